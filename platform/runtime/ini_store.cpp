@@ -1,0 +1,290 @@
+#include "runtime/ini_store.h"
+
+#include <windows.h>
+
+#include "runtime/text.h"
+
+namespace rt {
+
+std::wstring DecodeText(std::string_view b, TextEncoding& enc) {
+    if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
+        static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF) {
+        enc = TextEncoding::Utf8Bom;
+        return FromUtf8(b.substr(3));
+    }
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF &&
+        static_cast<unsigned char>(b[1]) == 0xFE) {
+        enc = TextEncoding::Utf16LE;
+        std::wstring w((b.size() - 2) / 2, L'\0');
+        for (size_t i = 0; i < w.size(); ++i)
+            w[i] = static_cast<wchar_t>(static_cast<unsigned char>(b[2 + 2 * i]) |
+                                        (static_cast<unsigned char>(b[3 + 2 * i]) << 8));
+        return w;
+    }
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE &&
+        static_cast<unsigned char>(b[1]) == 0xFF) {
+        enc = TextEncoding::Utf16BE;
+        std::wstring w((b.size() - 2) / 2, L'\0');
+        for (size_t i = 0; i < w.size(); ++i)
+            w[i] = static_cast<wchar_t>((static_cast<unsigned char>(b[2 + 2 * i]) << 8) |
+                                        static_cast<unsigned char>(b[3 + 2 * i]));
+        return w;
+    }
+    enc = TextEncoding::Ansi;
+    return FromAnsi(b);
+}
+
+std::string EncodeText(std::wstring_view t, TextEncoding enc) {
+    switch (enc) {
+    case TextEncoding::Utf8Bom:
+        return "\xEF\xBB\xBF" + ToUtf8(t);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        bool le = enc == TextEncoding::Utf16LE;
+        std::string out;
+        out.reserve(2 + t.size() * 2);
+        out += le ? "\xFF\xFE" : "\xFE\xFF";
+        for (wchar_t c : t) {
+            char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>((c >> 8) & 0xFF);
+            out += le ? lo : hi;
+            out += le ? hi : lo;
+        }
+        return out;
+    }
+    case TextEncoding::Ansi:
+        break;
+    }
+    return ToAnsi(t);
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+    bytes.clear();
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x40000000;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        ok = bytes.empty() ||
+             (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+              got == bytes.size());
+    }
+    CloseHandle(h);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+    static LONG counter = 0;
+    std::wstring tmp = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                       std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+    HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
+    ok = FlushFileBuffers(h) && ok;
+    CloseHandle(h);
+    if (ok)
+        ok = MoveFileExW(tmp.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) DeleteFileW(tmp.c_str());
+    return ok;
+}
+
+IniStore::IniStore(std::wstring fileName) : fileName_(std::move(fileName)) { Load(); }
+
+bool IniStore::Load() {
+    std::string bytes;
+    if (!ReadFileBytes(fileName_, bytes)) {
+        Clear();
+        encoding_ = TextEncoding::Ansi;
+        return false;
+    }
+    SetText(DecodeText(bytes, encoding_));
+    return true;
+}
+
+bool IniStore::UpdateFile() const {
+    if (fileName_.empty()) return false;
+    return WriteFileAtomic(fileName_, EncodeText(GetText(), encoding_));
+}
+
+IniStore::Section* IniStore::Find(std::wstring_view name) {
+    for (auto& s : sections_)
+        if (SameText(s.name, name)) return &s;
+    return nullptr;
+}
+const IniStore::Section* IniStore::Find(std::wstring_view name) const {
+    for (auto& s : sections_)
+        if (SameText(s.name, name)) return &s;
+    return nullptr;
+}
+
+std::wstring IniStore::ReadString(std::wstring_view section, std::wstring_view key,
+                                  std::wstring_view def) const {
+    if (const Section* s = Find(section))
+        for (auto& e : s->entries)
+            if (SameText(e.key, key)) return e.value;
+    return std::wstring(def);
+}
+
+int IniStore::ReadInteger(std::wstring_view section, std::wstring_view key, int def) const {
+    int v;
+    std::wstring s = ReadString(section, key, L"");
+    return TryParseInt(s, v) ? v : def;
+}
+
+bool IniStore::ReadBool(std::wstring_view section, std::wstring_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
+                           std::wstring_view value) {
+    Section* s = Find(section);
+    if (!s) {
+        sections_.push_back(Section{std::wstring(section), {}});
+        s = &sections_.back();
+    }
+    for (auto& e : s->entries)
+        if (SameText(e.key, key)) {
+            e.value = value;
+            return;
+        }
+    s->entries.push_back(Entry{std::wstring(key), std::wstring(value)});
+}
+
+void IniStore::WriteInteger(std::wstring_view section, std::wstring_view key, int value) {
+    WriteString(section, key, std::to_wstring(value));
+}
+
+void IniStore::WriteBool(std::wstring_view section, std::wstring_view key, bool value) {
+    WriteString(section, key, value ? L"1" : L"0");
+}
+
+bool IniStore::SectionExists(std::wstring_view section) const { return Find(section) != nullptr; }
+
+bool IniStore::ValueExists(std::wstring_view section, std::wstring_view key) const {
+    if (const Section* s = Find(section))
+        for (auto& e : s->entries)
+            if (SameText(e.key, key)) return true;
+    return false;
+}
+
+void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
+    if (Section* s = Find(section))
+        for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
+            if (SameText(it->key, key)) {
+                s->entries.erase(it);
+                return;
+            }
+}
+
+void IniStore::EraseSection(std::wstring_view section) {
+    for (auto it = sections_.begin(); it != sections_.end(); ++it)
+        if (SameText(it->name, section)) {
+            sections_.erase(it);
+            return;
+        }
+}
+
+std::vector<std::wstring> IniStore::ReadSections() const {
+    std::vector<std::wstring> r;
+    r.reserve(sections_.size());
+    for (auto& s : sections_) r.push_back(s.name);
+    return r;
+}
+
+std::vector<std::wstring> IniStore::ReadSection(std::wstring_view section) const {
+    std::vector<std::wstring> r;
+    if (const Section* s = Find(section)) {
+        r.reserve(s->entries.size());
+        for (auto& e : s->entries) r.push_back(e.key);
+    }
+    return r;
+}
+
+std::vector<std::wstring> IniStore::ReadSectionValues(std::wstring_view section) const {
+    std::vector<std::wstring> r;
+    if (const Section* s = Find(section)) {
+        r.reserve(s->entries.size());
+        for (auto& e : s->entries) r.push_back(e.key + L"=" + e.value);
+    }
+    return r;
+}
+
+void IniStore::Clear() { sections_.clear(); }
+
+std::wstring IniStore::GetText() const {
+    std::wstring out;
+    size_t total = 0;
+    for (auto& s : sections_) {
+        total += s.name.size() + 6;
+        for (auto& e : s.entries) total += e.key.size() + e.value.size() + 3;
+    }
+    out.reserve(total);
+    for (auto& s : sections_) {
+        out += L'[';
+        out += s.name;
+        out += L"]\r\n";
+        for (auto& e : s.entries) {
+            out += e.key;
+            out += L'=';
+            out += e.value;
+            out += L"\r\n";
+        }
+        out += L"\r\n";
+    }
+    return out;
+}
+
+void IniStore::SetText(std::wstring_view text) {
+    Clear();
+    Section* cur = nullptr;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find_first_of(L"\r\n", pos);
+        if (end == std::wstring_view::npos) end = text.size();
+        std::wstring_view line = text.substr(pos, end - pos);
+        if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n')
+            ++end;
+        pos = end + 1;
+
+        std::wstring t = Trim(line);
+        if (t.empty() || t[0] == L';') continue;  // blank lines and comments
+        if (t[0] == L'[') {
+            size_t close = t.rfind(L']');
+            std::wstring name = Trim(close == std::wstring::npos || close == 0
+                                         ? std::wstring_view(t).substr(1)
+                                         : std::wstring_view(t).substr(1, close - 1));
+            cur = Find(name);  // a repeated section merges into the first
+            if (!cur) {
+                sections_.push_back(Section{name, {}});
+                cur = &sections_.back();
+            }
+            continue;
+        }
+        if (!cur) continue;  // keys before any section are unreachable
+        size_t eq = t.find(L'=');
+        std::wstring key, value;
+        if (eq == std::wstring::npos) {
+            key = t;
+        } else {
+            key = Trim(std::wstring_view(t).substr(0, eq));
+            value = t.substr(eq + 1);
+        }
+        bool dup = false;  // the first key of a name wins
+        for (auto& e : cur->entries)
+            if (SameText(e.key, key)) {
+                dup = true;
+                break;
+            }
+        if (!dup) cur->entries.push_back(Entry{std::move(key), std::move(value)});
+    }
+}
+
+}  // namespace rt

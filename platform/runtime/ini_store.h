@@ -1,0 +1,83 @@
+#pragma once
+// In-memory INI file. Sections and keys keep their order; names compare
+// without regard to case. A file is read in the encoding its byte-order mark
+// names (UTF-8, UTF-16 LE/BE) or in the ANSI code page, and written back in
+// the same encoding.
+//
+// Duplicates in a file: sections of the same name merge into the first one;
+// within a section the first key of a name wins and later ones are dropped.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+
+// Decodes file bytes by their byte-order mark; tells which encoding it was.
+std::wstring DecodeText(std::string_view bytes, TextEncoding& encoding);
+std::string EncodeText(std::wstring_view text, TextEncoding encoding);
+
+// Writes bytes to a file without ever losing the old one: a temporary file in
+// the same folder, then one replacing move. False when anything failed; the
+// old file is then whole.
+bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadFileBytes(const std::wstring& path, std::string& bytes);
+
+class IniStore {
+public:
+    IniStore() = default;
+    // Loads the file when it exists; a missing file gives an empty store that
+    // will be written in the ANSI code page.
+    explicit IniStore(std::wstring fileName);
+
+    const std::wstring& FileName() const { return fileName_; }
+    void SetFileName(std::wstring fileName) { fileName_ = std::move(fileName); }
+    TextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TextEncoding e) { encoding_ = e; }
+
+    // Reloads from FileName(); false (and an empty store) when unreadable.
+    bool Load();
+    // Writes the whole store to FileName(); false when the write failed.
+    bool UpdateFile() const;
+
+    std::wstring ReadString(std::wstring_view section, std::wstring_view key,
+                            std::wstring_view def) const;
+    int ReadInteger(std::wstring_view section, std::wstring_view key, int def) const;
+    bool ReadBool(std::wstring_view section, std::wstring_view key, bool def) const;
+    void WriteString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+    void WriteInteger(std::wstring_view section, std::wstring_view key, int value);
+    void WriteBool(std::wstring_view section, std::wstring_view key, bool value);
+
+    bool SectionExists(std::wstring_view section) const;
+    bool ValueExists(std::wstring_view section, std::wstring_view key) const;
+    void DeleteKey(std::wstring_view section, std::wstring_view key);
+    void EraseSection(std::wstring_view section);
+
+    std::vector<std::wstring> ReadSections() const;
+    std::vector<std::wstring> ReadSection(std::wstring_view section) const;  // key names
+    std::vector<std::wstring> ReadSectionValues(std::wstring_view section) const;  // key=value
+
+    void Clear();
+    // Text form: "[name]" lines and "key=value" lines, CRLF line ends.
+    std::wstring GetText() const;
+    void SetText(std::wstring_view text);
+
+private:
+    struct Entry {
+        std::wstring key, value;
+    };
+    struct Section {
+        std::wstring name;
+        std::vector<Entry> entries;
+    };
+    Section* Find(std::wstring_view name);
+    const Section* Find(std::wstring_view name) const;
+
+    std::wstring fileName_;
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    std::vector<Section> sections_;
+};
+
+}  // namespace rt

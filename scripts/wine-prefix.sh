@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Prepares the Wine prefix of a build folder (idempotent):
+#   scripts/wine-prefix.sh BUILD_DIR
+set -euo pipefail
+BUILD_DIR="$(cd "$1" && pwd)"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=wine-env.sh
+. "$HERE/wine-env.sh"
+STAMP="$WINEPREFIX/.vantorel-ready-3"
+if [ -f "$STAMP" ]; then exit 0; fi
+echo "[wine] preparing the prefix $WINEPREFIX" >&2
+mkdir -p "$(dirname "$WINEPREFIX")"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w || true
+
+# A harmless stand-in for the browser: the http/https open verbs run our own
+# urlmarker.exe, which only records the address it was given.
+MARKER_WIN="$(winepath -w "$BUILD_DIR/bin/urlmarker.exe" 2>/dev/null)"
+MARKER_REG="${MARKER_WIN//\\/\\\\}"
+
+REG="$BUILD_DIR/wine/prefix.reg"
+{
+  echo 'REGEDIT4'
+  echo
+  echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+  for f in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS Sans Serif" "SimSun" "Microsoft YaHei" "宋体" "微软雅黑"; do
+    echo "\"$f\"=\"WenQuanYi Micro Hei\""
+  done
+  echo
+  echo '[HKEY_CURRENT_USER\Software\Wine\DllOverrides]'
+  echo '"winemenubuilder.exe"=""'
+  echo
+  for scheme in http https; do
+    echo "[HKEY_CLASSES_ROOT\\$scheme]"
+    echo "@=\"URL:$scheme\""
+    echo '"URL Protocol"=""'
+    echo "[HKEY_CLASSES_ROOT\\$scheme\\shell\\open\\command]"
+    echo "@=\"\\\"$MARKER_REG\\\" \\\"%1\\\"\""
+    echo
+  done
+  echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+  echo '"ShowCrashDialog"=dword:00000000'
+  echo
+} > "$REG"
+# regedit reads REGEDIT4 files in the ANSI code page.
+iconv -f UTF-8 -t GBK "$REG" > "$REG.gbk"
+wine regedit /S "$(winepath -w "$REG.gbk")" >/dev/null 2>&1
+wineserver -w || true
+touch "$STAMP"
+echo "[wine] prefix ready" >&2
