@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "runtime/modal_seam.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -178,8 +179,7 @@ void Application::HandleException(std::exception_ptr e) {
         OnException(text);
         return;
     }
-    MessageBoxW(appWindow_, text.c_str(), title_.empty() ? L"错误" : title_.c_str(),
-                MB_OK | MB_ICONERROR);
+    SeamMessageBox(appWindow_, text, title_.empty() ? L"错误" : title_, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace rt

@@ -77,6 +77,11 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
 }
 
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
+    // A read-only target stays as it is, as Windows itself refuses to replace
+    // it (Wine would).
+    DWORD attrs = GetFileAttributesW(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
     static LONG counter = 0;
     std::wstring tmp = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                        std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";

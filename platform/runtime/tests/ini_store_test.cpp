@@ -1,11 +1,187 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
 
 using namespace rt;
 
-TEST(IniStore, Placeholder) {
+namespace {
+
+class IniFile : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = MakeTempFolder(L"vt-ini-");
+        ASSERT_FALSE(dir_.empty());
+        path_ = dir_ + L"Lists.ini";
+    }
+    void TearDown() override { RemoveTree(dir_); }
+    void Put(const std::string& bytes) {
+        HANDLE h = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD n;
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+        CloseHandle(h);
+    }
+    std::string Get() {
+        std::string b;
+        EXPECT_TRUE(ReadFileBytes(path_, b));
+        return b;
+    }
+    std::wstring dir_, path_;
+};
+
+}  // namespace
+
+// Each encoding is read and written back byte for byte, BOM included.
+TEST_F(IniFile, EncodingsRoundTripByteForByte) {
+    const std::wstring text = L"[软件]\r\n记事本=C:\\Windows\\notepad.exe\r\nA-记事本=-n\r\n\r\n";
+    struct Case {
+        const char* name;
+        TextEncoding enc;
+        std::string bytes;
+    };
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (wchar_t c : text) {
+        le += static_cast<char>(c & 0xFF);
+        le += static_cast<char>(c >> 8);
+        be += static_cast<char>(c >> 8);
+        be += static_cast<char>(c & 0xFF);
+    }
+    const Case cases[] = {
+        // 软件 in GBK: C8 ED BC FE; 记事本: BC C7 CA C2 B1 BE
+        {"ansi", TextEncoding::Ansi,
+         "[\xC8\xED\xBC\xFE]\r\n\xBC\xC7\xCA\xC2\xB1\xBE=C:\\Windows\\notepad.exe\r\n"
+         "A-\xBC\xC7\xCA\xC2\xB1\xBE=-n\r\n\r\n"},
+        {"utf8", TextEncoding::Utf8Bom, "\xEF\xBB\xBF" + ToUtf8(text)},
+        {"utf16le", TextEncoding::Utf16LE, le},
+        {"utf16be", TextEncoding::Utf16BE, be},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.bytes);
+        IniStore ini(path_);
+        EXPECT_EQ(ini.Encoding(), c.enc);
+        EXPECT_EQ(ini.ReadString(L"软件", L"记事本", L""), L"C:\\Windows\\notepad.exe");
+        EXPECT_EQ(ini.ReadString(L"软件", L"A-记事本", L""), L"-n");
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(Get(), c.bytes);
+        // A change is written in the file's own encoding.
+        ini.WriteString(L"软件", L"新", L"值");
+        ASSERT_TRUE(ini.UpdateFile());
+        IniStore again(path_);
+        EXPECT_EQ(again.Encoding(), c.enc);
+        EXPECT_EQ(again.ReadString(L"软件", L"新", L""), L"值");
+    }
+}
+
+TEST_F(IniFile, MissingFileIsWrittenInAnsi) {
+    IniStore ini(path_);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Ansi);
+    EXPECT_TRUE(ini.ReadSections().empty());
+    ini.WriteString(L"Application", L"软件", L"软件");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(Get(), "[Application]\r\n\xC8\xED\xBC\xFE=\xC8\xED\xBC\xFE\r\n\r\n");
+}
+
+TEST(IniStore, OrderAndCaseRules) {
     IniStore ini;
-    ini.WriteString(L"A", L"k", L"v");
-    EXPECT_EQ(ini.ReadString(L"a", L"K", L""), L"v");
+    ini.WriteString(L"B", L"x", L"1");
+    ini.WriteString(L"A", L"z", L"1");
+    ini.WriteString(L"A", L"y", L"2");
+    ini.WriteString(L"a", L"Z", L"3");  // same section and key, other case: replaced in place
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"B", L"A"}));
+    EXPECT_EQ(ini.ReadSection(L"A"), (std::vector<std::wstring>{L"z", L"y"}));
+    EXPECT_EQ(ini.ReadSectionValues(L"a"), (std::vector<std::wstring>{L"z=3", L"y=2"}));
+
+    // A section erased and written again goes to the end.
+    ini.EraseSection(L"b");
+    EXPECT_FALSE(ini.SectionExists(L"B"));
+    ini.WriteString(L"B", L"x", L"4");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"A", L"B"}));
+
+    ini.DeleteKey(L"A", L"Z");
+    EXPECT_FALSE(ini.ValueExists(L"A", L"z"));
+    EXPECT_TRUE(ini.SectionExists(L"A"));  // an emptied section stays
+    EXPECT_EQ(ini.GetText(), L"[A]\r\ny=2\r\n\r\n[B]\r\nx=4\r\n\r\n");
+}
+
+TEST(IniStore, DuplicatesMergeSectionsAndKeepFirstKey) {
+    IniStore ini;
+    ini.SetText(L"[S]\r\nk=first\r\na=1\r\n[T]\r\nt=1\r\n[s]\r\nK=second\r\nb=2\r\n");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"S", L"T"}));
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"first");
+    EXPECT_EQ(ini.ReadSection(L"S"), (std::vector<std::wstring>{L"k", L"a", L"b"}));
+}
+
+TEST(IniStore, ParsingOfLines) {
+    IniStore ini;
+    ini.SetText(
+        L"ignored=before any section\n"
+        L"; a comment\n"
+        L"[ Sec ]\n"
+        L"  key = a=b=c\n"
+        L"empty=\n"
+        L"noequals\n"
+        L"\n"
+        L"[Other]\r\n"
+        L"x=1");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"Sec", L"Other"}));
+    EXPECT_EQ(ini.ReadString(L"Sec", L"key", L"?"), L" a=b=c");  // value: all after the first "="
+    EXPECT_EQ(ini.ReadString(L"Sec", L"empty", L"?"), L"");
+    EXPECT_TRUE(ini.ValueExists(L"Sec", L"noequals"));
+    EXPECT_EQ(ini.ReadString(L"Other", L"x", L"?"), L"1");  // last line without line end
+}
+
+TEST(IniStore, IntegerAndBooleanReads) {
+    IniStore ini;
+    ini.SetText(L"[S]\nOne=1\nZero=0\nEmpty=\nWord=yes\nNum=42\nNeg=-3\n");
+    struct Case {
+        const wchar_t* key;
+        int def;
+        int want;
+    } cases[] = {{L"One", 7, 1},    {L"Zero", 7, 0}, {L"Empty", 7, 7}, {L"Word", 7, 7},
+                 {L"Missing", 7, 7}, {L"Num", 7, 42}, {L"Neg", 7, -3}};
+    for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger(L"S", c.key, c.def), c.want) << ToUtf8(c.key);
+    EXPECT_TRUE(ini.ReadBool(L"S", L"One", false));
+    EXPECT_FALSE(ini.ReadBool(L"S", L"Zero", true));
+    EXPECT_TRUE(ini.ReadBool(L"S", L"Empty", true));
+    EXPECT_FALSE(ini.ReadBool(L"S", L"Word", false));
+    ini.WriteBool(L"S", L"B", true);
+    ini.WriteInteger(L"S", L"I", -12);
+    EXPECT_EQ(ini.ReadString(L"S", L"B", L""), L"1");
+    EXPECT_EQ(ini.ReadString(L"S", L"I", L""), L"-12");
+}
+
+TEST_F(IniFile, FailedWriteLeavesOldFileWhole) {
+    Put("[A]\r\nk=old\r\n\r\n");
+    IniStore ini(path_);
+    ini.WriteString(L"A", L"k", L"new");
+    // A read-only target cannot be replaced: the write fails and says so.
+    ASSERT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(ini.UpdateFile());
+    SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Get(), "[A]\r\nk=old\r\n\r\n");
+    // No temporary file is left behind.
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir_ + L"*.tmp").c_str(), &fd);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    // A target held open without sharing cannot be replaced either.
+    HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ini.UpdateFile());
+    CloseHandle(held);
+    EXPECT_EQ(Get(), "[A]\r\nk=old\r\n\r\n");
+    // A folder that does not exist fails too.
+    ini.SetFileName(dir_ + L"missing\\Lists.ini");
+    EXPECT_FALSE(ini.UpdateFile());
+}
+
+TEST(IniStore, TextRoundTrip) {
+    IniStore ini;
+    const std::wstring text = L"[Application]\r\n软件=软件\r\nN-软件=常用的一些软件.\r\n\r\n[软件]\r\n\r\n";
+    ini.SetText(text);
+    EXPECT_EQ(ini.GetText(), text);
 }
