@@ -19,8 +19,7 @@ TEST(Text, Utf8RoundTrip) {
 
 TEST(Text, AsciiUpperLeavesOtherLettersAlone) {
     EXPECT_EQ(AsciiUpper(std::wstring_view(L"http://a.lnk ä 中")), L"HTTP://A.LNK ä 中");
-    // A GBK trail byte in the a-z range must not be changed: "觍" is 0xD3 0x61? use a
-    // pair whose trail byte is lower-case ASCII.
+    // A GBK trail byte in the a-z range belongs to its character and stays.
     const std::string dbcs = "\x81\x61x";  // lead 0x81, trail 'a', then 'x'
     EXPECT_EQ(AsciiUpper(std::string_view(dbcs)), "\x81\x61X");
 }
@@ -45,6 +44,8 @@ TEST(Text, TryParseInt) {
     for (const auto& c : cases) {
         int v = -999;
         EXPECT_EQ(TryParseInt(c.text, v), c.ok) << "text: " << ToUtf8(c.text);
-        if (c.ok) EXPECT_EQ(v, c.value) << "text: " << ToUtf8(c.text);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << "text: " << ToUtf8(c.text);
+        }
     }
 }
