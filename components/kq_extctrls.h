@@ -1,0 +1,39 @@
+#pragma once
+// Date-time numbers: a signed 64-bit count of seconds of local time, the whole
+// days since 30 December 1899 times 86,400 plus the seconds since midnight.
+#include <cstdint>
+#include <string>
+
+#include "runtime/application.h"
+
+namespace KqExtCtrls {
+
+// The platform's error for a date that does not exist.
+class EConvertError : public rt::Exception {
+public:
+    using rt::Exception::Exception;
+};
+
+// Date pattern of every date text (yyyy, yy, mm, m, mmm, mmmm, dd, d, ddd,
+// dddd; text in quotes is literal). Initially "yyyy-mm-dd " with its blank.
+std::wstring GetDefaultDateFormat();
+void SetDefaultDateFormat(const std::wstring& format);
+
+std::wstring SecondsToDateStr(int64_t seconds);
+std::wstring SecondsToTimeStr(bool withSeconds, int64_t seconds);
+std::wstring SecondsToDateTimeStr(bool withSeconds, int64_t seconds);
+int64_t SecondsOfDayNow();
+int64_t TodaySeconds();
+// Throws EConvertError when year, month and day make no valid date; hour,
+// minute and second are taken as they come (25 hours carry into the next day).
+int64_t EncodeSeconds(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,
+                      uint16_t second);
+
+// Helpers shared with the clock label: the day count of a date and back.
+bool IsValidDate(int year, int month, int day);
+int64_t DaysFromDate(int year, int month, int day);
+void DateFromDays(int64_t days, int& year, int& month, int& day);
+// Formats the day of a whole-day count with a date pattern.
+std::wstring FormatDate(const std::wstring& pattern, int64_t days);
+
+}  // namespace KqExtCtrls

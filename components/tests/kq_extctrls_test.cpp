@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "kq_extctrls.h"
+
+using namespace KqExtCtrls;
+
+namespace {
+struct FormatRestore {
+    std::wstring saved = GetDefaultDateFormat();
+    ~FormatRestore() { SetDefaultDateFormat(saved); }
+};
+}  // namespace
+
+TEST(DateTimeNumber, KnownDatesBothWays) {
+    struct Case {
+        uint16_t y, mo, d, h, mi, s;
+        int64_t number;
+        const wchar_t* text;  // with seconds, default pattern
+    } cases[] = {
+        {1899, 12, 30, 0, 0, 0, 0, L"1899-12-30  00:00:00"},
+        {2011, 11, 2, 0, 0, 0, 3529353600LL, L"2011-11-02  00:00:00"},
+        {2011, 11, 2, 19, 40, 25, 3529424425LL, L"2011-11-02  19:40:25"},
+        {2000, 2, 29, 23, 59, 59, 36585LL * 86400 + 86399, L"2000-02-29  23:59:59"},
+        {2026, 12, 14, 8, 5, 9, 46370LL * 86400 + 8 * 3600 + 5 * 60 + 9, L"2026-12-14  08:05:09"},
+        {1900, 3, 1, 12, 0, 0, 61LL * 86400 + 43200, L"1900-03-01  12:00:00"},
+    };
+    FormatRestore restore;
+    SetDefaultDateFormat(L"yyyy-mm-dd ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(EncodeSeconds(c.y, c.mo, c.d, c.h, c.mi, c.s), c.number);
+        EXPECT_EQ(SecondsToDateTimeStr(true, c.number), c.text);
+    }
+}
+
+TEST(DateTimeNumber, TimeTexts) {
+    EXPECT_EQ(SecondsToTimeStr(false, 3529424425LL), L"19:40");
+    EXPECT_EQ(SecondsToTimeStr(true, 3529424425LL), L"19:40:25");
+    EXPECT_EQ(SecondsToDateTimeStr(false, 3529424425LL), L"2011-11-02  19:40");
+}
+
+TEST(DateTimeNumber, InvalidDateRaisesAndHoursCarry) {
+    EXPECT_THROW(EncodeSeconds(2011, 2, 30, 0, 0, 0), EConvertError);
+    EXPECT_THROW(EncodeSeconds(2011, 13, 1, 0, 0, 0), EConvertError);
+    EXPECT_THROW(EncodeSeconds(2011, 0, 1, 0, 0, 0), EConvertError);
+    EXPECT_THROW(EncodeSeconds(1900, 2, 29, 0, 0, 0), EConvertError);  // not a leap year
+    EXPECT_EQ(EncodeSeconds(2011, 11, 2, 25, 0, 0), EncodeSeconds(2011, 11, 3, 1, 0, 0));
+}
+
+TEST(DateTimeNumber, DatePatterns) {
+    FormatRestore restore;
+    const int64_t n = 3529424425LL;
+    struct Case {
+        const wchar_t *pattern, *want;
+    } cases[] = {
+        {L"yyyy-mm-dd ", L"2011-11-02 "},
+        {L"yy/m/d", L"11/11/2"},
+        {L"yyyy'年'm'月'd'日'", L"2011年11月2日"},
+        {L"dd.mm.yyyy", L"02.11.2011"},
+    };
+    for (const auto& c : cases) {
+        SetDefaultDateFormat(c.pattern);
+        EXPECT_EQ(SecondsToDateStr(n), c.want);
+    }
+}
+
+TEST(DateTimeNumber, NowMatchesLocalClock) {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    int64_t today = TodaySeconds();
+    int64_t now = SecondsOfDayNow();
+    EXPECT_EQ(today % 86400, 0);
+    EXPECT_EQ(today, EncodeSeconds(t.wYear, t.wMonth, t.wDay, 0, 0, 0));
+    int64_t expected = (t.wHour * 60 + t.wMinute) * 60 + t.wSecond;
+    EXPECT_LE(now - expected, 2);  // the clock may have moved on meanwhile
+    EXPECT_GE(now - expected, 0);
+}

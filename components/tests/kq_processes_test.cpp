@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "kq_processes.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+namespace {
+
+struct Listed {
+    std::wstring name, path;
+    uint32_t pid, base, handle, size;
+    int icon;
+};
+
+// Starts the helper program and ends it with the test.
+class HelperProcess {
+public:
+    HelperProcess() {
+        std::wstring exe = rt::ProgramFolder() + L"proclist_helper.exe";
+        path_ = exe;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        std::wstring cmd = L"\"" + exe + L"\"";
+        if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+            WaitForInputIdle(pi_.hProcess, 5000);
+            Sleep(200);
+        }
+    }
+    ~HelperProcess() {
+        if (pi_.hProcess) {
+            TerminateProcess(pi_.hProcess, 0);
+            WaitForSingleObject(pi_.hProcess, 5000);
+            CloseHandle(pi_.hProcess);
+            CloseHandle(pi_.hThread);
+        }
+    }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    const std::wstring& Path() const { return path_; }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    std::wstring path_;
+};
+
+std::vector<Listed> ListAll(TkqProcessList& lister, int* terminated = nullptr) {
+    std::vector<Listed> all;
+    lister.OnReadChang = [&](const std::wstring& n, const std::wstring& p, uint32_t pid, uint32_t base,
+                             uint32_t handle, uint32_t size, int32_t icon) {
+        all.push_back({n, p, pid, base, handle, size, icon});
+    };
+    if (terminated) lister.OnReadTerminate = [terminated](int32_t count) { *terminated = count; };
+    lister.Refresh();
+    return all;
+}
+
+}  // namespace
+
+TEST(ProcessList, FindsHelperWithPathImageBaseAndSize) {
+    HelperProcess helper;
+    ASSERT_NE(helper.Pid(), 0u);
+    TkqProcessList lister(nullptr);
+    int terminated = -1;
+    auto all = ListAll(lister, &terminated);
+    EXPECT_EQ(terminated, static_cast<int>(all.size()));
+    const Listed* found = nullptr;
+    for (const auto& p : all)
+        if (p.pid == helper.Pid()) found = &p;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, L"proclist_helper.exe");
+    EXPECT_TRUE(rt::SameText(found->path, helper.Path())) << rt::ToUtf8(found->path);
+    EXPECT_EQ(found->base, 0x400000u);  // the helper is linked at the usual 32-bit base
+    EXPECT_EQ(found->size, TkqProcessList::GetExeFileSize(helper.Path()));
+    EXPECT_GT(found->size, 0u);
+    EXPECT_NE(found->handle, 0u);
+}
+
+TEST(ProcessList, SkipsItsOwnProgramName) {
+    TkqProcessList lister(nullptr);
+    const std::wstring self = rt::ExtractFileName(rt::ModuleFileName());
+    for (const auto& p : ListAll(lister)) {
+        EXPECT_NE(p.name, self);
+        EXPECT_NE(p.pid, GetCurrentProcessId());
+    }
+}
+
+TEST(ProcessList, SizeTexts) {
+    struct Case {
+        uint32_t size;
+        const wchar_t* want;
+    } cases[] = {
+        {0, L""},
+        {1, L"1  Byte(s)"},
+        {1023, L"1023  Byte(s)"},
+        {2048, L"2.00  KB"},
+        {1152, L"1.13  KB"},
+        {1048576, L"1.00  MB"},
+        {1073741824, L"1.00  GB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TkqProcessList::FormatSize(c.size), c.want) << c.size;
+}
+
+TEST(ProcessList, RowsUnderTheShownColumns) {
+    InitCommonControls();
+    HWND lv = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 600, 300, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(lv, nullptr);
+    HelperProcess helper;
+    TkqProcessList lister(nullptr);
+    lister.SetShowImgBase(false);
+    lister.SetShowHandle(false);
+    lister.SetLV_Process(lv);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(lv, LVM_GETHEADER, 0, 0));
+    ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 4);
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < 4; ++i) {
+        wchar_t buf[32] = {};
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = buf;
+        col.cchTextMax = 32;
+        SendMessageW(lv, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
+        titles.push_back(buf);
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"名称", L"路径", L"PID", L"文件大小"}));
+
+    int terminated = 0;
+    lister.OnReadTerminate = [&](int32_t count) { terminated = count; };
+    lister.Refresh();
+    int rows = static_cast<int>(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(rows, terminated);
+    auto cell = [&](int row, int sub) {
+        wchar_t buf[300] = {};
+        LVITEMW it{};
+        it.iSubItem = sub;
+        it.pszText = buf;
+        it.cchTextMax = 300;
+        SendMessageW(lv, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&it));
+        return std::wstring(buf);
+    };
+    int found = -1;
+    for (int r = 0; r < rows; ++r)
+        if (cell(r, 2) == std::to_wstring(helper.Pid())) found = r;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(cell(found, 0), L"proclist_helper.exe");
+    EXPECT_TRUE(rt::SameText(cell(found, 1), helper.Path()));
+    EXPECT_EQ(cell(found, 3), TkqProcessList::FormatSize(TkqProcessList::GetExeFileSize(helper.Path())));
+
+    // A second refresh adds to the rows already there.
+    lister.Refresh();
+    EXPECT_EQ(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0), rows + terminated);
+    DestroyWindow(lv);
+    lister.Notification(lv);
+    EXPECT_EQ(lister.LV_Process(), nullptr);
+}
