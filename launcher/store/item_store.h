@@ -68,7 +68,7 @@ public:
     virtual int SysIconIndex(const std::wstring& path) = 0;
 };
 
-// The user-visible run log. Enabled() is the write-log setting.
+// The user-visible run log. LogEnabled() is the write-log setting.
 class RunLog {
 public:
     virtual ~RunLog() = default;
@@ -76,7 +76,7 @@ public:
     virtual void WriteRunLog(std::wstring_view category, std::wstring_view text) = 0;
 };
 
-// The recycle bin of the tools window. Enabled() is the recycle-bin setting.
+// The recycle bin of the tools window. RecycleBinEnabled() is its setting.
 class RecycleBin {
 public:
     virtual ~RecycleBin() = default;
