@@ -33,17 +33,21 @@ TThread::TThread() {
 }
 
 TThread::~TThread() {
-    if (!FreeOnTerminate && handle_) {
-        if (!started_) {
-            abandoned_ = true;
-            ResumeThread(handle_);
-            WaitForSingleObject(handle_, INFINITE);
-        } else if (GetCurrentThreadId() != threadId_) {
-            Terminate();
-            WaitFor();
-        }
-    }
+    StopAndWait();
     if (handle_) CloseHandle(handle_);
+}
+
+void TThread::StopAndWait() {
+    if (FreeOnTerminate || !handle_ || stopped_) return;
+    stopped_ = true;
+    if (!started_) {
+        abandoned_ = true;
+        ResumeThread(handle_);
+        WaitForSingleObject(handle_, INFINITE);
+    } else if (GetCurrentThreadId() != threadId_) {
+        Terminate();
+        WaitFor();
+    }
 }
 
 void TThread::Start() {

@@ -31,7 +31,7 @@ class TThread : public TObject {
 public:
     // Creates the thread suspended; raises rt::Exception when it cannot.
     TThread();
-    // A thread that runs and does not free itself is told to stop and waited for.
+    // A thread that does not free itself is told to stop and waited for.
     ~TThread() override;
 
     void Start();
@@ -57,6 +57,10 @@ public:
     TNotifyEvent OnTerminate;
 
 protected:
+    // Tells the body to stop and waits for it (not for a thread that frees
+    // itself). A derived class whose body uses the derived class's own
+    // members calls it first in its destructor, before those members go.
+    void StopAndWait();
     virtual void Execute() = 0;
     // Raises OnTerminate on the UI thread; runs on the thread after the body.
     virtual void DoTerminate();
@@ -68,6 +72,7 @@ private:
     DWORD threadId_ = 0;
     TThreadPriority priority_ = tpNormal;
     bool started_ = false;
+    bool stopped_ = false;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> abandoned_{false};  // destroyed before it was started
