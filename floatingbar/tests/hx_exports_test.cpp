@@ -31,8 +31,6 @@ TEST(HxExports, SetImageShowTakesTheIconHandles) {
                   nullptr, L"http://example.com", L"", icons[0], icons[1], icons[2]};
     SetImageShow(slots);
     for (HICON i : icons) EXPECT_FALSE(IconAlive(i));
-    // The texts were the caller's for the call only.
-    name[0] = L'X';
 }
 
 TEST(HxExports, CallsWithoutABarDoNothingAndKeepTheStackBalanced) {
