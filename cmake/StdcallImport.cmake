@@ -4,11 +4,8 @@
 # plain symbols, but callers reference the decorated ones (Name@bytes).
 # IMPORT_DEF lists the decorated names; callers link dll::import.
 include_guard(GLOBAL)
-if(CMAKE_DLLTOOL)
-  set(VANTOREL_DLLTOOL ${CMAKE_DLLTOOL})
-else()
-  find_program(VANTOREL_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
-endif()
+# A cache entry, so that every directory that includes this file sees it.
+find_program(VANTOREL_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
 
 function(vantorel_stdcall_import)
   cmake_parse_arguments(I "" "TARGET;IMPORT_DEF" "" ${ARGN})
