@@ -27,8 +27,9 @@ bool SendAll(SOCKET s, const std::string& data) {
 }
 
 std::string Head(int code, const char* reason, long long length, const std::string& extra = {}) {
-    std::string h = "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\n";
-    if (length >= 0) h += "Content-Length: " + std::to_string(length) + "\r\n";
+    std::string h = "HTTP/1.1 ";
+    h.append(std::to_string(code)).append(" ").append(reason).append("\r\n");
+    if (length >= 0) h.append("Content-Length: ").append(std::to_string(length)).append("\r\n");
     h += extra;
     h += "Connection: close\r\n\r\n";
     return h;
