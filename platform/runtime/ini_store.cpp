@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <unordered_map>
+
 #include "runtime/text.h"
 
 namespace rt {
@@ -247,9 +249,25 @@ std::wstring IniStore::GetText() const {
     return out;
 }
 
+namespace {
+// Hash key for a key name: names equal by SameText give the same key (the
+// lookup still confirms with SameText).
+std::wstring FoldKey(const std::wstring& key) {
+    std::wstring r(key);
+    if (!r.empty())
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), static_cast<int>(key.size()),
+                      r.data(), static_cast<int>(r.size()), nullptr, nullptr, 0);
+    return r;
+}
+}  // namespace
+
 void IniStore::SetText(std::wstring_view text) {
     Clear();
     Section* cur = nullptr;
+    // Keys seen so far, per section index: a list scan per key made large
+    // sections load in quadratic time.
+    std::vector<std::unordered_multimap<std::wstring, size_t>> seen;
+    size_t curIndex = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find_first_of(L"\r\n", pos);
@@ -269,8 +287,10 @@ void IniStore::SetText(std::wstring_view text) {
             cur = Find(name);  // a repeated section merges into the first
             if (!cur) {
                 sections_.push_back(Section{name, {}});
+                seen.emplace_back();
                 cur = &sections_.back();
             }
+            curIndex = static_cast<size_t>(cur - sections_.data());
             continue;
         }
         if (!cur) continue;  // keys before any section are unreachable
@@ -283,12 +303,14 @@ void IniStore::SetText(std::wstring_view text) {
             value = t.substr(eq + 1);
         }
         bool dup = false;  // the first key of a name wins
-        for (auto& e : cur->entries)
-            if (SameText(e.key, key)) {
-                dup = true;
-                break;
-            }
-        if (!dup) cur->entries.push_back(Entry{std::move(key), std::move(value)});
+        std::wstring folded = FoldKey(key);
+        auto range = seen[curIndex].equal_range(folded);
+        for (auto it = range.first; it != range.second && !dup; ++it)
+            dup = SameText(cur->entries[it->second].key, key);
+        if (!dup) {
+            seen[curIndex].emplace(std::move(folded), cur->entries.size());
+            cur->entries.push_back(Entry{std::move(key), std::move(value)});
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(AppTest, DefaultErrorReportGoesThroughMessageBox) {
     rt::ModalSeam::Disarm();
     ASSERT_EQ(req.size(), 1u);
     EXPECT_EQ(req[0].text, L"出错了");
-    EXPECT_EQ(req[0].caption, L"测试");
+    EXPECT_EQ(req[0].caption, app.Title());  // the program's title
     EXPECT_EQ(req[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
     EXPECT_EQ(req[0].owner, app.Handle());
 }

@@ -1,0 +1,50 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <gtest/gtest.h>
+
+#include "kq_units.h"
+#include "runtime/application.h"
+#include "runtime/paths.h"
+
+using namespace KqUnits;
+
+namespace {
+
+HWND MakeListView() {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    return CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 200, 100, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST(SysImageList, ListViewShowsTheSystemSmallIconsAndLeavesThemAlive) {
+    rt::Application::Instance().Initialize(L"test");
+    SHFILEINFOW info{};
+    auto sys = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"c:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    ASSERT_NE(sys, nullptr);
+    for (auto attach : {&AttachSysImageList, &AttachSysImageListA}) {
+        HWND lv = MakeListView();
+        ASSERT_NE(lv, nullptr);
+        attach(lv);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(lv, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), sys);
+        EXPECT_TRUE(GetWindowLongPtrW(lv, GWL_STYLE) & LVS_SHAREIMAGELISTS);
+        DestroyWindow(lv);
+        int cx = 0, cy = 0;
+        EXPECT_TRUE(ImageList_GetIconSize(sys, &cx, &cy));  // not destroyed with the list view
+        EXPECT_GT(ImageList_GetImageCount(sys), 0);
+    }
+}
+
+TEST(ShowFileProperties, ReturnsWithoutBlocking) {
+    rt::Application::Instance().Initialize(L"test");
+    const std::wstring dir = rt::MakeTempFolder(L"props");
+    EXPECT_FALSE(ShowFileProperties(nullptr, dir + L"\\missing.txt", L""));
+    // An existing file: whatever the shell answers, the call returns at once.
+    ShowFileProperties(rt::Application::Instance().Handle(), rt::ProgramFolder() + L"icon_probe.exe", L"");
+    rt::Application::Instance().ProcessMessages();
+    rt::RemoveTree(dir);
+}
+
+}  // namespace

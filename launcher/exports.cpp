@@ -1,0 +1,22 @@
+// The launcher's own exports, for code loaded into its process. Both act on
+// the main window and do nothing before it exists.
+#include "launcher/main_window.h"
+#include "runtime/application.h"
+
+extern "C" {
+
+void __stdcall HideORShow_Form() {
+    rt::GuardedVoid([] {
+        if (vr::g_MainWindow) vr::g_MainWindow->ToggleMainWindow();
+    });
+}
+
+void __stdcall PopupTrayPM(int x, int y) {
+    // Every failure is dropped: the call always returns normally.
+    try {
+        if (vr::g_MainWindow) vr::g_MainWindow->PopupTrayMenu(x, y);
+    } catch (...) {
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// Kq-Vantorel.exe: the program body. It decides whether this start may go
+// on (install record, handshake with Brivel.exe, single instance) before any
+// window exists, then creates the main window and runs the message loop.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "launcher/companion_links.h"
+#include "launcher/main_window.h"
+#include "launcher/vr_startup.h"
+#include "newswindow/handshake.h"
+#include "runtime/application.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+
+namespace {
+
+// Full path of the importer, in the launcher's own folder.
+std::wstring g_ImporterPath;
+// The running instance's main window, found by the single-instance test.
+HWND g_RunningWindow = nullptr;
+
+void StartImporterOrWarn() {
+    g_ImporterPath = rt::ProgramFolder() + vr::kImporterFile;
+    if (rt::FileExists(g_ImporterPath))
+        ShellExecuteW(nullptr, L"open", g_ImporterPath.c_str(), nullptr, nullptr, SW_SHOW);
+    else
+        rt::SeamMessageBox(nullptr, vr::kImporterMissingText, vr::kWarningCaption, MB_ICONWARNING);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    vr::MakeProgramFolderCurrent();
+
+    if (!vr::CheckInstallRecord()) {
+        StartImporterOrWarn();
+        return 0;
+    }
+
+    if (vr::CallIsSelf(news::kIsSelfRequest) != news::kIsSelfExpected) {
+        rt::SeamMessageBox(nullptr, vr::kFilesDamagedText, vr::kWarningCaption, MB_ICONWARNING);
+        return 0;
+    }
+
+    if (vr::IsAlreadyRunning(vr::kMutexName)) {
+        g_RunningWindow = FindWindowW(vr::kMainWindowClass, nullptr);
+        if (g_RunningWindow) vr::ActivateInstance(g_RunningWindow, 0, vr::UP_SHOW);
+        return 0;
+    }
+
+    auto& app = rt::Application::Instance();
+    app.Initialize(vr::MainWindow::kCaption);
+    vr::MainWindow mainWindow;
+    if (!mainWindow.Create()) return 1;
+    vr::LinkCompanions();
+    mainWindow.FirstShow();
+    return app.Run();
+}

@@ -1,0 +1,181 @@
+#pragma once
+// The item store Config\Lists.ini: categories, their lists and the launch
+// items of each list, held in memory and written whole to the file after
+// every change. No windows here: the main window owns an ItemStore and hands
+// it its item view, run log and recycle bin through the small interfaces
+// below.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ini_store.h"
+
+namespace vr {
+
+// Category kind: 1 application, 2 web, 3 directory; 0 none.
+enum CategoryKind : unsigned char {
+    kNoCategory = 0,
+    kApplication = 1,
+    kWeb = 2,
+    kDirectory = 3,
+};
+
+// "应用-启动项目", "网页-启动项目", "目录-启动项目"; empty for any other kind.
+std::wstring CategoryLabel(unsigned kind);
+// "Application", "Web", "Directory"; empty for any other kind.
+std::wstring CategorySection(unsigned kind);
+// The kind of a category label; 0 for any other text.
+CategoryKind CategoryKindOfLabel(std::wstring_view label);
+
+// The four strings of a launch item, as the cut buffer and the recycle bin
+// take them.
+struct TCutData {
+    std::wstring Name, Path, Argument, Icon;
+    bool operator==(const TCutData&) const = default;
+};
+
+enum class ItemKind { Application, Web, Directory };
+// Web when the upper-cased value contains "HTTP://", a folder when it names
+// an existing one, an application item otherwise.
+ItemKind ItemKindOf(const std::wstring& value);
+
+// Companion keys are told apart by a case-sensitive "contains" test.
+bool IsListKey(std::wstring_view key);     // neither "I-" nor "N-"
+bool IsItemKey(std::wstring_view key);     // neither "I-" nor "A-"
+bool IsRecycleKey(std::wstring_view key);  // neither "I-", "A-" nor "IL-"
+
+// The name without the text after its last "." (and the "." itself).
+std::wstring CutExtension(std::wstring_view name);
+
+// The rules every new item or list name must meet so that the file keeps it
+// and the readers show it again. Returns the warning to show, empty when the
+// name is fine. Names already in a file are never checked.
+std::wstring CheckName(std::wstring_view name);
+// Values (paths, addresses, arguments, icon files) must stay on their line.
+std::wstring CheckValue(std::wstring_view value);
+
+// The item view's rows, supplied by the main window (faked in tests).
+class ItemRows {
+public:
+    virtual ~ItemRows() = default;
+    // Appends a row (caption = item.Name; sub-items Path, Argument, Icon);
+    // returns the number of rows afterwards.
+    virtual int AddRow(const TCutData& item, int imageIndex) = 0;
+    // Removes one row and lets the view arrange its icons again.
+    virtual void RemoveRow(int index) = 0;
+    // Index in the system image list of the icon of a file or folder.
+    virtual int SysIconIndex(const std::wstring& path) = 0;
+};
+
+// The user-visible run log. LogEnabled() is the write-log setting.
+class RunLog {
+public:
+    virtual ~RunLog() = default;
+    virtual bool LogEnabled() const = 0;
+    virtual void WriteRunLog(std::wstring_view category, std::wstring_view text) = 0;
+};
+
+// The recycle bin of the tools window. RecycleBinEnabled() is its setting.
+class RecycleBin {
+public:
+    virtual ~RecycleBin() = default;
+    virtual bool RecycleBinEnabled() const = 0;
+    virtual void AddToRecycleBin(const TCutData& item, std::wstring_view origin) = 0;
+};
+
+// Where refused names are reported (the main window's message box).
+class StoreWarnings {
+public:
+    virtual ~StoreWarnings() = default;
+    virtual void ShowWarning(std::wstring_view text) = 0;
+};
+
+class ItemStore {
+public:
+    // Loads the file when it exists; a missing file is created in the ANSI
+    // code page at the first write.
+    explicit ItemStore(std::wstring fileName);
+
+    // Config\Lists.ini beside the running program.
+    static std::wstring DefaultFileName();
+
+    void SetRunLog(RunLog* log) { log_ = log; }
+    void SetRecycleBin(RecycleBin* bin) { bin_ = bin; }
+    void SetWarnings(StoreWarnings* warnings) { warnings_ = warnings; }
+    // The settings' default browser, asked for each web row that needs it.
+    void SetDefaultBrowser(std::function<std::wstring()> source) {
+        defaultBrowser_ = std::move(source);
+    }
+
+    rt::IniStore& FListsIni() { return ini_; }
+    const rt::IniStore& FListsIni() const { return ini_; }
+    // Writes the whole store to its file; false when the write failed.
+    bool Save();
+
+    // Warnings for a new name, empty when it may be used. A list name must
+    // also not be a fixed section nor, ignoring case, the name of a list of
+    // any category (all lists share one section namespace).
+    std::wstring CheckItemName(std::wstring_view name) const;
+    std::wstring CheckListName(std::wstring_view name) const;
+    // The warning of the last refused add; empty after a successful one.
+    const std::wstring& LastWarning() const { return lastWarning_; }
+
+    // Readers.
+    std::vector<std::wstring> Lists(unsigned kind) const;   // list keys, in order
+    std::wstring ListIcon(unsigned kind, std::wstring_view list) const;
+    std::wstring ListNote(unsigned kind, std::wstring_view list) const;
+    // The first category (application, web, directory) holding the list key
+    // exactly (ignoring case); 0 when none does.
+    CategoryKind ListCategory(std::wstring_view list) const;
+    std::vector<std::wstring> Items(std::wstring_view list) const;  // item keys, in order
+    std::wstring ItemValue(std::wstring_view list, std::wstring_view name) const;
+    std::wstring ItemArgument(std::wstring_view list, std::wstring_view name) const;
+    std::wstring ItemIcon(std::wstring_view list, std::wstring_view name) const;
+    TCutData Item(std::wstring_view list, std::wstring_view name) const;
+
+    // Writes a new list's keys into its category (note when not empty, icon
+    // when the file exists). False, with a warning, for a refused name.
+    bool AddList(unsigned kind, std::wstring_view list, std::wstring_view note,
+                 const std::wstring& iconFile);
+
+    // The adds return the number of rows after the add; 0 when no rows were
+    // given or nothing was added.
+    int AddAppItem(std::wstring_view list, const std::wstring& path, std::wstring_view argument,
+                   const std::wstring& iconFile, ItemRows* rows, std::wstring_view name);
+    int AddWebItem(std::wstring_view list, std::wstring_view name, std::wstring_view address,
+                   const std::wstring& iconFile, ItemRows* rows, const std::wstring& browser);
+    int AddDirItem(std::wstring_view list, std::wstring_view name, std::wstring_view folder,
+                   const std::wstring& iconFile, ItemRows* rows);
+
+    // Deletes one item of the named list: item is the row's caption and
+    // sub-items. categoryLabel is the first half of the recycle origin; when
+    // empty, the label of the list's own category is taken. rowIndex >= 0
+    // removes that row from rows. False when there was no item or no list.
+    bool DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
+                    ItemRows* rows = nullptr, int rowIndex = -1);
+
+    // Hands every item of some key lines of one list section (name=value,
+    // "A-" and "I-" lines) to the recycle bin with the origin text. The
+    // caller decides whether the bin is on.
+    void RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines);
+
+private:
+    bool Refuse(const std::wstring& warning);
+    std::wstring CheckStorable(std::wstring_view text) const;
+    void Log(std::wstring_view category, const std::wstring& text);
+    std::wstring DefaultBrowser() const;
+
+    rt::IniStore ini_;
+    RunLog* log_ = nullptr;
+    RecycleBin* bin_ = nullptr;
+    StoreWarnings* warnings_ = nullptr;
+    std::function<std::wstring()> defaultBrowser_;
+    std::wstring lastWarning_;
+};
+
+// Moves a file (not a folder) to the system's Recycle Bin, silently and
+// without asking; true when the shell reports success.
+bool DeleteToRecycleBin(const std::wstring& path);
+
+}  // namespace vr

@@ -1,0 +1,440 @@
+// The item store against real files: the bytes of Lists.ini after each
+// operation, its encoding, the refused names, and what reaches the item view,
+// the run log and the recycle bin (fakes).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <utility>
+
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "store/item_store.h"
+
+using namespace vr;
+
+namespace {
+
+struct FakeRows : ItemRows {
+    std::vector<std::pair<TCutData, int>> rows;
+    std::vector<int> removed;
+    std::vector<std::wstring> iconAsked;
+    int AddRow(const TCutData& item, int image) override {
+        rows.emplace_back(item, image);
+        return static_cast<int>(rows.size()) + 10;  // a view that already had 10 rows
+    }
+    void RemoveRow(int index) override { removed.push_back(index); }
+    int SysIconIndex(const std::wstring& path) override {
+        iconAsked.push_back(path);
+        return 42;
+    }
+};
+
+struct FakeLog : RunLog {
+    bool on = true;
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    bool LogEnabled() const override { return on; }
+    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
+        rows.emplace_back(std::wstring(c), std::wstring(t));
+    }
+};
+
+struct FakeBin : RecycleBin {
+    bool on = true;
+    std::vector<std::pair<TCutData, std::wstring>> entries;
+    bool RecycleBinEnabled() const override { return on; }
+    void AddToRecycleBin(const TCutData& item, std::wstring_view origin) override {
+        entries.emplace_back(item, std::wstring(origin));
+    }
+};
+
+struct FakeWarnings : StoreWarnings {
+    std::vector<std::wstring> shown;
+    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
+};
+
+std::string Bytes(const std::wstring& path) {
+    std::string b;
+    rt::ReadFileBytes(path, b);
+    return b;
+}
+
+void Put(const std::wstring& path, std::string_view bytes) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, bytes));
+}
+
+using Log = std::vector<std::pair<std::wstring, std::wstring>>;
+
+class ItemStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = rt::MakeTempFolder(L"itemstore");
+        ASSERT_FALSE(dir.empty());
+        file = dir + L"Lists.ini";
+        app = dir + L"app.exe";
+        icon = dir + L"icon.ico";
+        browser = dir + L"browser.exe";
+        folder = dir + L"my.folder";
+        for (auto* f : {&app, &icon, &browser}) Put(*f, "x");
+        CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    void TearDown() override { rt::RemoveTree(dir); }
+
+    // A store over an ANSI file with one list of one item.
+    std::unique_ptr<ItemStore> Open(std::wstring_view text = L"[Application]\r\n软件=软件\r\n\r\n",
+                                    rt::TextEncoding enc = rt::TextEncoding::Ansi) {
+        Put(file, rt::EncodeText(text, enc));
+        auto s = std::make_unique<ItemStore>(file);
+        s->SetRunLog(&log);
+        s->SetRecycleBin(&bin);
+        s->SetWarnings(&warnings);
+        s->SetDefaultBrowser([this] { return browser + L".default"; });
+        return s;
+    }
+    std::string Ansi(std::wstring_view t) { return rt::ToAnsi(t); }
+
+    std::wstring dir, file, app, icon, browser, folder;
+    FakeLog log;
+    FakeBin bin;
+    FakeWarnings warnings;
+    FakeRows rows;
+};
+
+// --- adds --------------------------------------------------------------------
+
+TEST_F(ItemStoreTest, AppItemIsWrittenAtOnceWithRowAndLog) {
+    auto s = Open();
+    EXPECT_EQ(s->AddAppItem(L"软件", app, L"-x", icon, &rows, L"Setup 1.5"), 11);
+
+    // cp936 bytes of 软件, no byte-order mark
+    std::string expect = "[Application]\r\n\xC8\xED\xBC\xFE=\xC8\xED\xBC\xFE\r\n\r\n"
+                         "[\xC8\xED\xBC\xFE]\r\n" +
+                         Ansi(L"Setup 1=" + app + L"\r\nA-Setup 1=-x\r\nI-Setup 1=" + icon +
+                              L"\r\n\r\n");
+    EXPECT_EQ(Bytes(file), expect);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].first, (TCutData{L"Setup 1", app, L"-x", icon}));
+    EXPECT_EQ(rows.rows[0].second, 42);
+    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{icon});
+    EXPECT_EQ(log.rows, (Log{{L";列表内添加启动项目", L"应用-启动项目 软件 增加了 - " + app}}));
+}
+
+TEST_F(ItemStoreTest, AppItemNames) {
+    struct Case {
+        std::wstring given, stored;
+    } cases[] = {
+        {L"a.b.c", L"a.b"},
+        {L"Setup 1.5", L"Setup 1"},
+        {L"", L"app"},  // the file name without its extension
+        {L"NoDot", L"NoDot"},
+    };
+    for (auto& c : cases) {
+        auto s = Open();
+        s->AddAppItem(L"软件", app, L"", L"", nullptr, c.given);
+        EXPECT_EQ(s->Items(L"软件"), std::vector<std::wstring>{c.stored}) << c.given;
+        rt::IniStore disk(file);
+        EXPECT_EQ(disk.ReadString(L"软件", c.stored, L"?"), app) << c.given;
+    }
+}
+
+TEST_F(ItemStoreTest, AppItemForMissingFileIsRefusedSilently) {
+    auto s = Open();
+    std::string before = Bytes(file);
+    EXPECT_EQ(s->AddAppItem(L"软件", dir + L"gone.exe", L"", icon, &rows, L"x"), 0);
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_TRUE(rows.rows.empty());
+    EXPECT_TRUE(log.rows.empty());
+    EXPECT_TRUE(warnings.shown.empty());
+}
+
+TEST_F(ItemStoreTest, AppItemReplacesInPlaceAndKeepsCompanions) {
+    auto s = Open(L"[L]\r\na=old\r\nA-a=arg\r\nI-a=old.ico\r\nb=other\r\n\r\n");
+    log.on = false;
+    EXPECT_EQ(s->AddAppItem(L"l", app, L"", dir + L"missing.ico", &rows, L"A"), 11);
+    EXPECT_EQ(Bytes(file),
+              Ansi(L"[L]\r\na=" + app + L"\r\nA-a=arg\r\nI-a=old.ico\r\nb=other\r\n\r\n"));
+    // the row keeps the given icon; its image is the program's
+    EXPECT_EQ(rows.rows[0].first.Icon, dir + L"missing.ico");
+    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{app});
+    EXPECT_TRUE(log.rows.empty());
+}
+
+TEST_F(ItemStoreTest, WebItemWithoutRowsIsWrittenButNotLogged) {
+    auto s = Open(L"");
+    EXPECT_EQ(s->AddWebItem(L"W", L"Notes.2024", L"http://a.example/", icon, nullptr, browser), 0);
+    EXPECT_EQ(Bytes(file), Ansi(L"[W]\r\nNotes=http://a.example/\r\nA-Notes=" + browser +
+                                L"\r\nI-Notes=" + icon + L"\r\n\r\n"));
+    EXPECT_TRUE(log.rows.empty());
+}
+
+TEST_F(ItemStoreTest, WebRowFallsBackToDefaultBrowser) {
+    auto s = Open(L"");
+    EXPECT_EQ(s->AddWebItem(L"W", L"n", L"anything", L"", &rows, dir + L"nobrowser.exe"), 11);
+    EXPECT_EQ(Bytes(file), Ansi(L"[W]\r\nn=anything\r\n\r\n"));
+    EXPECT_EQ(rows.rows[0].first, (TCutData{L"n", L"anything", browser + L".default", L""}));
+    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{browser + L".default"});
+    EXPECT_EQ(log.rows, (Log{{L";列表内添加启动项目", L"网页-启动项目 W 增加了 - anything"}}));
+
+    // an existing browser is stored and gives the image when there is no icon
+    rows.iconAsked.clear();
+    s->AddWebItem(L"W", L"m", L"http://b/", L"", &rows, browser);
+    EXPECT_EQ(rows.rows[1].first.Argument, browser);
+    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{browser});
+}
+
+TEST_F(ItemStoreTest, DirItemKeepsItsNameAndLogsWithoutRows) {
+    auto s = Open(L"");
+    EXPECT_EQ(s->AddDirItem(L"D", L"my.folder", folder, icon, nullptr), 0);
+    EXPECT_EQ(Bytes(file),
+              Ansi(L"[D]\r\nmy.folder=" + folder + L"\r\nI-my.folder=" + icon + L"\r\n\r\n"));
+    EXPECT_EQ(log.rows, (Log{{L";列表内添加启动项目", L"目录-启动项目 D 增加了 - " + folder}}));
+
+    EXPECT_EQ(s->AddDirItem(L"D", L"x", L"C:\\no\\such", L"", &rows), 11);
+    EXPECT_EQ(rows.rows[0].first, (TCutData{L"x", L"C:\\no\\such", L"", L""}));
+    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{L"C:\\no\\such"});
+}
+
+// The file keeps the encoding it was read in, mark included.
+TEST_F(ItemStoreTest, EncodingIsKept) {
+    struct Case {
+        rt::TextEncoding enc;
+        std::string mark;
+    } cases[] = {
+        {rt::TextEncoding::Ansi, ""},
+        {rt::TextEncoding::Utf8Bom, "\xEF\xBB\xBF"},
+        {rt::TextEncoding::Utf16LE, "\xFF\xFE"},
+        {rt::TextEncoding::Utf16BE, "\xFE\xFF"},
+    };
+    for (auto& c : cases) {
+        auto s = Open(L"[Application]\r\n软件=软件\r\n\r\n", c.enc);
+        s->AddDirItem(L"软件", L"目录", folder, L"", nullptr);
+        std::string bytes = Bytes(file);
+        EXPECT_EQ(bytes.substr(0, c.mark.size()), c.mark);
+        EXPECT_EQ(bytes, rt::EncodeText(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n目录=" +
+                                            folder + L"\r\n\r\n",
+                                        c.enc));
+    }
+}
+
+TEST_F(ItemStoreTest, MissingFileIsCreatedInAnsi) {
+    ItemStore s(file);
+    s.AddDirItem(L"软件", L"目录", L"C:\\", L"", nullptr);
+    EXPECT_EQ(Bytes(file), "[\xC8\xED\xBC\xFE]\r\n\xC4\xBF\xC2\xBC=C:\\\r\n\r\n");
+}
+
+// --- refused names -----------------------------------------------------------
+
+TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
+    Put(dir + L".bashrc", "x");
+    struct Case {
+        int kind;  // 1 app, 2 web, 3 dir
+        std::wstring name, warning;
+    } cases[] = {
+        {1, L"TOOL-I-1", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {2, L"x-A-y", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {3, L"N-z", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {3, L"IL-q", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {1, L"", L"名称去掉扩展名后为空."},  // the file name .bashrc
+        {2, L".bashrc", L"名称去掉扩展名后为空."},
+        {2, L"", L"名称不能为空."},
+        {3, L"", L"名称不能为空."},
+        {3, L"a=b", L"名称不能包含 = 或换行符."},
+        {2, L"a\nb.url", L"名称不能包含 = 或换行符."},
+        {1, L"[x", L"名称不能以 [ 或 ; 开头."},
+        {3, L";x", L"名称不能以 [ 或 ; 开头."},
+        {3, L" x", L"名称首尾不能有空格."},
+        {3, L"ก", L"含有列表文件的编码无法保存的字符."},  // no such character in cp936
+    };
+    for (auto& c : cases) {
+        auto s = Open();
+        std::string before = Bytes(file);
+        warnings.shown.clear();
+        int r = c.kind == 1   ? s->AddAppItem(L"软件", dir + L".bashrc", L"", L"", &rows, c.name)
+                : c.kind == 2 ? s->AddWebItem(L"软件", c.name, L"http://a/", L"", &rows, L"")
+                              : s->AddDirItem(L"软件", c.name, folder, L"", &rows);
+        EXPECT_EQ(r, 0) << c.name;
+        EXPECT_EQ(Bytes(file), before) << c.name;
+        EXPECT_TRUE(s->Items(L"软件").empty()) << c.name;
+        EXPECT_EQ(warnings.shown, std::vector<std::wstring>{c.warning}) << c.name;
+        EXPECT_EQ(s->LastWarning(), c.warning);
+    }
+    EXPECT_TRUE(rows.rows.empty());
+    EXPECT_TRUE(log.rows.empty());
+}
+
+TEST_F(ItemStoreTest, ValuesMustStayOnTheirLineAndInTheCodePage) {
+    auto s = Open();
+    EXPECT_EQ(s->AddWebItem(L"软件", L"n", L"http://a/\r\nx=y", L"", &rows, L""), 0);
+    EXPECT_EQ(s->LastWarning(), L"路径或参数不能包含换行符.");
+    EXPECT_EQ(s->AddAppItem(L"软件", app, L"ก", L"", &rows, L"n"), 0);
+    EXPECT_EQ(s->LastWarning(), L"含有列表文件的编码无法保存的字符.");
+    EXPECT_TRUE(s->Items(L"软件").empty());
+
+    // a Unicode file takes every character
+    auto u = Open(L"", rt::TextEncoding::Utf8Bom);
+    EXPECT_EQ(u->AddDirItem(L"L", L"ก", folder, L"", nullptr), 0);
+    EXPECT_EQ(u->LastWarning(), L"");
+    EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[L]\r\n\xE0\xB8\x81=" + rt::ToUtf8(folder) + "\r\n\r\n");
+}
+
+TEST_F(ItemStoreTest, AnAddNamesItsList) {
+    auto s = Open(L"");
+    EXPECT_EQ(s->AddDirItem(L"", L"x", folder, L"", &rows), 0);
+    EXPECT_EQ(s->LastWarning(), L"请选择添加到的列表.");
+    EXPECT_EQ(Bytes(file), "");
+}
+
+TEST_F(ItemStoreTest, ListNames) {
+    auto s = Open(L"[Application]\r\nTools=Tools\r\nN-Tools=note\r\n\r\n[Web]\r\n网址=网址\r\n\r\n");
+    struct Case {
+        std::wstring name, warning;
+    } cases[] = {
+        {L"New", L""},
+        {L"", L"列表名称不能为空."},
+        {L"Web", L"列表名称不能使用 Application、Web、Directory、AddList、Recycle."},
+        {L"recycle", L"列表名称不能使用 Application、Web、Directory、AddList、Recycle."},
+        {L"AddList", L"列表名称不能使用 Application、Web、Directory、AddList、Recycle."},
+        {L"tools", L"该列表名称已存在."},
+        {L"网址", L"该列表名称已存在."},
+        {L"note", L""},  // a note is no list
+        {L"a-N-b", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {L"a=b", L"名称不能包含 = 或换行符."},
+    };
+    for (auto& c : cases) EXPECT_EQ(s->CheckListName(c.name), c.warning) << c.name;
+}
+
+TEST_F(ItemStoreTest, AddListWritesItsKeysOrRefuses) {
+    auto s = Open(L"[Application]\r\nTools=Tools\r\n\r\n");
+    EXPECT_TRUE(s->AddList(kWeb, L"网址", L"常用.", icon));
+    EXPECT_TRUE(s->AddList(kDirectory, L"D", L"", dir + L"missing.ico"));
+    EXPECT_FALSE(s->AddList(kApplication, L"TOOLS", L"", L""));
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"该列表名称已存在."});
+    EXPECT_EQ(Bytes(file), Ansi(L"[Application]\r\nTools=Tools\r\n\r\n[Web]\r\n网址=网址\r\n"
+                                L"N-网址=常用.\r\nI-网址=" + icon +
+                                L"\r\n\r\n[Directory]\r\nD=D\r\n\r\n"));
+}
+
+// --- delete and recycle ------------------------------------------------------
+
+TEST_F(ItemStoreTest, DeleteItemRecyclesRemovesCompanionsAndLogs) {
+    auto s = Open(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\nx=C:\\x.exe\r\nA-x=-a\r\nI-x=x.ico\r\n\r\n");
+    TCutData row{L"x", L"C:\\x.exe", L"-a", L"x.ico"};
+    EXPECT_TRUE(s->DeleteItem(L"软件", row, L"应用-启动项目", &rows, 3));
+    // the last item leaves an empty section
+    EXPECT_EQ(Bytes(file), Ansi(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n\r\n"));
+    ASSERT_EQ(bin.entries.size(), 1u);
+    EXPECT_EQ(bin.entries[0].first, row);
+    EXPECT_EQ(bin.entries[0].second, L"应用-启动项目|软件");
+    EXPECT_EQ(rows.removed, std::vector<int>{3});
+    EXPECT_EQ(log.rows, (Log{{L";删除启动项目", L"软件 - 启动项目删除放入了回收站."}}));
+}
+
+TEST_F(ItemStoreTest, DeleteItemWithBinOffAndLogOff) {
+    auto s = Open(L"[L]\r\nx=1\r\n\r\n");
+    bin.on = false;
+    s->DeleteItem(L"L", TCutData{L"x", L"1", L"", L""}, L"", nullptr);
+    EXPECT_TRUE(bin.entries.empty());
+    EXPECT_EQ(log.rows, (Log{{L";删除启动项目", L"L - 启动项目删除没有放入回收站."}}));
+    log.rows.clear();
+    log.on = false;
+    s->AddDirItem(L"L", L"y", folder, L"", nullptr);
+    s->DeleteItem(L"L", TCutData{L"y", folder, L"", L""}, L"");
+    EXPECT_TRUE(log.rows.empty());
+    EXPECT_EQ(Bytes(file), "[L]\r\n\r\n");
+}
+
+// In a search result the item's own list is named, never the list shown.
+TEST_F(ItemStoreTest, DeleteItemTouchesOnlyTheNamedList) {
+    auto s = Open(L"[Application]\r\nA=A\r\n\r\n[Web]\r\nB=B\r\n\r\n[A]\r\nx=1\r\n\r\n[B]\r\nx=2\r\n\r\n");
+    EXPECT_TRUE(s->DeleteItem(L"B", TCutData{L"x", L"2", L"", L""}, L""));
+    EXPECT_EQ(Bytes(file),
+              "[Application]\r\nA=A\r\n\r\n[Web]\r\nB=B\r\n\r\n[A]\r\nx=1\r\n\r\n[B]\r\n\r\n");
+    EXPECT_EQ(bin.entries[0].second, L"网页-启动项目|B");  // the label of B's own category
+    EXPECT_FALSE(s->DeleteItem(L"", TCutData{L"x", L"1", L"", L""}, L""));
+    EXPECT_FALSE(s->DeleteItem(L"A", TCutData{}, L""));
+    EXPECT_EQ(s->Items(L"A"), std::vector<std::wstring>{L"x"});
+    EXPECT_EQ(bin.entries.size(), 1u);
+}
+
+TEST_F(ItemStoreTest, RecycleItemLinesHandsOnEveryItem) {
+    auto s = Open();
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 300; ++i) {
+        std::wstring n = L"项" + std::to_wstring(i);
+        lines.push_back(n + L"=C:\\" + n + L".exe");
+        if (i % 2) lines.push_back(L"A-" + n + L"=arg" + std::to_wstring(i));
+        if (i % 3 == 0) lines.push_back(L"I-" + n + L"=" + n + L".ico");
+    }
+    lines.push_back(L"TOOL-I-1=C:\\hidden.exe");  // never an item by the companion rule
+    std::string before = Bytes(file);
+    s->RecycleItemLines(L"应用-启动项目|软件", lines);
+    ASSERT_EQ(bin.entries.size(), 300u);
+    EXPECT_EQ(bin.entries[7].first, (TCutData{L"项7", L"C:\\项7.exe", L"arg7", L""}));
+    EXPECT_EQ(bin.entries[9].first, (TCutData{L"项9", L"C:\\项9.exe", L"arg9", L"项9.ico"}));
+    EXPECT_EQ(bin.entries[299].second, L"应用-启动项目|软件");
+    EXPECT_EQ(Bytes(file), before);  // the store itself is not touched
+
+    bin.entries.clear();
+    s->RecycleItemLines(L"o", {});
+    s->RecycleItemLines(L"o", {L"A-x=1", L"I-x=2"});
+    EXPECT_TRUE(bin.entries.empty());
+}
+
+// --- readers -----------------------------------------------------------------
+
+TEST_F(ItemStoreTest, ReadersFollowTheCompanionRule) {
+    auto s = Open(L"[Application]\r\n软件=软件\r\nN-软件=常用的一些软件.\r\nI-软件=Icons\\27.ico\r\n"
+                  L"X-I-1=X-I-1\r\ni-lower=i-lower\r\n\r\n"
+                  L"[软件]\r\na=C:\\a.exe\r\nA-a=-q\r\nI-a=a.ico\r\nTOOL-I-1=C:\\t.exe\r\nb=C:\\b\r\n\r\n");
+    EXPECT_EQ(s->Lists(kApplication), (std::vector<std::wstring>{L"软件", L"i-lower"}));
+    EXPECT_TRUE(s->Lists(kWeb).empty());
+    EXPECT_TRUE(s->Lists(0).empty());
+    EXPECT_EQ(s->ListNote(kApplication, L"软件"), L"常用的一些软件.");
+    EXPECT_EQ(s->ListIcon(kApplication, L"软件"), L"Icons\\27.ico");
+    EXPECT_EQ(s->ListCategory(L"软件"), kApplication);
+    EXPECT_EQ(s->ListCategory(L"软"), kNoCategory);  // exact names only
+    EXPECT_EQ(s->Items(L"软件"), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(s->Item(L"软件", L"A"), (TCutData{L"A", L"C:\\a.exe", L"-q", L"a.ico"}));
+    EXPECT_EQ(s->Item(L"软件", L"b"), (TCutData{L"b", L"C:\\b", L"", L""}));
+}
+
+TEST(ItemStoreRules, KeyTestsAreCaseSensitiveContains) {
+    struct Case {
+        std::wstring key;
+        bool list, item, recycle;
+    } cases[] = {
+        {L"a", true, true, true},        {L"TOOL-I-1", false, false, false},
+        {L"N-x", false, true, true},     {L"A-x", true, false, false},
+        {L"i-x", true, true, true},      {L"IL-x", true, true, false},
+        {L"xA-", true, false, false},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(IsListKey(c.key), c.list) << c.key;
+        EXPECT_EQ(IsItemKey(c.key), c.item) << c.key;
+        EXPECT_EQ(IsRecycleKey(c.key), c.recycle) << c.key;
+    }
+}
+
+TEST(ItemStoreRules, ItemKindAndCategories) {
+    std::wstring tmp = rt::MakeTempFolder(L"kind");
+    EXPECT_EQ(ItemKindOf(L"http://a"), ItemKind::Web);
+    EXPECT_EQ(ItemKindOf(L"xhTTp://a"), ItemKind::Web);
+    EXPECT_EQ(ItemKindOf(L"https://a"), ItemKind::Application);
+    EXPECT_EQ(ItemKindOf(tmp), ItemKind::Directory);
+    EXPECT_EQ(ItemKindOf(tmp + L"nothing"), ItemKind::Application);
+    rt::RemoveTree(tmp);
+    for (unsigned k = 1; k <= 3; ++k)
+        EXPECT_EQ(CategoryKindOfLabel(CategoryLabel(k)), static_cast<CategoryKind>(k));
+    EXPECT_EQ(CategoryKindOfLabel(L""), kNoCategory);
+    EXPECT_EQ(CategorySection(kDirectory), L"Directory");
+}
+
+TEST_F(ItemStoreTest, DeleteToRecycleBinTakesFilesOnly) {
+    EXPECT_FALSE(DeleteToRecycleBin(folder));
+    EXPECT_TRUE(rt::DirectoryExists(folder));
+    EXPECT_FALSE(DeleteToRecycleBin(dir + L"missing.txt"));
+    EXPECT_TRUE(DeleteToRecycleBin(app));
+    EXPECT_FALSE(rt::FileExists(app));
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "vr_startup.h"
+
+#include "command_message.h"
+#include "newswindow/handshake.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+
+namespace vr {
+
+bool g_InstallRecordValid = false;
+
+InstallRecordCheck CheckInstallRecordAt(HKEY root, const std::wstring& keyPath,
+                                        const std::wstring& programFile) {
+    InstallRecordCheck check;
+    {
+        rt::RegKey key;
+        if (key.Open(root, keyPath, false, KEY_READ)) {
+            std::wstring path = key.ReadString(L"Path").value_or(L"");
+            check.folderExists = !path.empty() && rt::DirectoryExists(path);
+            // A VersionInt of another type counts as missing.
+            check.version = key.ValueExists(L"VersionInt")
+                                ? key.ReadDword(L"VersionInt").value_or(kVersionOfUnnumberedRecord)
+                                : kVersionOfUnnumberedRecord;
+        }
+    }
+    if (check.version < kVersionInt) {
+        rt::RegKey key;
+        if (key.Open(root, keyPath, true, KEY_READ | KEY_WRITE)) {
+            bool ok = key.WriteString(L"Path", rt::ExtractFilePath(programFile));
+            ok = key.WriteString(L"Version", kVersionText) && ok;
+            ok = key.WriteString(L"Filename", rt::ExtractFileName(programFile)) && ok;
+            ok = key.WriteDword(L"VersionInt", kVersionInt) && ok;
+            check.rewritten = ok;
+        }
+    }
+    return check;
+}
+
+bool CheckInstallRecord() {
+    g_InstallRecordValid =
+        CheckInstallRecordAt(HKEY_CURRENT_USER, kInstallKey, rt::ModuleFileName()).folderExists;
+    return g_InstallRecordValid;
+}
+
+std::int32_t CallIsSelfIn(const std::wstring& library, std::int32_t request) {
+    using IsSelfFn = std::int32_t(__stdcall*)(std::int32_t);
+    // No "cannot load" box from the system: a missing file is our own warning.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryW(library.c_str());
+    SetErrorMode(oldMode);
+    if (!module) return 0;
+    std::int32_t answer = 0;
+    if (auto fn = reinterpret_cast<IsSelfFn>(
+            reinterpret_cast<void*>(GetProcAddress(module, kIsSelfExport))))
+        answer = fn(request);
+    FreeLibrary(module);
+    return answer;
+}
+
+std::int32_t CallIsSelf(std::int32_t request) { return CallIsSelfIn(kNewsFile, request); }
+
+bool IsAlreadyRunning(const std::wstring& mutexName) {
+    // The handle is deliberately never closed: the mutex lives as long as
+    // this process does.
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, mutexName.c_str());
+    DWORD error = GetLastError();
+    return mutex != nullptr && error == ERROR_ALREADY_EXISTS;
+}
+
+bool ActivateWindow(HWND window) {
+    ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    return true;
+}
+
+void ActivateInstance(HWND window, std::int32_t wParam, std::int32_t lParam) {
+    ActivateWindow(window);
+    SendMessageW(window, WM_USERPRO, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+bool MakeProgramFolderCurrent() { return rt::SetCurrentDirectoryPath(rt::ProgramFolder()); }
+
+}  // namespace vr

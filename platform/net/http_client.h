@@ -1,0 +1,87 @@
+#pragma once
+// A small HTTP/HTTPS client over WinINet: HEAD, GET into memory or into a
+// file, progress callbacks, time-outs and abort from another thread. Nothing
+// is read from or written to the URL cache.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+enum class Status {
+    Ok,
+    BadUrl,        // not an http or https address
+    Network,       // name resolution, connection, TLS or transfer failure
+    Timeout,       // connect, send or receive time-out
+    HttpError,     // a status other than 2xx
+    Truncated,     // fewer bytes than the Content-Length announced
+    WriteFailed,   // the target file could not be written or moved into place
+    Aborted,       // Abort() was called
+};
+
+struct Result {
+    Status status = Status::Ok;
+    int httpStatus = 0;             // 0 when no response arrived
+    unsigned long systemError = 0;  // the WinINet / system error code, if any
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Progress of a GET, raised on the thread that runs the transfer.
+struct Callbacks {
+    // The Content-Length, or -1 when the server sent none.
+    std::function<void(std::int64_t total)> onBegin;
+    // The number of body bytes received so far.
+    std::function<void(std::int64_t count)> onWork;
+    // After the last byte or after a failure, once onBegin has run.
+    std::function<void()> onEnd;
+};
+
+struct Options {
+    unsigned connectTimeoutMs = 30000;
+    unsigned receiveTimeoutMs = 30000;  // waiting for the response and for each piece of the body
+    std::wstring userAgent = L"Mozilla/4.0 (compatible; Vantorel)";
+};
+
+class HttpClient {
+public:
+    explicit HttpClient(Options options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // HEAD: contentLength is -1 when the response has none.
+    Result Head(const std::wstring& url, std::int64_t& contentLength);
+    // GET into memory; body is empty unless the result is Ok.
+    Result Get(const std::wstring& url, std::string& body, const Callbacks& cb = {});
+    // GET into a file: written beside the target and moved into place only
+    // when complete, so a failure leaves no partial file and an existing
+    // target untouched.
+    Result GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb = {});
+
+    // Callable from any thread (also from a callback): the running transfer
+    // ends with Status::Aborted, and so does every later one until
+    // ResetAbort().
+    void Abort();
+    void ResetAbort();
+    bool IsAborted() const { return aborted_.load(); }
+
+private:
+    using Sink = std::function<bool(const char*, std::size_t)>;
+    Result Run(const std::wstring& url, bool head, std::int64_t* contentLength, const Sink& sink,
+               const Callbacks& cb);
+
+    struct Transfer;
+
+    Options options_;
+    std::atomic<bool> aborted_{false};
+    void* abortEvent_ = nullptr;  // manual-reset event, set by Abort()
+};
+
+// Deletes URL-cache entries of the normal kind: all of them when filter is
+// empty, otherwise the first whose source address contains filter
+// (case-sensitive). Returns the number deleted.
+int DeleteUrlCache(std::wstring_view filter);
+
+}  // namespace net

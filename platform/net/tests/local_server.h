@@ -1,0 +1,55 @@
+#pragma once
+// A tiny HTTP server for the tests, on 127.0.0.1 only, one thread per
+// connection. Paths:
+//   /ok       200 with Content-Length and OkBody()
+//   /missing  404
+//   /nohead   GET 200 "hello", HEAD 405
+//   /close    200 without Content-Length, the body ends when the connection closes
+//   /short    Content-Length 1000 but only 500 bytes, then closed
+//   /slow     Content-Length 50 MB, 1 KiB every 20 ms until the client goes
+//   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
+//   /silent   reads the request and never answers
+//   /redirect 302 to /ok
+// A TLS hello is answered by closing the connection.
+#include <winsock2.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nettest {
+
+class LocalServer {
+public:
+    LocalServer();
+    ~LocalServer();
+    bool Start();
+    void Stop();
+    unsigned short Port() const { return port_; }
+    std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
+    static const std::string& OkBody();
+    static const std::string& CloseBody();
+    // "METHOD /path" of every request received so far.
+    std::vector<std::string> Requests();
+    // The raw headers of the last request.
+    std::string LastHeaders();
+
+private:
+    void AcceptLoop();
+    void Serve(SOCKET s);
+
+    SOCKET listener_ = INVALID_SOCKET;
+    unsigned short port_ = 0;
+    HANDLE stopEvent_ = nullptr;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+    std::mutex mutex_;
+    std::vector<std::thread> workers_;
+    std::vector<SOCKET> clients_;
+    std::vector<std::string> requests_;
+    std::string lastHeaders_;
+};
+
+}  // namespace nettest
