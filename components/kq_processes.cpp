@@ -1,7 +1,9 @@
 #include "kq_processes.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <psapi.h>
+#undef EnumProcesses  // the lister's own walk has this name
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -11,6 +13,16 @@
 #include "runtime/paths.h"
 
 namespace {
+
+// The basic-information record of NtQueryInformationProcess (24 bytes here).
+struct BasicInformation {
+    LONG ExitStatus;
+    void* PebBaseAddress;
+    ULONG_PTR AffinityMask;
+    LONG BasePriority;
+    ULONG_PTR UniqueProcessId;
+    ULONG_PTR InheritedFromUniqueProcessId;
+};
 
 using NtQueryInformationProcessFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 
@@ -136,7 +148,7 @@ uint32_t TkqProcessList::ReadImageBase(HANDLE process) {
         if (query(process, 26 /* ProcessWow64Information */, &peb32, sizeof(peb32), nullptr) != 0) return 0;
         peb = static_cast<uint32_t>(peb32);
     } else {
-        PROCESS_BASIC_INFORMATION pbi{};
+        BasicInformation pbi{};
         if (query(process, 0, &pbi, sizeof(pbi), nullptr) != 0) return 0;
         peb = static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(pbi.PebBaseAddress));
     }
