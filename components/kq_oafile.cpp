@@ -118,8 +118,12 @@ std::wstring ReadKey(const std::wstring& file, const wchar_t* key) {
     }
 }
 
-void AccessUrlFile(const std::wstring& path, URL_FILE_INFO& info, bool write) {
-    if (!rt::DirectoryExists(rt::ExcludeTrailingBackslash(rt::ExtractFilePath(path)))) return;
+void AccessUrlFile(const std::wstring& given, URL_FILE_INFO& info, bool write) {
+    if (!rt::DirectoryExists(rt::ExcludeTrailingBackslash(rt::ExtractFilePath(given)))) return;
+    // The profile functions take a name without a full path from the Windows
+    // folder; the file meant is the one beside the current directory.
+    std::wstring path = rt::FullPathName(given);
+    if (path.empty()) return;
     if (write) {
         WritePrivateProfileStringW(kSection, L"URL", info.URL.c_str(), path.c_str());
         WritePrivateProfileStringW(kSection, L"IconIndex", rt::IntToStr(info.IconIndex).c_str(),

@@ -168,6 +168,17 @@ TEST_F(LinkTest, UrlReadsOfMissingOrOddFilesGiveEmptyValues) {
         EXPECT_EQ(in.IconFile, L"");
         EXPECT_EQ(in.Modified, L"");
     }
+    // A relative path means the file below the current directory.
+    std::wstring cwd = rt::CurrentDirectory();
+    ASSERT_TRUE(rt::SetCurrentDirectoryPath(tmp.path));
+    CreateDirectoryW(L"rel", nullptr);
+    link.SetUrlInfo(L"rel\\r.url", {L"http://rel/", 0, L"", L""});
+    URL_FILE_INFO rel;
+    link.GetUrlInfo(L"rel\\r.url", rel);
+    rt::SetCurrentDirectoryPath(cwd);
+    EXPECT_TRUE(rt::FileExists(tmp.path + L"rel\\r.url"));
+    EXPECT_EQ(rel.URL, L"http://rel/");
+
     // Writing into a missing folder leaves no file and no folder.
     link.SetUrlInfo(tmp.path + L"nofolder\\a.url", {L"http://x/", 0, L"", L""});
     EXPECT_FALSE(rt::DirectoryExists(tmp.path + L"nofolder"));
