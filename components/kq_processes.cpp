@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kq_oafile_support.h"
 #include "kq_units.h"
 #include "runtime/paths.h"
 
@@ -179,11 +180,9 @@ std::wstring TkqProcessList::GetProcessFolder(uint32_t pid) {
 
 uint32_t TkqProcessList::GetExeFileSize(const std::wstring& path) {
     if (!rt::FileExists(path)) return 0;
-    HANDLE h = CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    DWORD size = GetFileSize(h, nullptr);
-    CloseHandle(h);
-    return size == INVALID_FILE_SIZE ? 0 : size;
+    unsigned long size = 0;
+    KqOaFile::detail::GetFileSize32(path, size);
+    return size;
 }
 
 std::wstring TkqProcessList::FormatSize(uint32_t size) {

@@ -7,7 +7,13 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=wine-env.sh
 . "$HERE/wine-env.sh"
 STAMP="$WINEPREFIX/.vantorel-ready-3"
-if [ -f "$STAMP" ]; then exit 0; fi
+label_drive_c() {
+  # A fixed volume label for C:, which the folder picker's tests read.
+  if [ -d "$WINEPREFIX/drive_c" ] && [ ! -f "$WINEPREFIX/drive_c/.windows-label" ]; then
+    printf 'VANTOREL\n' > "$WINEPREFIX/drive_c/.windows-label"
+  fi
+}
+if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
 echo "[wine] preparing the prefix $WINEPREFIX" >&2
 mkdir -p "$(dirname "$WINEPREFIX")"
 wineboot -i >/dev/null 2>&1 || true
@@ -46,5 +52,6 @@ REG="$BUILD_DIR/wine/prefix.reg"
 iconv -f UTF-8 -t GBK "$REG" > "$REG.gbk"
 wine regedit /S "$(winepath -w "$REG.gbk")" >/dev/null 2>&1
 wineserver -w || true
+label_drive_c
 touch "$STAMP"
 echo "[wine] prefix ready" >&2
