@@ -67,8 +67,8 @@ GraphicsPath* RoundRect(RectF r, REAL rad) {
     return p;
 }
 
-void Fill(Graphics& g, skin::Color c, RectF r, REAL rad = 0) {
-    SolidBrush b(C(c));
+void Fill(Graphics& g, skin::Color c, RectF r, REAL rad = 0, BYTE alpha = 255) {
+    SolidBrush b(C(c, alpha));
     std::unique_ptr<GraphicsPath> p(RoundRect(r, rad));
     g.FillPath(&b, p.get());
 }
@@ -134,7 +134,8 @@ void RenderSkin(Graphics& g, const skin::Skin& s, Bitmap& s48, Bitmap& s32, Bitm
     Font cap(capFam.c_str(), static_cast<REAL>(s.fonts.captionSize), s.fonts.captionBold ? FontStyleBold : FontStyleRegular, UnitPoint);
     Font tiny(fam.c_str(), 8, FontStyleRegular, UnitPoint);
     // Shadow, frame and caption.
-    for (int k = 1; k <= 6; ++k) Fill(g, 0x000000, RectF(x0 - k + 3, y0 - k + 5, W + 2 * k - 6, H + 2 * k - 6), m.cornerRadius + k), (void)0;
+    for (int k = 1; k <= 8; ++k)
+        Fill(g, 0x000000, RectF(x0 - k + 2, y0 - k + 5, W + 2 * k - 4, H + 2 * k - 4), m.cornerRadius + k, 7);
     Fill(g, c.frame, RectF(x0, y0, W, H), m.cornerRadius);
     Fill(g, c.windowBack, RectF(x0 + m.borderWidth, y0 + m.captionHeight, W - 2 * m.borderWidth, H - m.captionHeight - m.borderWidth), 0);
     Fill(g, c.caption, RectF(x0, y0, W, m.captionHeight + 4), m.cornerRadius);
@@ -144,7 +145,7 @@ void RenderSkin(Graphics& g, const skin::Skin& s, Bitmap& s48, Bitmap& s32, Bitm
     const int qb = m.quickButtonSize;
     int qx = x0 + W - 8 - qb;
     for (int idx : {skin::kIconRollUp, skin::kIconMinToTray}) {
-        Fill(g, 0xFFFFFF, RectF(qx, y0 + (m.captionHeight - qb) / 2, qb, qb), m.buttonRadius);
+        Fill(g, 0xFFFFFF, RectF(qx, y0 + (m.captionHeight - qb) / 2, qb, qb), m.buttonRadius, 235);
         DrawIcon(g, s16, 16, idx, qx + (qb - 16) / 2, y0 + (m.captionHeight - 16) / 2);
         qx -= qb + 4;
     }
