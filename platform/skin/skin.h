@@ -57,9 +57,9 @@ struct SkinColors {
 };
 
 struct SkinFonts {
-    std::wstring face = L"Microsoft YaHei UI";  // controls, menus, lists
+    std::wstring face = L"Microsoft YaHei";  // controls, menus, lists
     int size = 9;                               // points
-    std::wstring captionFace = L"Microsoft YaHei UI";
+    std::wstring captionFace = L"Microsoft YaHei";
     int captionSize = 10;
     bool captionBold = false;
     bool operator==(const SkinFonts&) const = default;

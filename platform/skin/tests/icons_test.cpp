@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/icons.h"
+#include "skin/skin_gdi.h"
 
 namespace {
 
@@ -71,6 +72,30 @@ TEST(IconSize, ScalesWithDpi) {
         {48, 144, 96}, {48, 192, 96}, {24, 0, 24}, {100, 96, 96},
     };
     for (auto c : cases) EXPECT_EQ(skin::IconSizeForDpi(c.logical, c.dpi), c.want) << c.logical << "@" << c.dpi;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinFont, MissingFaceFallsBackAndSizeFollowsDpi) {
+    skin::SkinFonts f;
+    f.face = L"No Such Font 0815";
+    f.size = 9;
+    f.captionBold = true;
+    EXPECT_NE(skin::ResolveFontFace(f.face), f.face);
+    EXPECT_FALSE(skin::ResolveFontFace(f.face).empty());
+    for (int dpi : {96, 144}) {
+        HFONT font = skin::CreateSkinFont(f, true, dpi);
+        ASSERT_NE(font, nullptr);
+        LOGFONTW lf{};
+        GetObjectW(font, sizeof(lf), &lf);
+        EXPECT_EQ(lf.lfHeight, -MulDiv(f.captionSize, dpi, 72));
+        EXPECT_EQ(lf.lfWeight, FW_BOLD);
+        EXPECT_NE(std::wstring(lf.lfFaceName), f.face);
+        DeleteObject(font);
+    }
+    EXPECT_EQ(skin::ScaleForDpi(30, 144), 45);
 }
 
 }  // namespace
