@@ -1,0 +1,131 @@
+#include "skin/icons.h"
+
+#include <objidl.h>
+#include <shlwapi.h>
+#include <gdiplus.h>
+
+#include <memory>
+#include <string>
+
+#include "skin/skin_resources.h"
+
+namespace skin {
+
+GdiplusSession::GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+}
+
+GdiplusSession::~GdiplusSession() {
+    if (ok_) Gdiplus::GdiplusShutdown(token_);
+}
+
+int IconSizeForDpi(int logicalSize, int dpi) {
+    if (dpi <= 0) dpi = 96;
+    int want = MulDiv(logicalSize, dpi, 96);
+    for (int s : kIconSizes)
+        if (s >= want) return s;
+    return kIconSizes[std::size(kIconSizes) - 1];
+}
+
+std::string_view IconStripPng(int size, HMODULE module) {
+    if (!module) module = GetModuleHandleW(nullptr);
+    std::wstring name = L"ICONS_" + std::to_wstring(size);
+    HRSRC res = FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HGLOBAL mem = res ? LoadResource(module, res) : nullptr;
+    const void* data = mem ? LockResource(mem) : nullptr;
+    if (!data) return {};
+    return std::string_view(static_cast<const char*>(data), SizeofResource(module, res));
+}
+
+bool LoadIconStrip(int size, IconStrip& out, HMODULE module) {
+    std::string_view png = IconStripPng(size, module);
+    if (png.empty()) return false;
+    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(png.data()), static_cast<UINT>(png.size()));
+    if (!stream) return false;
+    bool ok = false;
+    {
+        Gdiplus::Bitmap bmp(stream, FALSE);
+        int w = static_cast<int>(bmp.GetWidth()), h = static_cast<int>(bmp.GetHeight());
+        if (bmp.GetLastStatus() == Gdiplus::Ok && h == size && w > 0 && w % size == 0) {
+            Gdiplus::Rect rect(0, 0, w, h);
+            Gdiplus::BitmapData data{};
+            if (bmp.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+                out.size = size;
+                out.count = w / size;
+                out.pixels.resize(static_cast<std::size_t>(w) * h);
+                for (int y = 0; y < h; ++y) {
+                    auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+                    std::copy(row, row + w, out.pixels.begin() + static_cast<std::size_t>(y) * w);
+                }
+                bmp.UnlockBits(&data);
+                ok = true;
+            }
+        }
+    }
+    stream->Release();
+    return ok;
+}
+
+HICON CreateSkinIcon(const IconStrip& strip, int index) {
+    if (index < 0 || index >= strip.count) return nullptr;
+    const int s = strip.size;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = s;
+    bi.bmiHeader.biHeight = -s;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!color) return nullptr;
+    auto* px = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) px[y * s + x] = strip.At(index, x, y);
+    // The alpha channel decides; an all-zero mask keeps every pixel.
+    std::vector<BYTE> zeros(static_cast<std::size_t>((s + 15) / 16 * 2) * s, 0);
+    HBITMAP mask = CreateBitmap(s, s, 1, 1, zeros.data());
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
+    if (mask) DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+HICON CreateSkinIcon(int index, int size, HMODULE module) {
+    IconStrip strip;
+    if (!LoadIconStrip(size, strip, module)) return nullptr;
+    return CreateSkinIcon(strip, index);
+}
+
+HIMAGELIST CreateSkinImageList(int size, HMODULE module) {
+    IconStrip strip;
+    if (!LoadIconStrip(size, strip, module)) return nullptr;
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, strip.count, 4);
+    if (!list) return nullptr;
+    for (int i = 0; i < strip.count; ++i) {
+        HICON icon = CreateSkinIcon(strip, i);
+        int at = icon ? ImageList_AddIcon(list, icon) : -1;
+        if (icon) DestroyIcon(icon);
+        if (at != i) {
+            ImageList_Destroy(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+HICON LoadAppIcon(int size, HMODULE module) {
+    return static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr), VANTOREL_MAIN_ICON,
+                                         IMAGE_ICON, size, size, 0));
+}
+
+HICON LoadTrayIcon(int size, HMODULE module) {
+    return static_cast<HICON>(LoadImageW(module ? module : GetModuleHandleW(nullptr), VANTOREL_TRAY_ICON,
+                                         IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace skin
