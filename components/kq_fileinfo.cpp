@@ -14,17 +14,6 @@ namespace KqOaFile {
 namespace {
 
 // "%.2f" with the user's decimal separator.
-std::wstring FormatFixed2(double value) {
-    wchar_t buf[64];
-    swprintf(buf, 64, L"%.2f", value);
-    std::wstring s = buf;
-    wchar_t sep[8] = L".";
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8) > 0 && sep[0] && sep[0] != L'.') {
-        size_t dot = s.find(L'.');
-        if (dot != std::wstring::npos) s.replace(dot, 1, sep);
-    }
-    return s;
-}
 
 // The standard date-time text: short date, a blank, long time.
 std::wstring DateTimeText(TDateTime value) {
@@ -52,10 +41,7 @@ std::wstring TkqFileInfo::StringFileInfoPath(unsigned language, unsigned codePag
 
 std::wstring TkqFileInfo::SizeText(unsigned long s) {
     if (s == 0) return {};
-    if (s < 1024) return rt::IntToStr(s) + L"   Byte(s)";
-    if (s < 1048576) return FormatFixed2(s / 1024.0) + L"   KB";
-    if (s < 1073741824) return FormatFixed2(s / 1048576.0) + L"   MB";
-    return FormatFixed2(s / 1073741824.0) + L"   GB";
+    return KqUnits::ByteSizeText(static_cast<std::uint32_t>(s), L"   Byte(s)", L"   ");
 }
 
 std::wstring TkqFileInfo::FileSizeText(const std::wstring& path) {
