@@ -22,6 +22,7 @@ const wchar_t kProp[] = L"ui.Control";
 std::vector<Form*> g_forms;
 UINT g_nextId = 100;
 HWND g_tooltip = nullptr;
+std::vector<std::wstring> g_ownClasses;
 
 bool IsKeyMessage(UINT m) {
     return m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CHAR || m == WM_SYSCHAR || m == WM_KEYUP;
@@ -182,6 +183,7 @@ Control::~Control() {
 
 void Control::RegisterClassOnce(const wchar_t* name, UINT style, HBRUSH background, HICON icon) {
     WNDCLASSEXW wc{};
+    if (std::find(g_ownClasses.begin(), g_ownClasses.end(), name) == g_ownClasses.end()) g_ownClasses.push_back(name);
     if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) return;
     wc.cbSize = sizeof(wc);
     wc.style = style;
@@ -214,6 +216,7 @@ void Control::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle,
     hwnd_ = CreateWindowExW(exStyle, className, text.c_str(), style, x, y, w, h, parentWnd, id,
                             GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) throw rt::Exception(L"无法创建窗口: " + std::wstring(className));
+    ownClass_ = std::find(g_ownClasses.begin(), g_ownClasses.end(), className) != g_ownClasses.end();
     SetPropW(hwnd_, kProp, this);
     SetWindowSubclass(hwnd_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
@@ -277,7 +280,7 @@ void Control::MouseMessage(Control* target, UINT msg, WPARAM wp, LPARAM lp) {
     MouseButton b = MouseButton::Left;
     if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) b = MouseButton::Right;
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) b = MouseButton::Middle;
-    bool ours = target != this || GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(DefWindowProcW);
+    bool ours = target != this || ownClass_;
     switch (msg) {
     case WM_MOUSEMOVE:
         TrackHover(target);
@@ -308,7 +311,7 @@ void Control::MouseMessage(Control* target, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    bool ours = GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(DefWindowProcW);
+    bool ours = ownClass_;
     switch (msg) {
     case WM_COMMAND:
         if (lp) {

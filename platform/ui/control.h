@@ -65,6 +65,7 @@ struct Font {
 const Font& DefaultFont();
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
+enum class TextAlign { Left, Center, Right };
 enum class MouseButton { Left, Right, Middle };
 enum ShiftState : unsigned { ssNone = 0, ssShift = 1, ssCtrl = 2, ssAlt = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 enum class CloseAction { None, Hide, Free, Minimize };
@@ -201,6 +202,7 @@ protected:
     HCURSOR cursor_ = nullptr;
     std::wstring hint_;
     Align align_ = Align::None;
+    bool ownClass_ = false;  // a class of ours: we paint and click
 
 private:
     friend class Form;

@@ -14,7 +14,6 @@ namespace ui {
 class ImageList;
 
 enum class BevelStyle { None, Lowered, Raised, Flat };
-enum class TextAlign { Left, Center, Right };
 
 // A plain container; paints its colour and its windowless children.
 class Panel : public Control {

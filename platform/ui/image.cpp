@@ -21,6 +21,11 @@ using namespace Gdiplus::DllExports;
 
 namespace ui {
 
+namespace {
+// IImageList's interface identifier (not in mingw's import libraries).
+const GUID kIImageList = {0x46EB5926, 0x582E, 0x4017, {0x9F, 0xDF, 0xE8, 0x99, 0x8D, 0xAA, 0x09, 0x50}};
+}  // namespace
+
 void EnsureGdiplus() {
     static ULONG_PTR token = 0;
     if (token) return;
@@ -145,7 +150,7 @@ ImageList::ImageList(Component* owner, int size) : Component(owner), size_(size)
     handle_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8);
 }
 
-ImageList::ImageList(HIMAGELIST shared, int size) : Component(nullptr), handle_(shared), size_(size), shared_(true) {}
+ImageList::ImageList(SharedTag, HIMAGELIST shared, int size) : Component(nullptr), handle_(shared), size_(size), shared_(true) {}
 
 ImageList::~ImageList() {
     ForgetBitmaps();
@@ -166,7 +171,7 @@ ImageList& ImageList::System(int size) {
                 SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
         else {
             IImageList* il = nullptr;
-            if (SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, IID_IImageList, reinterpret_cast<void**>(&il))))
+            if (SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, kIImageList, reinterpret_cast<void**>(&il))))
                 h = reinterpret_cast<HIMAGELIST>(il);
             if (!h)
                 h = reinterpret_cast<HIMAGELIST>(
@@ -174,7 +179,7 @@ ImageList& ImageList::System(int size) {
         }
         int cx = size, cy = size;
         if (h) ImageList_GetIconSize(h, &cx, &cy);
-        lists[slot] = new ImageList(h, cx);  // lives as long as the process
+        lists[slot] = new ImageList(SharedTag{}, h, cx);  // lives as long as the process
     }
     return *lists[slot];
 }

@@ -39,7 +39,8 @@ public:
     void Draw(HDC dc, int index, int x, int y, bool enabled = true) const;
 
 private:
-    ImageList(HIMAGELIST shared, int size);
+    struct SharedTag {};
+    ImageList(SharedTag, HIMAGELIST shared, int size);
     void ForgetBitmaps();
     HIMAGELIST handle_ = nullptr;
     int size_;

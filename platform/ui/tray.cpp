@@ -113,7 +113,8 @@ LRESULT TrayIcon::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (msg == TaskbarCreated()) {
-        // Explorer restarted: its icons are gone.
+        // Explorer restarted: its icons are gone (a stale entry is dropped first).
+        if (added_) Notify(NIM_DELETE);
         added_ = false;
         if (visible_) added_ = Notify(NIM_ADD);
         return 0;
