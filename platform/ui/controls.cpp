@@ -49,7 +49,7 @@ void Panel::PaintBackground(HDC dc, const RECT& r) {
     default:
         break;
     }
-    if (!text_.empty()) {
+    if (ShowCaption && !text_.empty()) {
         HGDIOBJ old = SelectObject(dc, font_.Handle());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, font_.color != CLR_DEFAULT ? font_.color : GetSysColor(COLOR_BTNTEXT));
@@ -458,6 +458,7 @@ TrackBar::TrackBar(Control* parent, bool vertical) : Control(parent) {
 void TrackBar::SetRange(int min, int max) {
     SendMessageW(hwnd_, TBM_SETRANGEMIN, FALSE, min);
     SendMessageW(hwnd_, TBM_SETRANGEMAX, TRUE, max);
+    SendMessageW(hwnd_, TBM_SETTICFREQ, std::max(1, (max - min) / 10), 0);
     last_ = Position();
 }
 int TrackBar::Min() const { return static_cast<int>(SendMessageW(hwnd_, TBM_GETRANGEMIN, 0, 0)); }
@@ -516,6 +517,7 @@ void ProgressBar::SetMarquee(bool on) {
 
 TabSheet::TabSheet(PageControl* pages, const std::wstring& caption) : Panel(pages), pages_(pages) {
     text_ = caption;
+    ShowCaption = false;  // the tab shows it
     SetVisible(false);
 }
 

@@ -23,6 +23,7 @@ public:
     void SetBevel(BevelStyle b) { Bevel = b; Invalidate(); Realign(); }
     // Caption drawn in the middle (as panels show it); empty by default.
     TextAlign CaptionAlign = TextAlign::Center;
+    bool ShowCaption = true;
     int Padding = 0;  // inner border kept free of aligned children
 
 protected:

@@ -31,6 +31,8 @@ void ListView::SetViewStyle(ViewStyle v) {
                                                                         : LVS_REPORT;
     LONG st = GetWindowLongW(hwnd_, GWL_STYLE);
     SetWindowLongW(hwnd_, GWL_STYLE, (st & ~LVS_TYPEMASK) | s);
+    // The header and the first row's place follow the font: set it again.
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
     Arrange();
 }
 
@@ -150,7 +152,10 @@ void ListView::SetRows(std::vector<ListRow> rows) {
     ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     if (!updating_) {
         ListView_SetItemCountEx(hwnd_, static_cast<int>(rows_.size()), 0);
-        if (!rows_.empty()) ListView_EnsureVisible(hwnd_, 0, FALSE);
+        if (!rows_.empty()) {
+            ListView_EnsureVisible(hwnd_, 0, FALSE);
+            ListView_Scroll(hwnd_, 0, -0x7FFF);  // the first row shows under the header
+        }
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
 }
