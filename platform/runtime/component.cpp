@@ -25,4 +25,12 @@ void TComponent::DestroyComponents() {
     }
 }
 
+TComponent* TComponent::FindComponent(const std::wstring& name) const {
+    for (TComponent* c : components_) {
+        if (c->Name == name) return c;
+        if (TComponent* d = c->FindComponent(name)) return d;
+    }
+    return nullptr;
+}
+
 }  // namespace rt

@@ -2,6 +2,8 @@
 // The base classes of the component style: every object that events name as
 // their sender, and components with an owner that frees them.
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -30,7 +32,12 @@ public:
 
     TComponent* Owner() const { return owner_; }
     std::size_t ComponentCount() const { return components_.size(); }
-    TComponent* Component(std::size_t index) const { return components_.at(index); }
+    const std::vector<TComponent*>& Components() const { return components_; }
+    // Depth-first search of the owned tree by Name.
+    TComponent* FindComponent(const std::wstring& name) const;
+
+    std::wstring Name;
+    std::intptr_t Tag = 0;
 
     // Frees every owned component, the last created first.
     void DestroyComponents();

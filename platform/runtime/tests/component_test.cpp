@@ -26,7 +26,7 @@ TEST(Component, OwnerFreesOwnedComponentsLastCreatedFirst) {
     new Probe(form, "b", log);
     new Probe(a, "a.child", log);
     EXPECT_EQ(form->ComponentCount(), 2u);
-    EXPECT_EQ(form->Component(0), a);
+    EXPECT_EQ(form->Components().at(0), a);
     EXPECT_EQ(a->Owner(), form);
     delete form;
     // The form's own destructor body runs first, then its components go.

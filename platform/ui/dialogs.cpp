@@ -1,0 +1,154 @@
+#include "ui/dialogs.h"
+
+#include <commdlg.h>
+
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "ui/controls.h"
+
+namespace ui {
+
+namespace {
+std::wstring g_seamDetail;
+}
+
+const std::wstring& SeamDetail() { return g_seamDetail; }
+
+bool InputQuery(const std::wstring& caption, const std::wstring& prompt, std::wstring& value, HWND owner) {
+    if (auto a = rt::ModalSeam::Take(rt::ModalRequest{L"InputBox", caption, prompt, 0, owner})) {
+        g_seamDetail = value;
+        if (a->result == 0 || a->result == IDCANCEL) return false;
+        value = a->text;
+        return true;
+    }
+    Form f(L"VantorelInputBox");
+    f.SetBorderStyle(BorderStyle::Dialog);
+    f.SetText(caption);
+    f.SetClientSize(360, 118);
+    f.Position = FormPosition::OwnerCenter;
+    auto* label = new Label(&f);
+    label->AutoSize = true;
+    label->SetBounds(12, 12, 336, 20);
+    label->SetText(prompt);
+    auto* edit = new Edit(&f);
+    edit->SetBounds(12, 38, 336, 24);
+    edit->SetText(value);
+    auto* ok = new Button(&f, L"确定");
+    ok->SetBounds(192, 80, 75, 26);
+    ok->ModalResult = mrOk;
+    ok->SetDefault(true);
+    auto* cancel = new Button(&f, L"取消");
+    cancel->SetBounds(273, 80, 75, 26);
+    cancel->ModalResult = mrCancel;
+    f.CancelButton = cancel;
+    f.OnShow = [edit](Form&) {
+        edit->SetFocus();
+        edit->SelectAll();
+    };
+    if (owner) SetWindowLongPtrW(f.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    if (f.ShowModal() != mrOk) return false;
+    value = edit->Text();
+    return true;
+}
+
+std::wstring InputBox(const std::wstring& caption, const std::wstring& prompt, const std::wstring& defaultValue,
+                      HWND owner) {
+    std::wstring v = defaultValue;
+    if (!InputQuery(caption, prompt, v, owner)) return defaultValue;
+    return v;
+}
+
+std::wstring FilterToWin32(const std::wstring& filter) {
+    std::wstring out;
+    size_t start = 0;
+    std::vector<std::wstring> parts;
+    while (true) {
+        size_t bar = filter.find(L'|', start);
+        parts.push_back(filter.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+        if (bar == std::wstring::npos) break;
+        start = bar + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        out += parts[i];
+        out.push_back(L'\0');
+        out += parts[i + 1];
+        out.push_back(L'\0');
+    }
+    out.push_back(L'\0');
+    return out;
+}
+
+OpenDialog::OpenDialog(Component* owner) : Component(owner) {}
+
+bool OpenDialog::Execute(HWND owner) { return Run(false, owner); }
+
+SaveDialog::SaveDialog(Component* owner) : OpenDialog(owner) { FileMustExist = false; }
+
+bool SaveDialog::Execute(HWND owner) { return Run(true, owner); }
+
+bool OpenDialog::Run(bool save, HWND owner) {
+    Files.clear();
+    if (auto a = rt::ModalSeam::Take(rt::ModalRequest{save ? L"SaveDialog" : L"OpenDialog", Title, InitialDir,
+                                                       static_cast<unsigned>(FilterIndex), owner})) {
+        g_seamDetail = Filter;
+        if (a->result == 0 || a->result == IDCANCEL) return false;
+        size_t start = 0;
+        while (start <= a->text.size()) {
+            size_t nl = a->text.find(L'\n', start);
+            std::wstring f = a->text.substr(start, nl == std::wstring::npos ? std::wstring::npos : nl - start);
+            if (!f.empty()) Files.push_back(f);
+            if (nl == std::wstring::npos) break;
+            start = nl + 1;
+        }
+        FileName = Files.empty() ? L"" : Files.front();
+        return true;
+    }
+    std::wstring filter = FilterToWin32(Filter);
+    std::vector<wchar_t> buf(MultiSelect ? 65536 : 4096, L'\0');
+    std::wstring initialName = FileName;
+    // A proposed name with a folder: the folder becomes the start folder.
+    std::wstring initialDir = InitialDir;
+    if (!initialName.empty() && initialName.find_first_of(L"\\/") != std::wstring::npos) {
+        if (initialDir.empty()) initialDir = rt::ExtractFilePath(initialName);
+        initialName = rt::ExtractFileName(initialName);
+    }
+    lstrcpynW(buf.data(), initialName.c_str(), static_cast<int>(buf.size()));
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner ? owner : GetActiveWindow();
+    ofn.lpstrFilter = Filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = FilterIndex;
+    ofn.lpstrFile = buf.data();
+    ofn.nMaxFile = static_cast<DWORD>(buf.size());
+    ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+    if (save) {
+        if (static_cast<SaveDialog*>(this)->OverwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
+    } else {
+        if (FileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
+        if (MultiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
+    }
+    BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (!ok) return false;
+    FilterIndex = static_cast<int>(ofn.nFilterIndex);
+    // Several files: folder\0name\0name\0\0.
+    const wchar_t* p = buf.data();
+    std::wstring first = p;
+    p += first.size() + 1;
+    if (MultiSelect && *p) {
+        std::wstring dir = rt::IncludeTrailingBackslash(first);
+        while (*p) {
+            std::wstring name = p;
+            Files.push_back(dir + name);
+            p += name.size() + 1;
+        }
+    } else {
+        Files.push_back(first);
+    }
+    FileName = Files.front();
+    return true;
+}
+
+}  // namespace ui

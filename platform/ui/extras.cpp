@@ -1,0 +1,171 @@
+#include "ui/extras.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include "runtime/application.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- HeaderTabs
+
+HeaderTabs::HeaderTabs(Control* parent) : Control(parent) {
+    bounds_ = {0, 0, 300, 24};
+    CreateHandle(WC_HEADERW, WS_CHILD | WS_CLIPSIBLINGS | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG, 0);
+}
+
+int HeaderTabs::Add(const std::wstring& caption, int width) {
+    if (width < 0) {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, font_.Handle());
+        SIZE s{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &s);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        width = s.cx + 24;
+    }
+    HDITEMW it{};
+    it.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    it.fmt = HDF_CENTER | HDF_STRING;
+    it.cxy = width;
+    it.pszText = const_cast<wchar_t*>(caption.c_str());
+    int n = Count();
+    return static_cast<int>(SendMessageW(hwnd_, HDM_INSERTITEMW, n, reinterpret_cast<LPARAM>(&it)));
+}
+
+void HeaderTabs::Delete(int index) {
+    SendMessageW(hwnd_, HDM_DELETEITEM, index, 0);
+    if (active_ == index) active_ = -1;
+    else if (active_ > index) --active_;
+}
+
+void HeaderTabs::Clear() {
+    while (Count() > 0) Delete(Count() - 1);
+    active_ = -1;
+}
+
+int HeaderTabs::Count() const { return static_cast<int>(SendMessageW(hwnd_, HDM_GETITEMCOUNT, 0, 0)); }
+
+std::wstring HeaderTabs::Section(int index) const {
+    wchar_t buf[260] = {};
+    HDITEMW it{};
+    it.mask = HDI_TEXT;
+    it.pszText = buf;
+    it.cchTextMax = 260;
+    SendMessageW(hwnd_, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&it));
+    return buf;
+}
+
+void HeaderTabs::SetActive(int index) {
+    for (int i = 0; i < Count(); ++i) {
+        HDITEMW it{};
+        it.mask = HDI_FORMAT;
+        SendMessageW(hwnd_, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&it));
+        // The active section carries the sort mark as its "pressed" look.
+        it.fmt = (it.fmt & ~(HDF_SORTDOWN | HDF_SORTUP)) | (i == index ? HDF_SORTDOWN : 0);
+        SendMessageW(hwnd_, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&it));
+    }
+    active_ = index;
+}
+
+void HeaderTabs::ClickSection(int index) {
+    if (index < 0 || index >= Count()) return;
+    SetActive(index);
+    if (OnSectionClick) OnSectionClick(*this, index);
+}
+
+bool HeaderTabs::HandleNotify(NMHDR* nm, LRESULT& result) {
+    if (nm->code == HDN_ITEMCLICKW || nm->code == HDN_ITEMCLICKA) {
+        ClickSection(reinterpret_cast<NMHEADERW*>(nm)->iItem);
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- StatusBar
+
+StatusBar::StatusBar(Control* parent) : Panel(parent) {
+    SetHeight(26);
+    SetAlign(Align::Bottom);
+    Padding = 2;
+}
+
+void StatusBar::PaintBackground(HDC dc, const RECT& r) {
+    Control::PaintBackground(dc, r);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, r.left, r.top, nullptr);
+    LineTo(dc, r.right, r.top);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    if (SizeGrip) {
+        RECT g{r.right - 14, r.bottom - 14, r.right, r.bottom};
+        DrawFrameControl(dc, &g, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    }
+}
+
+// ---------------------------------------------------------------- HintWindow
+
+HintWindow::HintWindow() {
+    InitUi();
+    WNDCLASSW wc{};
+    wc.style = CS_DROPSHADOW;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"VantorelHint";
+    RegisterClassW(&wc);
+    wnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0,
+                           0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+HintWindow::~HintWindow() {
+    SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
+    DestroyWindow(wnd_);
+}
+
+void HintWindow::ShowAt(int x, int y, const std::wstring& text) {
+    text_ = text;
+    HDC dc = GetDC(wnd_);
+    HGDIOBJ old = SelectObject(dc, DefaultFont().Handle());
+    RECT r{0, 0, 400, 0};
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(wnd_, dc);
+    SetWindowPos(wnd_, HWND_TOPMOST, x, y, r.right + 12, r.bottom + 8, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(wnd_, nullptr, TRUE);
+}
+
+void HintWindow::Hide() { ShowWindow(wnd_, SW_HIDE); }
+
+bool HintWindow::Visible() const { return IsWindowVisible(wnd_) != FALSE; }
+
+LRESULT CALLBACK HintWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<HintWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (m == WM_PAINT && self) {
+        rt::GuardedVoid([&] {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            RECT r;
+            GetClientRect(h, &r);
+            HBRUSH bg = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
+            FillRect(dc, &r, bg);
+            DeleteObject(bg);
+            FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+            HGDIOBJ old = SelectObject(dc, DefaultFont().Handle());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+            InflateRect(&r, -6, -4);
+            DrawTextW(dc, self->text_.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+            SelectObject(dc, old);
+            EndPaint(h, &ps);
+        });
+        return 0;
+    }
+    if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    return DefWindowProcW(h, m, w, l);
+}
+
+}  // namespace ui

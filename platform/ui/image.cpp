@@ -1,0 +1,438 @@
+// GDI+ pictures: the Image control, image lists and icon loading.
+#include <windows.h>
+#include <commctrl.h>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <commoncontrols.h>
+#include <shlobj.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "ui/controls.h"
+#include "ui/image_list.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace ui {
+
+namespace {
+// IImageList's interface identifier (not in mingw's import libraries).
+const GUID kIImageList = {0x46EB5926, 0x582E, 0x4017, {0x9F, 0xDF, 0xE8, 0x99, 0x8D, 0xAA, 0x09, 0x50}};
+}  // namespace
+
+void EnsureGdiplus() {
+    static ULONG_PTR token = 0;
+    if (token) return;
+    GdiplusStartupInput in;
+    in.GdiplusVersion = 1;
+    in.DebugEventCallback = nullptr;
+    in.SuppressBackgroundThread = FALSE;
+    in.SuppressExternalCodecs = FALSE;
+    GdiplusStartup(&token, &in, nullptr);
+}
+
+namespace {
+
+GpBitmap* LoadBitmapFile(const std::wstring& path) {
+    EnsureGdiplus();
+    GpBitmap* b = nullptr;
+    if (GdipCreateBitmapFromFile(path.c_str(), &b) != Ok) return nullptr;
+    return b;
+}
+
+GpBitmap* LoadBitmapMemory(const void* data, size_t size) {
+    EnsureGdiplus();
+    IStream* s = SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size));
+    if (!s) return nullptr;
+    GpBitmap* b = nullptr;
+    GpBitmap* copy = nullptr;
+    if (GdipCreateBitmapFromStream(s, &b) == Ok) {
+        // The stream must outlive a bitmap made from it: keep a copy instead.
+        UINT w = 0, h = 0;
+        GdipGetImageWidth(b, &w);
+        GdipGetImageHeight(b, &h);
+        GdipCloneBitmapAreaI(0, 0, w, h, PixelFormat32bppARGB, b, &copy);
+        GdipDisposeImage(b);
+    }
+    s->Release();
+    return copy;
+}
+
+// A size x size 32-bit icon with alpha, the picture fitted and centred.
+HICON IconFromBitmap(GpBitmap* src, int size) {
+    if (!src) return nullptr;
+    UINT w = 0, h = 0;
+    GdipGetImageWidth(src, &w);
+    GdipGetImageHeight(src, &h);
+    if (!w || !h) return nullptr;
+    GpBitmap* dst = nullptr;
+    if (GdipCreateBitmapFromScan0(size, size, 0, PixelFormat32bppARGB, nullptr, &dst) != Ok) return nullptr;
+    GpGraphics* g = nullptr;
+    GdipGetImageGraphicsContext(dst, &g);
+    GdipGraphicsClear(g, 0);
+    GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHighQuality);
+    double scale = std::min(double(size) / w, double(size) / h);
+    int dw = std::max(1, int(w * scale + 0.5)), dh = std::max(1, int(h * scale + 0.5));
+    GdipDrawImageRectI(g, src, (size - dw) / 2, (size - dh) / 2, dw, dh);
+    GdipDeleteGraphics(g);
+
+    BitmapData bd{};
+    GpRect rc{0, 0, size, size};
+    HICON icon = nullptr;
+    if (GdipBitmapLockBits(dst, &rc, ImageLockModeRead, PixelFormat32bppARGB, &bd) == Ok) {
+        BITMAPV5HEADER bi{};
+        bi.bV5Size = sizeof(bi);
+        bi.bV5Width = size;
+        bi.bV5Height = -size;
+        bi.bV5Planes = 1;
+        bi.bV5BitCount = 32;
+        bi.bV5Compression = BI_BITFIELDS;
+        bi.bV5RedMask = 0x00FF0000;
+        bi.bV5GreenMask = 0x0000FF00;
+        bi.bV5BlueMask = 0x000000FF;
+        bi.bV5AlphaMask = 0xFF000000;
+        void* bits = nullptr;
+        HDC dc = GetDC(nullptr);
+        HBITMAP color = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+        ReleaseDC(nullptr, dc);
+        if (color) {
+            for (int y = 0; y < size; ++y)
+                std::memcpy(static_cast<BYTE*>(bits) + y * size * 4, static_cast<BYTE*>(bd.Scan0) + y * bd.Stride,
+                            size * 4);
+            HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+            ICONINFO ii{TRUE, 0, 0, mask, color};
+            icon = CreateIconIndirect(&ii);
+            DeleteObject(mask);
+            DeleteObject(color);
+        }
+        GdipBitmapUnlockBits(dst, &bd);
+    }
+    GdipDisposeImage(dst);
+    return icon;
+}
+
+}  // namespace
+
+HICON LoadIconFile(const std::wstring& path, int size) {
+    if (rt::SameText(rt::ExtractFileExt(path), L".ico")) {
+        if (HICON h = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE)))
+            return h;
+    }
+    GpBitmap* b = LoadBitmapFile(path);
+    HICON icon = IconFromBitmap(b, size);
+    if (b) GdipDisposeImage(b);
+    return icon;
+}
+
+HICON LoadIconMemory(const void* data, size_t bytes, int size) {
+    GpBitmap* b = LoadBitmapMemory(data, bytes);
+    HICON icon = IconFromBitmap(b, size);
+    if (b) GdipDisposeImage(b);
+    return icon;
+}
+
+int SystemIconIndex(const std::wstring& path) {
+    SHFILEINFOW fi{};
+    if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
+    return fi.iIcon;
+}
+
+// ---------------------------------------------------------------- ImageList
+
+ImageList::ImageList(Component* owner, int size) : Component(owner), size_(size) {
+    handle_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 8, 8);
+}
+
+ImageList::ImageList(SharedTag, HIMAGELIST shared, int size) : Component(nullptr), handle_(shared), size_(size), shared_(true) {}
+
+ImageList::~ImageList() {
+    ForgetBitmaps();
+    if (!shared_ && handle_) ImageList_Destroy(handle_);
+}
+
+ImageList& ImageList::System(int size) {
+    static ImageList* lists[3] = {};
+    int slot = size <= 16 ? 0 : size <= 32 ? 1 : 2;
+    if (!lists[slot]) {
+        HIMAGELIST h = nullptr;
+        SHFILEINFOW fi{};
+        if (slot == 0)
+            h = reinterpret_cast<HIMAGELIST>(
+                SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        else if (slot == 1)
+            h = reinterpret_cast<HIMAGELIST>(
+                SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+        else {
+            IImageList* il = nullptr;
+            if (SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, kIImageList, reinterpret_cast<void**>(&il))))
+                h = reinterpret_cast<HIMAGELIST>(il);
+            if (!h)
+                h = reinterpret_cast<HIMAGELIST>(
+                    SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+        }
+        int cx = size, cy = size;
+        if (h) ImageList_GetIconSize(h, &cx, &cy);
+        lists[slot] = new ImageList(SharedTag{}, h, cx);  // lives as long as the process
+    }
+    return *lists[slot];
+}
+
+int ImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+
+int ImageList::AddIcon(HICON icon) {
+    if (!icon || !handle_) return -1;
+    ForgetBitmaps();
+    return ImageList_ReplaceIcon(handle_, -1, icon);
+}
+
+int ImageList::AddFile(const std::wstring& path) {
+    HICON icon = LoadIconFile(path, size_);
+    int i = AddIcon(icon);
+    if (icon) DestroyIcon(icon);
+    return i;
+}
+
+int ImageList::AddMemory(const void* data, size_t size) {
+    HICON icon = LoadIconMemory(data, size, size_);
+    int i = AddIcon(icon);
+    if (icon) DestroyIcon(icon);
+    return i;
+}
+
+void ImageList::Replace(int index, HICON icon) {
+    ForgetBitmaps();
+    if (icon && handle_) ImageList_ReplaceIcon(handle_, index, icon);
+}
+
+void ImageList::Delete(int index) {
+    if (shared_) return;
+    ForgetBitmaps();
+    ImageList_Remove(handle_, index);
+}
+
+void ImageList::Clear() {
+    if (shared_) return;
+    ForgetBitmaps();
+    ImageList_RemoveAll(handle_);
+}
+
+HICON ImageList::GetIcon(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return ImageList_GetIcon(handle_, index, ILD_TRANSPARENT);
+}
+
+void ImageList::ForgetBitmaps() {
+    for (HBITMAP b : menuBitmaps_)
+        if (b) DeleteObject(b);
+    menuBitmaps_.clear();
+}
+
+HBITMAP ImageList::MenuBitmap(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    if (menuBitmaps_.size() < size_t(Count())) menuBitmaps_.resize(Count(), nullptr);
+    if (menuBitmaps_[index]) return menuBitmaps_[index];
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size_;
+    bi.bmiHeader.biHeight = -size_;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!bmp) return nullptr;
+    // Take the icon's own colour bitmap (with alpha) and premultiply it.
+    HICON icon = GetIcon(index);
+    ICONINFO ii{};
+    bool done = false;
+    if (icon && GetIconInfo(icon, &ii)) {
+        BITMAP bm{};
+        GetObject(ii.hbmColor, sizeof(bm), &bm);
+        if (bm.bmBitsPixel == 32 && bm.bmWidth == size_) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            GetDIBits(dc, ii.hbmColor, 0, size_, bits, &bi, DIB_RGB_COLORS);
+            DeleteDC(dc);
+            auto* px = static_cast<BYTE*>(bits);
+            bool anyAlpha = false;
+            for (int i = 0; i < size_ * size_; ++i) anyAlpha |= px[i * 4 + 3] != 0;
+            for (int i = 0; i < size_ * size_; ++i) {
+                BYTE a = anyAlpha ? px[i * 4 + 3] : 255;
+                px[i * 4 + 3] = a;
+                for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<BYTE>(px[i * 4 + c] * a / 255);
+            }
+            done = true;
+        }
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    }
+    if (!done) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        RECT r{0, 0, size_, size_};
+        FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
+        ImageList_Draw(handle_, index, dc, 0, 0, ILD_TRANSPARENT);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    if (icon) DestroyIcon(icon);
+    menuBitmaps_[index] = bmp;
+    return bmp;
+}
+
+void ImageList::Draw(HDC dc, int index, int x, int y, bool enabled) const {
+    if (index < 0 || index >= Count()) return;
+    IMAGELISTDRAWPARAMS p{};
+    p.cbSize = sizeof(p);
+    p.himl = handle_;
+    p.i = index;
+    p.hdcDst = dc;
+    p.x = x;
+    p.y = y;
+    p.rgbBk = CLR_NONE;
+    p.rgbFg = CLR_NONE;
+    p.fStyle = ILD_TRANSPARENT;
+    p.fState = enabled ? ILS_NORMAL : ILS_SATURATE;
+    ImageList_DrawIndirect(&p);
+}
+
+// ---------------------------------------------------------------- Image control
+
+Image::Image(Control* parent) : Control(parent) { bounds_ = {0, 0, 105, 105}; }
+
+Image::~Image() { Clear(); }
+
+void Image::Clear() {
+    if (bitmap_) GdipDisposeImage(static_cast<GpBitmap*>(bitmap_));
+    bitmap_ = nullptr;
+    Invalidate();
+}
+
+bool Image::Empty() const { return bitmap_ == nullptr; }
+
+bool Image::LoadFromFile(const std::wstring& path) {
+    // Read into memory first: GDI+ keeps a file it loads from open.
+    std::string bytes;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER sz{};
+    GetFileSizeEx(f, &sz);
+    bytes.resize(static_cast<size_t>(sz.QuadPart));
+    DWORD got = 0;
+    bool ok = bytes.empty() || ReadFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(f);
+    if (!ok || got != bytes.size() || bytes.empty()) return false;
+    if (rt::SameText(rt::ExtractFileExt(path), L".ico")) {
+        if (HICON h = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE))) {
+            SetIcon(h);
+            DestroyIcon(h);
+            return true;
+        }
+    }
+    return LoadFromMemory(bytes.data(), bytes.size());
+}
+
+bool Image::LoadFromMemory(const void* data, size_t size) {
+    GpBitmap* b = LoadBitmapMemory(data, size);
+    if (!b) return false;
+    Clear();
+    bitmap_ = b;
+    Invalidate();
+    return true;
+}
+
+void Image::SetIcon(HICON icon) {
+    if (!icon) return;
+    // Through the icon's colour bitmap, so that the alpha channel survives.
+    ICONINFO ii{};
+    if (!GetIconInfo(icon, &ii)) return;
+    BITMAP bm{};
+    GetObject(ii.hbmColor, sizeof(bm), &bm);
+    int w = bm.bmWidth, h = bm.bmHeight;
+    GpBitmap* b = nullptr;
+    if (bm.bmBitsPixel == 32 && GdipCreateBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &b) == Ok) {
+        BitmapData bd{};
+        GpRect rc{0, 0, w, h};
+        if (GdipBitmapLockBits(b, &rc, ImageLockModeWrite, PixelFormat32bppARGB, &bd) == Ok) {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+            bi.bmiHeader.biWidth = w;
+            bi.bmiHeader.biHeight = -h;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            std::vector<BYTE> px(size_t(w) * h * 4);
+            HDC dc = CreateCompatibleDC(nullptr);
+            GetDIBits(dc, ii.hbmColor, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+            DeleteDC(dc);
+            bool anyAlpha = false;
+            for (size_t i = 3; i < px.size(); i += 4) anyAlpha |= px[i] != 0;
+            if (!anyAlpha)
+                for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<BYTE*>(bd.Scan0) + y * bd.Stride, px.data() + size_t(y) * w * 4, size_t(w) * 4);
+            GdipBitmapUnlockBits(b, &bd);
+        }
+    } else {
+        GdipCreateBitmapFromHICON(icon, &b);
+    }
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    if (!b) return;
+    Clear();
+    bitmap_ = b;
+    Invalidate();
+}
+
+int Image::PictureWidth() const {
+    UINT w = 0;
+    if (bitmap_) GdipGetImageWidth(static_cast<GpBitmap*>(bitmap_), &w);
+    return static_cast<int>(w);
+}
+
+int Image::PictureHeight() const {
+    UINT h = 0;
+    if (bitmap_) GdipGetImageHeight(static_cast<GpBitmap*>(bitmap_), &h);
+    return static_cast<int>(h);
+}
+
+void Image::PaintWindowless(HDC dc) {
+    if (!bitmap_) return;
+    GpGraphics* g = nullptr;
+    if (GdipCreateFromHDC(dc, &g) != Ok) return;
+    GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+    int pw = PictureWidth(), ph = PictureHeight();
+    int x = Left(), y = Top(), w = pw, h = ph;
+    switch (Fit) {
+    case ImageFit::Normal:
+        break;
+    case ImageFit::Center:
+        x += (Width() - pw) / 2;
+        y += (Height() - ph) / 2;
+        break;
+    case ImageFit::Stretch:
+        w = Width();
+        h = Height();
+        break;
+    case ImageFit::Proportional: {
+        double s = std::min(double(Width()) / pw, double(Height()) / ph);
+        if (s > 1) s = 1;
+        w = int(pw * s);
+        h = int(ph * s);
+        x += (Width() - w) / 2;
+        y += (Height() - h) / 2;
+        break;
+    }
+    }
+    GdipDrawImageRectI(g, static_cast<GpBitmap*>(bitmap_), x, y, w, h);
+    GdipDeleteGraphics(g);
+}
+
+}  // namespace ui

@@ -1,0 +1,58 @@
+#pragma once
+// Image lists of square 32-bit icons with alpha (16, 32 or 48 px), filled
+// from PNG, ICO, BMP or JPEG files; and the shell's system image lists,
+// which are shared by every program and never destroyed.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class ImageList : public Component {
+public:
+    explicit ImageList(Component* owner, int size = 16);
+    ~ImageList() override;
+
+    // The shell's list of file icons: 16, 32 or 48 px (shared, not owned).
+    static ImageList& System(int size);
+
+    HIMAGELIST Handle() const { return handle_; }
+    int Size() const { return size_; }
+    bool Shared() const { return shared_; }
+    int Count() const;
+
+    // Each returns the new index, or -1 when the file cannot be read.
+    int AddFile(const std::wstring& path);
+    int AddMemory(const void* data, size_t size);
+    int AddIcon(HICON icon);  // the icon is copied
+    void Replace(int index, HICON icon);
+    void Delete(int index);
+    void Clear();
+
+    // A copy of an entry as an icon (the caller destroys it); nullptr when out of range.
+    HICON GetIcon(int index) const;
+    // A 32-bit premultiplied bitmap of an entry, for menu entries (cached, owned here).
+    HBITMAP MenuBitmap(int index);
+    void Draw(HDC dc, int index, int x, int y, bool enabled = true) const;
+
+private:
+    struct SharedTag {};
+    ImageList(SharedTag, HIMAGELIST shared, int size);
+    void ForgetBitmaps();
+    HIMAGELIST handle_ = nullptr;
+    int size_;
+    bool shared_ = false;
+    std::vector<HBITMAP> menuBitmaps_;
+};
+
+// An icon of the given size from a PNG/ICO/BMP/JPEG file (nullptr on failure).
+HICON LoadIconFile(const std::wstring& path, int size);
+// A 32-bit icon from image bytes (PNG and the like), scaled to size px.
+HICON LoadIconMemory(const void* data, size_t bytes, int size);
+// Index of a file's icon in the system image lists (-1 when the shell has none).
+int SystemIconIndex(const std::wstring& path);
+
+}  // namespace ui

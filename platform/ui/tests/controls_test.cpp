@@ -1,0 +1,191 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/controls.h"
+#include "ui/extras.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class ControlsTest : public UiTest {
+protected:
+    ui::Form form{L"TForm_UiTestControls"};
+};
+
+TEST_F(ControlsTest, CheckedSetterRunsTheClickHandlerOnlyOnARealChange) {
+    auto* box = new ui::CheckBox(&form, L"写入日志");
+    int clicks = 0;
+    std::vector<bool> seen;
+    box->OnClick = [&](ui::Control& c) {
+        ++clicks;
+        seen.push_back(static_cast<ui::CheckBox&>(c).Checked());
+    };
+    struct Step {
+        bool set;
+        int clicksAfter;
+    } steps[] = {{false, 0}, {true, 1}, {true, 1}, {false, 2}, {false, 2}};
+    for (auto& s : steps) {
+        box->SetChecked(s.set);
+        EXPECT_EQ(box->Checked(), s.set);
+        EXPECT_EQ(clicks, s.clicksAfter);
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));  // the handler sees the new state
+    SendMessageW(box->Handle(), BM_CLICK, 0, 0);       // the user's click
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ControlsTest, EditAndButtonEditReportChangesAndTheBrowseButton) {
+    auto* edit = new ui::Edit(&form);
+    int changes = 0;
+    edit->OnChange = [&](ui::Control&) { ++changes; };
+    edit->SetText(L"C:\\程序\\a.exe");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->Text(), L"C:\\程序\\a.exe");
+
+    auto* be = new ui::ButtonEdit(&form);
+    be->SetBounds(0, 40, 200, 24);
+    int browse = 0;
+    be->OnButtonClick = [&](ui::Control& c) {
+        ++browse;
+        c.SetText(L"D:\\x");
+    };
+    SendMessageW(be->BrowseButton().Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(browse, 1);
+    EXPECT_EQ(be->Text(), L"D:\\x");
+    EXPECT_EQ(be->BrowseButton().Left() + be->BrowseButton().Width(), be->ClientWidth());
+}
+
+TEST_F(ControlsTest, MemoLinesRoundTrip) {
+    auto* memo = new ui::Memo(&form);
+    memo->SetLines({L"第一行", L"", L"third"});
+    EXPECT_EQ(memo->Lines(), (std::vector<std::wstring>{L"第一行", L"", L"third"}));
+    memo->Append(L"四");
+    EXPECT_EQ(memo->Lines().back(), L"四");
+}
+
+TEST_F(ControlsTest, ComboBoxItemsSelectionAndUserChange) {
+    auto* combo = new ui::ComboBox(&form);
+    for (auto* s : {L"应用", L"网页", L"目录"}) combo->Add(s);
+    EXPECT_EQ(combo->Count(), 3);
+    EXPECT_EQ(combo->IndexOf(L"网页"), 1);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    int changes = 0;
+    combo->OnChange = [&](ui::Control&) { ++changes; };
+    combo->SetItemIndex(2);  // code: no event
+    EXPECT_EQ(combo->Text(), L"目录");
+    EXPECT_EQ(changes, 0);
+    combo->SetItemIndex(1);
+    Command(*combo, CBN_SELCHANGE);  // as the user's pick reports it
+    EXPECT_EQ(changes, 1);
+    combo->Delete(0);
+    EXPECT_EQ(combo->Items(), (std::vector<std::wstring>{L"网页", L"目录"}));
+    auto* editable = new ui::ComboBox(&form, false);
+    editable->Add(L"a");
+    editable->SetText(L"自由文本");
+    EXPECT_EQ(editable->Text(), L"自由文本");
+}
+
+TEST_F(ControlsTest, TrackBarReportsEachNewPositionOnce) {
+    auto* tb = new ui::TrackBar(&form);
+    tb->SetRange(0, 255);
+    std::vector<int> seen;
+    tb->OnChange = [&](ui::Control& c) { seen.push_back(static_cast<ui::TrackBar&>(c).Position()); };
+    SendMessageW(tb->Handle(), TBM_SETPOS, TRUE, 100);
+    SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 100), reinterpret_cast<LPARAM>(tb->Handle()));
+    SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(tb->Handle()));
+    tb->SetPosition(200);
+    EXPECT_EQ(seen, (std::vector<int>{100, 200}));
+    EXPECT_EQ(tb->Max(), 255);
+}
+
+TEST_F(ControlsTest, HotKeyEditHoldsKeyAndModifiers) {
+    auto* hk = new ui::HotKeyEdit(&form);
+    hk->SetHotKey('Q', HOTKEYF_CONTROL | HOTKEYF_ALT);
+    EXPECT_EQ(hk->Key(), 'Q');
+    EXPECT_EQ(hk->Modifiers(), HOTKEYF_CONTROL | HOTKEYF_ALT);
+    hk->Clear();
+    EXPECT_EQ(hk->Key(), 0);
+}
+
+TEST_F(ControlsTest, PageControlShowsOnlyTheActivePage) {
+    auto* pc = new ui::PageControl(&form);
+    pc->SetBounds(0, 0, 300, 200);
+    auto* p0 = pc->AddPage(L"常规");
+    auto* p1 = pc->AddPage(L"热键");
+    EXPECT_EQ(pc->ActivePageIndex(), 0);
+    EXPECT_TRUE(p0->Visible());
+    EXPECT_FALSE(p1->Visible());
+    int changes = 0;
+    pc->OnChange = [&](ui::Control&) { ++changes; };
+    SendMessageW(pc->Handle(), TCM_SETCURSEL, 1, 0);
+    NMHDR nm{pc->Handle(), static_cast<UINT_PTR>(GetDlgCtrlID(pc->Handle())), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(form.Handle(), WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pc->ActivePage(), p1);
+    EXPECT_FALSE(p0->Visible());
+    EXPECT_TRUE(p1->Visible());
+    EXPECT_GT(p1->Top(), 10);  // below the tabs
+    EXPECT_EQ(p1->Text(), L"热键");
+}
+
+TEST_F(ControlsTest, ProgressBarAndTimeEdit) {
+    auto* pb = new ui::ProgressBar(&form);
+    pb->SetRange(0, 1000);
+    pb->SetPosition(250);
+    EXPECT_EQ(pb->Position(), 250);
+    auto* te = new ui::TimeEdit(&form);
+    te->SetSeconds(13 * 3600 + 5 * 60 + 9);
+    EXPECT_EQ(te->Seconds(), 13 * 3600 + 5 * 60 + 9);
+    EXPECT_EQ(te->Text(), L"13:05:09");
+}
+
+TEST_F(ControlsTest, TimerTicksWhileMessagesRunAndStopsWhenDisabled) {
+    ui::Timer t(&form, 20);
+    int ticks = 0;
+    t.OnTimer = [&](ui::Timer& self) {
+        if (++ticks == 2) self.SetEnabled(false);
+    };
+    t.SetEnabled(true);
+    DWORD end = GetTickCount() + 3000;
+    while (GetTickCount() < end && t.Enabled()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    Sleep(100);
+    Pump();
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ControlsTest, HeaderTabsClickMakesASectionActive) {
+    auto* tabs = new ui::HeaderTabs(&form);
+    tabs->Add(L"快速栏");
+    tabs->Add(L"常用软件");
+    std::vector<int> clicked;
+    tabs->OnSectionClick = [&](ui::HeaderTabs&, int i) { clicked.push_back(i); };
+    NMHEADERW nm{};
+    nm.hdr = {tabs->Handle(), static_cast<UINT_PTR>(GetDlgCtrlID(tabs->Handle())), static_cast<UINT>(HDN_ITEMCLICKW)};
+    nm.iItem = 1;
+    SendMessageW(form.Handle(), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(clicked, (std::vector<int>{1}));
+    EXPECT_EQ(tabs->Active(), 1);
+    tabs->Delete(0);
+    EXPECT_EQ(tabs->Active(), 0);
+    EXPECT_EQ(tabs->Section(0), L"常用软件");
+}
+
+TEST_F(ControlsTest, StatusBarHoldsControlsAtTheBottom) {
+    form.SetClientSize(400, 300);
+    auto* sb = new ui::StatusBar(&form);
+    auto* path = new ui::ButtonEdit(sb);
+    path->SetBounds(100, 2, 200, 22);
+    EXPECT_EQ(sb->Top() + sb->Height(), 300);
+    EXPECT_EQ(GetParent(path->Handle()), sb->Handle());
+    ui::HintWindow hint;
+    hint.ShowAt(10, 10, L"创建一个新的列表.");
+    EXPECT_TRUE(hint.Visible());
+    hint.Hide();
+    EXPECT_FALSE(hint.Visible());
+}
+
+}  // namespace

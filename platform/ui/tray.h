@@ -1,0 +1,60 @@
+#pragma once
+// The notification-area icon: tip, balloons, click, double-click and the
+// right-click menu; added again when Explorer restarts (TaskbarCreated).
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class PopupMenu;
+
+enum class BalloonKind { None, Info, Warning, Error };
+
+class TrayIcon : public Component {
+public:
+    explicit TrayIcon(Component* owner = nullptr);
+    ~TrayIcon() override;
+
+    void SetIcon(HICON icon);  // not owned
+    HICON Icon() const { return icon_; }
+    void SetHint(const std::wstring& tip);
+    const std::wstring& Hint() const { return tip_; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    // True while the shell holds the icon (false when adding it failed).
+    bool Added() const { return added_; }
+    void ShowBalloon(const std::wstring& title, const std::wstring& text, BalloonKind kind = BalloonKind::Info,
+                     unsigned timeoutMs = 10000);
+    // The last balloon asked for (also when the shell could not show it).
+    const std::wstring& BalloonTitle() const { return balloonTitle_; }
+    const std::wstring& BalloonText() const { return balloonText_; }
+    BalloonKind LastBalloonKind() const { return balloonKind_; }
+
+    PopupMenu* Menu = nullptr;  // shown on a right click
+    std::function<void(TrayIcon&)> OnClick, OnDblClick, OnBalloonClick;
+
+    // The window that receives the icon's messages: CallbackMessage with
+    // lParam = the mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, ...).
+    HWND Window() const { return wnd_; }
+    static constexpr UINT CallbackMessage = WM_APP + 0x3E00;
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    bool Notify(DWORD action, UINT extraFlags = 0);
+    HWND wnd_ = nullptr;
+    HICON icon_ = nullptr;
+    std::wstring tip_;
+    bool visible_ = false;
+    bool added_ = false;
+    UINT id_;
+    std::wstring balloonTitle_, balloonText_;
+    BalloonKind balloonKind_ = BalloonKind::None;
+    unsigned balloonTimeout_ = 10000;
+};
+
+}  // namespace ui
