@@ -19,8 +19,7 @@ struct Listed {
 // Starts the helper program and ends it with the test.
 class HelperProcess {
 public:
-    HelperProcess() {
-        std::wstring exe = rt::ProgramFolder() + L"proclist_helper.exe";
+    explicit HelperProcess(std::wstring exe = rt::ProgramFolder() + L"proclist_helper.exe") {
         path_ = exe;
         STARTUPINFOW si{};
         si.cb = sizeof(si);
@@ -78,13 +77,27 @@ TEST(ProcessList, FindsHelperWithPathImageBaseAndSize) {
     EXPECT_NE(found->handle, 0u);
 }
 
-TEST(ProcessList, SkipsItsOwnProgramName) {
-    TkqProcessList lister(nullptr);
+TEST(ProcessList, SkipsEveryProcessOfItsOwnProgramName) {
+    // Another process whose program has this test program's name, elsewhere.
     const std::wstring self = rt::ExtractFileName(rt::ModuleFileName());
-    for (const auto& p : ListAll(lister)) {
+    std::wstring dir = rt::MakeTempFolder(L"vt-proc-");
+    ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"proclist_helper.exe").c_str(), (dir + self).c_str(), FALSE));
+    std::vector<Listed> all;
+    DWORD twin = 0;
+    {
+        HelperProcess other(dir + self);
+        twin = other.Pid();
+        ASSERT_NE(twin, 0u);
+        TkqProcessList lister(nullptr);
+        all = ListAll(lister);
+    }
+    ASSERT_FALSE(all.empty());
+    for (const auto& p : all) {
         EXPECT_NE(p.name, self);
         EXPECT_NE(p.pid, GetCurrentProcessId());
+        EXPECT_NE(p.pid, twin);
     }
+    rt::RemoveTree(dir);
 }
 
 TEST(ProcessList, SizeTexts) {

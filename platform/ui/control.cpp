@@ -239,8 +239,8 @@ void Control::TrackHover(Control* target) {
     if (target != hoverChild_) {
         Control* old = hoverChild_;
         hoverChild_ = target;
-        if (old && old->OnMouseLeave) old->OnMouseLeave(*old);
-        if (target && target->OnMouseEnter) target->OnMouseEnter(*target);
+        if (old) old->MouseLeft();
+        if (target) target->MouseEntered();
     }
 }
 
@@ -390,7 +390,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (hoverChild_) {
             Control* old = hoverChild_;
             hoverChild_ = nullptr;
-            if (old->OnMouseLeave) old->OnMouseLeave(*old);
+            old->MouseLeft();
         }
         break;
     case WM_SETCURSOR:
@@ -662,6 +662,14 @@ void Control::SetFocus() {
 }
 
 bool Control::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Control::MouseEntered() {
+    if (OnMouseEnter) OnMouseEnter(*this);
+}
+
+void Control::MouseLeft() {
+    if (OnMouseLeave) OnMouseLeave(*this);
+}
 
 void Control::Click() {
     if (OnClick) OnClick(*this);

@@ -163,6 +163,9 @@ protected:
     virtual void PaintWindowless(HDC dc) { (void)dc; }
     void PaintChildren(HDC dc);
     virtual void FontChanged();
+    // The mouse entered or left the control; raise OnMouseEnter/OnMouseLeave.
+    virtual void MouseEntered();
+    virtual void MouseLeft();
     virtual void ChildrenAligned() {}
     // Client rectangle left to aligned children (panels keep a border).
     virtual RECT AlignRect() const { return ClientRect(); }
