@@ -9,6 +9,25 @@ BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 EXE="$BUILD_DIR/install/Kq-Vantorel.exe"
 [ -f "$EXE" ] || { echo "[run] $EXE has not been built yet" >&2; exit 1; }
 cd "$BUILD_DIR/install"
+if [ ! -f "$BUILD_DIR/install/Gandry.exe" ]; then
+  # Until the importer is built, write the install record that its first
+  # run would leave, so that the launcher starts instead of asking for it.
+  (
+    . "$ROOT/scripts/wine-env.sh"
+    WIN_DIR="$(winepath -w "$BUILD_DIR/install/" 2>/dev/null)"
+    REG="$BUILD_DIR/wine/install-record.reg"
+    {
+      echo 'REGEDIT4'
+      echo
+      echo '[HKEY_CURRENT_USER\SOFTWARE\Kq-Vantorel]'
+      echo "\"Path\"=\"${WIN_DIR//\\/\\\\}\""
+      echo '"Version"="2.0.019"'
+      echo '"Filename"="Kq-Vantorel.exe"'
+      echo '"VersionInt"=dword:00004e33'
+    } > "$REG"
+    wine regedit /S "$(winepath -w "$REG")" >/dev/null 2>&1 || true
+  ) 2>/dev/null
+fi
 if [ -n "${DISPLAY:-}" ]; then
   exec "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$EXE"
 fi
