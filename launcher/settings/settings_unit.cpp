@@ -100,8 +100,8 @@ void TForm_Settings::BuildMainPanel() {
 
     // The ten boxes, two columns, in Tag order down the columns.
     auto* boxes = new ui::GroupBox(Panel_Main, L"程序选项");
-    boxes->SetBounds(10, 8, kMainWidth - 20, 176);
-    const int col1 = 32, col2 = 216, top = 38, step = 28;
+    boxes->SetBounds(10, 8, kMainWidth - 20, 166);
+    const int col1 = 32, col2 = 216, top = 34, step = 27;
     Check_WindowSize = AddCheck(Panel_Main, 1, L"记忆窗口大小", col1, top);
     Check_WindowLT = AddCheck(Panel_Main, 2, L"记忆窗口位置", col1, top + step);
     Check_ExecuteAutoHide = AddCheck(Panel_Main, 3, L"运行项目自动隐藏", col1, top + 2 * step);
@@ -119,8 +119,8 @@ void TForm_Settings::BuildMainPanel() {
     Check_Monitor_Desktop->Name = L"Check_Monitor_Desktop";
 
     auto* files = new ui::GroupBox(Panel_Main, L"文件与标题");
-    files->SetBounds(10, 194, kMainWidth - 20, 190);
-    int y = 216;
+    files->SetBounds(10, 182, kMainWidth - 20, 186);
+    int y = 206;
     Edit_Browse = AddFileField(Panel_Main, L"执行浏览器: ", y);
     Edit_WAVM = AddFileField(Panel_Main, L"菜单音效: ", y += 32);
     Edit_WAVS = AddFileField(Panel_Main, L"快速栏音效: ", y += 32);
@@ -151,8 +151,8 @@ void TForm_Settings::BuildMainPanel() {
     Button_SaveDiyTitle->OnClick = [this](ui::Control&) { Button_SaveDiyTitleClick(); };
 
     auto* keys = new ui::GroupBox(Panel_Main, L"热键");
-    keys->SetBounds(10, 394, kMainWidth - 20, 82);
-    y = 416;
+    keys->SetBounds(10, 376, kMainWidth - 20, 100);
+    y = 400;
     auto* kindLabel = new ui::Label(Panel_Main);
     kindLabel->AutoSize = false;
     kindLabel->Alignment = ui::TextAlign::Right;
@@ -164,7 +164,7 @@ void TForm_Settings::BuildMainPanel() {
     HotKeyType->Add(L"运行文件");
     HotKeyType->Add(L"呼出隐藏悬浮窗");
     HotKeyType->OnChange = [this](ui::Control&) { HotKeyTypeChange(); };
-    y += 32;
+    y += 34;
     auto* keyLabel = new ui::Label(Panel_Main);
     keyLabel->AutoSize = false;
     keyLabel->Alignment = ui::TextAlign::Right;
@@ -186,34 +186,34 @@ void TForm_Settings::BuildFloatingPanel() {
     Panel_FL->SetBounds(0, 0, kFloatingWidth, kFloatingHeight);
 
     auto* group = new ui::GroupBox(Panel_FL, L"悬浮窗");
-    group->SetBounds(10, 8, kFloatingWidth - 20, kFloatingHeight - 60);
+    group->SetBounds(10, 8, kFloatingWidth - 20, kFloatingHeight - 16);
     auto* alphaLabel = new ui::Label(Panel_FL);
     alphaLabel->SetText(L"悬浮窗透明度 ↓ ");
-    alphaLabel->SetBounds(kMargin + 8, 32, 150, 20);
+    alphaLabel->SetBounds(kMargin + 8, 30, 150, 20);
     Slider_FA = new ui::TrackBar(Panel_FL);
-    Slider_FA->SetBounds(kMargin, 52, kFloatingWidth - 2 * kMargin, 30);
+    Slider_FA->SetBounds(kMargin + 4, 50, kFloatingWidth - 2 * kMargin - 8, 30);
     Slider_FA->SetRange(0, cfg::kSliderMax);
     Slider_FA->OnChange = [this](ui::Control&) { Slider_FAChange(); };
     Slider_FA->OnMouseUp = [this](ui::Control&, ui::MouseButton, unsigned, int, int) { Slider_FAMouseUp(); };
 
-    Edit_FL = AddFileField(Panel_FL, L"悬浮窗文件: ", 92);
-    Edit_FIMG = AddFileField(Panel_FL, L"悬浮窗图片: ", 124);
+    Edit_FL = AddFileField(Panel_FL, L"悬浮窗文件: ", 90);
+    Edit_FIMG = AddFileField(Panel_FL, L"悬浮窗图片: ", 122);
     Edit_FL->OnButtonClick = [this](ui::Control&) { Edit_FLButtonClick(); };
     Edit_FIMG->OnButtonClick = [this](ui::Control&) { Edit_FIMGButtonClick(); };
 
-    const int y = kFloatingHeight - 44;
-    Check_FMOD = AddCheck(Panel_FL, 0, L"悬浮窗在最前", kMargin + 4, y);
+    const int y = 160;
+    Check_FMOD = AddCheck(Panel_FL, 0, L"悬浮窗在最前", kMargin + 8, y);
     Check_FMOD->SetWidth(104);
-    Check_FWindowLT = AddCheck(Panel_FL, 0, L"记忆悬浮窗位置", kMargin + 112, y);
+    Check_FWindowLT = AddCheck(Panel_FL, 0, L"记忆悬浮窗位置", kMargin + 128, y);
     Check_FWindowLT->SetWidth(118);
-    Check_SHOWFL = AddCheck(Panel_FL, 0, L"显示悬浮窗", kMargin + 234, y);
+    Check_SHOWFL = AddCheck(Panel_FL, 0, L"显示悬浮窗", kMargin + 262, y);
     Check_SHOWFL->SetWidth(90);
     Check_FMOD->OnClick = [this](ui::Control&) { Check_FMODClick(); };
     Check_FWindowLT->OnClick = [this](ui::Control&) { Check_FWindowLTClick(); };
     Check_SHOWFL->OnClick = [this](ui::Control&) { Check_SHOWFLClick(); };
-    // Above the boxes' row, right-aligned under the fields.
+    // Under the boxes, right-aligned with the fields.
     Button_ReFl = new ui::Button(Panel_FL, L"还原默认");
-    Button_ReFl->SetBounds(kFloatingWidth - kMargin - 80, 156, 80, 26);
+    Button_ReFl->SetBounds(kFloatingWidth - kMargin - 84, 190, 84, 28);
     Button_ReFl->OnClick = [this](ui::Control&) { Button_ReFlClick(); };
 }
 
