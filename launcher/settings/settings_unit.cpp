@@ -1,0 +1,507 @@
+#include "launcher/settings/settings_unit.h"
+
+#include "kq_units.h"
+#include "launcher/settings/config_ini.h"
+#include "launcher/settings/hotkey_text.h"
+#include "launcher/settings/vr_units_settings.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "skin/icons.h"
+
+namespace vr {
+
+TForm_Settings* Form_Settings = nullptr;
+
+namespace {
+
+constexpr int kImageDelete = skin::kIconDelete;  // 41
+constexpr int kImageAdd = skin::kIconAdd;        // 42
+static_assert(kImageDelete == 41 && kImageAdd == 42);
+
+// The boxes' keys by Tag; Tag 5 (start with Windows) has none.
+const cfg::BoolKey* KeyOfTag(std::intptr_t tag) {
+    switch (tag) {
+        case 1: return &cfg::WindowSize;
+        case 2: return &cfg::WindowPosition;
+        case 3: return &cfg::ExecuteAutoHide;
+        case 4: return &cfg::DbClick;
+        case 6: return &cfg::MonitorDesktop;
+        case 7: return &cfg::EnableRecycleBin;
+        case 8: return &cfg::Log;
+        case 9: return &cfg::CheckUpdate;
+        case 10: return &cfg::EnabledHX;
+        default: return nullptr;
+    }
+}
+
+const cfg::StringKey& HotkeyKeyOf(int index) {
+    switch (index) {
+        case 0: return cfg::HotkeySHWindow;
+        case 1: return cfg::HotkeyRunfile;
+        default: return cfg::HotkeyCallFloating;
+    }
+}
+
+std::wstring SoundFolder() { return KqUnits::GetFullPath(L"WAV\\"); }
+
+// Layout of the field rows.
+constexpr int kMargin = 16;
+constexpr int kLabelWidth = 84;
+constexpr int kFieldLeft = kMargin + kLabelWidth + 4;
+constexpr int kRowHeight = 24;
+
+}  // namespace
+
+TForm_Settings::TForm_Settings(SettingsHost& host, rt::TComponent* owner)
+    : ui::Form(L"TForm_Settings", owner), host_(host) {
+    Name = L"Form_Settings";
+    SetBorderStyle(ui::BorderStyle::Single);
+    SetBorderIcons(true, false, false);
+    Position = ui::FormPosition::ScreenCenter;
+    SetCaption(L"主程序设置");
+    OpenDialog = new ui::OpenDialog(this);
+    OpenPictureDialog = new ui::OpenDialog(this);
+    BuildMainPanel();
+    BuildFloatingPanel();
+    Panel_FL->Hide();
+    SetClientSize(kMainWidth, kMainHeight);
+    if (!Form_Settings) Form_Settings = this;
+}
+
+TForm_Settings::~TForm_Settings() {
+    if (Form_Settings == this) Form_Settings = nullptr;
+    DestroyComponents();
+}
+
+ui::CheckBox* TForm_Settings::AddCheck(ui::Control* parent, int tag, const wchar_t* caption, int x, int y) {
+    auto* box = new ui::CheckBox(parent, caption);
+    box->Tag = tag;
+    box->SetBounds(x, y, 170, 22);
+    return box;
+}
+
+ui::ButtonEdit* TForm_Settings::AddFileField(ui::Control* parent, const wchar_t* label, int y) {
+    auto* l = new ui::Label(parent);
+    l->AutoSize = false;
+    l->Alignment = ui::TextAlign::Right;
+    l->SetText(label);
+    l->SetBounds(kMargin, y + 3, kLabelWidth, kRowHeight - 4);
+    auto* edit = new ui::ButtonEdit(parent);
+    edit->SetBounds(kFieldLeft, y, kMainWidth - kMargin - kFieldLeft, kRowHeight);
+    edit->EditBox().SetReadOnly(true);
+    return edit;
+}
+
+void TForm_Settings::BuildMainPanel() {
+    Panel_Main = new ui::Panel(this);
+    Panel_Main->Name = L"Panel_Main";
+    Panel_Main->SetBounds(0, 0, kMainWidth, kMainHeight);
+
+    // The ten boxes, two columns, in Tag order down the columns.
+    auto* boxes = new ui::GroupBox(Panel_Main, L"程序选项");
+    boxes->SetBounds(10, 8, kMainWidth - 20, 166);
+    const int col1 = 32, col2 = 216, top = 34, step = 27;
+    Check_WindowSize = AddCheck(Panel_Main, 1, L"记忆窗口大小", col1, top);
+    Check_WindowLT = AddCheck(Panel_Main, 2, L"记忆窗口位置", col1, top + step);
+    Check_ExecuteAutoHide = AddCheck(Panel_Main, 3, L"运行项目自动隐藏", col1, top + 2 * step);
+    Check_DbClick = AddCheck(Panel_Main, 4, L"双击运行项目", col1, top + 3 * step);
+    Check_AutoRun = AddCheck(Panel_Main, 5, L"开机自运行", col1, top + 4 * step);
+    Check_Monitor_Desktop = AddCheck(Panel_Main, 6, L"监视桌面创建快捷方式", col2, top);
+    Check_EnableRecycleBin = AddCheck(Panel_Main, 7, L"启用回收站", col2, top + step);
+    Check_WriteLog = AddCheck(Panel_Main, 8, L"写日志", col2, top + 2 * step);
+    Check_Update = AddCheck(Panel_Main, 9, L"自动检查更新", col2, top + 3 * step);
+    Check_EnabledHX = AddCheck(Panel_Main, 10, L"启用运行记录", col2, top + 4 * step);
+    for (ui::CheckBox* box : {Check_WindowSize, Check_WindowLT, Check_ExecuteAutoHide, Check_DbClick, Check_AutoRun,
+                              Check_Monitor_Desktop, Check_EnableRecycleBin, Check_WriteLog, Check_Update,
+                              Check_EnabledHX})
+        box->OnClick = [this](ui::Control& sender) { CheckEvent(sender); };
+    Check_Monitor_Desktop->Name = L"Check_Monitor_Desktop";
+
+    auto* files = new ui::GroupBox(Panel_Main, L"文件与标题");
+    files->SetBounds(10, 182, kMainWidth - 20, 186);
+    int y = 206;
+    Edit_Browse = AddFileField(Panel_Main, L"执行浏览器: ", y);
+    Edit_WAVM = AddFileField(Panel_Main, L"菜单音效: ", y += 32);
+    Edit_WAVS = AddFileField(Panel_Main, L"快速栏音效: ", y += 32);
+    Edit_MNWAV = AddFileField(Panel_Main, L"提示音效: ", y += 32);
+    Edit_Browse->OnButtonClick = [this](ui::Control&) { Edit_BrowseButtonClick(); };
+    Edit_WAVM->OnButtonClick = [this](ui::Control&) { Edit_WAVMButtonClick(); };
+    Edit_WAVS->OnButtonClick = [this](ui::Control&) { Edit_WAVSButtonClick(); };
+    Edit_MNWAV->OnButtonClick = [this](ui::Control&) { Edit_MNWAVButtonClick(); };
+
+    y += 32;
+    auto* titleLabel = new ui::Label(Panel_Main);
+    titleLabel->AutoSize = false;
+    titleLabel->Alignment = ui::TextAlign::Right;
+    titleLabel->SetText(L"标题扩名: ");
+    titleLabel->SetBounds(kMargin, y + 3, kLabelWidth, kRowHeight - 4);
+    const int buttonSize = kRowHeight + 4;
+    const int right = kMainWidth - kMargin;
+    Edit_TitleEx = new ui::Edit(Panel_Main);
+    Edit_TitleEx->SetBounds(kFieldLeft, y, right - kFieldLeft - buttonSize - 4, kRowHeight);
+    Button_SaveDiyTitle = new ui::Button(Panel_Main);
+    Button_SaveDiyTitle->SetBounds(right - buttonSize, y - 2, buttonSize, buttonSize);
+    Button_SaveDiyTitle->SetHint(L"扩充主窗口标题.");
+    Button_SaveDiyTitle->ShowHint = true;
+    if (HICON icon = skin::CreateSkinIcon(skin::kIconBackup, 16))
+        Button_SaveDiyTitle->SetImage(icon);
+    else
+        Button_SaveDiyTitle->SetText(L"存");
+    Button_SaveDiyTitle->OnClick = [this](ui::Control&) { Button_SaveDiyTitleClick(); };
+
+    auto* keys = new ui::GroupBox(Panel_Main, L"热键");
+    keys->SetBounds(10, 376, kMainWidth - 20, 100);
+    y = 400;
+    auto* kindLabel = new ui::Label(Panel_Main);
+    kindLabel->AutoSize = false;
+    kindLabel->Alignment = ui::TextAlign::Right;
+    kindLabel->SetText(L"热键选项: ");
+    kindLabel->SetBounds(kMargin, y + 3, kLabelWidth, kRowHeight - 4);
+    HotKeyType = new ui::ComboBox(Panel_Main, true);
+    HotKeyType->SetBounds(kFieldLeft, y, right - kFieldLeft, kRowHeight);
+    HotKeyType->Add(L"主窗口显示/隐藏");
+    HotKeyType->Add(L"运行文件");
+    HotKeyType->Add(L"呼出隐藏悬浮窗");
+    HotKeyType->OnChange = [this](ui::Control&) { HotKeyTypeChange(); };
+    y += 34;
+    auto* keyLabel = new ui::Label(Panel_Main);
+    keyLabel->AutoSize = false;
+    keyLabel->Alignment = ui::TextAlign::Right;
+    keyLabel->SetText(L"热键: ");
+    keyLabel->SetBounds(kMargin, y + 3, kLabelWidth, kRowHeight - 4);
+    SETHOTKEY = new ui::HotKeyEdit(Panel_Main);
+    SETHOTKEY->SetBounds(kFieldLeft, y, right - kFieldLeft - buttonSize - 4, kRowHeight);
+    Button_SetHotkey = new ui::Button(Panel_Main);
+    Button_SetHotkey->SetBounds(right - buttonSize, y - 2, buttonSize, buttonSize);
+    Button_SetHotkey->SetHint(L"添加/删除热键.");
+    Button_SetHotkey->ShowHint = true;
+    Button_SetHotkey->OnClick = [this](ui::Control&) { Button_SetHotkeyClick(); };
+    SetHotkeyButtonImage(kImageAdd);
+}
+
+void TForm_Settings::BuildFloatingPanel() {
+    Panel_FL = new ui::Panel(this);
+    Panel_FL->Name = L"Panel_FL";
+    Panel_FL->SetBounds(0, 0, kFloatingWidth, kFloatingHeight);
+
+    auto* group = new ui::GroupBox(Panel_FL, L"悬浮窗");
+    group->SetBounds(10, 8, kFloatingWidth - 20, kFloatingHeight - 16);
+    auto* alphaLabel = new ui::Label(Panel_FL);
+    alphaLabel->SetText(L"悬浮窗透明度 ↓ ");
+    alphaLabel->SetBounds(kMargin + 8, 30, 150, 20);
+    Slider_FA = new ui::TrackBar(Panel_FL);
+    Slider_FA->SetBounds(kMargin + 4, 50, kFloatingWidth - 2 * kMargin - 8, 30);
+    Slider_FA->SetRange(0, cfg::kSliderMax);
+    Slider_FA->OnChange = [this](ui::Control&) { Slider_FAChange(); };
+    Slider_FA->OnMouseUp = [this](ui::Control&, ui::MouseButton, unsigned, int, int) { Slider_FAMouseUp(); };
+
+    Edit_FL = AddFileField(Panel_FL, L"悬浮窗文件: ", 90);
+    Edit_FIMG = AddFileField(Panel_FL, L"悬浮窗图片: ", 122);
+    Edit_FL->OnButtonClick = [this](ui::Control&) { Edit_FLButtonClick(); };
+    Edit_FIMG->OnButtonClick = [this](ui::Control&) { Edit_FIMGButtonClick(); };
+
+    const int y = 160;
+    Check_FMOD = AddCheck(Panel_FL, 0, L"悬浮窗在最前", kMargin + 8, y);
+    Check_FMOD->SetWidth(104);
+    Check_FWindowLT = AddCheck(Panel_FL, 0, L"记忆悬浮窗位置", kMargin + 128, y);
+    Check_FWindowLT->SetWidth(118);
+    Check_SHOWFL = AddCheck(Panel_FL, 0, L"显示悬浮窗", kMargin + 262, y);
+    Check_SHOWFL->SetWidth(90);
+    Check_FMOD->OnClick = [this](ui::Control&) { Check_FMODClick(); };
+    Check_FWindowLT->OnClick = [this](ui::Control&) { Check_FWindowLTClick(); };
+    Check_SHOWFL->OnClick = [this](ui::Control&) { Check_SHOWFLClick(); };
+    // Under the boxes, right-aligned with the fields.
+    Button_ReFl = new ui::Button(Panel_FL, L"还原默认");
+    Button_ReFl->SetBounds(kFloatingWidth - kMargin - 84, 190, 84, 28);
+    Button_ReFl->OnClick = [this](ui::Control&) { Button_ReFlClick(); };
+}
+
+// ---- Load ----
+
+void TForm_Settings::LoadSettings() {
+    rt::IniStore& ini = host_.ConfigIni();
+    Check_WindowSize->SetChecked(cfg::Read(ini, cfg::WindowSize));
+    Check_WindowLT->SetChecked(cfg::Read(ini, cfg::WindowPosition));
+    Check_ExecuteAutoHide->SetChecked(cfg::Read(ini, cfg::ExecuteAutoHide));
+    Check_DbClick->SetChecked(cfg::Read(ini, cfg::DbClick));
+    Check_AutoRun->SetChecked(AutoRunSwitch(L"R"));
+    Check_Monitor_Desktop->SetChecked(cfg::Read(ini, cfg::MonitorDesktop));
+    Check_EnabledHX->SetChecked(cfg::Read(ini, cfg::EnabledHX));
+    if (Check_Monitor_Desktop->Checked()) host_.StartDesktopMonitoring();
+    Check_EnableRecycleBin->SetChecked(cfg::Read(ini, cfg::EnableRecycleBin));
+    // A run log that could not be opened leaves this box unchecked and
+    // disabled for the whole run.
+    if (Check_WriteLog->Enabled()) Check_WriteLog->SetChecked(cfg::Read(ini, cfg::Log));
+
+    // The fallback browser is not written back: the stored choice stays.
+    DefaultBrowser = cfg::ResolveDefaultBrowser(cfg::Read(ini, cfg::Browser));
+    Edit_Browse->SetText(DefaultBrowser);
+    if (auto f = cfg::ResolveSoundFile(cfg::Read(ini, cfg::MenuWav))) Edit_WAVM->SetText(*f);
+    if (auto f = cfg::ResolveSoundFile(cfg::Read(ini, cfg::HCWav))) Edit_WAVS->SetText(*f);
+
+    Slider_FA->SetPosition(cfg::SliderFromAlpha(cfg::Read(ini, cfg::ABValue)));
+    Edit_FL->SetText(cfg::Read(ini, cfg::FPath, cfg::DefaultFloatingPath()));
+    FloatingDllPath = rt::Trim(Edit_FL->Text());
+    Edit_FIMG->SetText(cfg::Read(ini, cfg::ImagePath));
+    Check_FMOD->SetChecked(cfg::Read(ini, cfg::FsStayOnTop));
+    Check_FWindowLT->SetChecked(cfg::Read(ini, cfg::RecordFloatingLT));
+    Check_SHOWFL->SetChecked(cfg::Read(ini, cfg::ShowFloating));
+
+    Edit_TitleEx->SetText(cfg::Read(ini, cfg::TitleEx));
+    Edit_MNWAV->SetText(cfg::Read(ini, cfg::MTWav));
+    PromptSound = Edit_MNWAV->Text();
+    Check_Update->SetChecked(cfg::Read(ini, cfg::CheckUpdate));
+    Tag = 1;
+}
+
+// ---- Showing ----
+
+void TForm_Settings::ShowPanel(ui::Panel* panel, const wchar_t* caption) {
+    ui::Panel* other = panel == Panel_Main ? Panel_FL : Panel_Main;
+    other->Hide();
+    panel->Show();
+    SetClientSize(panel->Width(), panel->Height());
+    SetCaption(caption);
+    ShowModal();
+}
+
+void TForm_Settings::ShowProgramSettings() { ShowPanel(Panel_Main, L"主程序设置"); }
+void TForm_Settings::ShowFloatingSettings() { ShowPanel(Panel_FL, L"悬浮窗设置"); }
+
+// ---- Program panel ----
+
+void TForm_Settings::CheckEvent(ui::Control& sender) {
+    if (Tag != 1 || syncingAutoRun_) return;
+    auto* box = dynamic_cast<ui::CheckBox*>(&sender);
+    if (!box || box->Tag < 1 || box->Tag > 10) return;
+    const bool on = box->Checked();
+    switch (box->Tag) {
+        case 5:
+            ApplyAutoRun(on);
+            break;
+        case 6:
+            if (on)
+                host_.StartDesktopMonitoring();
+            else
+                host_.StopDesktopMonitoring();
+            break;
+        case 10:
+            host_.ShowRunBar(on);
+            break;
+        default:
+            break;
+    }
+    if (const cfg::BoolKey* key = KeyOfTag(box->Tag)) cfg::Write(host_.ConfigIni(), *key, on);
+    SaveConfig();
+}
+
+// The box must show whether the program really starts with Windows: a
+// refused write is reported and the box goes back to the value's state.
+void TForm_Settings::ApplyAutoRun(bool wanted) {
+    AutoRunSwitch(wanted ? rt::ModuleFileName() : std::wstring());
+    const bool actual = AutoRunSwitch(L"R");
+    if (actual == wanted) return;
+    syncingAutoRun_ = true;
+    Check_AutoRun->SetChecked(actual);
+    syncingAutoRun_ = false;
+    Warn(wanted ? L"开机自运行设置失败." : L"开机自运行取消失败.");
+}
+
+bool TForm_Settings::ChooseFile(ui::OpenDialog& dialog, const wchar_t* filter, const std::wstring& initialDir,
+                                std::wstring& chosen) {
+    dialog.Filter = filter;
+    dialog.InitialDir = initialDir;
+    dialog.FileName.clear();
+    if (!dialog.Execute(Handle())) return false;
+    chosen = dialog.FileName;
+    return !chosen.empty();
+}
+
+void TForm_Settings::Edit_BrowseButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenDialog, L"Exe  File|*.exe", L"", file)) return;
+    Edit_Browse->SetText(file);
+    std::wstring full = KqUnits::GetFullPath(file);
+    cfg::Write(host_.ConfigIni(), cfg::Browser, full);
+    SaveConfig();
+    DefaultBrowser = full;
+}
+
+void TForm_Settings::Edit_WAVMButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
+    Edit_WAVM->SetText(file);
+    cfg::Write(host_.ConfigIni(), cfg::MenuWav, KqUnits::GetFullPath(file));
+    SaveConfig();
+}
+
+void TForm_Settings::Edit_WAVSButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
+    Edit_WAVS->SetText(file);
+    cfg::Write(host_.ConfigIni(), cfg::HCWav, KqUnits::GetFullPath(file));
+    SaveConfig();
+}
+
+void TForm_Settings::Edit_MNWAVButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
+    Edit_MNWAV->SetText(file);
+    std::wstring full = KqUnits::GetFullPath(file);
+    cfg::Write(host_.ConfigIni(), cfg::MTWav, full);
+    SaveConfig();
+    PromptSound = full;
+}
+
+void TForm_Settings::Button_SaveDiyTitleClick() {
+    std::wstring text = Edit_TitleEx->Text();
+    if (text.empty()) return;
+    cfg::Write(host_.ConfigIni(), cfg::TitleEx, text);
+    SaveConfig();
+    host_.SetTitleExtension(text);
+}
+
+// ---- Hot keys ----
+
+void TForm_Settings::SetHotkeyButtonImage(int image) {
+    setHotkeyImage_ = image;
+    if (HICON icon = skin::CreateSkinIcon(image, 16))
+        Button_SetHotkey->SetImage(icon);
+    else
+        Button_SetHotkey->SetText(image == kImageAdd ? L"+" : L"×");
+}
+
+void TForm_Settings::HotKeyTypeChange() {
+    int index = HotKeyType->ItemIndex();
+    if (index >= 0 && index <= 2) {
+        HotKeyCombo combo;
+        std::wstring text = cfg::Read(host_.ConfigIni(), HotkeyKeyOf(index));
+        if (!text.empty() && TextToHotKey(text, combo))
+            SETHOTKEY->SetHotKey(combo.key, ModifiersToHotKeyFlags(combo.modifiers));
+        else
+            SETHOTKEY->Clear();
+    }
+    SetHotkeyButtonImage(SETHOTKEY->Key() != 0 ? kImageDelete : kImageAdd);
+}
+
+void TForm_Settings::Button_SetHotkeyClick() {
+    int index = HotKeyType->ItemIndex();
+    if (setHotkeyImage_ == kImageAdd) {
+        if (index < 0 || index > 2) {
+            Warn(L"未选择设置热键项目");
+            return;
+        }
+        if (SETHOTKEY->Key() == 0) {
+            Warn(L"未按下热键键值.");
+            return;
+        }
+        std::wstring text = HotKeyToText({SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())});
+        if (!text.empty() && host_.RegisterHotKey(static_cast<HotKeyKind>(index), text)) {
+            // In memory only: it reaches the file with the next write.
+            cfg::Write(host_.ConfigIni(), HotkeyKeyOf(index), text);
+            SetHotkeyButtonImage(kImageDelete);
+            Inform(L"热键注册成功.");
+        } else {
+            Warn(L"热键注册失败.");
+        }
+        return;
+    }
+    if (index < 0 || index > 2) return;
+    host_.UnregisterHotKey(static_cast<HotKeyKind>(index));
+    cfg::Delete(host_.ConfigIni(), HotkeyKeyOf(index));
+    SETHOTKEY->Clear();
+    SetHotkeyButtonImage(kImageAdd);
+    Inform(L"删除热键成功.");
+}
+
+// ---- Floating-window panel ----
+
+void TForm_Settings::Edit_FLButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenDialog, L"DLL  FILE|*.dll", L"", file)) return;
+    host_.UnloadFloatingWindow();
+    Edit_FL->SetText(file);
+    FloatingDllPath = Edit_FL->Text();
+    host_.LoadFloatingWindow();
+    cfg::Write(host_.ConfigIni(), cfg::FPath, file);
+    SaveConfig();
+}
+
+void TForm_Settings::Edit_FIMGButtonClick() {
+    std::wstring file;
+    if (!ChooseFile(*OpenPictureDialog,
+                    L"( Icon,Png,bmp,jpg )   File|*.ico;*.png;*.bmp;*.jpg|Icon File|*.ico|Png  File|*.png|"
+                    L"Bmp File|*.bmp|jpg   File|*.jpg",
+                    OpenPictureDialog->InitialDir, file))
+        return;
+    host_.LoadFloatingImage(file);
+    Edit_FIMG->SetText(file);
+    cfg::Write(host_.ConfigIni(), cfg::ImagePath, file);
+    SaveConfig();
+}
+
+void TForm_Settings::Slider_FAChange() {
+    if (Tag != 1) return;
+    int value = cfg::AlphaFromSlider(Slider_FA->Position());
+    if (value < 0) return;
+    host_.SetFloatingAlpha(value);
+    cfg::Write(host_.ConfigIni(), cfg::ABValue, value);  // stored when the mouse lets go
+}
+
+void TForm_Settings::Slider_FAMouseUp() { SaveConfig(); }
+
+void TForm_Settings::Check_FMODClick() {
+    if (Tag != 1) return;
+    cfg::Write(host_.ConfigIni(), cfg::FsStayOnTop, Check_FMOD->Checked());
+    SaveConfig();
+}
+
+void TForm_Settings::Check_FWindowLTClick() {
+    if (Tag != 1) return;
+    cfg::Write(host_.ConfigIni(), cfg::RecordFloatingLT, Check_FWindowLT->Checked());
+    SaveConfig();
+}
+
+void TForm_Settings::Check_SHOWFLClick() {
+    if (Tag != 1) return;
+    if (Check_SHOWFL->Checked())
+        host_.LoadFloatingWindow();
+    else
+        host_.UnloadFloatingWindow();
+    cfg::Write(host_.ConfigIni(), cfg::ShowFloating, Check_SHOWFL->Checked());
+    SaveConfig();
+}
+
+void TForm_Settings::Button_ReFlClick() {
+    Edit_FIMG->SetText(L"");
+    host_.LoadFloatingImage(L"KQLOGO");
+    rt::IniStore& ini = host_.ConfigIni();
+    cfg::Delete(ini, cfg::ImagePath);
+    cfg::Write(ini, cfg::FsStayOnTop, true);
+    cfg::Delete(ini, cfg::ABValue);
+    cfg::Delete(ini, cfg::FLeft);
+    cfg::Delete(ini, cfg::FTop);
+    cfg::Delete(ini, cfg::RecordFloatingLT);
+    cfg::Write(ini, cfg::ShowFloating, true);
+    SaveConfig();
+}
+
+// ---- Helpers ----
+
+void TForm_Settings::SaveConfig() {
+    const rt::IniStore& ini = host_.ConfigIni();
+    if (cfg::SaveConfig(ini)) return;
+    Warn(L"设置未能写入配置文件:\r\n" + ini.FileName());
+}
+
+void TForm_Settings::Warn(const std::wstring& text) {
+    rt::SeamMessageBox(Visible() ? Handle() : host_.MainWindowHandle(), text, L"警告", MB_OK | MB_ICONWARNING);
+}
+
+void TForm_Settings::Inform(const std::wstring& text) {
+    rt::SeamMessageBox(Visible() ? Handle() : host_.MainWindowHandle(), text, L"信息",
+                       MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace vr

@@ -1,0 +1,124 @@
+#pragma once
+// The settings dialog TForm_Settings (one instance, Form_Settings, alive for
+// the whole run). Its check boxes and fields ARE the settings in memory:
+// other forms read them (e.g. Check_WriteLog->Checked()) and never read
+// Config.ini again. Every change made here is stored at once.
+//
+// Two panels: Panel_Main (program settings and hot keys) and Panel_FL (the
+// floating window). Until LoadSettings has run (Tag 0) the boxes' handlers
+// ignore every change; afterwards setting a box's state in code runs its
+// handler as a user's click does.
+#include <functional>
+#include <string>
+
+#include "launcher/settings/settings_host.h"
+#include "launcher/settings/vr_units_settings.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+
+namespace vr {
+
+class TForm_Settings : public ui::Form {
+public:
+    explicit TForm_Settings(SettingsHost& host, rt::TComponent* owner = nullptr);
+    ~TForm_Settings() override;
+
+    // Fills both panels from the host's ConfigIni, starts the desktop
+    // monitoring when it is on, then sets Tag to 1. Called once.
+    void LoadSettings();
+    bool SettingsLoaded() const { return Tag == 1; }
+    // The program panel, modal, caption "主程序设置".
+    void ShowProgramSettings();
+    // The floating-window panel, modal, caption "悬浮窗设置".
+    void ShowFloatingSettings();
+
+    // Handlers, public so the main window can run them without a click.
+    void CheckEvent(ui::Control& sender);  // the ten boxes of Panel_Main
+    void Edit_BrowseButtonClick();
+    void Edit_WAVMButtonClick();
+    void Edit_WAVSButtonClick();
+    void Edit_MNWAVButtonClick();
+    void Button_SaveDiyTitleClick();
+    void HotKeyTypeChange();
+    void Button_SetHotkeyClick();
+    void Edit_FLButtonClick();
+    void Edit_FIMGButtonClick();
+    void Slider_FAChange();
+    void Slider_FAMouseUp();
+    void Check_FMODClick();
+    void Check_FWindowLTClick();
+    // Also run by the floating window's call-up hot key to apply the box's
+    // current state.
+    void Check_SHOWFLClick();
+    void Button_ReFlClick();
+
+    // Picture index of Button_SetHotkey: 42 add (no stored hot key shown),
+    // 41 delete.
+    int SetHotkeyImage() const { return setHotkeyImage_; }
+
+    // The start-with-Windows switch (SetAutoRun); replaceable in tests.
+    std::function<bool(const std::wstring&)> AutoRunSwitch = SetAutoRun;
+
+    // ---- The settings in memory ----
+    ui::Panel* Panel_Main = nullptr;
+    ui::Panel* Panel_FL = nullptr;
+    // Panel_Main, by Tag 1..10.
+    ui::CheckBox* Check_WindowSize = nullptr;        // 1 "记忆窗口大小"
+    ui::CheckBox* Check_WindowLT = nullptr;          // 2 "记忆窗口位置"
+    ui::CheckBox* Check_ExecuteAutoHide = nullptr;   // 3 "运行项目自动隐藏"
+    ui::CheckBox* Check_DbClick = nullptr;           // 4 "双击运行项目"
+    ui::CheckBox* Check_AutoRun = nullptr;           // 5 "开机自运行"
+    ui::CheckBox* Check_Monitor_Desktop = nullptr;   // 6 "监视桌面创建快捷方式"
+    ui::CheckBox* Check_EnableRecycleBin = nullptr;  // 7 "启用回收站"
+    ui::CheckBox* Check_WriteLog = nullptr;          // 8 "写日志"
+    ui::CheckBox* Check_Update = nullptr;            // 9 "自动检查更新"
+    ui::CheckBox* Check_EnabledHX = nullptr;         // 10 "启用运行记录"
+    ui::ButtonEdit* Edit_Browse = nullptr;           // browser program (DefaultBrowser)
+    ui::ButtonEdit* Edit_WAVM = nullptr;             // sound of a list opened from a category page
+    ui::ButtonEdit* Edit_WAVS = nullptr;             // sound of a list opened from its tab
+    ui::ButtonEdit* Edit_MNWAV = nullptr;            // new-shortcut prompt sound (PromptSound)
+    ui::Edit* Edit_TitleEx = nullptr;                // main window's title extension
+    ui::Button* Button_SaveDiyTitle = nullptr;
+    ui::ComboBox* HotKeyType = nullptr;              // the three hot-key kinds
+    ui::HotKeyEdit* SETHOTKEY = nullptr;
+    ui::Button* Button_SetHotkey = nullptr;
+    // Panel_FL.
+    ui::TrackBar* Slider_FA = nullptr;               // 0..225; transparency = 225 - position
+    ui::ButtonEdit* Edit_FL = nullptr;               // floating-window library
+    ui::ButtonEdit* Edit_FIMG = nullptr;             // floating-window picture
+    ui::CheckBox* Check_FMOD = nullptr;              // "悬浮窗在最前"
+    ui::CheckBox* Check_FWindowLT = nullptr;         // "记忆悬浮窗位置"
+    ui::CheckBox* Check_SHOWFL = nullptr;            // "显示悬浮窗"
+    ui::Button* Button_ReFl = nullptr;               // "还原默认"
+    ui::OpenDialog* OpenDialog = nullptr;
+    ui::OpenDialog* OpenPictureDialog = nullptr;
+
+    // Design sizes of the two panels (client pixels).
+    static constexpr int kMainWidth = 399, kMainHeight = 486;
+    static constexpr int kFloatingWidth = 399, kFloatingHeight = 236;
+
+private:
+    void BuildMainPanel();
+    void BuildFloatingPanel();
+    ui::CheckBox* AddCheck(ui::Control* parent, int tag, const wchar_t* caption, int x, int y);
+    ui::ButtonEdit* AddFileField(ui::Control* parent, const wchar_t* label, int y);
+    void ShowPanel(ui::Panel* panel, const wchar_t* caption);
+    // A browse button's common part: filter, dialog, and the chosen path.
+    bool ChooseFile(ui::OpenDialog& dialog, const wchar_t* filter, const std::wstring& initialDir,
+                    std::wstring& chosen);
+    // Writes the store to its file; a failed write is reported, not hidden.
+    void SaveConfig();
+    void ApplyAutoRun(bool wanted);
+    void SetHotkeyButtonImage(int image);
+    void Warn(const std::wstring& text);
+    void Inform(const std::wstring& text);
+
+    SettingsHost& host_;
+    int setHotkeyImage_ = 42;
+    bool syncingAutoRun_ = false;
+};
+
+// The one settings dialog; null until it is created.
+extern TForm_Settings* Form_Settings;
+
+}  // namespace vr

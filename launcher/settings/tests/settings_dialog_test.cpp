@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kq_units.h"
+#include "launcher/settings/config_ini.h"
+#include "launcher/settings/settings_unit.h"
+#include "launcher/settings/vr_units_settings.h"
+#include "runtime/application.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+#include "runtime/text.h"
+
+namespace cfg = vr::cfg;
+
+namespace {
+
+// Records every call the dialog makes into the main window and the parts
+// around it, in order.
+class FakeHost : public vr::SettingsHost {
+public:
+    rt::IniStore ini;
+    std::vector<std::wstring> calls;
+    bool registerResult = true;
+    // Box states seen when the monitoring starts (the load's order).
+    std::function<void()> onStartMonitoring;
+
+    rt::IniStore& ConfigIni() override { return ini; }
+    HWND MainWindowHandle() override { return nullptr; }
+    void StartDesktopMonitoring() override {
+        calls.push_back(L"StartMonitoring");
+        if (onStartMonitoring) onStartMonitoring();
+    }
+    void StopDesktopMonitoring() override { calls.push_back(L"ExitMonitoring"); }
+    void ShowRunBar(bool show) override { calls.push_back(show ? L"HXShowOrHide(1)" : L"HXShowOrHide(0)"); }
+    void SetTitleExtension(const std::wstring& text) override { calls.push_back(L"Title:" + text); }
+    bool RegisterHotKey(vr::HotKeyKind kind, const std::wstring& text) override {
+        calls.push_back(L"Register" + std::to_wstring(static_cast<int>(kind)) + L":" + text);
+        return registerResult;
+    }
+    void UnregisterHotKey(vr::HotKeyKind kind) override {
+        calls.push_back(L"Unregister" + std::to_wstring(static_cast<int>(kind)));
+    }
+    void LoadFloatingWindow() override { calls.push_back(L"LoadFloating:" + vr::FloatingDllPath); }
+    void UnloadFloatingWindow() override { calls.push_back(L"UnloadFloating"); }
+    void SetFloatingAlpha(int v) override { calls.push_back(L"Alpha:" + std::to_wstring(v)); }
+    void LoadFloatingImage(const std::wstring& p) override { calls.push_back(L"Image:" + p); }
+};
+
+void Touch(const std::wstring& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::InitUi();
+        rt::Application::Instance().OnException = [this](const std::wstring& m) { errors.push_back(m); };
+        folder = rt::MakeTempFolder(L"vrset");
+        configFile = folder + L"Config\\Config.ini";
+    }
+    void TearDown() override {
+        form.reset();
+        rt::ModalSeam::Disarm();
+        ui::Form::SeamHook = nullptr;
+        rt::Application::Instance().ProcessMessages();
+        rt::RemoveTree(folder);
+        EXPECT_TRUE(errors.empty()) << rt::ToUtf8(errors.empty() ? L"" : errors.front());
+    }
+    // Writes Config.ini, opens the store as the main window does, builds the
+    // dialog; the start-with-Windows switch is faked unless real is asked.
+    void Open(const std::wstring& text, bool realAutoRun = false) {
+        if (!text.empty()) {
+            rt::ForceDirectories(folder + L"Config");
+            ASSERT_TRUE(rt::WriteFileAtomic(configFile, rt::ToAnsi(text)));
+        }
+        host.ini = rt::IniStore(configFile);
+        form = std::make_unique<vr::TForm_Settings>(host);
+        if (!realAutoRun)
+            form->AutoRunSwitch = [this](const std::wstring& arg) {
+                autoRunCalls.push_back(arg);
+                if (arg == L"R") return autoRunValue;
+                if (arg.empty()) autoRunValue = false;
+                else if (autoRunWritable) autoRunValue = true;
+                return autoRunValue && !arg.empty();
+            };
+    }
+    void Load() { form->LoadSettings(); }
+    rt::IniStore FileNow() const { return rt::IniStore(configFile); }
+    bool FileExistsNow() const { return rt::FileExists(configFile); }
+    // A user's click: the button's own message.
+    static void Click(ui::Control& c) { SendMessageW(c.Handle(), BM_CLICK, 0, 0); }
+    std::vector<std::wstring> Messages() const {
+        std::vector<std::wstring> out;
+        for (const auto& r : rt::ModalSeam::Requests())
+            if (r.kind == L"MessageBox") out.push_back(r.caption + L"|" + r.text);
+        return out;
+    }
+
+    std::wstring folder, configFile;
+    FakeHost host;
+    std::unique_ptr<vr::TForm_Settings> form;
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> autoRunCalls;
+    bool autoRunValue = false;
+    bool autoRunWritable = true;
+};
+
+}  // namespace
+
+TEST_F(SettingsDialogTest, MissingFileLoadsTheDefaultsAndWritesNothing) {
+    autoRunValue = true;
+    Open(L"");
+    for (ui::CheckBox* b : {form->Check_WindowSize, form->Check_AutoRun, form->Check_WriteLog, form->Check_FMOD})
+        EXPECT_FALSE(b->Checked());  // unchecked until the load
+    Load();
+    EXPECT_TRUE(form->SettingsLoaded());
+    EXPECT_FALSE(form->Check_WindowSize->Checked());
+    EXPECT_FALSE(form->Check_WindowLT->Checked());
+    EXPECT_TRUE(form->Check_AutoRun->Checked());  // follows the registry
+    for (ui::CheckBox* b : {form->Check_ExecuteAutoHide, form->Check_DbClick, form->Check_Monitor_Desktop,
+                            form->Check_EnableRecycleBin, form->Check_WriteLog, form->Check_Update,
+                            form->Check_EnabledHX, form->Check_FMOD, form->Check_FWindowLT, form->Check_SHOWFL})
+        EXPECT_TRUE(b->Checked()) << rt::ToUtf8(b->Text());
+    EXPECT_EQ(form->Slider_FA->Position(), 225);
+    EXPECT_EQ(form->Edit_FL->Text(), KqUnits::GetFullPath(L"Floating.dll"));
+    EXPECT_EQ(vr::FloatingDllPath, form->Edit_FL->Text());
+    EXPECT_TRUE(rt::EndsWith(vr::DefaultBrowser, L"\\Internet Explorer\\iexplore.exe"));
+    EXPECT_EQ(form->Edit_Browse->Text(), vr::DefaultBrowser);
+    EXPECT_EQ(form->Edit_WAVM->Text(), L"");
+    // Filling the boxes runs no handler: only the monitoring start.
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});
+    EXPECT_FALSE(FileExistsNow());
+}
+
+TEST_F(SettingsDialogTest, LoadRunsItsStepsInOrder) {
+    Open(L"[Settings]\r\nEnabledHX=0\r\nEnableRecycleBin=0\r\nMonitorDesktop=1\r\n");
+    bool hxSet = false, recycleSet = true;
+    host.onStartMonitoring = [&] {
+        // EnabledHX is loaded before the monitoring starts, EnableRecycleBin after.
+        hxSet = !form->Check_EnabledHX->Checked();
+        recycleSet = !form->Check_EnableRecycleBin->Checked();
+        EXPECT_FALSE(form->SettingsLoaded());
+        EXPECT_EQ(autoRunCalls, std::vector<std::wstring>{L"R"});
+    };
+    Load();
+    EXPECT_TRUE(hxSet);
+    EXPECT_TRUE(recycleSet);
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});
+}
+
+TEST_F(SettingsDialogTest, ValuesOfAnEditedFile) {
+    std::wstring wavDir = folder + L"WAV\\";
+    rt::ForceDirectories(wavDir);
+    Touch(wavDir + L"menu.wav");
+    std::wstring browser = folder + L"gone.exe";  // not there
+    std::wstring oldCwd = rt::CurrentDirectory();
+    ASSERT_TRUE(rt::SetCurrentDirectoryPath(folder));
+    Open(L"[Settings]\r\nMonitorDesktop=0\r\nLog=abc\r\nCheckUpdate=\r\nWindowSize=5\r\nBrowser=" + browser +
+         L"\r\nMenuWav=WAV\\menu.wav\r\nHCWav=WAV\\none.wav\r\nABValue=60\r\nFPATH=  D:\\x\\Floating.dll  \r\n"
+         L"MTWav=relative.wav\r\nTitleEx=扩展\r\nShowFloating=0\r\n");
+    Load();
+    rt::SetCurrentDirectoryPath(oldCwd);
+    EXPECT_TRUE(host.calls.empty());  // monitoring off
+    EXPECT_TRUE(form->Check_WriteLog->Checked());
+    EXPECT_TRUE(form->Check_Update->Checked());
+    EXPECT_TRUE(form->Check_WindowSize->Checked());
+    EXPECT_FALSE(form->Check_SHOWFL->Checked());
+    EXPECT_TRUE(rt::EndsWith(form->Edit_Browse->Text(), L"\\Internet Explorer\\iexplore.exe"));
+    EXPECT_TRUE(rt::SameText(form->Edit_WAVM->Text(), wavDir + L"menu.wav"));
+    EXPECT_EQ(form->Edit_WAVS->Text(), L"");
+    EXPECT_EQ(form->Slider_FA->Position(), 165);
+    EXPECT_EQ(vr::FloatingDllPath, L"D:\\x\\Floating.dll");
+    EXPECT_EQ(form->Edit_MNWAV->Text(), L"relative.wav");  // as stored
+    EXPECT_EQ(vr::PromptSound, L"relative.wav");
+    EXPECT_EQ(form->Edit_TitleEx->Text(), L"扩展");
+    EXPECT_FALSE(FileExistsNow() && FileNow().ReadString(L"Settings", L"Browser", L"") != browser);
+}
+
+TEST_F(SettingsDialogTest, AnUnopenedRunLogKeepsTheBoxOffAndDisabled) {
+    Open(L"[Settings]\r\nLog=1\r\n");
+    form->Check_WriteLog->SetEnabled(false);
+    Load();
+    EXPECT_FALSE(form->Check_WriteLog->Checked());
+    EXPECT_FALSE(form->Check_WriteLog->Enabled());
+}
+
+// The whole round: the dialog opened modally, boxes clicked and fields
+// filled as a user would, the file read back.
+TEST_F(SettingsDialogTest, ChangesMadeInTheDialogReachTheFile) {
+    Open(L"[Settings]\r\nWindowSize=0\r\nDbClick=1\r\nSkinPath=C:\\s.skn\r\n[ShowList]\r\n常用=常用\r\n");
+    Load();
+    host.calls.clear();
+    std::wstring wav = folder + L"pick.wav";
+    std::wstring prompt = folder + L"prompt.wav";
+    Touch(wav);
+    ui::Form::SeamHook = [&](ui::Form& f, const rt::ModalAnswer&) {
+        EXPECT_EQ(&f, form.get());
+        EXPECT_TRUE(form->Panel_Main->Visible());
+        EXPECT_FALSE(form->Panel_FL->Visible());
+        Click(*form->Check_WindowSize);
+        Click(*form->Check_DbClick);
+        Click(*form->Check_EnabledHX);
+        Click(*form->Check_Monitor_Desktop);
+        form->Edit_WAVM->BrowseButton().Click();
+        form->Edit_MNWAV->BrowseButton().Click();
+        form->Edit_TitleEx->SetText(L"工作");
+        Click(*form->Button_SaveDiyTitle);
+        f.Close();
+    };
+    rt::ModalSeam::Push(ui::mrOk);
+    rt::ModalSeam::Push(IDOK, wav);
+    rt::ModalSeam::Push(IDOK, prompt);
+    form->ShowProgramSettings();
+    EXPECT_EQ(form->Caption(), L"主程序设置");
+    EXPECT_EQ(form->ClientWidth(), vr::TForm_Settings::kMainWidth);
+    EXPECT_EQ(form->ClientHeight(), vr::TForm_Settings::kMainHeight);
+
+    auto requests = rt::ModalSeam::Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].kind, L"OpenDialog");
+    EXPECT_TRUE(rt::SameText(requests[1].text, KqUnits::GetFullPath(L"WAV\\")));
+
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"HXShowOrHide(0)", L"ExitMonitoring", L"Title:工作"}));
+    rt::IniStore back = FileNow();
+    EXPECT_EQ(back.ReadString(L"Settings", L"WindowSize", L""), L"1");
+    EXPECT_EQ(back.ReadString(L"Settings", L"DbClick", L""), L"0");
+    EXPECT_EQ(back.ReadString(L"Settings", L"EnabledHX", L""), L"0");
+    EXPECT_EQ(back.ReadString(L"Settings", L"MonitorDesktop", L""), L"0");
+    EXPECT_EQ(back.ReadString(L"Settings", L"MenuWav", L""), wav);
+    EXPECT_EQ(back.ReadString(L"Settings", L"MTWav", L""), prompt);
+    EXPECT_EQ(back.ReadString(L"Settings", L"TitleEx", L""), L"工作");
+    // Keys the dialog does not own survive the rewrite.
+    EXPECT_EQ(back.ReadString(L"Settings", L"SkinPath", L""), L"C:\\s.skn");
+    EXPECT_EQ(back.ReadString(L"ShowList", L"常用", L""), L"常用");
+    EXPECT_EQ(form->Edit_WAVM->Text(), wav);
+    EXPECT_EQ(vr::PromptSound, prompt);
+    EXPECT_TRUE(form->Edit_MNWAV->EditBox().ReadOnly());  // only a chosen file is stored
+}
+
+TEST_F(SettingsDialogTest, CancelledBrowseAndEmptyTitleChangeNothing) {
+    Open(L"[Settings]\r\nTitleEx=旧\r\n");
+    Load();
+    std::wstring before = form->Edit_Browse->Text();
+    rt::ModalSeam::Push(0);  // cancelled
+    form->Edit_BrowseButtonClick();
+    form->Edit_TitleEx->SetText(L"");
+    form->Button_SaveDiyTitleClick();
+    EXPECT_EQ(form->Edit_Browse->Text(), before);
+    EXPECT_TRUE(host.calls.size() == 1 && host.calls[0] == L"StartMonitoring");
+    EXPECT_EQ(FileNow().GetText(), L"[Settings]\r\nTitleEx=旧\r\n\r\n");
+}
+
+TEST_F(SettingsDialogTest, BrowserChoiceSetsTheFieldTheKeyAndTheGlobal) {
+    Open(L"");
+    Load();
+    std::wstring exe = folder + L"firefox.exe";
+    Touch(exe);
+    rt::ModalSeam::Push(IDOK, exe);
+    form->Edit_BrowseButtonClick();
+    EXPECT_EQ(ui::SeamDetail(), L"Exe  File|*.exe");
+    EXPECT_EQ(form->Edit_Browse->Text(), exe);
+    EXPECT_EQ(vr::DefaultBrowser, exe);
+    EXPECT_EQ(FileNow().ReadString(L"Settings", L"Browser", L""), exe);
+}
+
+TEST_F(SettingsDialogTest, BoxesSetInCodeAfterTheLoadActAsClicks) {
+    Open(L"");
+    form->Check_EnabledHX->SetChecked(true);  // before the load: ignored
+    EXPECT_FALSE(FileExistsNow());
+    Load();
+    host.calls.clear();
+    // What the main window does when the floating bar fails.
+    form->Check_EnabledHX->SetChecked(false);
+    form->Check_EnabledHX->SetEnabled(false);
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"HXShowOrHide(0)"});
+    EXPECT_EQ(FileNow().ReadString(L"Settings", L"EnabledHX", L""), L"0");
+    form->Check_Monitor_Desktop->SetChecked(false);
+    form->Check_Monitor_Desktop->SetChecked(true);
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"HXShowOrHide(0)", L"ExitMonitoring", L"StartMonitoring"}));
+}
+
+TEST_F(SettingsDialogTest, StartWithWindowsRewritesTheFileAndShowsTheRealState) {
+    Open(L"");
+    Load();
+    autoRunCalls.clear();
+    Click(*form->Check_AutoRun);
+    EXPECT_TRUE(form->Check_AutoRun->Checked());
+    ASSERT_GE(autoRunCalls.size(), 1u);
+    EXPECT_EQ(autoRunCalls[0], rt::ModuleFileName());
+    EXPECT_TRUE(FileExistsNow());  // rewritten though no key changed
+    EXPECT_FALSE(FileNow().SectionExists(L"Settings") && FileNow().ValueExists(L"Settings", L"AutoRun"));
+
+    // A refused write: the box goes back and the user is told.
+    Click(*form->Check_AutoRun);
+    EXPECT_FALSE(form->Check_AutoRun->Checked());
+    autoRunWritable = false;
+    rt::ModalSeam::Arm();
+    Click(*form->Check_AutoRun);
+    EXPECT_FALSE(form->Check_AutoRun->Checked());
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"警告|开机自运行设置失败."});
+}
+
+TEST_F(SettingsDialogTest, StartWithWindowsThroughTheRealRunKey) {
+    rt::RegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, vr::kAutoRunKey, true));
+    auto saved = key.ReadString(vr::kAutoRunValue);
+    key.DeleteValue(vr::kAutoRunValue);
+    Open(L"", true);
+    Load();
+    EXPECT_FALSE(form->Check_AutoRun->Checked());
+    Click(*form->Check_AutoRun);
+    auto value = key.ReadString(vr::kAutoRunValue);
+    Click(*form->Check_AutoRun);
+    bool goneAfter = !key.ValueExists(vr::kAutoRunValue);
+    if (saved) key.WriteString(vr::kAutoRunValue, *saved);
+    EXPECT_EQ(value, L"\"" + rt::ModuleFileName() + L"\"");
+    EXPECT_TRUE(goneAfter);
+}
+
+TEST_F(SettingsDialogTest, AFailedWriteIsReported) {
+    Open(L"");
+    Load();
+    Touch(folder + L"Blocked");
+    host.ini.SetFileName(folder + L"Blocked\\Config.ini");
+    rt::ModalSeam::Arm();
+    Click(*form->Check_WindowSize);
+    auto m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(rt::StartsWith(m[0], L"警告|设置未能写入配置文件:")) << rt::ToUtf8(m[0]);
+    EXPECT_TRUE(form->Check_WindowSize->Checked());  // kept in memory for this run
+}
+
+TEST_F(SettingsDialogTest, HotKeysAreAddedAndDeletedInMemory) {
+    Open(L"[Hotkey]\r\nRunfile=Ctrl+Alt+R\r\n");
+    Load();
+    rt::ModalSeam::Arm();
+    form->Button_SetHotkeyClick();  // nothing chosen
+    form->HotKeyType->SetItemIndex(1);
+    form->HotKeyTypeChange();
+    EXPECT_EQ(form->SETHOTKEY->Key(), 'R');
+    EXPECT_EQ(form->SETHOTKEY->Modifiers(), HOTKEYF_CONTROL | HOTKEYF_ALT);
+    EXPECT_EQ(form->SetHotkeyImage(), 41);
+    form->HotKeyType->SetItemIndex(0);
+    form->HotKeyTypeChange();
+    EXPECT_EQ(form->SETHOTKEY->Key(), 0);
+    EXPECT_EQ(form->SetHotkeyImage(), 42);
+    form->Button_SetHotkeyClick();  // no key pressed
+    form->SETHOTKEY->SetHotKey(VK_F12, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    host.registerResult = false;
+    form->Button_SetHotkeyClick();
+    host.registerResult = true;
+    form->Button_SetHotkeyClick();
+    EXPECT_EQ(form->SetHotkeyImage(), 41);
+    EXPECT_EQ(host.ini.ReadString(L"Hotkey", L"SHWindow", L""), L"Shift+Ctrl+Alt+F12");
+    EXPECT_FALSE(FileExistsNow() && FileNow().ValueExists(L"Hotkey", L"SHWindow"));  // memory only
+    form->Button_SetHotkeyClick();  // delete
+    EXPECT_FALSE(host.ini.ValueExists(L"Hotkey", L"SHWindow"));
+    EXPECT_EQ(form->SETHOTKEY->Key(), 0);
+    EXPECT_EQ(form->SetHotkeyImage(), 42);
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"StartMonitoring", L"Register0:Shift+Ctrl+Alt+F12",
+                                                     L"Register0:Shift+Ctrl+Alt+F12", L"Unregister0"}));
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"警告|未选择设置热键项目", L"警告|未按下热键键值.",
+                                                     L"警告|热键注册失败.", L"信息|热键注册成功.",
+                                                     L"信息|删除热键成功."}));
+}
+
+TEST_F(SettingsDialogTest, FloatingPanelSliderBoxesAndReset) {
+    Open(L"[Settings]\r\nABValue=10\r\nIMAGEPATH=C:\\p.png\r\nFLeft=5\r\nFTop=6\r\nfsStayOnTop=0\r\n");
+    Load();
+    host.calls.clear();
+    form->Slider_FA->SetPosition(0);
+    EXPECT_EQ(host.ini.ReadInteger(L"Settings", L"ABValue", -1), 225);
+    EXPECT_EQ(FileNow().ReadInteger(L"Settings", L"ABValue", -1), 10);  // until the mouse lets go
+    form->Slider_FAMouseUp();
+    EXPECT_EQ(FileNow().ReadInteger(L"Settings", L"ABValue", -1), 225);
+    form->Check_SHOWFL->SetChecked(false);
+    EXPECT_EQ(FileNow().ReadString(L"Settings", L"ShowFloating", L""), L"0");
+    form->Button_ReFlClick();
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"Alpha:225", L"UnloadFloating", L"Image:KQLOGO"}));
+    rt::IniStore back = FileNow();
+    for (const wchar_t* gone : {L"IMAGEPATH", L"ABValue", L"FLeft", L"FTop", L"RecordFloating_LT"})
+        EXPECT_FALSE(back.ValueExists(L"Settings", gone)) << rt::ToUtf8(gone);
+    EXPECT_EQ(back.ReadString(L"Settings", L"fsStayOnTop", L""), L"1");
+    EXPECT_EQ(back.ReadString(L"Settings", L"ShowFloating", L""), L"1");
+    EXPECT_EQ(form->Edit_FIMG->Text(), L"");
+}
+
+TEST_F(SettingsDialogTest, ChoosingALibraryReloadsItAndShowsTheFloatingPanel) {
+    Open(L"");
+    Load();
+    host.calls.clear();
+    ui::Form::SeamHook = [&](ui::Form& f, const rt::ModalAnswer&) {
+        EXPECT_TRUE(form->Panel_FL->Visible());
+        EXPECT_FALSE(form->Panel_Main->Visible());
+        form->Edit_FL->BrowseButton().Click();
+        f.Close();
+    };
+    rt::ModalSeam::Push(ui::mrOk);
+    rt::ModalSeam::Push(IDOK, L"E:\\lib\\Floating2.dll");
+    form->ShowFloatingSettings();
+    EXPECT_EQ(form->Caption(), L"悬浮窗设置");
+    EXPECT_EQ(form->ClientHeight(), vr::TForm_Settings::kFloatingHeight);
+    EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"UnloadFloating", L"LoadFloating:E:\\lib\\Floating2.dll"}));
+    EXPECT_EQ(FileNow().ReadString(L"Settings", L"FPATH", L""), L"E:\\lib\\Floating2.dll");
+}
