@@ -7,6 +7,7 @@
 //     --menu   opens the application menu once shown
 //     --rect   writes "x y w h" of the window (and menu) to FILE for cropping
 //     --quit-after MS  ends the program after MS milliseconds
+//     --hint N  shows the hint of speed button N (in page order)
 //     --about  also shows the About box mock (rounded memo panel, glass button)
 #include <windows.h>
 
@@ -51,12 +52,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitUi();
     std::wstring skinName = L"stored", rectFile;
     bool openMenu = false, about = false;
-    int startPage = 0, quitAfter = 0;
+    int startPage = 0, quitAfter = 0, hintButton = -1;
     for (int i = 1; i < __argc; ++i) {
         std::wstring a = __wargv[i];
         if (a == L"--skin" && i + 1 < __argc) skinName = __wargv[++i];
         else if (a == L"--menu") openMenu = true;
         else if (a == L"--about") about = true;
+        else if (a == L"--hint" && i + 1 < __argc) hintButton = _wtoi(__wargv[++i]);
         else if (a == L"--page" && i + 1 < __argc) startPage = _wtoi(__wargv[++i]);
         else if (a == L"--rect" && i + 1 < __argc) rectFile = __wargv[++i];
         else if (a == L"--quit-after" && i + 1 < __argc) quitAfter = _wtoi(__wargv[++i]);
@@ -218,13 +220,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                              Item{L"帮助文档", skin::kIconHelpDoc}, Item{L"备份配置", skin::kIconBackup}})
         list->AddRow(name, {}, img);
 
+    SkinnedForm* aboutBox = nullptr;
     if (about) {
+        search->SetExpanded(false);  // shows the folded search panel too
         auto* box = new SkinnedForm(L"TForm_About", form);
         box->SetText(L"关于");
         box->ShowMinimize = false;
         box->Position = FormPosition::Designed;
         box->SetContentSize(Scale(340), Scale(220));
-        box->SetBounds(form->Left() + form->Width() + Scale(20), form->Top(), box->Width(), box->Height());
+        // Over the item view, as the About box opens over the main window.
+        box->SetBounds(form->Left() + (form->Width() - box->Width()) / 2,
+                       form->Top() + (form->Height() - box->Height()) / 2 + Scale(40), box->Width(), box->Height());
         auto* memo = new MemoPanel(box);
         memo->Title = L"Kq-Vantorel 快速启动";
         memo->SetLines({L"版本 1.0.0.0", L"一个简单好用的桌面快速启动工具: 应用、网页、目录, 一键直达.",
@@ -237,11 +243,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         ok->SetBounds(Scale(244), box->CaptionHeight() + Scale(174), Scale(84), Scale(28));
         ok->OnClick = [box](Control&) { box->Hide(); };
         box->Show();
+        aboutBox = box;
     }
 
     form->Show();
     SetForegroundWindow(form->Handle());
+    if (aboutBox) {
+        SetWindowLongPtrW(aboutBox->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(form->Handle()));
+        SetWindowPos(aboutBox->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(aboutBox->Handle());
+    }
     if (openMenu) ribbon->ClickAppButton();
+    if (hintButton >= 0 && hintButton < static_cast<int>(ribbon->AllButtons().size())) {
+        // As the mouse shows it: the hint 3 px below a point on the button.
+        SpeedButton* b = ribbon->AllButtons()[hintButton];
+        POINT p{b->Width() / 2, b->Height() - Scale(8)};
+        ClientToScreen(b->Handle(), &p);
+        SharedSkinHint().ShowAt(p.x, p.y + 3, b->Hint());
+    }
     if (!rectFile.empty()) {
         app.ProcessMessages();
         if (FILE* f = _wfopen(rectFile.c_str(), L"w")) {
@@ -250,6 +269,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             if (openMenu && menu->Visible()) {
                 RECT m;
                 GetWindowRect(menu->Handle(), &m);
+                UnionRect(&r, &r, &m);
+            }
+            if (aboutBox) {
+                RECT m;
+                GetWindowRect(aboutBox->Handle(), &m);
                 UnionRect(&r, &r, &m);
             }
             std::fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);

@@ -28,7 +28,7 @@ shoot() {  # name out [args]
   wait "$pid" || true
   echo "[shot] $out"
 }
-for s in qingkong yese qingzhu; do shoot "$s" "$OUT/main-window-$s.png"; done
+for s in qingkong yese qingzhu; do shoot "$s" "$OUT/main-window-$s.png" --hint 1; done
 if [ "${MOCK_EXTRA:-1}" = 1 ]; then
   shoot qingkong "$OUT/main-window-menu.png" --menu
   shoot qingkong "$OUT/main-window-parts.png" --page 1 --about
