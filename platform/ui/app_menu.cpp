@@ -174,6 +174,8 @@ void PageListBox::ClickItem(int i) {
 }
 
 LRESULT PageListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A quick second click is a click too, not a double click.
+    if (msg == WM_LBUTTONDBLCLK) msg = WM_LBUTTONDOWN;
     switch (msg) {
     case WM_SIZE: {
         LRESULT r = Control::WndProc(msg, wp, lp);

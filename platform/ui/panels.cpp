@@ -208,6 +208,8 @@ bool GlassButton::HandleCommand(WORD code) {
 }
 
 LRESULT GlassButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A quick second click is a click too, not a double click.
+    if (msg == WM_LBUTTONDBLCLK) msg = WM_LBUTTONDOWN;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (!hot_) {
@@ -220,7 +222,6 @@ LRESULT GlassButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Invalidate();
         break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         down_ = true;
         SetCapture(hwnd_);
         Invalidate();

@@ -66,6 +66,8 @@ bool SpeedButton::HandleCommand(WORD code) {
 }
 
 LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A quick second click is a click too, not a double click.
+    if (msg == WM_LBUTTONDBLCLK) msg = WM_LBUTTONDOWN;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (!hot_) {
@@ -80,7 +82,6 @@ LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Invalidate();
         break;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         down_ = true;
         SetCapture(hwnd_);
         SharedSkinHint().Hide();

@@ -19,6 +19,7 @@
 #include "skin/icon_index.h"
 #include "ui/app_menu.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/image_list.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
@@ -116,6 +117,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
               {skin::kIconFloating, L"悬浮窗设置."},
               {skin::kIconSkins, L"更换皮肤."}},
              status);
+    // The skin button chooses a skin file, as the launcher's does.
+    start->Group(1)->Button(2)->OnClick = [form, status](Control&) {
+        OpenDialog d(form);
+        d.Filter = L"Skn  File|*.skn";
+        d.InitialDir = rt::ProgramFolder() + L"Skin\\";
+        if (!d.Execute(form->Handle())) return;
+        std::wstring err;
+        if (LoadSkin(d.FileName, err))
+            status->SetSectionText(2, L"皮肤: " + CurrentSkin().name);
+        else
+            MessageBoxW(form->Handle(), err.c_str(), L"警告", MB_ICONWARNING);
+    };
     RibbonPage* tools = ribbon->AddPage(L"工具");
     AddGroup(tools, L"......",
              {{skin::kIconRecycleBin, L"启动项目回收站."},
