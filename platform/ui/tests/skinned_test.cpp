@@ -1,0 +1,457 @@
+// The skinned parts: skin manager, skinned frame, ribbon, application menu,
+// page list boxes and panels, driven by messages.
+#include <algorithm>
+#include <memory>
+
+#include "runtime/paths.h"
+#include "skin/icon_index.h"
+#include "ui/app_menu.h"
+#include "ui/image_list.h"
+#include "ui/panels.h"
+#include "ui/ribbon.h"
+#include "ui/skinned.h"
+#include "ui_fixture.h"
+
+namespace {
+
+POINT Center(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void ClickAt(HWND h, POINT p, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP) {
+    LPARAM lp = MAKELPARAM(p.x, p.y);
+    SendMessageW(h, WM_MOUSEMOVE, 0, lp);
+    SendMessageW(h, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, lp);
+    if (up) SendMessageW(h, up, 0, lp);
+}
+
+// The colour the control paints at a client point (painted off screen).
+COLORREF PaintedAt(ui::Control& c, POINT p) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, c.Width(), c.Height());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    SendMessageW(c.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    COLORREF px = GetPixel(dc, p.x, p.y);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return px;
+}
+
+class SkinnedTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ui::SetSkin(skin::DefaultSkin());
+    }
+    void TearDown() override {
+        ui::SetSkin(skin::DefaultSkin());
+        UiTest::TearDown();
+    }
+};
+
+// ---------------------------------------------------------------- skin manager
+
+TEST_F(SkinnedTest, SkinChangeRunsListenersUntilRemovedAndKeepsSkinOnBadFile) {
+    int calls = 0;
+    int id = ui::AddSkinListener([&] { ++calls; });
+    skin::Skin dark = skin::DefaultSkin();
+    dark.name = L"夜色";
+    dark.colors.caption = 0x1B1F27;
+    ui::SetSkin(dark);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ui::CurrentSkin().name, L"夜色");
+    std::wstring error;
+    EXPECT_FALSE(ui::LoadSkin(rt::ProgramFolder() + L"Skin\\没有这个皮肤.skn", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ui::CurrentSkin().name, L"夜色");
+    EXPECT_EQ(calls, 1);
+    ui::RemoveSkinListener(id);
+    ui::SetSkin(skin::DefaultSkin());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkinnedTest, SkinImagesHoldTheWholeIconSetAtTheScreenSize) {
+    ui::Form owner(L"TForm_UiSkinImages");
+    for (int size : {16, 32, 48}) {
+        ui::ImageList* list = ui::CreateSkinImages(&owner, size);
+        EXPECT_EQ(list->Size(), ui::Scale(size));
+        EXPECT_EQ(list->Count(), skin::kIconCount);
+    }
+}
+
+// ---------------------------------------------------------------- skinned form
+
+TEST_F(SkinnedTest, WindowSizeIsTheClientSizeSoASavedSizeRestoresUnchanged) {
+    ui::SkinnedForm a(L"TForm_UiSkinA");
+    a.SetContentSize(570, 494);
+    EXPECT_EQ(a.ClientWidth(), a.Width());
+    EXPECT_EQ(a.ClientHeight(), a.Height());
+    RECT c = a.ContentRect();
+    EXPECT_EQ(c.right - c.left, 570);
+    EXPECT_EQ(c.bottom - c.top, 494);
+    // Save and restore as the settings do: the client size, applied again.
+    int w = a.ClientWidth(), h = a.ClientHeight();
+    ui::SkinnedForm b(L"TForm_UiSkinB");
+    b.SetClientSize(w, h);
+    b.SetClientSize(b.ClientWidth(), b.ClientHeight());
+    EXPECT_EQ(b.Width(), a.Width());
+    EXPECT_EQ(b.Height(), a.Height());
+}
+
+TEST_F(SkinnedTest, RollUpLeavesTheCaptionFiresTheEventAndKeepsTheLayout) {
+    ui::SkinnedForm f(L"TForm_UiSkinRoll");
+    f.SetContentSize(400, 300);
+    auto* top = new ui::Panel(&f);
+    top->SetHeight(120);
+    top->SetAlign(ui::Align::Top);
+    auto* rest = new ui::Panel(&f);
+    rest->SetAlign(ui::Align::Client);
+    int full = f.Height();
+    int restHeight = rest->Height();
+    std::vector<bool> events;
+    f.OnRollUp = [&](ui::SkinnedForm&, bool up) { events.push_back(up); };
+    f.AddQuickButton({skin::kIconRollUp, L"卷起 | 还原", true,
+                      [](ui::SkinnedForm& s, int) { s.SetRolledUp(!s.RolledUp()); }});
+    f.ClickQuickButton(0);
+    EXPECT_TRUE(f.RolledUp());
+    EXPECT_EQ(f.Height(), f.CaptionHeight() + 2 * f.BorderWidth());
+    EXPECT_EQ(f.UnrolledHeight(), full);
+    f.SetRolledUp(true);  // no change, no event
+    f.ClickQuickButton(0);
+    EXPECT_FALSE(f.RolledUp());
+    EXPECT_EQ(f.Height(), full);
+    EXPECT_EQ(top->Height(), 120);
+    EXPECT_EQ(rest->Height(), restHeight);
+    EXPECT_EQ(events, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SkinnedTest, CaptionDragsAndItsButtonsClickByMouseMessages) {
+    ui::SkinnedForm f(L"TForm_UiSkinHit");
+    f.SetContentSize(400, 300);
+    f.SetBounds(50, 50, f.Width(), f.Height());
+    std::vector<int> clicked;
+    for (int i = 0; i < 2; ++i)
+        f.AddQuickButton({skin::kIconMinToTray + i, L"", true, [&](ui::SkinnedForm&, int k) { clicked.push_back(k); }});
+    f.SetQuickButtonVisible(0, false);
+    EXPECT_EQ(f.QuickButtonRect(0).right, 0);
+    bool closeAsked = false;
+    f.OnCloseQuery = [&](ui::Form&, bool& can) {
+        closeAsked = true;
+        can = false;
+    };
+    f.Show();
+    auto hitAt = [&](POINT client) {
+        POINT s = client;
+        ClientToScreen(f.Handle(), &s);
+        return SendMessageW(f.Handle(), WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y));
+    };
+    RECT cap = f.CaptionRect();
+    EXPECT_EQ(hitAt({cap.left + 60, Center(cap).y}), HTCAPTION);
+    EXPECT_EQ(hitAt(Center(f.QuickButtonRect(1))), HTCLIENT);
+    EXPECT_EQ(hitAt(Center(f.ContentRect())), HTCLIENT);
+    int index = -1;
+    EXPECT_EQ(f.HitTest(Center(f.QuickButtonRect(1)), &index), ui::SkinnedForm::Hit::QuickButton);
+    EXPECT_EQ(index, 1);
+
+    ClickAt(f.Handle(), Center(f.QuickButtonRect(1)));
+    EXPECT_EQ(clicked, (std::vector<int>{1}));
+    // Pressed on the button, released elsewhere: no click.
+    SendMessageW(f.Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(Center(f.QuickButtonRect(1)).x, Center(f.QuickButtonRect(1)).y));
+    SendMessageW(f.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(Center(f.ContentRect()).x, Center(f.ContentRect()).y));
+    EXPECT_EQ(clicked.size(), 1u);
+
+    RECT close{};
+    for (int x = cap.right - 1; x > cap.left; --x)
+        if (f.HitTest({x, Center(cap).y}) == ui::SkinnedForm::Hit::Close) { close = {x - 1, cap.top, x, cap.bottom}; break; }
+    ASSERT_GT(close.right, 0);
+    ClickAt(f.Handle(), Center(close));
+    EXPECT_TRUE(closeAsked);
+    f.ShowClose = false;
+    EXPECT_NE(f.HitTest(Center(close)), ui::SkinnedForm::Hit::Close);
+}
+
+TEST_F(SkinnedTest, LoadingASkinRepaintsTheCaptionInItsColour) {
+    ui::SkinnedForm f(L"TForm_UiSkinPaint");
+    f.SetText(L"Kq-Vantorel");
+    f.SetContentSize(300, 200);
+    f.Show();
+    Pump();
+    POINT p{f.CaptionRect().left + 3, f.CaptionRect().top + 3};
+    auto captionColour = [&] {
+        const auto& c = ui::CurrentSkin().colors;
+        return ui::SkinColor(f.CaptionActive() ? c.caption : c.captionInactive);
+    };
+    EXPECT_EQ(PaintedAt(f, p), captionColour());
+    std::wstring error;
+    ASSERT_TRUE(ui::LoadSkin(rt::ProgramFolder() + L"Skin\\yese.skn", error)) << error;
+    EXPECT_EQ(ui::CurrentSkin().name, L"夜色");
+    EXPECT_NE(captionColour(), ui::SkinColor(skin::DefaultSkin().colors.caption));
+    EXPECT_EQ(PaintedAt(f, p), captionColour());
+}
+
+// ---------------------------------------------------------------- ribbon
+
+class RibbonTest : public SkinnedTest {
+protected:
+    void SetUp() override {
+        SkinnedTest::SetUp();
+        form = std::make_unique<ui::SkinnedForm>(L"TForm_UiRibbon");
+        form->SetContentSize(570, 494);
+        ribbon = new ui::Ribbon(form.get());
+        below = new ui::Panel(form.get());
+        below->SetAlign(ui::Align::Client);
+        for (const wchar_t* page : {L"开始", L"工具", L"帮助"}) {
+            ui::RibbonPage* p = ribbon->AddPage(page);
+            ui::RibbonGroup* g = p->AddGroup(std::wstring(page) + L"组");
+            for (int i = 0; i < 3; ++i) {
+                ui::SpeedButton* b = g->AddButton(i, std::wstring(page) + std::to_wstring(i));
+                b->OnClick = [this, b](ui::Control&) { clicked.push_back(b->Hint()); };
+            }
+        }
+        form->Show();
+    }
+    void TearDown() override {
+        form.reset();
+        SkinnedTest::TearDown();
+    }
+    std::unique_ptr<ui::SkinnedForm> form;
+    ui::Ribbon* ribbon = nullptr;
+    ui::Panel* below = nullptr;
+    std::vector<std::wstring> clicked;
+};
+
+TEST_F(RibbonTest, SpeedButtonsClickByTheirStableCommandIds) {
+    auto buttons = ribbon->AllButtons();
+    ASSERT_EQ(buttons.size(), 9u);
+    std::vector<UINT> ids;
+    for (auto* b : buttons) {
+        EXPECT_NE(b->Command(), 0u);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), b->Command()), 0);
+        ids.push_back(b->Command());
+    }
+    // A button of a page not shown clicks too.
+    SendMessageW(ribbon->Handle(), WM_COMMAND, MAKEWPARAM(buttons[4]->Command(), 0), 0);
+    Command(*buttons[8], BN_CLICKED);
+    buttons[0]->SetEnabled(false);
+    SendMessageW(ribbon->Handle(), WM_COMMAND, MAKEWPARAM(buttons[0]->Command(), 0), 0);
+    EXPECT_EQ(clicked, (std::vector<std::wstring>{L"工具1", L"帮助2"}));
+    EXPECT_EQ(ribbon->ButtonByCommand(buttons[4]->Command()), buttons[4]);
+    EXPECT_EQ(ribbon->ButtonByCommand(1), nullptr);
+    EXPECT_EQ(buttons[4]->Hint(), L"工具1");
+    EXPECT_TRUE(buttons[4]->Text().empty());
+}
+
+TEST_F(RibbonTest, TabClicksSwitchPagesAndHitTestNamesEveryPart) {
+    int changes = 0;
+    ribbon->OnChange = [&](ui::Control&) { ++changes; };
+    ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开", nullptr});
+    ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.", nullptr});
+    using K = ui::Ribbon::HitKind;
+    struct Case {
+        RECT r;
+        K kind;
+        int index;
+    } cases[] = {{ribbon->AppButtonRect(), K::AppButton, -1}, {ribbon->TabRect(0), K::Tab, 0},
+                 {ribbon->TabRect(2), K::Tab, 2},           {ribbon->SideButtonRect(0), K::SideButton, 0},
+                 {ribbon->SideButtonRect(1), K::SideButton, 1}};
+    for (const auto& c : cases) {
+        auto h = ribbon->HitTest(Center(c.r));
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(h.index, c.index);
+    }
+    EXPECT_EQ(ribbon->HitTest({ribbon->Width() / 2, ribbon->TabRowHeight() + 10}).kind, K::Page);
+    EXPECT_LT(ribbon->TabRect(2).right, ribbon->SideButtonRect(0).left);
+
+    ClickAt(ribbon->Handle(), Center(ribbon->TabRect(2)));
+    EXPECT_EQ(ribbon->ActivePageIndex(), 2);
+    EXPECT_TRUE(ribbon->Page(2)->Visible());
+    EXPECT_FALSE(ribbon->Page(0)->Visible());
+    EXPECT_GT(ribbon->Page(2)->Height(), 0);
+    ClickAt(ribbon->Handle(), Center(ribbon->TabRect(2)));  // the same tab: no change
+    EXPECT_EQ(changes, 1);
+    ribbon->SetActivePageIndex(0);  // code: no event
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(ribbon->Page(0)->Visible());
+}
+
+TEST_F(RibbonTest, SideButtonsAndRollUpResizeTheRibbonAndItsNeighbour) {
+    std::vector<int> sides;
+    for (int i = 0; i < 2; ++i)
+        ribbon->AddSideButton({i, L"", [&](ui::Ribbon& r, int k) {
+                                   sides.push_back(k);
+                                   if (k == 0) r.SetRolledUp(!r.RolledUp());
+                               }});
+    int rollEvents = 0;
+    ribbon->OnRollUp = [&](ui::Control&) { ++rollEvents; };
+    int full = ribbon->Height();
+    EXPECT_EQ(full, ribbon->FullHeight());
+    int belowHeight = below->Height();
+    ClickAt(ribbon->Handle(), Center(ribbon->SideButtonRect(1)));
+    ClickAt(ribbon->Handle(), Center(ribbon->SideButtonRect(0)));
+    EXPECT_EQ(sides, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(ribbon->RolledUp());
+    EXPECT_EQ(ribbon->Height(), ribbon->TabRowHeight());
+    EXPECT_FALSE(ribbon->Page(0)->Visible());
+    EXPECT_EQ(below->Height(), belowHeight + full - ribbon->TabRowHeight());
+    ribbon->ClickSideButton(0);
+    EXPECT_FALSE(ribbon->RolledUp());
+    EXPECT_EQ(ribbon->Height(), full);
+    EXPECT_TRUE(ribbon->Page(0)->Visible());
+    EXPECT_EQ(rollEvents, 2);
+    // The height stays settable, as the view options shrink it by an amount.
+    ribbon->SetHeight(full - 40);
+    EXPECT_EQ(below->Height(), belowHeight + 40);
+}
+
+TEST_F(RibbonTest, AppButtonOpensTheMenuAndAnEntryClickClosesItFirst) {
+    ui::AppMenu menu(form.get());
+    ribbon->ApplicationMenu = &menu;
+    ui::AppMenuPage* apps = menu.AddPage(L"应用-启动项目", skin::kIconCatApp);
+    menu.AddPage(L"网页-启动项目", skin::kIconCatWeb);
+    apps->ListBox().Add(L"常用软件", L"每天都用的程序", 0);
+    bool menuOpenDuringClick = true;
+    apps->ListBox().OnItemClick = [&](ui::PageListBox&, int) { menuOpenDuringClick = menu.Visible(); };
+    int opened = 0;
+    ribbon->OnAppButtonClick = [&](ui::Control&) { ++opened; };
+    ClickAt(ribbon->Handle(), Center(ribbon->AppButtonRect()), WM_LBUTTONDOWN, 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_EQ(menu.ActivePageIndex(), 0);
+    ClickAt(menu.Handle(), Center(menu.PageTabRect(1)));
+    EXPECT_EQ(menu.ActivePageIndex(), 1);
+    EXPECT_FALSE(apps->Visible());
+    menu.SetActivePageIndex(0);
+    apps->ListBox().ClickItem(0);
+    EXPECT_FALSE(menuOpenDuringClick);
+    EXPECT_FALSE(menu.Visible());
+    EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
+}
+
+// ---------------------------------------------------------------- page list box
+
+class PageListTest : public SkinnedTest {
+protected:
+    void SetUp() override {
+        SkinnedTest::SetUp();
+        form = std::make_unique<ui::Form>(L"TForm_UiPageList");
+        form->SetClientSize(400, 600);
+        box = new ui::PageListBox(form.get());
+        box->SetBounds(0, 0, 300, box->HeaderHeight() + 5 * box->ItemHeight());
+        for (const wchar_t* t : {L"常用软件", L"办公工具", L"开发环境"}) {
+            ui::PageEntry e;
+            e.title = t;
+            e.caption = std::wstring(t) + L"说明";
+            e.onClick = [this](ui::PageListBox& b, int i) { log.push_back(L"entry:" + b.Entry(i).title); };
+            box->Add(std::move(e));
+        }
+        box->OnItemClick = [this](ui::PageListBox& b, int i) { log.push_back(L"box:" + b.Entry(i).title); };
+        form->Show();
+    }
+    void TearDown() override {
+        form.reset();
+        SkinnedTest::TearDown();
+    }
+    POINT RowPoint(int i) const { return Center(box->ItemRect(i)); }
+    std::unique_ptr<ui::Form> form;
+    ui::PageListBox* box = nullptr;
+    std::vector<std::wstring> log;
+};
+
+TEST_F(PageListTest, EntriesAre70PixelsUnderA20PixelHeaderAndHitTestByRow) {
+    EXPECT_EQ(box->ItemHeight(), ui::Scale(70));
+    EXPECT_EQ(box->HeaderHeight(), ui::Scale(20));
+    int hh = box->HeaderHeight(), ih = box->ItemHeight();
+    struct Case {
+        int y, row;
+    } cases[] = {{0, -1}, {hh - 1, -1}, {hh, 0}, {hh + ih - 1, 0}, {hh + ih, 1}, {hh + 3 * ih - 1, 2}, {hh + 3 * ih, -1}};
+    for (const auto& c : cases) EXPECT_EQ(box->ItemAt(10, c.y), c.row) << c.y;
+}
+
+TEST_F(PageListTest, MouseDownSelectsTheEntryUnderItOrNoneAndAClickRunsBothHandlers) {
+    int changes = 0;
+    box->OnChange = [&](ui::Control&) { ++changes; };
+    ClickAt(box->Handle(), RowPoint(1), WM_RBUTTONDOWN, 0);
+    EXPECT_EQ(box->ItemIndex(), 1);
+    ClickAt(box->Handle(), {10, box->HeaderHeight() + 4 * box->ItemHeight()}, WM_RBUTTONDOWN, 0);
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(log.empty());
+    ClickAt(box->Handle(), RowPoint(2));
+    EXPECT_EQ(box->ItemIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"entry:开发环境", L"box:开发环境"}));
+}
+
+TEST_F(PageListTest, SwapAndDeleteKeepTheSelectionOnItsEntry) {
+    box->SetItemIndex(0);
+    box->Swap(0, 2);
+    EXPECT_EQ(box->Entry(2).title, L"常用软件");
+    EXPECT_EQ(box->Entry(0).title, L"开发环境");
+    EXPECT_EQ(box->ItemIndex(), 2);
+    box->Delete(0);
+    EXPECT_EQ(box->Count(), 2);
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_EQ(box->Entry(box->ItemIndex()).title, L"常用软件");
+    box->Delete(1);
+    EXPECT_EQ(box->ItemIndex(), -1);
+    box->Swap(0, 5);  // out of range: nothing
+    EXPECT_EQ(box->Entry(0).title, L"办公工具");
+    EXPECT_EQ(box->IndexOfTitle(L"办公工具"), 0);
+    EXPECT_EQ(box->IndexOfTitle(L"无"), -1);
+}
+
+// ---------------------------------------------------------------- panels
+
+TEST_F(SkinnedTest, ExpandPanelFoldsToItsHeaderByAClickAndKeepsItsHeight) {
+    ui::Form f(L"TForm_UiExpand");
+    f.SetClientSize(400, 400);
+    auto* p = new ui::ExpandPanel(&f, L"搜索");
+    p->SetBounds(0, 0, 300, 120);
+    auto* inner = new ui::Panel(p);
+    inner->SetHeight(40);
+    inner->SetAlign(ui::Align::Top);
+    std::vector<bool> events;
+    p->OnExpandChange = [&](ui::ExpandPanel&, bool e) { events.push_back(e); };
+    f.Show();
+    ClickAt(p->Handle(), Center(p->HeaderRect()), WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_FALSE(p->Expanded());
+    EXPECT_EQ(p->Height(), p->HeaderHeight());
+    EXPECT_EQ(p->ExpandedHeight(), 120);
+    ClickAt(p->Handle(), {10, p->HeaderHeight() / 2});
+    EXPECT_TRUE(p->Expanded());
+    EXPECT_EQ(p->Height(), 120);
+    EXPECT_EQ(inner->Height(), 40);
+    EXPECT_EQ(events, (std::vector<bool>{false, true}));
+}
+
+TEST_F(SkinnedTest, GlassButtonClicksAndSetsTheModalResult) {
+    ui::Form f(L"TForm_UiGlass");
+    auto* b = new ui::GlassButton(&f, L"开始更新");
+    b->ModalResult = ui::mrOk;
+    int clicks = 0;
+    b->OnClick = [&](ui::Control&) { ++clicks; };
+    Command(*b, BN_CLICKED);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.ModalResult(), ui::mrOk);
+    b->SetEnabled(false);
+    Command(*b, BN_CLICKED);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SkinnedTest, StatusBarSectionsShareItsWidth) {
+    ui::Form f(L"TForm_UiStatus");
+    f.SetClientSize(500, 300);
+    auto* s = new ui::SkinStatusBar(&f);
+    s->AddSection(L"应用分类", 80);
+    s->AddSection(L"常用软件", 100);
+    s->AddSection(L"", -1);
+    s->SetSectionText(2, L"C:\\a.exe");
+    EXPECT_EQ(s->SectionText(2), L"C:\\a.exe");
+    EXPECT_EQ(s->Width(), f.ClientWidth());
+    EXPECT_EQ(s->SectionRect(0).right, ui::Scale(80));
+    EXPECT_EQ(s->SectionRect(1).left, s->SectionRect(0).right);
+    EXPECT_EQ(s->SectionRect(2).right, s->Width());
+}
+
+}  // namespace
