@@ -1,0 +1,163 @@
+#pragma once
+// The skinned ribbon: a tab row (application button, page tabs, two side
+// buttons at the right), pages of captioned groups, and speed buttons that
+// show a 48 px image and a hint but no caption.
+//
+// Every speed button has a stable command id (its control id): sending
+// WM_COMMAND with that id (wParam, lParam 0) to the ribbon clicks it, and so
+// does the button's own BN_CLICKED notification to its parent.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+
+namespace ui {
+
+class AppMenu;
+class ImageList;
+class Ribbon;
+class RibbonGroup;
+
+// A flat button with an image and no caption; hot and pressed faces from the
+// skin; its hint shows in the shared skin hint 3 px below the cursor.
+class SpeedButton : public Panel {
+public:
+    SpeedButton(Control* parent, int imageIndex = -1, const std::wstring& hint = L"");
+    ~SpeedButton() override;
+    int ImageIndex() const { return image_; }
+    void SetImageIndex(int i);
+    // Images to draw from; null: the ribbon's Images.
+    ImageList* Images = nullptr;
+    // Shows Hint() in the shared skin hint while the mouse is over it.
+    bool ShowSkinHint = true;
+    UINT Command() const;
+    bool Hot() const { return hot_; }
+    bool Down() const { return down_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void PaintBackground(HDC dc, const RECT& r) override;
+    bool HandleCommand(WORD code) override;
+
+private:
+    ImageList* DrawImages() const;
+    int image_;
+    bool hot_ = false, down_ = false;
+};
+
+class RibbonGroup : public Panel {
+public:
+    RibbonGroup(Control* page, const std::wstring& caption);
+    SpeedButton* AddButton(int imageIndex, const std::wstring& hint);
+    int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+    SpeedButton* Button(int i) const { return buttons_.at(i); }
+    RECT CaptionRect() const;
+
+protected:
+    void PaintBackground(HDC dc, const RECT& r) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    friend class Ribbon;
+    void Layout();
+    std::vector<SpeedButton*> buttons_;
+};
+
+class RibbonPage : public Panel {
+public:
+    RibbonPage(Ribbon* ribbon, const std::wstring& caption);
+    RibbonGroup* AddGroup(const std::wstring& caption);
+    int GroupCount() const { return static_cast<int>(groups_.size()); }
+    RibbonGroup* Group(int i) const { return groups_.at(i); }
+    std::wstring Text() const override { return text_; }
+
+protected:
+    void PaintBackground(HDC dc, const RECT& r) override;
+    RECT AlignRect() const override;
+
+private:
+    std::vector<RibbonGroup*> groups_;
+};
+
+// A button of the tab row's right end (image of SmallImages, hint, click).
+struct RibbonSideButton {
+    int image = -1;
+    std::wstring hint;
+    std::function<void(Ribbon&, int index)> onClick;
+};
+
+class Ribbon : public Panel {
+public:
+    explicit Ribbon(Control* parent);
+    ~Ribbon() override;
+
+    // Images of the speed buttons (48 px logical) and of the side buttons
+    // (16 px logical); not owned.
+    ImageList* Images = nullptr;
+    ImageList* SmallImages = nullptr;
+
+    RibbonPage* AddPage(const std::wstring& caption);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    RibbonPage* Page(int i) const { return pages_.at(i); }
+    int ActivePageIndex() const { return active_; }
+    void SetActivePageIndex(int i);  // no OnChange (code change)
+    NotifyEvent OnChange;             // the user chose another tab
+    // Runs a tab click as the user's click does.
+    void ClickTab(int i);
+
+    // The application button (left of the tabs) opens ApplicationMenu below
+    // itself, after OnAppButtonClick.
+    std::wstring AppButtonCaption = L"菜单";
+    AppMenu* ApplicationMenu = nullptr;
+    NotifyEvent OnAppButtonClick;
+    void ClickAppButton();
+
+    int AddSideButton(RibbonSideButton b);
+    int SideButtonCount() const { return static_cast<int>(side_.size()); }
+    RibbonSideButton& SideButton(int i) { return side_.at(i); }
+    void SetSideButtonImage(int i, int image);
+    void ClickSideButton(int i);
+
+    // The speed button with this command id on any page; null when none.
+    SpeedButton* ButtonByCommand(UINT command) const;
+    std::vector<SpeedButton*> AllButtons() const;
+
+    // Heights: the full height of the skin, the tab row, and roll-up to the
+    // tab row (pages hidden). Height itself stays settable (SetHeight).
+    int TabRowHeight() const;
+    int FullHeight() const;
+    bool RolledUp() const { return rolledUp_; }
+    void SetRolledUp(bool v);
+    NotifyEvent OnRollUp;
+
+    enum class HitKind { None, AppButton, Tab, SideButton, Page };
+    struct HitInfo {
+        HitKind kind = HitKind::None;
+        int index = -1;
+    };
+    HitInfo HitTest(POINT client) const;
+    RECT AppButtonRect() const;
+    RECT TabRect(int i) const;
+    RECT SideButtonRect(int i) const;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void PaintBackground(HDC dc, const RECT& r) override;
+    RECT AlignRect() const override;
+
+private:
+    void SetHot(HitInfo h);
+    std::vector<RibbonPage*> pages_;
+    std::vector<RibbonSideButton> side_;
+    int active_ = -1;
+    bool rolledUp_ = false;
+    int unrolledHeight_ = 0;
+    HitInfo hot_;
+    HitInfo pressed_;
+    int listener_ = 0;
+};
+
+}  // namespace ui
