@@ -672,7 +672,16 @@ std::wstring TForm_Vantorel::GetListCategoryLabel(const std::wstring& list) cons
     return CategoryLabel(store_->ListCategory(list));
 }
 
-void TForm_Vantorel::AddListTab(const std::wstring& list) { HeaderControl->Add(list); }
+void TForm_Vantorel::AddListTab(const std::wstring& list) {
+    // Room for the text and the drop-down mark of the active section.
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, HeaderControl->GetFont().Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, list.c_str(), static_cast<int>(list.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    HeaderControl->Add(list, size.cx + ui::Scale(40));
+}
 
 void TForm_Vantorel::OpenList(const std::wstring& list) {
     FCurrentList = list;
