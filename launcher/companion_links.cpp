@@ -1,25 +1,21 @@
 #include "launcher/companion_links.h"
 
 #include "floatingbar/hx_api.h"
+#include "launcher/main_window.h"
 #include "monitoring/monitoring_api.h"
 
 namespace vr {
 
 namespace {
-struct CompanionFunctions {
-    void(__stdcall* setImageShow)(THXLPFS) = nullptr;
-    void(__stdcall* hxShowOrHide)(std::uint32_t) = nullptr;
-    BOOL(__stdcall* startMonitoring)(HWND) = nullptr;
-    BOOL(__stdcall* exitMonitoring)() = nullptr;
-};
-volatile CompanionFunctions g_companions;
+// Keeps the floating bar's SetImageShow import until the run records use it.
+void(__stdcall* volatile g_setImageShow)(THXLPFS) = nullptr;
 }  // namespace
 
 void LinkCompanions() {
-    g_companions.setImageShow = &SetImageShow;
-    g_companions.hxShowOrHide = &HXShowOrHide;
-    g_companions.startMonitoring = &Start_Monitoring;
-    g_companions.exitMonitoring = &Exit_Monitoring;
+    g_setImageShow = &SetImageShow;
+    g_Companions.hxShowOrHide = &HXShowOrHide;
+    g_Companions.startMonitoring = &Start_Monitoring;
+    g_Companions.exitMonitoring = &Exit_Monitoring;
 }
 
 }  // namespace vr

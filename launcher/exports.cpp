@@ -7,14 +7,14 @@ extern "C" {
 
 void __stdcall HideORShow_Form() {
     rt::GuardedVoid([] {
-        if (vr::g_MainWindow) vr::g_MainWindow->ToggleMainWindow();
+        if (vr::Form_Vantorel) vr::Form_Vantorel->ToggleMainWindow();
     });
 }
 
 void __stdcall PopupTrayPM(int x, int y) {
     // Every failure is dropped: the call always returns normally.
     try {
-        if (vr::g_MainWindow) vr::g_MainWindow->PopupTrayMenu(x, y);
+        if (vr::Form_Vantorel) vr::Form_Vantorel->PopupTrayMenu(x, y);
     } catch (...) {
     }
 }

@@ -1,123 +1,802 @@
 #include "launcher/main_window.h"
 
+#include "kq_units.h"
+#include "launcher/settings/config_ini.h"
+#include "launcher/settings/hotkey_text.h"
+#include "launcher/settings/settings_unit.h"
+#include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
+#include "runtime/paths.h"
+#include "runtime/shell_seam.h"
+#include "skin/icon_index.h"
+#include "skin/icons.h"
 
 namespace vr {
 
-MainWindow* g_MainWindow = nullptr;
+TForm_Vantorel* Form_Vantorel = nullptr;
+CompanionCalls g_Companions;
+
+std::wstring HomePageUrl() { return std::wstring(kWebServer) + L"/"; }
+std::wstring FeedbackPageUrl() { return std::wstring(kWebServer) + L"/uploads/VR/FWEIBO.htm"; }
+std::wstring DemoPageUrl() { return std::wstring(kWebServer) + L"//uploads/VR/Demo.html"; }
 
 namespace {
 
-ATOM RegisterMainClass(HINSTANCE inst) {
-    static ATOM atom = 0;
-    if (atom) return atom;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window once it is created
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"TForm_Vantorel";
-    atom = RegisterClassExW(&wc);
-    return atom;
+constexpr wchar_t kBackupMissing[] = L"备份文件丢失,可去本软件网站下载.";
+constexpr wchar_t kSkinFilter[] = L"Skn  File|*.skn";
+// Timer that waits for an open modal box before running held-back codes.
+constexpr UINT_PTR kPendingTimer = 0x5601;
+constexpr UINT kPendingPollMs = 150;
+
+// Hot-key ids by kind (SHWindow, Runfile, CALLFLOATING).
+int HotKeyId(HotKeyKind kind) { return static_cast<int>(kind) + 1; }
+
+const cfg::StringKey& HotKeyKey(HotKeyKind kind) {
+    switch (kind) {
+        case HotKeyKind::SHWindow: return cfg::HotkeySHWindow;
+        case HotKeyKind::Runfile: return cfg::HotkeyRunfile;
+        default: return cfg::HotkeyCallFloating;
+    }
+}
+
+int CategoryImage(unsigned kind) {
+    switch (kind) {
+        case kApplication: return skin::kIconCatApp;
+        case kWeb: return skin::kIconCatWeb;
+        default: return skin::kIconCatDir;
+    }
+}
+
+// 7 on Windows 7 (NT 6.1), 0 otherwise; the numbers come from the kernel,
+// not from a formatted text.
+int IsWindows7() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    auto fn = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW v{};
+    v.dwOSVersionInfoSize = sizeof(v);
+    if (!fn || fn(&v) != 0) return 0;
+    return v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6 && v.dwMinorVersion == 1 ? 7 : 0;
+}
+
+// Gives the memory of the start-up back to the system at once.
+void TrimWorkingSet() {
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+    rt::Application::Instance().ProcessMessages();
 }
 
 }  // namespace
 
-MainWindow::~MainWindow() {
-    if (g_MainWindow == this) g_MainWindow = nullptr;
-    if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
+// ============================================================== creation
+
+std::wstring TForm_Vantorel::DefaultConfigFolder() { return rt::ProgramFolder() + L"Config\\"; }
+
+TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
+    : ui::SkinnedForm(L"TForm_Vantorel"), configFolder_(rt::IncludeTrailingBackslash(configFolder)) {
+    Name = L"Form_Vantorel";
+    SetText(kCaption);
+    // A fixed frame without system buttons: hiding goes through quick
+    // button 0, ending through the tray menu.
+    ShowClose = false;
+    ShowMinimize = false;
+    Position = ui::FormPosition::Default;
+    HICON big = skin::LoadAppIcon(32), small = skin::LoadAppIcon(16);
+    if (big || small) SetIcon(big, small);
+
+    Icon_16 = ui::CreateSkinImages(this, 16);
+    Icon_32 = ui::CreateSkinImages(this, 32);
+    Icon_48 = ui::CreateSkinImages(this, 48);
+    CaptionImages = Icon_16;
+    kqMessageBox = new KqNVCp::TkqMessageBox(this);
+    OpenDialog = new ui::OpenDialog(this);
+
+    AddQuickButton({skin::kIconMinToTray, L"最小化到托盘.", true,
+                    [this](ui::SkinnedForm&, int) { TrayIconDblClick(); }});
+    AddQuickButton({skin::kIconRollUp, L"卷起 | 还原", true,
+                    [this](ui::SkinnedForm&, int) { SkinFormQuickButtons0Click(); }});
+    OnRollUp = [this](ui::SkinnedForm&, bool) { SkinFormChangeRollUpState(); };
+
+    // Top to bottom: ribbon, tab bar, item area; status bar at the bottom.
+    BuildRibbon();
+    BuildAppMenu();
+    HeaderControl = new ui::HeaderTabs(this);
+    HeaderControl->Name = L"HeaderControl";
+    HeaderControl->SetHint(L"快速栏");
+    HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
+    HeaderControl->SetAlign(ui::Align::Top);
+    HeaderControl->OnSectionClick = [this](ui::HeaderTabs& tabs, int i) {
+        OpenList(tabs.Section(i));
+    };
+    BuildStatusBar();
+    BuildMainPanel();
+    BuildTrayIcon();
+
+    Timer = new ui::Timer(this, 90000);
+    Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
+    Timer_Update = new ui::Timer(this, 18000);
+    Timer_Update->OnTimer = [this](ui::Timer&) { Timer_UpdateTimer(); };
+
+    SetContentSize(ui::Scale(kClientWidth), ui::Scale(kClientHeight));
+    OnFirstShow = [this](ui::Form&) { FormShow(); };
+    OnCloseQuery = [this](ui::Form&, bool& canClose) { FormCloseQuery(canClose); };
+
+    FormCreate();
+    Timer->SetEnabled(true);
+    Timer_Update->SetEnabled(true);
+    if (!Form_Vantorel) Form_Vantorel = this;
+}
+
+TForm_Vantorel::~TForm_Vantorel() {
+    if (Form_Vantorel == this) Form_Vantorel = nullptr;
+    if (Handle()) {
+        KillTimer(Handle(), kPendingTimer);
+        for (HotKeyKind k : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating})
+            ::UnregisterHotKey(Handle(), HotKeyId(k));
+    }
+    DestroyComponents();
+}
+
+void TForm_Vantorel::FormCreate() {
+    // The item view takes dropped files; the drop handler comes with the
+    // drop-and-reorder work.
+    FileList->SetAcceptFiles(true);
+    FileList->OnDropFiles = [this](ui::ListView&, const std::vector<std::wstring>&, POINT) {
+        Stub(L"FileListWndProc: dropped files");
+    };
+    // Both stores live in memory from now on; a missing file gives an empty
+    // store. Neither is read from its file again.
+    store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
+    store_->SetWarnings(this);
+    store_->SetDefaultBrowser([] { return DefaultBrowser; });
+    configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
+    LoadHotKey();
+}
+
+void TForm_Vantorel::BuildRibbon() {
+    Ribbon = new ui::Ribbon(this);
+    Ribbon->Name = L"Ribbon";
+    Ribbon->Images = Icon_48;
+    Ribbon->SmallImages = Icon_16;
+    Ribbon->SetHint(kRibbonHintTitle);
+
+    struct Spec {
+        ui::SpeedButton** field;
+        RibbonCommand id;
+        int image;
+        const wchar_t* hint;
+        void (TForm_Vantorel::*handler)();
+    };
+    auto group = [this](ui::RibbonPage* page, const wchar_t* caption, std::initializer_list<Spec> specs) {
+        ui::RibbonGroup* g = page->AddGroup(caption);
+        g->SetText(caption);  // also as the window's text, for tools that read it
+        for (const Spec& s : specs) {
+            ui::SpeedButton* b = g->AddButton(s.image, s.hint);
+            SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(s.id));
+            auto handler = s.handler;
+            b->OnClick = [this, handler](ui::Control&) { (this->*handler)(); };
+            *s.field = b;
+        }
+    };
+    using F = TForm_Vantorel;
+    ui::RibbonPage* start = Ribbon->AddPage(L"开始");
+    group(start, L"创建-添加",
+          {{&Button_NewItems, kCmdNewItems, skin::kIconNewList, L"创建一个新的列表.", &F::Button_NewItemsClick},
+           {&Button_AddAppItem, kCmdAddAppItem, skin::kIconAddApp, L"添加应用启动项目.", &F::Button_AddAppItemClick},
+           {&Button_AddWebItem, kCmdAddWebItem, skin::kIconAddWeb, L"添加网页启动项目.", &F::Button_AddWebItemClick},
+           {&Button_AddDirItem, kCmdAddDirItem, skin::kIconAddDir, L"添加目录启动项目.", &F::Button_AddDirItemClick},
+           {&Button_FindAppItem, kCmdFindAppItem, skin::kIconSuperAdd, L"应用启动项目超级添加.",
+            &F::Button_FindAppItemClick}});
+    group(start, L"设置",
+          {{&Button_WindowSet, kCmdWindowSet, skin::kIconSettings, L" 软件的基础设置.", &F::Button_WindowSetClick},
+           {&Button_FB, kCmdFB, skin::kIconFloating, L"悬浮窗设置.", &F::Button_FBClick},
+           {&Button_Skins, kCmdSkins, skin::kIconSkins, L"更换皮肤.", &F::Button_SkinsClick}});
+    ui::RibbonPage* tools = Ribbon->AddPage(L"工具");
+    group(tools, L"......",
+          {{&Button_Rec, kCmdRec, skin::kIconRecycleBin, L"启动项目回收站.", &F::Button_RecClick},
+           {&Button_Logs, kCmdLogs, skin::kIconRunLog, L"日志列表.", &F::Button_LogsClick},
+           {&Button_SelectItems, kCmdSelectItems, skin::kIconShowList, L"启动软件显示的列表编辑.",
+            &F::Button_SelectItemsClick},
+           {&Button_INIBACK, kCmdINIBACK, skin::kIconBackup, L"备份Vantorel,启动项目配置文件.",
+            &F::Button_INIBACKClick},
+           {&Button_View, kCmdView, skin::kIconCategoryView, L"列举启动项目整个分类.", &F::Button_ViewClick},
+           {&Button_TimerTask, kCmdTimerTask, skin::kIconTimedTask, L"启动项目定时任务.", &F::Button_TimerTaskClick},
+           {&Button_ShowEditPlug, kCmdShowEditPlug, skin::kIconPlugins, L"插件编辑.", &F::Button_ShowEditPlugClick}});
+    ui::RibbonPage* help = Ribbon->AddPage(L"帮助");
+    group(help, L"信息 ",
+          {{&Button_Home, kCmdHome, skin::kIconHome, L"作者主页.", &F::Button_HomeClick},
+           {&Button_Break, kCmdBreak, skin::kIconFeedback, L"意见返回.", &F::Button_BreakClick},
+           {&Button_About, kCmdAbout, skin::kIconAbout, L"软件关于信息.", &F::Button_AboutClick}});
+    group(help, L"帮助",
+          {{&Button_Demo, kCmdDemo, skin::kIconDemo, L"操作演示视频.", &F::Button_DemoClick},
+           {&Button_Chm, kCmdChm, skin::kIconHelpDoc, L"帮助文档.", &F::Button_ChmClick}});
+    Ribbon->SetActivePageIndex(0);
+
+    // The two side buttons: roll-up and the view menu; both belong to the
+    // view options.
+    PM_View = new ui::PopupMenu(this);
+    PM_View->Images = Icon_16;
+    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开", [this](ui::Ribbon& r, int i) {
+                               r.SetRolledUp(!r.RolledUp());
+                               r.SetSideButtonImage(i, r.RolledUp() ? skin::kIconRibbonRolledUp
+                                                                    : skin::kIconRibbonOpen);
+                               Stub(L"RibbonRollup: store the view option");
+                           }});
+    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.", [this](ui::Ribbon&, int) {
+                               Stub(L"PM_View: view options menu");
+                           }});
+
+    PM_VIEWITEMS = new ui::PopupMenu(this);
+    PM_VIEWITEMS->Images = Icon_16;
+    int kind = kApplication;
+    for (const wchar_t* caption : {L"应用分类", L"网页分类", L"目录分类"}) {
+        ui::MenuItem* m = PM_VIEWITEMS->Items().Add(caption);
+        m->SetImageIndex(CategoryImage(static_cast<unsigned>(kind)));
+        m->OnClick = [this](ui::MenuItem&) { Stub(L"ViewWholeCategory"); };
+        ++kind;
     }
 }
 
-bool MainWindow::Create() {
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    if (!RegisterMainClass(inst)) return false;
-    // The close box stays until the tray icon exists: closing ends the
-    // launcher for now.
-    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT r{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&r, style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, L"TForm_Vantorel", kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, inst, nullptr);
-    if (!hwnd_) return false;
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindow::WndProc));
-    editPathML_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
-                                  nullptr, inst, nullptr);
-    g_MainWindow = this;
+void TForm_Vantorel::BuildAppMenu() {
+    AppMenu = new ui::AppMenu(this);
+    AppMenu->Name = L"AppMenu";
+    AppMenu->PageImages = Icon_32;
+    Ribbon->ApplicationMenu = AppMenu;
+    ui::PageListBox** boxes[] = {&AppPageListBox, &WebPageListBox, &DirPageListBox};
+    for (unsigned kind = kApplication; kind <= kDirectory; ++kind) {
+        ui::AppMenuPage* page = AppMenu->AddPage(CategoryLabel(kind), CategoryImage(kind));
+        ui::PageListBox& box = page->ListBox();
+        box.Images = Icon_32;
+        box.Header = CategoryLabel(kind);
+        box.OnItemClick = [this, kind](ui::PageListBox& b, int i) {
+            FCurrentKind = static_cast<unsigned char>(kind);
+            OpenList(b.Entry(i).title);
+        };
+        *boxes[kind - 1] = &box;
+    }
+    AppPageListBox->Name = L"AppPageListBox";
+    WebPageListBox->Name = L"WebPageListBox";
+    DirPageListBox->Name = L"DirPageListBox";
+}
+
+void TForm_Vantorel::BuildStatusBar() {
+    StatusBar = new ui::SkinStatusBar(this);
+    StatusBar->Name = L"StatusBar";
+    StatusBar->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(28));
+    StatusBar->SetAlign(ui::Align::Bottom);
+    auto label = [this](const wchar_t* name, int x) {
+        auto* l = new ui::Label(StatusBar);
+        l->Name = name;
+        l->SetFont(ui::SkinFont());
+        l->SetText(L".....");
+        l->SetLeft(ui::Scale(x));
+        l->SetTop(ui::Scale(6));
+        return l;
+    };
+    LAB_Itemsname = label(L"LAB_Itemsname", 8);
+    Lab_Listname = label(L"Lab_Listname", 104);
+    Edit_Path = new ui::ButtonEdit(StatusBar);
+    Edit_Path->Name = L"Edit_Path";
+    Edit_Path->SetBounds(ui::Scale(206), ui::Scale(3), ui::Scale(250), ui::Scale(22));
+    Edit_Path->SetHint(L"路径");
+    ui::SkinEdit(Edit_Path->EditBox());
+    Edit_Path->OnButtonClick = [this](ui::Control&) { Stub(L"Edit_PathButtonClick: run the typed path"); };
+    Lab_Arg = label(L"Lab_Arg", 464);
+}
+
+void TForm_Vantorel::BuildMainPanel() {
+    Panel_Main = new ui::Panel(this);
+    Panel_Main->Name = L"Panel_Main";
+    Panel_Main->SetAlign(ui::Align::Client);
+
+    ExPanel_SearchItem = new ui::ExpandPanel(Panel_Main, L"搜索");
+    ExPanel_SearchItem->Name = L"ExPanel_SearchItem";
+    ExPanel_SearchItem->Images = Icon_16;
+    ExPanel_SearchItem->ImageIndex = skin::kIconSearch;
+    ExPanel_SearchItem->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(60));
+    ExPanel_SearchItem->SetAlign(ui::Align::Top);
+    Edit_Search = new ui::Edit(ExPanel_SearchItem);
+    Edit_Search->Name = L"Edit_Search";
+    Edit_Search->SetFont(ui::SkinFont());
+    Edit_Search->SetBounds(ui::Scale(10), ExPanel_SearchItem->HeaderHeight() + ui::Scale(6), ui::Scale(300),
+                           ui::Scale(24));
+    ui::SkinEdit(*Edit_Search);
+    auto* go = new ui::GlassButton(ExPanel_SearchItem, L"搜索");
+    go->SetBounds(ui::Scale(318), ExPanel_SearchItem->HeaderHeight() + ui::Scale(5), ui::Scale(72), ui::Scale(26));
+    go->OnClick = [this](ui::Control&) { Stub(L"SearchItems"); };
+
+    FileList = new ui::ListView(Panel_Main);
+    FileList->Name = L"FileList";
+    FileList->SetAlign(ui::Align::Client);
+    FileList->SetFont(ui::SkinFont());
+    FileList->SetViewStyle(ui::ViewStyle::Icon);
+    FileList->SetMultiSelect(true);
+    FileList->SetLargeImages(&ui::ImageList::System(32));
+    FileList->SetSmallImages(&ui::ImageList::System(16));
+    ui::SkinListView(*FileList);
+    FileList->OnSelectItem = [this](ui::ListView&, int, bool) { ShowSelectedRow(); };
+    FileList->OnDblClick = [this](ui::Control&) { Stub(L"FileListDblClick: launch the selected items"); };
+
+    // Never visible: the desktop watcher writes new shortcuts' paths here.
+    Edit_Path_ML = new ui::Edit(Panel_Main);
+    Edit_Path_ML->Name = L"Edit_Path_ML";
+    Edit_Path_ML->SetBounds(0, 0, 0, 0);
+    Edit_Path_ML->Hide();
+}
+
+void TForm_Vantorel::BuildTrayIcon() {
+    PM_TrayIcon = new ui::PopupMenu(this);
+    PM_TrayIcon->Images = Icon_16;
+    ui::MenuItem& root = PM_TrayIcon->Items();
+    auto entry = [](ui::MenuItem& parent, const wchar_t* name, const wchar_t* caption, int image) {
+        ui::MenuItem* m = parent.Add(caption);
+        m->Name = name;
+        if (image >= 0) m->SetImageIndex(image);
+        return m;
+    };
+    HideOrShow1 = entry(root, L"HideOrShow1", L"隐藏", skin::kIconHide);
+    HideOrShow1->OnClick = [this](ui::MenuItem&) { TrayIconDblClick(); };
+    Settings1 = entry(root, L"Settings1", L"设置...", skin::kIconSettings);
+    WindowSet1 = entry(*Settings1, L"WindowSet1", L"基础设置", skin::kIconSettings);
+    WindowSet1->OnClick = [this](ui::MenuItem&) { Button_WindowSetClick(); };
+    Floading1 = entry(*Settings1, L"Floading1", L"悬浮窗设置", skin::kIconFloating);
+    Floading1->OnClick = [this](ui::MenuItem&) { Button_FBClick(); };
+    MenuHome1 = entry(root, L"MenuHome1", L"主页...", skin::kIconHome);
+    MenuHome1->OnClick = [this](ui::MenuItem&) { Button_HomeClick(); };
+    MenuBreak1 = entry(root, L"MenuBreak1", L"意见...", skin::kIconFeedback);
+    MenuBreak1->OnClick = [this](ui::MenuItem&) { Button_BreakClick(); };
+    About1 = entry(root, L"About1", L"关于...", skin::kIconAbout);
+    About1->OnClick = [this](ui::MenuItem&) { Button_AboutClick(); };
+    Help1 = entry(root, L"Help1", L"帮助...", skin::kIconHelpDoc);
+    Demo1 = entry(*Help1, L"Demo1", L"演示视频", skin::kIconDemo);
+    Demo1->OnClick = [this](ui::MenuItem&) { Button_DemoClick(); };
+    Chm1 = entry(*Help1, L"Chm1", L"帮助文档", skin::kIconHelpDoc);
+    Chm1->OnClick = [this](ui::MenuItem&) { Button_ChmClick(); };
+    Exit1 = entry(root, L"Exit1", L"退出", skin::kIconExit);
+    Exit1->OnClick = [this](ui::MenuItem&) { Exit1Click(); };
+
+    TrayIcon = new ui::TrayIcon(this);
+    TrayIcon->Name = L"TrayIcon";
+    TrayIcon->SetIcon(skin::LoadTrayIcon(16));
+    TrayIcon->SetHint(L"Kq-Vantorel");
+    TrayIcon->Menu = PM_TrayIcon;
+    TrayIcon->OnDblClick = [this](ui::TrayIcon&) { TrayIconDblClick(); };
+    TrayIcon->SetVisible(true);
+}
+
+// ============================================================== tray toggle
+
+void TForm_Vantorel::ToggleMainWindow(bool& shown) {
+    if (shown) {
+        shown = false;
+        HideOrShow1->SetCaption(L"显示");
+        HideOrShow1->SetImageIndex(skin::kIconShow);
+        Hide();
+    } else {
+        Show();
+        if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
+        SetForegroundWindow(Handle());
+        shown = true;
+        HideOrShow1->SetCaption(L"隐藏");
+        HideOrShow1->SetImageIndex(skin::kIconHide);
+    }
+}
+
+void TForm_Vantorel::FormCloseQuery(bool& canClose) {
+    // No close request ends the launcher: it goes to the tray.
+    canClose = false;
+    ToggleMainWindow();
+}
+
+void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
+
+// ============================================================== first showing
+
+void TForm_Vantorel::FormShow() {
+    if (Tag != 0) return;
+    // 1. The run log.
+    Stub(L"OpenLogDatabase");
+    // 2. Skin: the stored skin stays unless SkinPath names a skin file.
+    std::wstring skinPath = cfg::Read(configIni_, cfg::SkinPath);
+    if (!rt::FileExists(skinPath)) skinPath = KqUnits::GetFullPath(skinPath);
+    if (rt::FileExists(skinPath)) {
+        std::wstring error;
+        ui::LoadSkin(skinPath, error);
+    }
+    // 3. Roll-up amount of the ribbon.
+    Ribbon->Tag = Ribbon->Page(0)->Group(0)->Height() + 5;
+    // 4.
+    FWindowShown = true;
+    // 5.
+    BuildCategoryPages();
+    // 6.
+    Tag = 1;
+    // 7. Folder hints of the shortcut export menu: with the item menus.
+    // 8.
+    if (cfg::Read(configIni_, cfg::WindowSize))
+        SetBounds(Left(), Top(), cfg::Read(configIni_, cfg::MainFormWidth), cfg::Read(configIni_, cfg::MainFormHeight));
+    // 9.
+    Stub(L"ApplyViewOptions");
+    // 10.
+    if (Form_Settings) Form_Settings->LoadSettings();
+    // 11.
+    Stub(L"LoadRecycleBin");
+    // 12.
+    if (cfg::Read(configIni_, cfg::WindowPosition))
+        SetBounds(cfg::Read(configIni_, cfg::MainFormLeft), cfg::Read(configIni_, cfg::MainFormTop), Width(),
+                  Height());
+    // 13.
+    if (Form_Settings && !Form_Settings->Edit_TitleEx->Text().empty())
+        SetText(Text() + L" " + Form_Settings->Edit_TitleEx->Text());
+    // 14. The shown lists as tabs; the first becomes the current list.
+    std::vector<std::wstring> shown = configIni_.ReadSection(cfg::kShowList);
+    for (const std::wstring& list : shown) AddListTab(list);
+    if (!shown.empty()) {
+        HeaderControl->SetActive(0);
+        OpenList(shown.front());
+    }
+    // 15.
+    if (Form_Settings && Form_Settings->Check_SHOWFL->Checked()) LoadFloatingWindow();
+    // 16.
+    std::wstring configExe = KqUnits::GetFullPath(L"Config.exe");
+    if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
+    // 17.
+    Stub(L"LoadPlugins");
+    // 18.
+    if (Form_Settings && Form_Settings->Check_EnabledHX->Checked()) Stub(L"PushRunRecords");
+    // 19.
+    TrimWorkingSet();
+}
+
+void TForm_Vantorel::TimerTimer() {
+    Timer->SetEnabled(false);
+    if (IsWindows7() == 7 && !cfg::Read(configIni_, cfg::Win7Info)) {
+        TrayIcon->ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
+                              ui::BalloonKind::Info);
+        cfg::Write(configIni_, cfg::Win7Info, true);
+        SaveConfig();
+    }
+    std::wstring brivel = KqUnits::GetFullPath(L"Brivel.exe");
+    if (rt::FileExists(brivel)) rt::ShellOpen({L"Open", brivel, L"Start", L"", SW_SHOWNORMAL, nullptr});
+}
+
+void TForm_Vantorel::Timer_UpdateTimer() {
+    Timer_Update->SetEnabled(false);
+    std::wstring update = KqUnits::GetFullPath(L"Update.exe");
+    if (Form_Settings && Form_Settings->Check_Update->Checked() && rt::FileExists(update))
+        rt::ShellOpen({L"open", update, L"", L"", SW_SHOWNORMAL, nullptr});
+}
+
+// ============================================================== exit
+
+void TForm_Vantorel::Exit1Click() {
+    // Windows may ask again while the sequence runs; it runs once.
+    if (exiting_) return;
+    exiting_ = true;
+    // 1. Every edit has already written the item store.
+    // 2.
+    TrayIcon->SetVisible(false);
+    if (Form_Settings) {
+        // 3.
+        if (Form_Settings->Check_WindowLT->Checked()) {
+            cfg::Write(configIni_, cfg::MainFormLeft, Left());
+            cfg::Write(configIni_, cfg::MainFormTop, Top());
+        }
+        // 4. A rolled-up window keeps the stored height.
+        if (Form_Settings->Check_WindowSize->Checked()) {
+            if (!RolledUp()) cfg::Write(configIni_, cfg::MainFormHeight, ClientHeight());
+            cfg::Write(configIni_, cfg::MainFormWidth, ClientWidth());
+        }
+        // 5.
+        if (Form_Settings->Check_FWindowLT->Checked()) Stub(L"SaveFloatingWindowPosition");
+    }
+    // 6.
+    Stub(L"SaveRunRecords");
+    // 7.
+    cfg::SaveConfig(configIni_);
+    // 8.
+    Stub(L"ReleaseTimedTasks");
+    // 9.
+    DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str());
+    // 10.
+    Stub(L"UnloadPlugins");
+    // 11.
+    if (EndProcess) EndProcess(0);
+}
+
+void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
+
+// ============================================================== command message
+
+void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
+    // Codes 4 and 5 change the pages and the store under an open dialog's
+    // feet (an edit in progress would work on lists that moved): they wait
+    // until the modal box or dialog has closed.
+    if (wParam == 0 && (lParam == UP_ADDLIST || lParam == UP_REBUILDPAGES) && ModalOpen()) {
+        pendingCodes_.push_back(lParam);
+        SetTimer(Handle(), kPendingTimer, kPendingPollMs, nullptr);
+        return;
+    }
+    DispatchCommand(*this, wParam, lParam);
+}
+
+bool TForm_Vantorel::ModalOpen() const {
+    HWND app = rt::Application::Instance().Handle();
+    if (Handle() && !IsWindowEnabled(Handle())) return true;
+    if (app && !IsWindowEnabled(app)) return true;
+    for (ui::Form* f : ui::Forms())
+        if (f->Modal()) return true;
+    return false;
+}
+
+void TForm_Vantorel::RunPendingCommands() {
+    if (ModalOpen()) return;
+    KillTimer(Handle(), kPendingTimer);
+    std::vector<LPARAM> codes;
+    codes.swap(pendingCodes_);
+    for (LPARAM code : codes) DispatchCommand(*this, 0, code);
+}
+
+void TForm_Vantorel::ShowIfHidden() {
+    if (!FWindowShown) ToggleMainWindow();
+}
+
+void TForm_Vantorel::PromptNewShortcut() {
+    std::wstring path = Edit_Path_ML->Text();
+    (void)path;
+    Stub(L"ShowShortcutPrompt");
+}
+
+void TForm_Vantorel::ProcessAddListMailbox() { Stub(L"ProcessAddListMailbox"); }
+
+void TForm_Vantorel::RebuildCategoryPages() {
+    // The store in memory wins over the file; the pages come from memory.
+    if (!store_->Save()) ShowWarning(L"启动项目配置文件无法写入: " + store_->FListsIni().FileName());
+    BuildCategoryPages();
+}
+
+void TForm_Vantorel::TurnOffFailedBar() {
+    if (!Form_Settings) return;
+    // Unchecking runs the box's handler: the bar hides and EnabledHX = 0 is
+    // written at once. The bar then stays off for this run, but is on again
+    // at the next start.
+    Form_Settings->Check_EnabledHX->SetChecked(false);
+    Form_Settings->Check_EnabledHX->SetEnabled(false);
+    cfg::Write(configIni_, cfg::EnabledHX, true);
+}
+
+// ============================================================== window messages
+
+LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_USERPRO:
+            userpro(wp, lp);
+            return 0;
+        case WM_QUERYENDSESSION:
+            WMQueryEndSession();
+            return TRUE;
+        case WM_HOTKEY:
+            WMHotKey(static_cast<int>(wp));
+            return 0;
+        case WM_TIMER:
+            if (wp == kPendingTimer) {
+                RunPendingCommands();
+                return 0;
+            }
+            break;
+        case WM_COMMAND:
+            // The ribbon's buttons by their fixed ids, also from outside.
+            if (lp == 0 && HIWORD(wp) == 0 && LOWORD(wp) >= kCmdNewItems && LOWORD(wp) <= kCmdLast) {
+                if (ui::SpeedButton* b = Ribbon->ButtonByCommand(LOWORD(wp)); b && b->Enabled()) b->Click();
+                return 0;
+            }
+            break;
+        case WM_PAINT: {
+            LRESULT r = ui::SkinnedForm::WndProc(msg, wp, lp);
+            // FormPaint: the icons keep their arrangement.
+            if (FileList && FileList->Handle()) PostMessageW(FileList->Handle(), LVM_ARRANGE, LVA_DEFAULT, 0);
+            return r;
+        }
+    }
+    return ui::SkinnedForm::WndProc(msg, wp, lp);
+}
+
+// ============================================================== hot keys
+
+void TForm_Vantorel::LoadHotKey() {
+    for (HotKeyKind kind : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating}) {
+        std::wstring text = cfg::Read(configIni_, HotKeyKey(kind));
+        // A refused hot key simply does not work.
+        if (!text.empty()) RegisterHotKey(kind, text);
+    }
+}
+
+bool TForm_Vantorel::RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) {
+    HotKeyCombo combo;
+    if (!TextToHotKey(shortcut, combo)) return false;
+    ::UnregisterHotKey(Handle(), HotKeyId(kind));
+    return ::RegisterHotKey(Handle(), HotKeyId(kind), combo.modifiers, combo.key) != FALSE;
+}
+
+void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { ::UnregisterHotKey(Handle(), HotKeyId(kind)); }
+
+void TForm_Vantorel::WMHotKey(int id) {
+    if (id == HotKeyId(HotKeyKind::SHWindow)) ToggleMainWindow();
+    else if (id == HotKeyId(HotKeyKind::Runfile)) Stub(L"RunHotKeyFile");
+    else if (id == HotKeyId(HotKeyKind::CallFloating)) Stub(L"CallFloatingWindow");
+}
+
+// ============================================================== settings host
+
+void TForm_Vantorel::StartDesktopMonitoring() {
+    if (g_Companions.startMonitoring) g_Companions.startMonitoring(Edit_Path_ML->Handle());
+}
+
+void TForm_Vantorel::StopDesktopMonitoring() {
+    if (g_Companions.exitMonitoring) g_Companions.exitMonitoring();
+}
+
+void TForm_Vantorel::ShowRunBar(bool show) {
+    if (g_Companions.hxShowOrHide) g_Companions.hxShowOrHide(show ? 1u : 0u);
+}
+
+void TForm_Vantorel::SetTitleExtension(const std::wstring& text) { SetText(Text() + L" " + text); }
+
+void TForm_Vantorel::LoadFloatingWindow() { Stub(L"LoadFloatingWindow"); }
+void TForm_Vantorel::UnloadFloatingWindow() { Stub(L"UnloadFloatingWindow"); }
+void TForm_Vantorel::SetFloatingAlpha(int) { Stub(L"SetFloatingAlpha"); }
+void TForm_Vantorel::LoadFloatingImage(const std::wstring&) { Stub(L"LoadFloatingImage"); }
+
+void TForm_Vantorel::ShowWarning(std::wstring_view text) { kqMessageBox->ShowWarning(std::wstring(text)); }
+
+bool TForm_Vantorel::SaveConfig() {
+    if (cfg::SaveConfig(configIni_)) return true;
+    ShowWarning(L"配置文件无法写入: " + configIni_.FileName());
+    return false;
+}
+
+// ============================================================== pages and item view
+
+// A first version of the category pages: one entry per list of each
+// category, in file order, with the list's note.
+void TForm_Vantorel::BuildCategoryPages() {
+    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
+    for (unsigned kind = kApplication; kind <= kDirectory; ++kind) {
+        ui::PageListBox* box = boxes[kind - 1];
+        box->Clear();
+        for (const std::wstring& list : store_->Lists(kind))
+            box->Add(list, store_->ListNote(kind, list), CategoryImage(kind));
+    }
+}
+
+std::wstring TForm_Vantorel::GetListCategoryLabel(const std::wstring& list) const {
+    return CategoryLabel(store_->ListCategory(list));
+}
+
+void TForm_Vantorel::AddListTab(const std::wstring& list) {
+    // Room for the text and the drop-down mark of the active section.
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, HeaderControl->GetFont().Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, list.c_str(), static_cast<int>(list.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    HeaderControl->Add(list, size.cx + ui::Scale(40));
+}
+
+void TForm_Vantorel::OpenList(const std::wstring& list) {
+    FCurrentList = list;
+    std::wstring label = GetListCategoryLabel(list);
+    LAB_Itemsname->SetText(label.empty() ? L"....." : label);
+    FCurrentKind = CategoryKindOfLabel(label);
+    Lab_Listname->SetText(list);
+    LoadList(list);
+}
+
+// A first version of the list load: the rows with the shell's icons.
+void TForm_Vantorel::LoadList(const std::wstring& list) {
+    std::vector<ui::ListRow> rows;
+    for (const std::wstring& name : store_->Items(list)) {
+        TCutData item = store_->Item(list, name);
+        std::wstring iconSource = item.Icon;
+        if (!rt::FileExists(iconSource)) {
+            if (ItemKindOf(item.Path) == ItemKind::Web)
+                iconSource = rt::FileExists(item.Argument) ? item.Argument : DefaultBrowser;
+            else
+                iconSource = item.Path;
+        }
+        ui::ListRow row;
+        row.caption = item.Name;
+        row.subItems = {item.Path, item.Argument, item.Icon};
+        row.image = ui::SystemIconIndex(iconSource);
+        rows.push_back(std::move(row));
+    }
+    FileList->SetRows(std::move(rows));
+    Edit_Path->SetText(L"");
+    Lab_Arg->SetText(L".....");
+}
+
+void TForm_Vantorel::ShowSelectedRow() {
+    int i = FileList->ItemIndex();
+    if (i < 0 || i >= FileList->Count()) return;
+    Edit_Path->SetText(FileList->SubItem(i, 1));
+    std::wstring arg = FileList->SubItem(i, 2);
+    Lab_Arg->SetText(arg.empty() ? L"....." : arg);
+}
+
+// ============================================================== buttons
+
+void TForm_Vantorel::Button_NewItemsClick() { Stub(L"Form_New.Show"); }
+void TForm_Vantorel::Button_AddAppItemClick() { Stub(L"TForm_AddItem.ShowAddApp"); }
+void TForm_Vantorel::Button_AddWebItemClick() { Stub(L"TForm_AddItem.ShowAddWeb"); }
+void TForm_Vantorel::Button_AddDirItemClick() { Stub(L"TForm_AddItem.ShowAddDir"); }
+void TForm_Vantorel::Button_FindAppItemClick() { Stub(L"TForm_AddItem.ShowSuperAdd"); }
+
+void TForm_Vantorel::Button_WindowSetClick() {
+    if (Form_Settings) Form_Settings->ShowProgramSettings();
+}
+
+void TForm_Vantorel::Button_FBClick() {
+    if (Form_Settings) Form_Settings->ShowFloatingSettings();
+}
+
+void TForm_Vantorel::Button_SkinsClick() {
+    OpenDialog->Filter = kSkinFilter;
+    OpenDialog->InitialDir = KqUnits::GetFullPath(L"Skin\\");
+    if (!OpenDialog->Execute(Handle())) return;
+    std::wstring path = OpenDialog->FileName;
+    std::wstring error;
+    // A file that is no skin is reported and not remembered: the next
+    // start would only fall back to the stored skin.
+    if (!ui::LoadSkin(path, error)) {
+        ShowWarning(error.empty() ? path : error);
+        return;
+    }
+    cfg::Write(configIni_, cfg::SkinPath, path);
+    SaveConfig();
+}
+
+void TForm_Vantorel::Button_RecClick() { Stub(L"TForm_Process.ShowRecycleBin"); }
+void TForm_Vantorel::Button_LogsClick() { Stub(L"TForm_Process.ShowLogViewer"); }
+void TForm_Vantorel::Button_SelectItemsClick() { Stub(L"TForm_Process.ShowShowListEditor"); }
+
+void TForm_Vantorel::Button_INIBACKClick() {
+    if (!StartOwnProgram(L"backup.exe")) ShowWarning(kBackupMissing);
+}
+
+void TForm_Vantorel::Button_ViewClick() {
+    POINT p{};
+    GetCursorPos(&p);
+    PM_VIEWITEMS->Popup(p.x, p.y);
+}
+
+void TForm_Vantorel::Button_TimerTaskClick() { Stub(L"TForm_Process.ShowTimedTasks"); }
+void TForm_Vantorel::Button_ShowEditPlugClick() { Stub(L"TForm_Process.ShowPluginEditor"); }
+void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
+void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
+void TForm_Vantorel::Button_AboutClick() { Stub(L"Form_About.ShowModal"); }
+void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
+void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }
+
+void TForm_Vantorel::OpenWebPage(const std::wstring& url) {
+    rt::ShellOpen({L"open", url, L"", L"", SW_SHOWNORMAL, nullptr});
+}
+
+bool TForm_Vantorel::StartOwnProgram(const wchar_t* fileName) {
+    std::wstring path = KqUnits::GetFullPath(fileName);
+    if (!rt::FileExists(path)) return false;
+    rt::ShellOpen({L"open", path, L"", L"", SW_SHOWNORMAL, nullptr});
     return true;
 }
 
-void MainWindow::FirstShow() {
-    ShowWindow(hwnd_, SW_SHOW);
-    UpdateWindow(hwnd_);
-    windowShown_ = true;
+void TForm_Vantorel::SkinFormQuickButtons0Click() { SetRolledUp(!RolledUp()); }
+
+void TForm_Vantorel::SkinFormChangeRollUpState() {
+    SetQuickButtonImage(1, QuickButtonAt(1).image == skin::kIconRollUp ? skin::kIconRolledUp : skin::kIconRollUp);
 }
 
-void MainWindow::ToggleMainWindow() {
-    if (windowShown_) {
-        windowShown_ = false;
-        ShowWindow(hwnd_, SW_HIDE);
-    } else {
-        ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
-        windowShown_ = true;
-    }
-}
-
-void MainWindow::PopupTrayMenu(int, int) {}
-
-void MainWindow::RunExitSequence() {
-    // Nothing to save yet: hide and leave the message loop.
-    ShowWindow(hwnd_, SW_HIDE);
-    rt::Application::Instance().Terminate(0);
-}
-
-void MainWindow::ShowIfHidden() {
-    if (!windowShown_) ToggleMainWindow();
-}
-
-void MainWindow::PromptNewShortcut() {
-    int len = GetWindowTextLengthW(editPathML_);
-    std::wstring path(static_cast<size_t>(len) + 1, L'\0');
-    len = GetWindowTextW(editPathML_, path.data(), len + 1);
-    path.resize(static_cast<size_t>(len > 0 ? len : 0));
-    ShowShortcutPrompt(path);
-}
-
-void MainWindow::ShowShortcutPrompt(const std::wstring&) {}
-
-void MainWindow::ProcessAddListMailbox() {}
-
-void MainWindow::RebuildCategoryPages() {}
-
-void MainWindow::TurnOffFailedBar() {}
-
-LRESULT CALLBACK MainWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return rt::Guarded<LRESULT>(0, [&]() -> LRESULT {
-        auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-        return self->OnMessage(msg, wParam, lParam);
-    });
-}
-
-LRESULT MainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_USERPRO:
-            DispatchCommand(*this, wParam, lParam);
-            return 0;
-        case WM_CLOSE:
-            RunExitSequence();
-            return 0;
-        case WM_QUERYENDSESSION:
-            RunExitSequence();
-            return TRUE;
-        default:
-            return DefWindowProcW(hwnd_, msg, wParam, lParam);
-    }
+void TForm_Vantorel::Stub(const wchar_t* name) {
+    stubCalls_.emplace_back(name);
+    OutputDebugStringW((std::wstring(L"Vantorel: not built yet: ") + name + L"\n").c_str());
 }
 
 }  // namespace vr

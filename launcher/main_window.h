@@ -1,68 +1,282 @@
 #pragma once
-// The launcher's main window, window class TForm_Vantorel: other programs
-// find the running launcher by that class and send it the command message.
+// The launcher's main window TForm_Vantorel (one instance, Form_Vantorel).
+// Other programs find the running launcher by that window class and send it
+// the command message. The window owns the two in-memory INI stores from
+// its creation to the exit sequence, hosts the settings dialog, and holds
+// the ribbon, the application menu with the category pages, the tab bar,
+// the item view, the status bar and the tray icon.
 //
-// For now a plain Win32 window: the skinned main window with its ribbon,
-// pages, list view and tray icon replaces it once the UI layer stands.
+// Handlers whose dialogs and parts come in later work reach stubs named
+// after them (Stub_*): each does nothing yet and is replaced by its part.
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/settings/settings_host.h"
+#include "launcher/store/item_store.h"
+#include "ui/app_menu.h"
+#include "ui/dialogs.h"
+#include "ui/extras.h"
+#include "ui/image_list.h"
+#include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/panels.h"
+#include "ui/ribbon.h"
+#include "ui/skinned.h"
+#include "ui/tray.h"
 
 namespace vr {
 
-class MainWindow : public CommandTarget {
+// The imported calls of the floating bar (Hx.dll) and the desktop watcher
+// (Monitoring.dll). The program binds them at start (LinkCompanions); empty
+// entries, as in tests, are skipped.
+struct CompanionCalls {
+    void(__stdcall* hxShowOrHide)(std::uint32_t) = nullptr;
+    BOOL(__stdcall* startMonitoring)(HWND) = nullptr;
+    BOOL(__stdcall* exitMonitoring)() = nullptr;
+};
+extern CompanionCalls g_Companions;
+
+// Fixed command ids of the ribbon buttons: WM_COMMAND with the id in wParam
+// (lParam 0) sent to the main window or the ribbon clicks the button, also
+// from another process. The order is the ribbon's; ids never change.
+enum RibbonCommand : UINT {
+    kCmdNewItems = 0xF101,
+    kCmdAddAppItem,
+    kCmdAddWebItem,
+    kCmdAddDirItem,
+    kCmdFindAppItem,
+    kCmdWindowSet,
+    kCmdFB,
+    kCmdSkins,
+    kCmdRec,
+    kCmdLogs,
+    kCmdSelectItems,
+    kCmdINIBACK,
+    kCmdView,
+    kCmdTimerTask,
+    kCmdShowEditPlug,
+    kCmdHome,
+    kCmdBreak,
+    kCmdAbout,
+    kCmdDemo,
+    kCmdChm,
+    kCmdLast = kCmdChm,
+};
+
+// The maker's web pages (the server's address is ours to choose).
+inline constexpr wchar_t kWebServer[] = L"http://www.vantorel.com";
+std::wstring HomePageUrl();      // the server's root
+std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
+std::wstring DemoPageUrl();      // "//uploads/VR/Demo.html", double slash as stored
+
+class TForm_Vantorel : public ui::SkinnedForm, public CommandTarget, public SettingsHost, public StoreWarnings {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
     static constexpr int kClientWidth = 570;
     static constexpr int kClientHeight = 494;
 
-    MainWindow() = default;
-    ~MainWindow() override;
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
+    // FormCreate: opens Config\Lists.ini and Config\Config.ini in
+    // configFolder (default: the program's own folder + "Config\") and
+    // registers the hot keys. The window stays hidden until Show().
+    explicit TForm_Vantorel(std::wstring configFolder = DefaultConfigFolder());
+    ~TForm_Vantorel() override;
+    static std::wstring DefaultConfigFolder();
 
-    // Creates the window (hidden) with its hidden path edit.
-    bool Create();
-    // The first showing.
-    void FirstShow();
+    // ---- state ----
+    bool WindowShown() const { return FWindowShown; }
+    HWND PathEdit() const { return Edit_Path_ML->Handle(); }
+    ItemStore& Store() { return *store_; }
+    rt::IniStore& FListsIni() { return store_->FListsIni(); }
+    rt::IniStore& FConfigIni() { return configIni_; }
+    std::wstring FCurrentList;
+    unsigned char FCurrentKind = 0;
 
-    HWND Handle() const { return hwnd_; }
-    // Edit_Path_ML: never visible; the desktop watcher writes new shortcuts'
-    // paths into it.
-    HWND PathEdit() const { return editPathML_; }
-    // FWindowShown: shown (true) or hidden to the tray (false).
-    bool WindowShown() const { return windowShown_; }
-
-    // The tray toggle: hides a shown window, shows a hidden one.
-    void ToggleMainWindow();
-    // Pops up the tray menu at a screen point. The tray menu is not built
-    // yet: nothing pops up.
+    // ---- the tray toggle and closing ----
+    void ToggleMainWindow(bool& shown);
+    void ToggleMainWindow() { ToggleMainWindow(FWindowShown); }
+    void TrayIconDblClick() { ToggleMainWindow(); }
+    void FormCloseQuery(bool& canClose);
+    // Pops up the tray menu at a screen point (export PopupTrayPM).
     void PopupTrayMenu(int x, int y);
 
-    // Command codes.
-    void RunExitSequence() override;
+    // ---- first showing and exit ----
+    void FormShow();
+    // The exit sequence; ends the process through EndProcess.
+    void Exit1Click();
+    // How the exit sequence ends the process; tests replace it.
+    std::function<void(UINT exitCode)> EndProcess = [](UINT code) { ExitProcess(code); };
+
+    // ---- command codes ----
+    void RunExitSequence() override { Exit1Click(); }
     void ShowIfHidden() override;
     void PromptNewShortcut() override;
     void ProcessAddListMailbox() override;
     void RebuildCategoryPages() override;
     void TurnOffFailedBar() override;
+    // Codes 4 and 5 held back while a modal box or dialog is open; they run
+    // once the main window is enabled again.
+    int PendingCommands() const { return static_cast<int>(pendingCodes_.size()); }
 
-    // The new-shortcut prompt for a path reported by the desktop watcher.
-    // Not built yet: the path is only taken.
-    void ShowShortcutPrompt(const std::wstring& path);
+    // ---- buttons ----
+    void Button_NewItemsClick();
+    void Button_AddAppItemClick();
+    void Button_AddWebItemClick();
+    void Button_AddDirItemClick();
+    void Button_FindAppItemClick();
+    void Button_WindowSetClick();
+    void Button_FBClick();
+    void Button_SkinsClick();
+    void Button_RecClick();
+    void Button_LogsClick();
+    void Button_SelectItemsClick();
+    void Button_INIBACKClick();
+    void Button_ViewClick();
+    void Button_TimerTaskClick();
+    void Button_ShowEditPlugClick();
+    void Button_HomeClick();
+    void Button_BreakClick();
+    void Button_AboutClick();
+    void Button_DemoClick();
+    void Button_ChmClick();
+    // Quick button 1 and the roll-up event.
+    void SkinFormQuickButtons0Click();
+    void SkinFormChangeRollUpState();
+
+    // ---- category pages and the item view (first version) ----
+    void BuildCategoryPages();
+    void LoadList(const std::wstring& list);
+    void AddListTab(const std::wstring& list);
+    std::wstring GetListCategoryLabel(const std::wstring& list) const;
+
+    // ---- SettingsHost ----
+    rt::IniStore& ConfigIni() override { return configIni_; }
+    HWND MainWindowHandle() override { return Handle(); }
+    void StartDesktopMonitoring() override;
+    void StopDesktopMonitoring() override;
+    void ShowRunBar(bool show) override;
+    void SetTitleExtension(const std::wstring& text) override;
+    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) override;
+    void UnregisterHotKey(HotKeyKind kind) override;
+    void LoadFloatingWindow() override;
+    void UnloadFloatingWindow() override;
+    void SetFloatingAlpha(int value) override;
+    void LoadFloatingImage(const std::wstring& pathOrName) override;
+
+    // ---- StoreWarnings ----
+    void ShowWarning(std::wstring_view text) override;
+
+    // Writes FConfigIni to its file; a failed write is reported.
+    bool SaveConfig();
+
+    // ---- components ----
+    ui::ImageList* Icon_16 = nullptr;
+    ui::ImageList* Icon_32 = nullptr;
+    ui::ImageList* Icon_48 = nullptr;
+    ui::Ribbon* Ribbon = nullptr;
+    ui::AppMenu* AppMenu = nullptr;
+    ui::PageListBox* AppPageListBox = nullptr;
+    ui::PageListBox* WebPageListBox = nullptr;
+    ui::PageListBox* DirPageListBox = nullptr;
+    ui::SkinStatusBar* StatusBar = nullptr;
+    ui::Label* LAB_Itemsname = nullptr;
+    ui::Label* Lab_Listname = nullptr;
+    ui::ButtonEdit* Edit_Path = nullptr;
+    ui::Label* Lab_Arg = nullptr;
+    ui::HeaderTabs* HeaderControl = nullptr;
+    ui::Panel* Panel_Main = nullptr;
+    ui::ExpandPanel* ExPanel_SearchItem = nullptr;
+    ui::Edit* Edit_Search = nullptr;
+    ui::ListView* FileList = nullptr;
+    ui::Edit* Edit_Path_ML = nullptr;
+    ui::TrayIcon* TrayIcon = nullptr;
+    ui::PopupMenu* PM_TrayIcon = nullptr;
+    ui::MenuItem* HideOrShow1 = nullptr;
+    ui::MenuItem* Settings1 = nullptr;
+    ui::MenuItem* WindowSet1 = nullptr;
+    ui::MenuItem* Floading1 = nullptr;
+    ui::MenuItem* MenuHome1 = nullptr;
+    ui::MenuItem* MenuBreak1 = nullptr;
+    ui::MenuItem* About1 = nullptr;
+    ui::MenuItem* Help1 = nullptr;
+    ui::MenuItem* Demo1 = nullptr;
+    ui::MenuItem* Chm1 = nullptr;
+    ui::MenuItem* Exit1 = nullptr;
+    ui::PopupMenu* PM_View = nullptr;
+    ui::PopupMenu* PM_VIEWITEMS = nullptr;
+    ui::Timer* Timer = nullptr;         // 90 s, one shot
+    ui::Timer* Timer_Update = nullptr;  // 18 s, one shot
+    ui::OpenDialog* OpenDialog = nullptr;
+    KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+
+    ui::SpeedButton* Button_NewItems = nullptr;
+    ui::SpeedButton* Button_AddAppItem = nullptr;
+    ui::SpeedButton* Button_AddWebItem = nullptr;
+    ui::SpeedButton* Button_AddDirItem = nullptr;
+    ui::SpeedButton* Button_FindAppItem = nullptr;
+    ui::SpeedButton* Button_WindowSet = nullptr;
+    ui::SpeedButton* Button_FB = nullptr;
+    ui::SpeedButton* Button_Skins = nullptr;
+    ui::SpeedButton* Button_Rec = nullptr;
+    ui::SpeedButton* Button_Logs = nullptr;
+    ui::SpeedButton* Button_SelectItems = nullptr;
+    ui::SpeedButton* Button_INIBACK = nullptr;
+    ui::SpeedButton* Button_View = nullptr;
+    ui::SpeedButton* Button_TimerTask = nullptr;
+    ui::SpeedButton* Button_ShowEditPlug = nullptr;
+    ui::SpeedButton* Button_Home = nullptr;
+    ui::SpeedButton* Button_Break = nullptr;
+    ui::SpeedButton* Button_About = nullptr;
+    ui::SpeedButton* Button_Demo = nullptr;
+    ui::SpeedButton* Button_Chm = nullptr;
+
+    // The ribbon's hint title.
+    static constexpr wchar_t kRibbonHintTitle[] = L"分类|列表  选择菜单.";
+
+    // Names of the stubs reached so far, oldest first (for tests and logs).
+    const std::vector<std::wstring>& StubCalls() const { return stubCalls_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void FormCreate();
+    void BuildRibbon();
+    void BuildAppMenu();
+    void BuildStatusBar();
+    void BuildMainPanel();
+    void BuildTrayIcon();
+    void LoadHotKey();
+    void WMHotKey(int id);
+    void WMQueryEndSession();
+    void userpro(WPARAM wParam, LPARAM lParam);
+    void RunPendingCommands();
+    bool ModalOpen() const;
+    void OpenWebPage(const std::wstring& url);
+    // Starts a program of the current directory; false when it is missing.
+    bool StartOwnProgram(const wchar_t* fileName);
+    void ShowSelectedRow();
+    void OpenList(const std::wstring& list);
+    void TimerTimer();
+    void Timer_UpdateTimer();
+    void Stub(const wchar_t* name);
 
-    HWND hwnd_ = nullptr;
-    HWND editPathML_ = nullptr;
-    bool windowShown_ = false;
+    std::wstring configFolder_;
+    std::unique_ptr<ItemStore> store_;
+    rt::IniStore configIni_;
+    bool FWindowShown = false;
+    std::vector<LPARAM> pendingCodes_;
+    std::vector<std::wstring> stubCalls_;
+    bool exiting_ = false;
 };
 
-// The one main window (Form_Vantorel); null until it is created.
-extern MainWindow* g_MainWindow;
+// The one main window; null until it is created.
+extern TForm_Vantorel* Form_Vantorel;
+
 
 }  // namespace vr

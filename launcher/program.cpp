@@ -6,6 +6,7 @@
 
 #include "launcher/companion_links.h"
 #include "launcher/main_window.h"
+#include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
 #include "newswindow/handshake.h"
 #include "runtime/application.h"
@@ -49,10 +50,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     }
 
     auto& app = rt::Application::Instance();
-    app.Initialize(vr::MainWindow::kCaption);
-    vr::MainWindow mainWindow;
-    if (!mainWindow.Create()) return 1;
+    app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
-    mainWindow.FirstShow();
+    // The main window first; the forms of the other dialogs follow as they
+    // are built. They live until the exit sequence ends the process.
+    auto* mainWindow = new vr::TForm_Vantorel();
+    new vr::TForm_Settings(*mainWindow);
+    mainWindow->Show();
     return app.Run();
 }

@@ -1,9 +1,20 @@
+// The main window driven by messages: command codes, tray toggle, closing,
+// exports, ribbon commands, the skin choice and the first showing.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "kq_units.h"
 #include "launcher/main_window.h"
+#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/shell_seam.h"
+#include "skin/icon_index.h"
+#include "ui/dialogs.h"
 
 extern "C" {
 void __stdcall HideORShow_Form();
@@ -14,81 +25,515 @@ namespace {
 
 constexpr UINT kCommand = 0x8064;
 
+std::vector<unsigned> g_barCalls;
+void __stdcall FakeHXShowOrHide(std::uint32_t show) { g_barCalls.push_back(show); }
+
+std::wstring ReadFile(const std::wstring& path) {
+    std::string bytes;
+    if (!rt::ReadFileBytes(path, bytes)) return L"<missing>";
+    rt::TextEncoding e;
+    return rt::DecodeText(bytes, e);
+}
+
+void WriteFile(const std::wstring& path, const std::wstring& text) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+// Closes the menu that a test pops up, from inside its modal loop.
+void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
-        ASSERT_TRUE(window_.Create());
-        window_.FirstShow();
+        rt::ShellSeam::Arm();
+        rt::ModalSeam::Arm();
+        g_barCalls.clear();
+        vr::g_Companions = {};
+        vr::g_Companions.hxShowOrHide = &FakeHXShowOrHide;
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-main"));
+    }
+    void TearDown() override {
+        delete settings_;
+        delete window_;
+        ui::Form::SeamHook = nullptr;
+        rt::ModalSeam::Disarm();
+        rt::ShellSeam::Disarm();
+        vr::g_Companions = {};
+        rt::RemoveTree(folder_);
+    }
+
+    // Creates the main window and the settings dialog on the files written
+    // so far, and shows the window (the first showing).
+    void Open() {
+        window_ = new vr::TForm_Vantorel(folder_);
+        window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
+        settings_ = new vr::TForm_Settings(*window_);
+        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
+        window_->Show();
+        Pump();
     }
     void Pump() { rt::Application::Instance().ProcessMessages(); }
+    LRESULT Send(WPARAM wp, LPARAM lp) { return SendMessageW(window_->Handle(), kCommand, wp, lp); }
+    std::wstring ConfigFile() { return ReadFile(folder_ + L"Config.ini"); }
+    bool StubCalled(const std::wstring& name) {
+        for (const auto& s : window_->StubCalls())
+            if (s == name) return true;
+        return false;
+    }
 
-    vr::MainWindow window_;
+    std::wstring folder_;
+    vr::TForm_Vantorel* window_ = nullptr;
+    vr::TForm_Settings* settings_ = nullptr;
+    std::vector<UINT> exitCodes_;
 };
 
 TEST_F(MainWindowTest, OtherProgramsFindItByItsClass) {
-    EXPECT_EQ(FindWindowW(L"TForm_Vantorel", nullptr), window_.Handle());
-    wchar_t caption[64] = {};
-    GetWindowTextW(window_.Handle(), caption, 64);
-    EXPECT_STREQ(caption, L"Kq-Vantorel");
-    RECT r{};
-    GetClientRect(window_.Handle(), &r);
-    EXPECT_EQ(r.right - r.left, 570);
-    EXPECT_EQ(r.bottom - r.top, 494);
+    Open();
+    EXPECT_EQ(FindWindowW(L"TForm_Vantorel", nullptr), window_->Handle());
+    EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(window_->WindowShown());
     // The edit for the desktop watcher exists and is never shown.
-    EXPECT_TRUE(IsWindow(window_.PathEdit()));
-    EXPECT_FALSE(IsWindowVisible(window_.PathEdit()));
+    EXPECT_TRUE(IsWindow(window_->PathEdit()));
+    EXPECT_FALSE(IsWindowVisible(window_->PathEdit()));
+    EXPECT_TRUE(window_->TrayIcon->Visible());
+    EXPECT_EQ(window_->TrayIcon->Hint(), L"Kq-Vantorel");
 }
 
-TEST_F(MainWindowTest, ShowCodeShowsAHiddenWindow) {
-    window_.ToggleMainWindow();
-    ASSERT_FALSE(IsWindowVisible(window_.Handle()));
-    EXPECT_EQ(SendMessageW(window_.Handle(), kCommand, 0, 1), 0);
-    EXPECT_TRUE(IsWindowVisible(window_.Handle()));
-    EXPECT_TRUE(window_.WindowShown());
+TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
+    Open();
+    struct Row {
+        int page, group;
+        UINT id;
+        int image;
+        const wchar_t* hint;
+    };
+    const Row table[] = {
+        {0, 0, vr::kCmdNewItems, skin::kIconNewList, L"创建一个新的列表."},
+        {0, 0, vr::kCmdAddAppItem, skin::kIconAddApp, L"添加应用启动项目."},
+        {0, 0, vr::kCmdAddWebItem, skin::kIconAddWeb, L"添加网页启动项目."},
+        {0, 0, vr::kCmdAddDirItem, skin::kIconAddDir, L"添加目录启动项目."},
+        {0, 0, vr::kCmdFindAppItem, skin::kIconSuperAdd, L"应用启动项目超级添加."},
+        {0, 1, vr::kCmdWindowSet, skin::kIconSettings, L" 软件的基础设置."},
+        {0, 1, vr::kCmdFB, skin::kIconFloating, L"悬浮窗设置."},
+        {0, 1, vr::kCmdSkins, skin::kIconSkins, L"更换皮肤."},
+        {1, 0, vr::kCmdRec, skin::kIconRecycleBin, L"启动项目回收站."},
+        {1, 0, vr::kCmdLogs, skin::kIconRunLog, L"日志列表."},
+        {1, 0, vr::kCmdSelectItems, skin::kIconShowList, L"启动软件显示的列表编辑."},
+        {1, 0, vr::kCmdINIBACK, skin::kIconBackup, L"备份Vantorel,启动项目配置文件."},
+        {1, 0, vr::kCmdView, skin::kIconCategoryView, L"列举启动项目整个分类."},
+        {1, 0, vr::kCmdTimerTask, skin::kIconTimedTask, L"启动项目定时任务."},
+        {1, 0, vr::kCmdShowEditPlug, skin::kIconPlugins, L"插件编辑."},
+        {2, 0, vr::kCmdHome, skin::kIconHome, L"作者主页."},
+        {2, 0, vr::kCmdBreak, skin::kIconFeedback, L"意见返回."},
+        {2, 0, vr::kCmdAbout, skin::kIconAbout, L"软件关于信息."},
+        {2, 1, vr::kCmdDemo, skin::kIconDemo, L"操作演示视频."},
+        {2, 1, vr::kCmdChm, skin::kIconHelpDoc, L"帮助文档."},
+    };
+    ui::Ribbon& r = *window_->Ribbon;
+    ASSERT_EQ(r.PageCount(), 3);
+    EXPECT_EQ(r.Page(0)->Text(), L"开始");
+    EXPECT_EQ(r.Page(1)->Text(), L"工具");
+    EXPECT_EQ(r.Page(2)->Text(), L"帮助");
+    const wchar_t* groups[3][2] = {{L"创建-添加", L"设置"}, {L"......", nullptr}, {L"信息 ", L"帮助"}};
+    for (int p = 0; p < 3; ++p)
+        for (int g = 0; g < 2 && groups[p][g]; ++g) EXPECT_EQ(r.Page(p)->Group(g)->Text(), groups[p][g]);
+    EXPECT_EQ(r.AllButtons().size(), std::size(table));
+    int index[3][2] = {};
+    for (const Row& row : table) {
+        ui::RibbonGroup* g = r.Page(row.page)->Group(row.group);
+        ui::SpeedButton* b = g->Button(index[row.page][row.group]++);
+        EXPECT_EQ(b->Command(), row.id) << row.hint;
+        EXPECT_EQ(b->Hint(), row.hint);
+        EXPECT_EQ(b->ImageIndex(), row.image) << row.hint;
+        EXPECT_EQ(r.ButtonByCommand(row.id), b);
+    }
+    // The application button opens the menu with the three category pages.
+    ASSERT_EQ(window_->AppMenu->PageCount(), 3);
+    EXPECT_EQ(r.ApplicationMenu, window_->AppMenu);
+    EXPECT_EQ(&window_->AppMenu->Page(0)->ListBox(), window_->AppPageListBox);
+    EXPECT_EQ(&window_->AppMenu->Page(1)->ListBox(), window_->WebPageListBox);
+    EXPECT_EQ(&window_->AppMenu->Page(2)->ListBox(), window_->DirPageListBox);
 }
 
-TEST_F(MainWindowTest, ShowCodeLeavesAShownWindowShown) {
-    SendMessageW(window_.Handle(), kCommand, 0, 1);
-    EXPECT_TRUE(IsWindowVisible(window_.Handle()));
-    EXPECT_TRUE(window_.WindowShown());
+TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
+    Open();
+    ui::MenuItem& root = window_->PM_TrayIcon->Items();
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < root.Count(); ++i) captions.push_back(root.Item(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"隐藏", L"设置...", L"主页...", L"意见...", L"关于...",
+                                                   L"帮助...", L"退出"}));
+    EXPECT_EQ(window_->WindowSet1->Caption(), L"基础设置");
+    EXPECT_EQ(window_->Floading1->Caption(), L"悬浮窗设置");
+    EXPECT_EQ(window_->Demo1->Caption(), L"演示视频");
+    EXPECT_EQ(window_->Chm1->Caption(), L"帮助文档");
+
+    window_->HideOrShow1->Click();
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    EXPECT_FALSE(window_->WindowShown());
+    EXPECT_EQ(window_->HideOrShow1->Caption(), L"显示");
+    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 30);
+    window_->HideOrShow1->Click();
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
+    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 31);
+}
+
+TEST_F(MainWindowTest, CloseRequestsHideToTheTrayAndNeverEnd) {
+    Open();
+    SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    window_->TrayIconDblClick();
+    ASSERT_TRUE(IsWindowVisible(window_->Handle()));
+    SendMessageW(window_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(IsWindow(window_->Handle()));
+    EXPECT_TRUE(exitCodes_.empty());
+}
+
+TEST_F(MainWindowTest, QuickButtonsHideAndRollUp) {
+    Open();
+    ASSERT_EQ(window_->QuickButtonCount(), 2);
+    EXPECT_EQ(window_->QuickButtonAt(0).image, 36);
+    EXPECT_EQ(window_->QuickButtonAt(0).hint, L"最小化到托盘.");
+    EXPECT_EQ(window_->QuickButtonAt(1).image, 35);
+    EXPECT_EQ(window_->QuickButtonAt(1).hint, L"卷起 | 还原");
+    window_->ClickQuickButton(1);
+    EXPECT_TRUE(window_->RolledUp());
+    EXPECT_EQ(window_->QuickButtonAt(1).image, 34);
+    window_->ClickQuickButton(1);
+    EXPECT_FALSE(window_->RolledUp());
+    EXPECT_EQ(window_->QuickButtonAt(1).image, 35);
+    window_->ClickQuickButton(0);
+    EXPECT_FALSE(window_->WindowShown());
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+}
+
+TEST_F(MainWindowTest, ShowCodeShowsOnlyAHiddenWindow) {
+    Open();
+    EXPECT_EQ(Send(0, 1), 0);
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(window_->WindowShown());
+    window_->ToggleMainWindow();
+    ASSERT_FALSE(IsWindowVisible(window_->Handle()));
+    EXPECT_EQ(Send(0, 1), 0);
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(window_->WindowShown());
+    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
 }
 
 TEST_F(MainWindowTest, NonZeroWParamOrUnknownCodeDoesNothing) {
-    window_.ToggleMainWindow();
-    SendMessageW(window_.Handle(), kCommand, 1, 1);
-    SendMessageW(window_.Handle(), kCommand, 0, 2);
-    SendMessageW(window_.Handle(), kCommand, 0, 7);
-    EXPECT_FALSE(IsWindowVisible(window_.Handle()));
-    EXPECT_FALSE(window_.WindowShown());
+    Open();
+    window_->ToggleMainWindow();
+    for (auto [wp, lp] : {std::pair<WPARAM, LPARAM>{1, 0}, {1, 1}, {1, 6}, {0, 2}, {0, 7}, {0, -1}})
+        EXPECT_EQ(Send(wp, lp), 0);
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(exitCodes_.empty());
+    EXPECT_TRUE(settings_->Check_EnabledHX->Enabled());
 }
 
-TEST_F(MainWindowTest, StubCodesAnswerWithoutEffect) {
-    SetWindowTextW(window_.PathEdit(), L"C:\\Users\\Public\\Desktop\\New.lnk");
-    for (LPARAM code : {3, 4, 5, 6}) EXPECT_EQ(SendMessageW(window_.Handle(), kCommand, 0, code), 0);
-    EXPECT_TRUE(IsWindowVisible(window_.Handle()));
+TEST_F(MainWindowTest, ExitCodeSavesTheWindowAndWritesConfig) {
+    WriteFile(folder_ + L"Config.ini",
+              L"[Settings]\r\nWindowPosition=1\r\nWindowSize=1\r\nMainFormLeft=33\r\nMainFormTop=44\r\n"
+              L"MainFormWidth=600\r\nMainFormHeight=500\r\n");
+    Open();
+    EXPECT_EQ(window_->Left(), 33);
+    EXPECT_EQ(window_->Top(), 44);
+    EXPECT_EQ(window_->Width(), 600);
+    window_->SetBounds(70, 80, 620, 510);
+    ASSERT_EQ(Send(0, 0), 0);
+    EXPECT_EQ(exitCodes_, std::vector<UINT>{0});
+    EXPECT_FALSE(window_->TrayIcon->Visible());
+    rt::IniStore saved(folder_ + L"Config.ini");
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormLeft", 0), 70);
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormTop", 0), 80);
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormWidth", 0), 620);
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormHeight", 0), 510);
+    // The sequence runs once, also when Windows asks again.
+    SendMessageW(window_->Handle(), WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(exitCodes_.size(), 1u);
+}
+
+TEST_F(MainWindowTest, RolledUpWindowKeepsTheStoredHeightAtExit) {
+    WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWindowSize=1\r\nMainFormHeight=505\r\n");
+    Open();
+    window_->ClickQuickButton(1);
+    ASSERT_TRUE(window_->RolledUp());
+    SendMessageW(window_->Handle(), WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(exitCodes_, std::vector<UINT>{0});
+    rt::IniStore saved(folder_ + L"Config.ini");
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormHeight", 0), 505);
+    EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormWidth", 0), window_->ClientWidth());
+    // Window position off: nothing stored.
+    EXPECT_FALSE(saved.ValueExists(L"Settings", L"MainFormLeft"));
+}
+
+TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
+    Open();
+    ASSERT_TRUE(settings_->Check_EnabledHX->Checked());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Send(0, 6), 0);
+        EXPECT_FALSE(settings_->Check_EnabledHX->Checked());
+        EXPECT_FALSE(settings_->Check_EnabledHX->Enabled());
+        EXPECT_TRUE(window_->FConfigIni().ReadBool(L"Settings", L"EnabledHX", false));
+        rt::IniStore file(folder_ + L"Config.ini");
+        EXPECT_FALSE(file.ReadBool(L"Settings", L"EnabledHX", true)) << round;
+    }
+    // The bar was hidden once: the second code changes no box.
+    EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});
+    // The next write of the file, at the latest at exit, stores it on.
+    Send(0, 0);
+    rt::IniStore file(folder_ + L"Config.ini");
+    EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
+}
+
+TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
+    Open();
+    ASSERT_EQ(window_->AppPageListBox->Count(), 1);
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n外来=\r\n");
+    EXPECT_EQ(Send(0, 5), 0);
+    std::wstring file = ReadFile(folder_ + L"Lists.ini");
+    EXPECT_NE(file.find(L"常用"), std::wstring::npos) << file;
+    EXPECT_EQ(file.find(L"外来"), std::wstring::npos) << file;
+    ASSERT_EQ(window_->AppPageListBox->Count(), 1);
+    EXPECT_EQ(window_->AppPageListBox->Entry(0).title, L"常用");
+}
+
+TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n");
+    Open();
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n外来=\r\n");
+    // Codes 4 and 5 arrive while the settings dialog is open.
+    int pendingDuringDialog = -1;
+    std::wstring fileDuringDialog;
+    ui::Form::SeamHook = [&](ui::Form&, const rt::ModalAnswer&) {
+        Send(0, 5);
+        Send(0, 4);
+        Send(0, 1);  // other codes are not held back
+        pendingDuringDialog = window_->PendingCommands();
+        fileDuringDialog = ReadFile(folder_ + L"Lists.ini");
+    };
+    rt::ModalSeam::Push(IDCANCEL);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdWindowSet, 0);
+    EXPECT_EQ(pendingDuringDialog, 2);
+    EXPECT_NE(fileDuringDialog.find(L"外来"), std::wstring::npos);
+    EXPECT_FALSE(StubCalled(L"ProcessAddListMailbox"));
+    // Once the dialog has closed they run, in order.
+    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
+        Sleep(20);
+        Pump();
+    }
+    EXPECT_EQ(window_->PendingCommands(), 0);
+    EXPECT_TRUE(StubCalled(L"ProcessAddListMailbox"));
+    EXPECT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"外来"), std::wstring::npos);
+
+    // A disabled main window (a message box open) holds them back as well.
+    EnableWindow(window_->Handle(), FALSE);
+    Send(0, 5);
+    EXPECT_EQ(window_->PendingCommands(), 1);
+    EnableWindow(window_->Handle(), TRUE);
+    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
+        Sleep(20);
+        Pump();
+    }
+    EXPECT_EQ(window_->PendingCommands(), 0);
+}
+
+TEST_F(MainWindowTest, NewShortcutCodeReachesThePrompt) {
+    Open();
+    SetWindowTextW(window_->PathEdit(), L"C:\\Users\\Public\\Desktop\\New.lnk");
+    EXPECT_EQ(Send(0, 3), 0);
+    EXPECT_TRUE(StubCalled(L"ShowShortcutPrompt"));
 }
 
 TEST_F(MainWindowTest, HideOrShowExportTogglesTheWindow) {
+    Open();
     HideORShow_Form();
-    EXPECT_FALSE(IsWindowVisible(window_.Handle()));
-    EXPECT_FALSE(window_.WindowShown());
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    EXPECT_FALSE(window_->WindowShown());
     HideORShow_Form();
-    EXPECT_TRUE(IsWindowVisible(window_.Handle()));
-    EXPECT_TRUE(window_.WindowShown());
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+    EXPECT_TRUE(window_->WindowShown());
 }
 
 TEST_F(MainWindowTest, TrayMenuExportReturnsForAnyPoint) {
-    PopupTrayPM(-100000, 100000);
-    PopupTrayPM(0, 0);
-    SUCCEED();
+    Open();
+    for (POINT p : {POINT{-100000, 100000}, POINT{0, 0}}) {
+        SetTimer(nullptr, 0, 300, EndMenuSoon);
+        PopupTrayPM(p.x, p.y);
+    }
+    EXPECT_TRUE(exitCodes_.empty());
 }
 
 TEST(MainWindowExports, DoNothingBeforeTheWindowExists) {
-    ASSERT_EQ(vr::g_MainWindow, nullptr);
+    ASSERT_EQ(vr::Form_Vantorel, nullptr);
     HideORShow_Form();
     PopupTrayPM(10, 10);
     EXPECT_EQ(FindWindowW(L"TForm_Vantorel", nullptr), nullptr);
+}
+
+TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
+    Open();
+    struct Case {
+        UINT id;
+        const wchar_t* stub;
+    };
+    for (const Case& c : {Case{vr::kCmdNewItems, L"Form_New.Show"},
+                          Case{vr::kCmdAddAppItem, L"TForm_AddItem.ShowAddApp"},
+                          Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
+                          Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
+                          Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
+                          Case{vr::kCmdRec, L"TForm_Process.ShowRecycleBin"},
+                          Case{vr::kCmdLogs, L"TForm_Process.ShowLogViewer"},
+                          Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
+                          Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
+                          Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
+                          Case{vr::kCmdAbout, L"Form_About.ShowModal"}}) {
+        SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
+        ASSERT_FALSE(window_->StubCalls().empty());
+        EXPECT_EQ(window_->StubCalls().back(), c.stub);
+    }
+    // The page buttons open the maker's pages through the shell.
+    for (UINT id : {vr::kCmdHome, vr::kCmdBreak, vr::kCmdDemo}) SendMessageW(window_->Handle(), WM_COMMAND, id, 0);
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].file, L"http://www.vantorel.com/");
+    EXPECT_EQ(calls[1].file, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm");
+    EXPECT_EQ(calls[2].file, L"http://www.vantorel.com//uploads/VR/Demo.html");
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.verb, L"open");
+        EXPECT_TRUE(call.parameters.empty());
+        EXPECT_TRUE(call.directory.empty());
+        EXPECT_EQ(call.show, SW_SHOWNORMAL);
+    }
+    // The settings buttons open the two panels of the settings dialog.
+    rt::ModalSeam::Push(IDCANCEL);
+    rt::ModalSeam::Push(IDCANCEL);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdWindowSet, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdFB, 0);
+    auto requests = rt::ModalSeam::Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].caption, L"主程序设置");
+    EXPECT_EQ(requests[1].caption, L"悬浮窗设置");
+}
+
+TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
+    Open();
+    // Help.exe and backup.exe are taken against the current directory.
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdChm, 0);  // missing: silent
+    rt::ModalSeam::Push(IDOK);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdINIBACK, 0);
+    auto requests = rt::ModalSeam::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].text, L"备份文件丢失,可去本软件网站下载.");
+    EXPECT_EQ(requests[0].caption, L"警告");
+    EXPECT_TRUE(rt::ShellSeam::Calls().empty());
+
+    WriteFile(folder_ + L"Help.exe", L"x");
+    WriteFile(folder_ + L"backup.exe", L"x");
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdChm, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdINIBACK, 0);
+    SetCurrentDirectoryW(old);
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].file, folder_ + L"Help.exe");
+    EXPECT_EQ(calls[1].file, folder_ + L"backup.exe");
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), 1u);
+}
+
+TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
+    Open();
+    SetTimer(nullptr, 0, 300, EndMenuSoon);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdView, 0);
+    ui::MenuItem& root = window_->PM_VIEWITEMS->Items();
+    ASSERT_EQ(root.Count(), 3);
+    EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
+    EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
+    EXPECT_EQ(root.Item(2)->Caption(), L"目录分类");
+}
+
+TEST_F(MainWindowTest, SkinChoiceStoresTheChosenFile) {
+    Open();
+    std::wstring skinFile = rt::ProgramFolder() + L"Skin\\yese.skn";
+    ASSERT_TRUE(rt::FileExists(skinFile));
+    // Cancelled: nothing changes.
+    rt::ModalSeam::Push(0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdSkins, 0);
+    EXPECT_FALSE(window_->FConfigIni().ValueExists(L"Settings", L"SkinPath"));
+    auto requests = rt::ModalSeam::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, L"OpenDialog");
+    EXPECT_EQ(requests[0].text, KqUnits::GetFullPath(L"Skin\\"));
+    EXPECT_EQ(ui::SeamDetail(), L"Skn  File|*.skn");
+
+    // Confirmed: the full path goes to SkinPath and the file is written.
+    rt::ModalSeam::Push(IDOK, skinFile);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdSkins, 0);
+    rt::IniStore file(folder_ + L"Config.ini");
+    EXPECT_EQ(file.ReadString(L"Settings", L"SkinPath", L""), skinFile);
+
+    // A file that is no skin is reported and not stored.
+    WriteFile(folder_ + L"bad.skn", L"not a skin");
+    rt::ModalSeam::Push(IDOK, folder_ + L"bad.skn");
+    rt::ModalSeam::Push(IDOK);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdSkins, 0);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"警告");
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"SkinPath", L""), skinFile);
+    ui::LoadStoredSkin();
+}
+
+TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\n常用=\r\n[Web]\r\n网站=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
+              L"A-记事本=a.txt\r\n[网站]\r\n首页=http://example.com/\r\n");
+    WriteFile(folder_ + L"Config.ini",
+              L"[Settings]\r\nTitleEx=工作\r\nWindowSize=1\r\nMainFormWidth=640\r\nMainFormHeight=520\r\n"
+              L"[ShowList]\r\n网站=网站\r\n常用=常用\r\n");
+    Open();
+    EXPECT_EQ(window_->Text(), L"Kq-Vantorel 工作");
+    EXPECT_EQ(window_->Width(), 640);
+    EXPECT_EQ(window_->Height(), 520);
+    EXPECT_TRUE(settings_->SettingsLoaded());
+    ASSERT_EQ(window_->HeaderControl->Count(), 2);
+    EXPECT_EQ(window_->HeaderControl->Section(0), L"网站");
+    EXPECT_EQ(window_->FCurrentList, L"网站");
+    EXPECT_EQ(window_->FCurrentKind, 2);
+    EXPECT_EQ(window_->LAB_Itemsname->Text(), L"网页-启动项目");
+    EXPECT_EQ(window_->Lab_Listname->Text(), L"网站");
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    EXPECT_EQ(window_->FileList->Row(0).caption, L"首页");
+    EXPECT_EQ(window_->AppPageListBox->Count(), 1);
+    EXPECT_EQ(window_->WebPageListBox->Count(), 1);
+    EXPECT_EQ(window_->DirPageListBox->Count(), 0);
+
+    // A tab click opens its list.
+    window_->HeaderControl->ClickSection(1);
+    EXPECT_EQ(window_->FCurrentList, L"常用");
+    EXPECT_EQ(window_->FCurrentKind, 1);
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    window_->FileList->SetItemIndex(0);
+    EXPECT_EQ(window_->Edit_Path->Text(), L"C:\\Windows\\notepad.exe");
+    EXPECT_EQ(window_->Lab_Arg->Text(), L"a.txt");
+}
+
+TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
+    Open();
+    EXPECT_EQ(window_->HeaderControl->Count(), 0);
+    EXPECT_TRUE(window_->FCurrentList.empty());
+    EXPECT_EQ(window_->FCurrentKind, 0);
+    EXPECT_EQ(window_->LAB_Itemsname->Text(), L".....");
+    EXPECT_EQ(window_->Lab_Listname->Text(), L".....");
+    EXPECT_EQ(window_->FileList->Count(), 0);
+    EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
 }
 
 }  // namespace

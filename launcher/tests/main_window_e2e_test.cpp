@@ -1,0 +1,189 @@
+// End-to-end run of the installed launcher's main window under Wine: a
+// staged copy with an install record is started, its window found by class,
+// ribbon commands and command codes sent to it by message, and
+// Config\Config.ini and Config\Lists.ini read while it runs and after it
+// has ended.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "launcher/main_window.h"
+#include "launcher/tests/e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (done()) return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND h : FindWindows(pid, className, caption))
+            if (IsWindowVisible(h)) {
+                found = h;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+struct ChildQuery {
+    const wchar_t* text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (wcscmp(text, q->text) == 0) {
+        q->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindChild(HWND parent, const wchar_t* text) {
+    ChildQuery q{text};
+    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+std::wstring ReadText(const std::wstring& path) {
+    std::string bytes;
+    if (!rt::ReadFileBytes(path, bytes)) return L"";
+    rt::TextEncoding e;
+    return rt::DecodeText(bytes, e);
+}
+
+void WriteText(const std::wstring& path, const std::wstring& text) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+class MainWindowE2E : public testing::Test {
+protected:
+    static void SetUpTestSuite() { saved_ = SaveRecord(); }
+    static void TearDownTestSuite() { RestoreRecord(saved_); }
+
+    void SetUp() override {
+        ASSERT_TRUE(rt::FileExists(InstallFolder() + L"Kq-Vantorel.exe"))
+            << "install the build first (cmake --install)";
+        ASSERT_TRUE(FindWindows(0, L"TForm_Vantorel").empty()) << "a launcher is already running";
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-main-e2e"));
+        ASSERT_TRUE(CopyFolderFiles(InstallFolder(), folder_));
+        DeleteFileW((folder_ + L"backup.exe").c_str());
+        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
+        // No updater, desktop watcher or floating window in a test run.
+        WriteText(folder_ + L"Config\\Config.ini",
+                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n"
+                  L"[ShowList]\r\n常用=常用\r\n");
+        WriteText(folder_ + L"Config\\Lists.ini",
+                  L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
+        WriteRecord(folder_, 20019);
+    }
+    void TearDown() override {
+        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
+            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(200);
+        rt::RemoveTree(folder_);
+    }
+
+    void Start(Process& p) {
+        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si,
+                                   &p.pi));
+    }
+    LRESULT Code(HWND main, WPARAM wp, LPARAM lp) {
+        DWORD_PTR result = 1;
+        EXPECT_NE(SendMessageTimeoutW(main, kCommand, wp, lp, SMTO_NORMAL, 10000, &result), 0);
+        return static_cast<LRESULT>(result);
+    }
+    rt::IniStore Config() { return rt::IniStore(folder_ + L"Config\\Config.ini"); }
+    std::wstring Lists() { return ReadText(folder_ + L"Config\\Lists.ini"); }
+
+    std::wstring folder_;
+    static SavedRecord saved_;
+};
+
+SavedRecord MainWindowE2E::saved_;
+
+TEST_F(MainWindowE2E, RibbonCommandsAndCodesReachTheConfigFiles) {
+    Process p;
+    Start(p);
+    HWND main = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    ASSERT_NE(main, nullptr) << "the main window did not show";
+
+    // Any wParam other than 0 is ignored.
+    EXPECT_EQ(Code(main, 1, 0), 0);
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    // Code 6: the bar's box goes off and EnabledHX = 0 reaches the file.
+    EXPECT_EQ(Code(main, 0, 6), 0);
+    EXPECT_FALSE(Config().ReadBool(L"Settings", L"EnabledHX", true));
+
+    // The back-up button without backup.exe warns.
+    PostMessageW(main, WM_COMMAND, vr::kCmdINIBACK, 0);
+    HWND box = WaitForVisibleWindow(p.Pid(), L"#32770", L"警告");
+    ASSERT_NE(box, nullptr) << "no warning for the missing back-up program";
+    EXPECT_EQ(MessageBoxText(box), L"备份文件丢失,可去本软件网站下载.");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+
+    // The settings button opens the program settings; a click on
+    // "记忆窗口位置" is stored at once.
+    PostMessageW(main, WM_COMMAND, vr::kCmdWindowSet, 0);
+    HWND dialog = WaitForVisibleWindow(p.Pid(), L"TForm_Settings");
+    ASSERT_NE(dialog, nullptr) << "the settings dialog did not open";
+    wchar_t caption[64] = {};
+    GetWindowTextW(dialog, caption, 64);
+    EXPECT_STREQ(caption, L"主程序设置");
+    HWND windowLT = FindChild(dialog, L"记忆窗口位置");
+    ASSERT_NE(windowLT, nullptr);
+    EXPECT_EQ(SendMessageW(windowLT, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendMessageW(windowLT, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Config().ReadBool(L"Settings", L"WindowPosition", false); }));
+
+    // Code 5 while the dialog is open waits for it to close.
+    WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n外来=\r\n");
+    EXPECT_EQ(Code(main, 0, 5), 0);
+    Sleep(500);
+    EXPECT_NE(Lists().find(L"外来"), std::wstring::npos);
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+    EXPECT_TRUE(WaitUntil([&] { return Lists().find(L"外来") == std::wstring::npos; }))
+        << "code 5 did not run after the dialog closed";
+    EXPECT_NE(Lists().find(L"记事本"), std::wstring::npos);
+
+    // Code 1 shows a window hidden to the tray.
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }));
+    EXPECT_EQ(Code(main, 0, 1), 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+
+    // Code 0 ends the launcher after the exit sequence's saves.
+    SetWindowPos(main, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);  // ends inside the handler
+    EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
+    rt::IniStore config = Config();
+    EXPECT_TRUE(config.ReadBool(L"Settings", L"WindowPosition", false));
+    EXPECT_EQ(config.ReadInteger(L"Settings", L"MainFormLeft", -1), 50);
+    EXPECT_EQ(config.ReadInteger(L"Settings", L"MainFormTop", -1), 60);
+    // Set on in memory by code 6, stored at exit for the next start.
+    EXPECT_TRUE(config.ReadBool(L"Settings", L"EnabledHX", false));
+    EXPECT_FALSE(config.ReadBool(L"Settings", L"CheckUpdate", true));
+    EXPECT_EQ(config.ReadString(L"ShowList", L"常用", L""), L"常用");
+}
+
+}  // namespace
