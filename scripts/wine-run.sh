@@ -9,4 +9,12 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=wine-env.sh
 . "$HERE/wine-env.sh"
 [ -f "$WINEPREFIX/.vantorel-ready-3" ] || "$HERE/wine-prefix.sh" "$BUILD_DIR"
-exec wine "$@"
+# Wine starts some of its own helper processes (the desktop window, services)
+# from whichever program first needs them, and they inherit that program's
+# output. Collect the output in a file so that such a helper never keeps the
+# caller (CTest) waiting for the end of a pipe after the program has ended.
+OUT="$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")"
+trap 'cat "$OUT" 2>/dev/null; rm -f "$OUT"' EXIT
+set +e
+wine "$@" >"$OUT" 2>&1 </dev/null
+exit $?
