@@ -12,21 +12,7 @@ cd "$BUILD_DIR/install"
 if [ ! -f "$BUILD_DIR/install/Gandry.exe" ]; then
   # Until the importer is built, write the install record that its first
   # run would leave, so that the launcher starts instead of asking for it.
-  (
-    . "$ROOT/scripts/wine-env.sh"
-    WIN_DIR="$(winepath -w "$BUILD_DIR/install/" 2>/dev/null)"
-    REG="$BUILD_DIR/wine/install-record.reg"
-    {
-      echo 'REGEDIT4'
-      echo
-      echo '[HKEY_CURRENT_USER\SOFTWARE\Kq-Vantorel]'
-      echo "\"Path\"=\"${WIN_DIR//\\/\\\\}\""
-      echo '"Version"="2.0.019"'
-      echo '"Filename"="Kq-Vantorel.exe"'
-      echo '"VersionInt"=dword:00004e33'
-    } > "$REG"
-    wine regedit /S "$(winepath -w "$REG")" >/dev/null 2>&1 || true
-  ) 2>/dev/null
+  "$ROOT/scripts/install-record.sh" "$BUILD_DIR/install"
 fi
 if [ -n "${DISPLAY:-}" ]; then
   exec "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$EXE"

@@ -5,7 +5,7 @@
 # but the picture (the install record is written for the staged copy).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD_DIR="$(cd "${1:-$ROOT/build}" && pwd)"
+export BUILD_DIR="$(cd "${1:-$ROOT/build}" && pwd)"
 OUT="${2:-$ROOT/docs/main-window.png}"
 export BUILD_DIR ROOT
 STAGE="$BUILD_DIR/shoot-main"
@@ -31,21 +31,7 @@ printf '%s\r\n' '[Application]' '常用软件=每天都用的程序' '系统工�
 trap stop_session EXIT
 start_xvfb
 start_wineserver
-(
-  . "$ROOT/scripts/wine-env.sh"
-  WIN_DIR="$(winepath -w "$STAGE/" 2>/dev/null)"
-  REG="$BUILD_DIR/wine/shoot-record.reg"
-  {
-    echo 'REGEDIT4'
-    echo
-    echo '[HKEY_CURRENT_USER\SOFTWARE\Kq-Vantorel]'
-    echo "\"Path\"=\"${WIN_DIR//\\/\\\\}\""
-    echo '"Version"="2.0.019"'
-    echo '"Filename"="Kq-Vantorel.exe"'
-    echo '"VersionInt"=dword:00004e33'
-  } > "$REG"
-  wine regedit /S "$(winepath -w "$REG")" >/dev/null 2>&1 || true
-) 2>/dev/null
+"$ROOT/scripts/install-record.sh" "$STAGE"
 (cd "$STAGE" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$STAGE/Kq-Vantorel.exe" >/dev/null 2>&1) &
 PID=$!
 sleep "${SHOOT_WAIT:-12}"

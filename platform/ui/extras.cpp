@@ -14,6 +14,18 @@ HeaderTabs::HeaderTabs(Control* parent) : Control(parent) {
     CreateHandle(WC_HEADERW, WS_CHILD | WS_CLIPSIBLINGS | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG, 0);
 }
 
+LRESULT HeaderTabs::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) {
+        // The header draws its sections only: the room right of the last one
+        // (all of it when there is none) takes the parent's colour.
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(BackgroundColor()));
+        return 1;
+    }
+    return Control::WndProc(msg, wp, lp);
+}
+
 int HeaderTabs::Add(const std::wstring& caption, int width) {
     if (width < 0) {
         HDC dc = GetDC(hwnd_);
@@ -129,18 +141,40 @@ HintWindow::~HintWindow() {
 void HintWindow::ShowAt(int x, int y, const std::wstring& text) {
     text_ = text;
     HDC dc = GetDC(wnd_);
-    HGDIOBJ old = SelectObject(dc, DefaultFont().Handle());
-    RECT r{0, 0, 400, 0};
+    HGDIOBJ old = SelectObject(dc, TextFont());
+    RECT r{0, 0, MaxTextWidth(), 0};
     DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(wnd_, dc);
-    SetWindowPos(wnd_, HWND_TOPMOST, x, y, r.right + 12, r.bottom + 8, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SIZE m = Margins();
+    SetWindowPos(wnd_, HWND_TOPMOST, x, y, r.right + m.cx, r.bottom + m.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(wnd_, nullptr, TRUE);
+}
+
+void HintWindow::ShowAtCursor(const std::wstring& text) {
+    POINT p;
+    GetCursorPos(&p);
+    ShowAt(p.x, p.y + 3, text);
 }
 
 void HintWindow::Hide() { ShowWindow(wnd_, SW_HIDE); }
 
 bool HintWindow::Visible() const { return IsWindowVisible(wnd_) != FALSE; }
+
+HFONT HintWindow::TextFont() const { return DefaultFont().Handle(); }
+
+void HintWindow::Paint(HDC dc, RECT r) const {
+    HBRUSH bg = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
+    FillRect(dc, &r, bg);
+    DeleteObject(bg);
+    FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    HGDIOBJ old = SelectObject(dc, TextFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    InflateRect(&r, -6, -4);
+    DrawTextW(dc, text_.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+}
 
 LRESULT CALLBACK HintWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<HintWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
@@ -150,16 +184,7 @@ LRESULT CALLBACK HintWindow::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             HDC dc = BeginPaint(h, &ps);
             RECT r;
             GetClientRect(h, &r);
-            HBRUSH bg = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
-            FillRect(dc, &r, bg);
-            DeleteObject(bg);
-            FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-            HGDIOBJ old = SelectObject(dc, DefaultFont().Handle());
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-            InflateRect(&r, -6, -4);
-            DrawTextW(dc, self->text_.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
-            SelectObject(dc, old);
+            self->Paint(dc, r);
             EndPaint(h, &ps);
         });
         return 0;

@@ -28,6 +28,7 @@ public:
 
 protected:
     bool HandleNotify(NMHDR* nm, LRESULT& result) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     int active_ = -1;
@@ -48,14 +49,24 @@ protected:
 class HintWindow {
 public:
     HintWindow();
-    ~HintWindow();
+    virtual ~HintWindow();
     HintWindow(const HintWindow&) = delete;
     HintWindow& operator=(const HintWindow&) = delete;
     void ShowAt(int x, int y, const std::wstring& text);
+    // At the cursor, 3 pixels down (as the ribbon buttons show their hints).
+    void ShowAtCursor(const std::wstring& text);
     void Hide();
     bool Visible() const;
     const std::wstring& Text() const { return text_; }
     HWND Handle() const { return wnd_; }
+
+protected:
+    // The look of a hint: its font, the widest text line, the room around
+    // the text (width, height) and the painting of the window.
+    virtual HFONT TextFont() const;
+    virtual int MaxTextWidth() const { return 400; }
+    virtual SIZE Margins() const { return SIZE{12, 8}; }
+    virtual void Paint(HDC dc, RECT r) const;
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);

@@ -236,71 +236,22 @@ COLORREF Mix(COLORREF a, COLORREF b, int t) {
 
 // ---------------------------------------------------------------- hint window
 
-SkinHint::SkinHint() {
-    InitUi();
-    WNDCLASSW wc{};
-    wc.style = CS_DROPSHADOW;
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"VantorelSkinHint";
-    RegisterClassW(&wc);
-    wnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0,
-                           0, 0, nullptr, nullptr, wc.hInstance, nullptr);
-    SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
+HFONT SkinHint::TextFont() const { return SkinFont().Handle(); }
 
-SkinHint::~SkinHint() {
-    SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
-    DestroyWindow(wnd_);
-}
+int SkinHint::MaxTextWidth() const { return Scale(360); }
 
-void SkinHint::ShowAt(int x, int y, const std::wstring& text) {
-    text_ = text;
-    HDC dc = GetDC(wnd_);
-    HGDIOBJ old = SelectObject(dc, SkinFont().Handle());
-    RECT r{0, 0, Scale(360), 0};
-    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(wnd_, dc);
-    SetWindowPos(wnd_, HWND_TOPMOST, x, y, r.right + Scale(20), r.bottom + Scale(10),
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(wnd_, nullptr, TRUE);
-}
+SIZE SkinHint::Margins() const { return SIZE{Scale(20), Scale(10)}; }
 
-void SkinHint::ShowAtCursor(const std::wstring& text) {
-    POINT p;
-    GetCursorPos(&p);
-    ShowAt(p.x, p.y + 3, text);
-}
-
-void SkinHint::Hide() { ShowWindow(wnd_, SW_HIDE); }
-
-bool SkinHint::Visible() const { return IsWindowVisible(wnd_) != FALSE; }
-
-LRESULT CALLBACK SkinHint::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<SkinHint*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (m == WM_PAINT && self) {
-        rt::GuardedVoid([&] {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            RECT r;
-            GetClientRect(h, &r);
-            const auto& c = CurrentSkin().colors;
-            HBRUSH bg = CreateSolidBrush(SkinColor(c.hintBack));
-            FillRect(dc, &r, bg);
-            DeleteObject(bg);
-            HBRUSH fr = CreateSolidBrush(SkinColor(c.hintBorder));
-            FrameRect(dc, &r, fr);
-            DeleteObject(fr);
-            InflateRect(&r, -Scale(10), -Scale(5));
-            paint::Text(dc, self->text_, r, SkinColor(c.hintText), SkinFont().Handle(), DT_WORDBREAK);
-            EndPaint(h, &ps);
-        });
-        return 0;
-    }
-    if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    return DefWindowProcW(h, m, w, l);
+void SkinHint::Paint(HDC dc, RECT r) const {
+    const auto& c = CurrentSkin().colors;
+    HBRUSH bg = CreateSolidBrush(SkinColor(c.hintBack));
+    FillRect(dc, &r, bg);
+    DeleteObject(bg);
+    HBRUSH fr = CreateSolidBrush(SkinColor(c.hintBorder));
+    FrameRect(dc, &r, fr);
+    DeleteObject(fr);
+    InflateRect(&r, -Scale(10), -Scale(5));
+    paint::Text(dc, Text(), r, SkinColor(c.hintText), SkinFont().Handle(), DT_WORDBREAK);
 }
 
 SkinHint& SharedSkinHint() {

@@ -13,6 +13,7 @@
 
 #include "skin/skin.h"
 #include "ui/control.h"
+#include "ui/extras.h"
 
 namespace ui {
 
@@ -66,24 +67,12 @@ COLORREF Mix(COLORREF a, COLORREF b, int t);
 
 // The skinned hint: a small pop-up with the skin's hint colours, shown at a
 // screen point without taking focus. One is shared by the skinned controls.
-class SkinHint {
-public:
-    SkinHint();
-    ~SkinHint();
-    SkinHint(const SkinHint&) = delete;
-    SkinHint& operator=(const SkinHint&) = delete;
-    void ShowAt(int x, int y, const std::wstring& text);
-    // At the cursor, 3 pixels down (as the ribbon buttons show their hints).
-    void ShowAtCursor(const std::wstring& text);
-    void Hide();
-    bool Visible() const;
-    const std::wstring& Text() const { return text_; }
-    HWND Handle() const { return wnd_; }
-
-private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    HWND wnd_ = nullptr;
-    std::wstring text_;
+class SkinHint : public HintWindow {
+protected:
+    HFONT TextFont() const override;
+    int MaxTextWidth() const override;
+    SIZE Margins() const override;
+    void Paint(HDC dc, RECT r) const override;
 };
 SkinHint& SharedSkinHint();
 
