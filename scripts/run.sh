@@ -15,6 +15,7 @@ if [ ! -f "$BUILD_DIR/install/Gandry.exe" ]; then
   "$ROOT/scripts/install-record.sh" "$BUILD_DIR/install"
 fi
 if [ -n "${DISPLAY:-}" ]; then
+  "$ROOT/scripts/wine-managed.sh" Y
   exec "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$EXE"
 fi
 # shellcheck source=xsession.sh

@@ -29,4 +29,6 @@ start_wineserver() {
     wineserver -p >/dev/null 2>&1 || true
     timeout 120 wine wineboot >/dev/null 2>&1 || true
     timeout 60 wine cmd.exe /c exit 0 >/dev/null 2>&1 || true ) 2>/dev/null
+  # No window manager runs under Xvfb: Wine must not wait for one.
+  "$ROOT/scripts/wine-managed.sh" N
 }
