@@ -159,17 +159,17 @@ void TForm_Vantorel::BuildRibbon() {
     Ribbon->SmallImages = Icon_16;
     Ribbon->SetHint(kRibbonHintTitle);
 
-    struct Spec {
+    struct ButtonDef {
         ui::SpeedButton** field;
         RibbonCommand id;
         int image;
         const wchar_t* hint;
         void (TForm_Vantorel::*handler)();
     };
-    auto group = [this](ui::RibbonPage* page, const wchar_t* caption, std::initializer_list<Spec> specs) {
+    auto group = [this](ui::RibbonPage* page, const wchar_t* caption, std::initializer_list<ButtonDef> buttons) {
         ui::RibbonGroup* g = page->AddGroup(caption);
         g->SetText(caption);  // also as the window's text, for tools that read it
-        for (const Spec& s : specs) {
+        for (const ButtonDef& s : buttons) {
             ui::SpeedButton* b = g->AddButton(s.image, s.hint);
             SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(s.id));
             auto handler = s.handler;
