@@ -14,13 +14,11 @@
 TkqLabelDateTime::TkqLabelDateTime(ui::Control* parent)
     : ui::Label(parent),
       dateFormat_(KqExtCtrls::GetDefaultDateFormat()),
-      settings_(std::make_shared<TDateTimeThread::Settings>()),
-      alive_(std::make_shared<bool>(true)) {
+      settings_(std::make_shared<TDateTimeThread::Settings>()) {
     Restart();
 }
 
 TkqLabelDateTime::~TkqLabelDateTime() {
-    *alive_ = false;
     ticker_.reset();  // ends the ticker and waits: no tick reaches a freed label
 }
 
@@ -52,10 +50,10 @@ void TkqLabelDateTime::Restart() {
         SetEnabled(false);
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    ticker_ = std::make_unique<TDateTimeThread>(settings_, [this, alive](const std::wstring& t, int64_t v) {
-        if (auto a = alive.lock(); a && *a) UpdateLabel(t, v);
-    });
+    // A tick reaches the label only while this ticker is its own: the ticker
+    // drops ticks once told to end, and the label waits for it when freed.
+    ticker_ = std::make_unique<TDateTimeThread>(settings_,
+                                                [this](const std::wstring& t, int64_t v) { UpdateLabel(t, v); });
 }
 
 void TkqLabelDateTime::UpdateLabel(const std::wstring& text, int64_t value) {

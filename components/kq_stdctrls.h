@@ -41,7 +41,6 @@ private:
     std::wstring dateFormat_;
     std::shared_ptr<TDateTimeThread::Settings> settings_;
     std::unique_ptr<TDateTimeThread> ticker_;
-    std::shared_ptr<bool> alive_;
 };
 
 enum TLinkType { TyURL = 0, TyMail = 1, TyExe = 2, TyFolder = 3 };

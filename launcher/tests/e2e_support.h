@@ -157,6 +157,26 @@ inline bool CopyFolderFiles(const std::wstring& from, const std::wstring& to) {
     return ok;
 }
 
+// Copies the installed programs into a fresh temporary folder of their own,
+// once no launcher runs: the folder (with its backslash), empty on failure,
+// with the reason in `why`.
+inline std::wstring StageInstall(const wchar_t* prefix, std::string& why) {
+    if (!rt::FileExists(InstallFolder() + L"Kq-Vantorel.exe")) {
+        why = "install the build first (cmake --install)";
+        return {};
+    }
+    if (!FindWindows(0, L"TForm_Vantorel").empty()) {
+        why = "a launcher is already running";
+        return {};
+    }
+    std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(prefix));
+    if (!CopyFolderFiles(InstallFolder(), folder)) {
+        why = "the installed files could not be copied";
+        return {};
+    }
+    return folder;
+}
+
 struct Process {
     PROCESS_INFORMATION pi{};
     ~Process() {

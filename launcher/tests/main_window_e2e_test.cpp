@@ -76,11 +76,9 @@ protected:
     static void TearDownTestSuite() { RestoreRecord(saved_); }
 
     void SetUp() override {
-        ASSERT_TRUE(rt::FileExists(InstallFolder() + L"Kq-Vantorel.exe"))
-            << "install the build first (cmake --install)";
-        ASSERT_TRUE(FindWindows(0, L"TForm_Vantorel").empty()) << "a launcher is already running";
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-main-e2e"));
-        ASSERT_TRUE(CopyFolderFiles(InstallFolder(), folder_));
+        std::string why;
+        folder_ = StageInstall(L"vr-main-e2e", why);
+        ASSERT_FALSE(folder_.empty()) << why;
         DeleteFileW((folder_ + L"backup.exe").c_str());
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
         // No updater, desktop watcher or floating window in a test run.

@@ -21,11 +21,9 @@ protected:
     static void TearDownTestSuite() { RestoreRecord(saved_); }
 
     void SetUp() override {
-        ASSERT_TRUE(rt::FileExists(InstallFolder() + L"Kq-Vantorel.exe"))
-            << "install the build first (cmake --install)";
-        ASSERT_TRUE(FindWindows(0, L"TForm_Vantorel").empty()) << "a launcher is already running";
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-e2e"));
-        ASSERT_TRUE(CopyFolderFiles(InstallFolder(), folder_));
+        std::string why;
+        folder_ = StageInstall(L"vr-e2e", why);
+        ASSERT_FALSE(folder_.empty()) << why;
         ASSERT_TRUE(CopyFileW((BinFolder() + L"e2e-stubs\\Gandry.exe").c_str(),
                               (folder_ + L"Gandry.exe").c_str(), FALSE));
     }

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 #include <gdiplus.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -67,13 +68,12 @@ bool LoadIconStrip(int size, IconStrip& out, HMODULE module) {
     return ok;
 }
 
-HICON CreateSkinIcon(const IconStrip& strip, int index) {
-    if (index < 0 || index >= strip.count) return nullptr;
-    const int s = strip.size;
+HICON IconFromArgb(const void* pixels, int stride, int size) {
+    if (!pixels || size <= 0) return nullptr;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = s;
-    bi.bmiHeader.biHeight = -s;  // top-down
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;  // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -82,17 +82,24 @@ HICON CreateSkinIcon(const IconStrip& strip, int index) {
     HBITMAP color = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!color) return nullptr;
-    auto* px = static_cast<std::uint32_t*>(bits);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) px[y * s + x] = strip.At(index, x, y);
+    for (int y = 0; y < size; ++y)
+        std::memcpy(static_cast<BYTE*>(bits) + static_cast<std::size_t>(y) * size * 4,
+                    static_cast<const BYTE*>(pixels) + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(size) * 4);
     // The alpha channel decides; an all-zero mask keeps every pixel.
-    std::vector<BYTE> zeros(static_cast<std::size_t>((s + 15) / 16 * 2) * s, 0);
-    HBITMAP mask = CreateBitmap(s, s, 1, 1, zeros.data());
+    std::vector<BYTE> zeros(static_cast<std::size_t>((size + 15) / 16 * 2) * size, 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, zeros.data());
     ICONINFO info{TRUE, 0, 0, mask, color};
     HICON icon = mask ? CreateIconIndirect(&info) : nullptr;
     if (mask) DeleteObject(mask);
     DeleteObject(color);
     return icon;
+}
+
+HICON CreateSkinIcon(const IconStrip& strip, int index) {
+    if (index < 0 || index >= strip.count) return nullptr;
+    const int s = strip.size;
+    return IconFromArgb(strip.pixels.data() + static_cast<std::size_t>(index) * s, s * strip.count * 4, s);
 }
 
 HICON CreateSkinIcon(int index, int size, HMODULE module) {

@@ -48,6 +48,10 @@ struct IconStrip {
 };
 bool LoadIconStrip(int size, IconStrip& out, HMODULE module = nullptr);
 
+// A size x size 32-bit icon with alpha from rows of 0xAARRGGBB pixels
+// (top-down, straight alpha, stride in bytes); the caller destroys it.
+HICON IconFromArgb(const void* pixels, int stride, int size);
+
 // A 32-bit icon with alpha of one picture; the caller destroys it. Null when
 // the index is out of range.
 HICON CreateSkinIcon(const IconStrip& strip, int index);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "skin/icons.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "ui/controls.h"
@@ -87,31 +88,7 @@ HICON IconFromBitmap(GpBitmap* src, int size) {
     GpRect rc{0, 0, size, size};
     HICON icon = nullptr;
     if (GdipBitmapLockBits(dst, &rc, ImageLockModeRead, PixelFormat32bppARGB, &bd) == Ok) {
-        BITMAPV5HEADER bi{};
-        bi.bV5Size = sizeof(bi);
-        bi.bV5Width = size;
-        bi.bV5Height = -size;
-        bi.bV5Planes = 1;
-        bi.bV5BitCount = 32;
-        bi.bV5Compression = BI_BITFIELDS;
-        bi.bV5RedMask = 0x00FF0000;
-        bi.bV5GreenMask = 0x0000FF00;
-        bi.bV5BlueMask = 0x000000FF;
-        bi.bV5AlphaMask = 0xFF000000;
-        void* bits = nullptr;
-        HDC dc = GetDC(nullptr);
-        HBITMAP color = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-        ReleaseDC(nullptr, dc);
-        if (color) {
-            for (int y = 0; y < size; ++y)
-                std::memcpy(static_cast<BYTE*>(bits) + y * size * 4, static_cast<BYTE*>(bd.Scan0) + y * bd.Stride,
-                            size * 4);
-            HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-            ICONINFO ii{TRUE, 0, 0, mask, color};
-            icon = CreateIconIndirect(&ii);
-            DeleteObject(mask);
-            DeleteObject(color);
-        }
+        icon = skin::IconFromArgb(bd.Scan0, bd.Stride, size);
         GdipBitmapUnlockBits(dst, &bd);
     }
     GdipDisposeImage(dst);

@@ -186,7 +186,7 @@ void GradientPanel::PaintBackground(HDC dc, const RECT& r) {
 
 // ---------------------------------------------------------------- GlassButton
 
-GlassButton::GlassButton(Control* parent, const std::wstring& caption) : Panel(parent) {
+GlassButton::GlassButton(Control* parent, const std::wstring& caption) : PressPanel(parent) {
     text_ = caption;
     ShowCaption = false;
     SetBounds(0, 0, Scale(75), Scale(26));
@@ -201,29 +201,31 @@ void GlassButton::Click() {
         if (Form* f = ParentForm()) f->SetModalResult(ModalResult);
 }
 
-bool GlassButton::HandleCommand(WORD code) {
+bool PressPanel::HandleCommand(WORD code) {
     if (code != BN_CLICKED) return false;
     if (enabled_) Click();
     return true;
 }
 
-LRESULT GlassButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // A quick second click is a click too, not a double click.
+LRESULT PressPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_LBUTTONDBLCLK) msg = WM_LBUTTONDOWN;
     switch (msg) {
     case WM_MOUSEMOVE:
         if (!hot_) {
             hot_ = true;
             Invalidate();
+            MouseCame();
         }
         break;
     case WM_MOUSELEAVE:
         hot_ = false;
+        MouseWent();
         Invalidate();
         break;
     case WM_LBUTTONDOWN:
         down_ = true;
         SetCapture(hwnd_);
+        PressStarted();
         Invalidate();
         break;
     case WM_LBUTTONUP: {
@@ -233,9 +235,15 @@ LRESULT GlassButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Invalidate();
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         RECT r = ClientRect();
-        if (!was || !PtInRect(&r, p)) return 0;
+        if (!was || !PtInRect(&r, p)) return 0;  // released outside: no click
         break;
     }
+    case WM_CAPTURECHANGED:
+        if (down_) {
+            down_ = false;
+            Invalidate();
+        }
+        break;
     case WM_KEYDOWN:
         if (wp == VK_SPACE || wp == VK_RETURN) {
             if (enabled_) Click();

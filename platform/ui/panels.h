@@ -79,22 +79,39 @@ private:
 };
 
 // A glossy push button in the skin's accent colour.
-class GlassButton : public Panel {
+// A panel that behaves like a push button: hot while the mouse is over it,
+// down while pressed, a click when released inside (also by Space or Enter,
+// and by BN_CLICKED); a quick second click counts as a click, not a double
+// click.
+class PressPanel : public Panel {
+public:
+    using Panel::Panel;
+    bool Hot() const { return hot_; }
+    bool Down() const { return down_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    bool HandleCommand(WORD code) override;
+    // The mouse came over the button (Hot() is true now) or went away.
+    virtual void MouseCame() {}
+    virtual void MouseWent() {}
+    virtual void PressStarted() {}
+
+    bool hot_ = false, down_ = false;
+};
+
+class GlassButton : public PressPanel {
 public:
     explicit GlassButton(Control* parent, const std::wstring& caption = L"");
     ~GlassButton() override;
     // Non-zero: a click sets the form's modal result.
     int ModalResult = 0;
     void Click() override;
-    bool Hot() const { return hot_; }
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void PaintBackground(HDC dc, const RECT& r) override;
-    bool HandleCommand(WORD code) override;
 
 private:
-    bool hot_ = false, down_ = false;
     int listener_ = 0;
 };
 

@@ -36,7 +36,7 @@ const skin::SkinMetrics& Metrics() { return CurrentSkin().metrics; }
 // ---------------------------------------------------------------- SpeedButton
 
 SpeedButton::SpeedButton(Control* parent, int imageIndex, const std::wstring& hint)
-    : Panel(parent), image_(imageIndex) {
+    : PressPanel(parent), image_(imageIndex) {
     hint_ = hint;
     int s = Scale(Metrics().ribbonButtonSize);
     SetBounds(0, 0, s, s);
@@ -59,53 +59,15 @@ ImageList* SpeedButton::DrawImages() const {
     return r ? r->Images : nullptr;
 }
 
-bool SpeedButton::HandleCommand(WORD code) {
-    if (code != BN_CLICKED) return false;
-    if (enabled_) Click();
-    return true;
+void SpeedButton::MouseCame() {
+    if (ShowSkinHint && !hint_.empty() && !down_) SharedSkinHint().ShowAtCursor(hint_);
 }
 
-LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // A quick second click is a click too, not a double click.
-    if (msg == WM_LBUTTONDBLCLK) msg = WM_LBUTTONDOWN;
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (!hot_) {
-            hot_ = true;
-            Invalidate();
-            if (ShowSkinHint && !hint_.empty() && !down_) SharedSkinHint().ShowAtCursor(hint_);
-        }
-        break;
-    case WM_MOUSELEAVE:
-        hot_ = false;
-        if (ShowSkinHint && SharedSkinHint().Text() == hint_) SharedSkinHint().Hide();
-        Invalidate();
-        break;
-    case WM_LBUTTONDOWN:
-        down_ = true;
-        SetCapture(hwnd_);
-        SharedSkinHint().Hide();
-        Invalidate();
-        break;
-    case WM_LBUTTONUP: {
-        bool was = down_;
-        down_ = false;
-        if (GetCapture() == hwnd_) ReleaseCapture();
-        Invalidate();
-        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        RECT r = ClientRect();
-        if (!was || !PtInRect(&r, p)) return 0;  // released outside: no click
-        break;
-    }
-    case WM_CAPTURECHANGED:
-        if (down_) {
-            down_ = false;
-            Invalidate();
-        }
-        break;
-    }
-    return Panel::WndProc(msg, wp, lp);
+void SpeedButton::MouseWent() {
+    if (ShowSkinHint && SharedSkinHint().Text() == hint_) SharedSkinHint().Hide();
 }
+
+void SpeedButton::PressStarted() { SharedSkinHint().Hide(); }
 
 void SpeedButton::PaintBackground(HDC dc, const RECT& r) {
     const auto& c = Colors();

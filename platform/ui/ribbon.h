@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/panels.h"
 
 namespace ui {
 
@@ -23,7 +24,7 @@ class RibbonGroup;
 
 // A flat button with an image and no caption; hot and pressed faces from the
 // skin; its hint shows in the shared skin hint 3 px below the cursor.
-class SpeedButton : public Panel {
+class SpeedButton : public PressPanel {
 public:
     SpeedButton(Control* parent, int imageIndex = -1, const std::wstring& hint = L"");
     ~SpeedButton() override;
@@ -34,18 +35,16 @@ public:
     // Shows Hint() in the shared skin hint while the mouse is over it.
     bool ShowSkinHint = true;
     UINT Command() const;
-    bool Hot() const { return hot_; }
-    bool Down() const { return down_; }
 
 protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void PaintBackground(HDC dc, const RECT& r) override;
-    bool HandleCommand(WORD code) override;
+    void MouseCame() override;
+    void MouseWent() override;
+    void PressStarted() override;
 
 private:
     ImageList* DrawImages() const;
     int image_;
-    bool hot_ = false, down_ = false;
 };
 
 class RibbonGroup : public Panel {

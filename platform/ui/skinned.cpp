@@ -147,31 +147,10 @@ ImageList* CreateSkinImages(Component* owner, int logicalSize) {
         Gdiplus::BitmapData data{};
         Gdiplus::Rect all(0, 0, size, size);
         dst.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data);
-        BITMAPV5HEADER bh{};
-        bh.bV5Size = sizeof(bh);
-        bh.bV5Width = size;
-        bh.bV5Height = -size;
-        bh.bV5Planes = 1;
-        bh.bV5BitCount = 32;
-        bh.bV5Compression = BI_BITFIELDS;
-        bh.bV5RedMask = 0x00FF0000;
-        bh.bV5GreenMask = 0x0000FF00;
-        bh.bV5BlueMask = 0x000000FF;
-        bh.bV5AlphaMask = 0xFF000000;
-        void* bits = nullptr;
-        HDC sdc = GetDC(nullptr);
-        HBITMAP color = CreateDIBSection(sdc, reinterpret_cast<BITMAPINFO*>(&bh), DIB_RGB_COLORS, &bits, nullptr, 0);
-        ReleaseDC(nullptr, sdc);
-        for (int y = 0; y < size; ++y)
-            memcpy(static_cast<BYTE*>(bits) + y * size * 4, static_cast<BYTE*>(data.Scan0) + y * data.Stride, size * 4);
+        HICON h = skin::IconFromArgb(data.Scan0, data.Stride, size);
         dst.UnlockBits(&data);
-        HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-        ICONINFO ii{TRUE, 0, 0, mask, color};
-        HICON h = CreateIconIndirect(&ii);
         list->AddIcon(h);
         if (h) DestroyIcon(h);
-        DeleteObject(mask);
-        DeleteObject(color);
     }
     return list;
 }
