@@ -149,6 +149,10 @@ uint32_t TkqProcessList::ReadImageBase(HANDLE process) {
         if (query(process, 26 /* ProcessWow64Information */, &peb32, sizeof(peb32), nullptr) != 0) return 0;
         peb = static_cast<uint32_t>(peb32);
     } else {
+#ifdef _WIN64
+        // A 64-bit lister (the 64-bit test build) sees 64-bit targets only.
+        return 0;
+#endif
         BasicInformation pbi{};
         if (query(process, 0, &pbi, sizeof(pbi), nullptr) != 0) return 0;
         peb = static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(pbi.PebBaseAddress));

@@ -2,12 +2,9 @@
 
 #include "kq_extctrls.h"
 #include "runtime/paths.h"
+#include "runtime/server.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
-
-#ifndef VANTOREL_HOME_PAGE
-#define VANTOREL_HOME_PAGE L"http://www.vantorel.com/"
-#endif
 
 // ---------------------------------------------------------------- clock label
 
@@ -63,7 +60,7 @@ void TkqLabelDateTime::UpdateLabel(const std::wstring& text, int64_t value) {
 
 // ---------------------------------------------------------------- hyperlink label
 
-std::wstring DefaultHomePage() { return VANTOREL_HOME_PAGE; }
+std::wstring DefaultHomePage() { return rt::MakerServerUrl(L"/"); }
 
 TkqLabelLink::TkqLabelLink(ui::Control* parent) : ui::Label(parent), link_(DefaultHomePage()) {
     ui::Font f = GetFont();

@@ -21,7 +21,10 @@ struct THXLPFS {
     HICON I2;
     HICON I3;
 };
+static_assert(sizeof(THXLPFS) == 12 * sizeof(void*), "nine texts and three handles, nothing between");
+#ifndef _WIN64
 static_assert(sizeof(THXLPFS) == 48, "the record crosses the library boundary by value");
+#endif
 
 extern "C" {
 // Hands the bar its three slots; creates the bar on first use.

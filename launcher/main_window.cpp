@@ -7,6 +7,7 @@
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/server.h"
 #include "runtime/shell_seam.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
@@ -16,9 +17,9 @@ namespace vr {
 TForm_Vantorel* Form_Vantorel = nullptr;
 CompanionCalls g_Companions;
 
-std::wstring HomePageUrl() { return std::wstring(kWebServer) + L"/"; }
-std::wstring FeedbackPageUrl() { return std::wstring(kWebServer) + L"/uploads/VR/FWEIBO.htm"; }
-std::wstring DemoPageUrl() { return std::wstring(kWebServer) + L"//uploads/VR/Demo.html"; }
+std::wstring HomePageUrl() { return rt::MakerServerUrl(L"/"); }
+std::wstring FeedbackPageUrl() { return rt::MakerServerUrl(L"/uploads/VR/FWEIBO.htm"); }
+std::wstring DemoPageUrl() { return rt::MakerServerUrl(L"//uploads/VR/Demo.html"); }
 
 namespace {
 

@@ -69,8 +69,7 @@ enum RibbonCommand : UINT {
     kCmdLast = kCmdChm,
 };
 
-// The maker's web pages (the server's address is ours to choose).
-inline constexpr wchar_t kWebServer[] = L"http://www.vantorel.com";
+// The maker's web pages on the server of runtime/server.h.
 std::wstring HomePageUrl();      // the server's root
 std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
 std::wstring DemoPageUrl();      // "//uploads/VR/Demo.html", double slash as stored

@@ -3,6 +3,11 @@
 # the i686 cross compilers, Wine, Xvfb, GoogleTest sources, zlib for mingw,
 # Chinese fonts and locale, and sqlite3.dll built from Debian's source package.
 # Quiet and quick when everything is already in place.
+#
+# Where the kernel runs no 32-bit user code (Wine's 32-bit loader fails with
+# "Exec format error"), the tests run in a 64-bit build under Wine's 64-bit
+# loader instead; the file test-arch in the cache folder says which
+# (i686 or x86_64), and sqlite3.dll is built for each architecture in use.
 set -euo pipefail
 
 log() { echo "[setup] $*" >&2; }
@@ -12,7 +17,8 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32 xvfb xauth cmake googletest libz-mingw-w64-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine32 wine64 xvfb xauth cmake googletest libz-mingw-w64-dev
   fonts-wqy-microhei locales imagemagick tcl dpkg-dev build-essential
   python3 git
 )
@@ -62,16 +68,27 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   $SUDO locale-gen >/dev/null
 fi
 
-# 4. sqlite3.dll for i686, built from Debian's sqlite3 source package.
+# 4. Which architecture the tests run in: i686 where the kernel runs 32-bit
+# programs, else x86_64.
 CACHE_ROOT="${VANTOREL_CACHE:-/var/cache/vantorel}"
 $SUDO mkdir -p "$CACHE_ROOT"
+if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then TEST_ARCH=i686; else TEST_ARCH=x86_64; fi
+if [ "$(cat "$CACHE_ROOT/test-arch" 2>/dev/null)" != "$TEST_ARCH" ]; then
+  [ "$TEST_ARCH" = i686 ] || log "this kernel runs no 32-bit programs: the tests run in a 64-bit build"
+  echo "$TEST_ARCH" | $SUDO tee "$CACHE_ROOT/test-arch" >/dev/null
+fi
+
+# 5. sqlite3.dll, built from Debian's sqlite3 source package for each
+# architecture in use; CMake reads its path from sqlite3-ARCH.path.
 SQLITE_VERSION=$(dpkg-query -W -f='${source:Version}' libsqlite3-0 2>/dev/null || true)
 if [ -z "$SQLITE_VERSION" ]; then
   SQLITE_VERSION=$(apt-cache policy libsqlite3-0 | awk '/Candidate:/ {print $2}')
 fi
-SQLITE_DIR="$CACHE_ROOT/sqlite3-$SQLITE_VERSION"
-if [ ! -f "$SQLITE_DIR/sqlite3.dll" ]; then
-  log "building sqlite3.dll ($SQLITE_VERSION) from Debian's source package"
+WORK=""
+trap '[ -z "$WORK" ] || rm -rf "$WORK"' EXIT
+sqlite_sources() {
+  # Prints the folder holding sqlite3.c and sqlite3.h; fetches them once.
+  if [ -n "$WORK" ]; then echo "$AMAL"; return; fi
   # Enable source packages by copying the machine's own Debian entries.
   if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     SRC_LIST=/etc/apt/sources.list.d/vantorel-deb-src.sources
@@ -91,25 +108,37 @@ if [ ! -f "$SQLITE_DIR/sqlite3.dll" ]; then
   fi
   apt_update
   WORK=$(mktemp -d)
-  trap 'rm -rf "$WORK"' EXIT
   (cd "$WORK" && apt-get source -q sqlite3 >/dev/null 2>&1)
-  SRC=$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'sqlite3-*' | head -n1)
-  [ -n "$SRC" ] || { log "apt-get source sqlite3 failed"; exit 1; }
-  if [ ! -f "$SRC/sqlite3.c" ]; then
+  local src
+  src=$(find "$WORK" -maxdepth 1 -mindepth 1 -type d -name 'sqlite3-*' | head -n1)
+  [ -n "$src" ] || { log "apt-get source sqlite3 failed"; exit 1; }
+  if [ ! -f "$src/sqlite3.c" ]; then
     mkdir -p "$WORK/bld"
-    (cd "$WORK/bld" && "$SRC/configure" --disable-tcl >/dev/null && make -j"$(nproc)" sqlite3.c >/dev/null)
+    (cd "$WORK/bld" && "$src/configure" --disable-tcl >/dev/null && make -j"$(nproc)" sqlite3.c >/dev/null)
     AMAL="$WORK/bld"
   else
-    AMAL="$SRC"
+    AMAL="$src"
   fi
-  mkdir -p "$WORK/out"
-  i686-w64-mingw32-gcc-posix -O2 -shared -static-libgcc \
-    -DSQLITE_API='__declspec(dllexport)' -DSQLITE_THREADSAFE=1 \
-    -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 \
-    -o "$WORK/out/sqlite3.dll" "$AMAL/sqlite3.c" -Wl,--out-implib,"$WORK/out/libsqlite3.dll.a"
-  cp "$AMAL/sqlite3.h" "$WORK/out/"
-  $SUDO mkdir -p "$SQLITE_DIR"
-  $SUDO cp "$WORK/out/"* "$SQLITE_DIR/"
-fi
-echo "$SQLITE_DIR/sqlite3.dll" > "$CACHE_ROOT/sqlite3.path"
-log "ready (sqlite3.dll: $SQLITE_DIR/sqlite3.dll)"
+  echo "$AMAL"
+}
+ARCHS="i686"
+[ "$TEST_ARCH" = i686 ] || ARCHS="i686 $TEST_ARCH"
+for arch in $ARCHS; do
+  SQLITE_DIR="$CACHE_ROOT/sqlite3-$SQLITE_VERSION/$arch"
+  if [ ! -f "$SQLITE_DIR/sqlite3.dll" ]; then
+    log "building sqlite3.dll ($SQLITE_VERSION, $arch) from Debian's source package"
+    sqlite_sources >/dev/null
+    mkdir -p "$WORK/out-$arch"
+    "$arch-w64-mingw32-gcc-posix" -O2 -shared -static-libgcc \
+      -DSQLITE_API='__declspec(dllexport)' -DSQLITE_THREADSAFE=1 \
+      -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 \
+      -o "$WORK/out-$arch/sqlite3.dll" "$AMAL/sqlite3.c"
+    cp "$AMAL/sqlite3.h" "$WORK/out-$arch/"
+    $SUDO mkdir -p "$SQLITE_DIR"
+    $SUDO cp "$WORK/out-$arch/"* "$SQLITE_DIR/"
+  fi
+  if [ "$(cat "$CACHE_ROOT/sqlite3-$arch.path" 2>/dev/null)" != "$SQLITE_DIR/sqlite3.dll" ]; then
+    echo "$SQLITE_DIR/sqlite3.dll" | $SUDO tee "$CACHE_ROOT/sqlite3-$arch.path" >/dev/null
+  fi
+done
+log "ready (tests in $TEST_ARCH; sqlite3.dll in $CACHE_ROOT/sqlite3-$SQLITE_VERSION)"

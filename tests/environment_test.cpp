@@ -5,4 +5,11 @@
 
 TEST(Environment, AnsiCodePageIs936) { EXPECT_EQ(GetACP(), 936u); }
 
-TEST(Environment, Is32BitProcess) { EXPECT_EQ(sizeof(void*), 4u); }
+TEST(Environment, Is32BitProcess) {
+#ifdef _WIN64
+    // The 64-bit test build serves machines whose kernel runs no 32-bit code.
+    GTEST_SKIP() << "64-bit test build";
+#else
+    EXPECT_EQ(sizeof(void*), 4u);
+#endif
+}

@@ -71,7 +71,11 @@ TEST(ProcessList, FindsHelperWithPathImageBaseAndSize) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name, L"proclist_helper.exe");
     EXPECT_TRUE(rt::SameText(found->path, helper.Path())) << rt::ToUtf8(found->path);
+#ifdef _WIN64
+    EXPECT_EQ(found->base, 0u);  // a 64-bit image has no 32-bit base to show
+#else
     EXPECT_EQ(found->base, 0x400000u);  // the helper is linked at the usual 32-bit base
+#endif
     EXPECT_EQ(found->size, TkqProcessList::GetExeFileSize(helper.Path()));
     EXPECT_GT(found->size, 0u);
     EXPECT_NE(found->handle, 0u);
