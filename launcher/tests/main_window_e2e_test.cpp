@@ -11,31 +11,11 @@
 
 #include "launcher/main_window.h"
 #include "launcher/tests/e2e_support.h"
+#include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
-
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
-HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
-    HWND found = nullptr;
-    WaitUntil([&] {
-        for (HWND h : FindWindows(pid, className, caption))
-            if (IsWindowVisible(h)) {
-                found = h;
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
 
 struct ChildQuery {
     const wchar_t* text;
@@ -59,17 +39,6 @@ HWND FindChild(HWND parent, const wchar_t* text) {
     return q.found;
 }
 
-std::wstring ReadText(const std::wstring& path) {
-    std::string bytes;
-    if (!rt::ReadFileBytes(path, bytes)) return L"";
-    rt::TextEncoding e;
-    return rt::DecodeText(bytes, e);
-}
-
-void WriteText(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
-
 class MainWindowE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { saved_ = SaveRecord(); }
@@ -87,7 +56,7 @@ protected:
                   L"[ShowList]\r\n常用=常用\r\n");
         WriteText(folder_ + L"Config\\Lists.ini",
                   L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
-        WriteRecord(folder_, 20019);
+        WriteRecord(folder_, vr::kVersionInt);
     }
     void TearDown() override {
         for (HWND w : FindWindows(0, L"TForm_Vantorel"))
