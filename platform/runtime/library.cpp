@@ -6,9 +6,12 @@
 
 namespace rt {
 
-Library::Library(const std::wstring& path) {
-    module_ = LoadLibraryW(path.c_str());
+Library::Library(const std::wstring& path, DWORD flags) {
+    // A missing or damaged file is the caller's to report, not the system's.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    module_ = LoadLibraryExW(path.c_str(), nullptr, flags);
     error_ = module_ ? 0 : GetLastError();
+    SetErrorMode(oldMode);
 }
 
 Library& Library::operator=(Library&& o) noexcept {

@@ -17,8 +17,9 @@ namespace rt {
 class Library {
 public:
     Library() = default;
-    // LoadLibraryW; on failure the handle is empty and Error() tells why.
-    explicit Library(const std::wstring& path);
+    // LoadLibraryExW with the flags, without the system's "cannot load" box;
+    // on failure the handle is empty and Error() tells why.
+    explicit Library(const std::wstring& path, DWORD flags = 0);
     Library(Library&& o) noexcept : module_(std::exchange(o.module_, nullptr)), error_(o.error_) {}
     Library& operator=(Library&& o) noexcept;
     Library(const Library&) = delete;

@@ -12,7 +12,7 @@ std::wstring SystemErrorText(DWORD code) {
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
-    if (text.empty()) text = L"错误 " + std::to_wstring(code);
+    if (text.empty()) text = L"错误代码 " + std::to_wstring(code);
     return text;
 }
 

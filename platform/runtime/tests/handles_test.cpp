@@ -45,8 +45,8 @@ TEST(SystemErrorTest, TextOfKnownAndUnknownCodes) {
     ASSERT_FALSE(known.empty());
     EXPECT_NE(known.back(), L'\n');
     EXPECT_NE(known.back(), L'\r');
-    EXPECT_EQ(known.find(L"错误 "), std::wstring::npos);
-    EXPECT_EQ(rt::SystemErrorText(0x2FFFFFFF), L"错误 805306367");
+    EXPECT_EQ(known.find(L"错误代码 "), std::wstring::npos);
+    EXPECT_EQ(rt::SystemErrorText(0x2FFFFFFF), L"错误代码 805306367");
 }
 
 TEST(TimeSeamTest, TheClockCanBeSetAndReleased) {

@@ -13,7 +13,10 @@ void WriteThroughNull() {
     volatile int* p = nullptr;
     *p = 1;
 }
-int DivideBy(volatile int d) { return 10 / d; }
+int DivideBy(int d) {
+    volatile int divisor = d;
+    return 10 / divisor;
+}
 
 }  // namespace
 
