@@ -155,6 +155,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     BuildAppMenu();
     HeaderControl = new ui::HeaderTabs(this);
     HeaderControl->Name = L"HeaderControl";
+    HeaderControl->ShowHint = true;  // the bar's name shows when the mouse rests on it
     HeaderControl->SetHint(L"快速栏");
     HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
     HeaderControl->SetAlign(ui::Align::Top);
@@ -211,7 +212,7 @@ void TForm_Vantorel::BuildRibbon() {
     Ribbon->Name = L"Ribbon";
     Ribbon->Images = Icon_48;
     Ribbon->SmallImages = Icon_16;
-    Ribbon->SetHint(kRibbonHintTitle);
+    Ribbon->HintTitle = kRibbonHintTitle;  // above each button's hint
 
     struct ButtonDef {
         ui::SpeedButton** field;
@@ -497,9 +498,11 @@ void TForm_Vantorel::LoadSettingsIntoDialog() {
 void TForm_Vantorel::LoadRecycleBin() { Stub(L"LoadRecycleBin"); }
 
 void TForm_Vantorel::RestoreWindowPosition() {
-    if (cfg::Read(configIni_, cfg::WindowPosition))
-        SetBounds(cfg::Read(configIni_, cfg::MainFormLeft), cfg::Read(configIni_, cfg::MainFormTop), Width(),
-                  Height());
+    if (!cfg::Read(configIni_, cfg::WindowPosition)) return;
+    // A position on a monitor that is gone puts the window on the nearest one.
+    int left = cfg::Read(configIni_, cfg::MainFormLeft), top = cfg::Read(configIni_, cfg::MainFormTop);
+    RECT r = ui::KeepOnMonitor(RECT{left, top, left + Width(), top + Height()});
+    SetBounds(r.left, r.top, Width(), Height());
 }
 
 void TForm_Vantorel::ApplyTitleExtension() {

@@ -11,6 +11,7 @@
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
+#include "runtime/text.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
@@ -184,6 +185,79 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
     EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
     EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 31);
+}
+
+// Every tray entry that does something, clicked as the menu would: what
+// each one then did (a page opened, a dialog asked for, a program started,
+// the exit sequence run), and that it did nothing else.
+TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
+    Open();
+    WriteFile(folder_ + L"Help.exe", L"x");
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+    struct Case {
+        ui::MenuItem* item;
+        const wchar_t* opened;  // a file or page handed to the shell, or empty
+        const wchar_t* dialog;  // the caption of the dialog asked for, or empty
+        const wchar_t* stub;    // a part not built here, or empty
+        bool exits;
+    } cases[] = {
+        {window_->WindowSet1, L"", L"主程序设置", L"", false},
+        {window_->Floading1, L"", L"悬浮窗设置", L"", false},
+        {window_->MenuHome1, L"http://www.vantorel.com/", L"", L"", false},
+        {window_->MenuBreak1, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
+        {window_->About1, L"", L"", L"Form_About.ShowModal", false},
+        {window_->Demo1, L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
+        {window_->Chm1, L"Help.exe", L"", L"", false},
+        {window_->Exit1, L"", L"", L"", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        SCOPED_TRACE(rt::ToUtf8(c.item->Caption()));
+        rt::ShellSeam::Disarm();
+        rt::ShellSeam::Arm();
+        rt::ModalSeam::Disarm();
+        rt::ModalSeam::Arm();
+        rt::ModalSeam::Push(IDCANCEL);
+        size_t stubs = window_->StubCalls().size();
+        size_t exits = exitCodes_.size();
+        c.item->Click();
+        Pump();
+        auto calls = rt::ShellSeam::Calls();
+        if (*c.opened) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_TRUE(rt::EndsWith(calls[0].file, c.opened)) << rt::ToUtf8(calls[0].file);
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        auto requests = rt::ModalSeam::Requests();
+        if (*c.dialog) {
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].caption, c.dialog);
+        } else {
+            EXPECT_TRUE(requests.empty());
+        }
+        if (*c.stub) {
+            ASSERT_EQ(window_->StubCalls().size(), stubs + 1);
+            EXPECT_EQ(window_->StubCalls().back(), c.stub);
+        }
+        EXPECT_EQ(exitCodes_.size(), exits + (c.exits ? 1 : 0));
+    }
+    SetCurrentDirectoryW(old);
+    // the hide entry toggles the window (its captions: below)
+    EXPECT_FALSE(window_->TrayIcon->Visible());  // the exit sequence took the icon away
+}
+
+// A position saved on a monitor that is gone puts the window on the nearest
+// one, with its saved size.
+TEST_F(MainWindowTest, SavedPositionOffEveryMonitorComesBackOnOne) {
+    WriteFile(folder_ + L"Config.ini",
+              L"[Settings]\r\nWindowPosition=1\r\nMainFormLeft=-30000\r\nMainFormTop=-30000\r\n");
+    Open();
+    RECT r;
+    GetWindowRect(window_->Handle(), &r);
+    EXPECT_NE(MonitorFromRect(&r, MONITOR_DEFAULTTONULL), nullptr) << r.left << "," << r.top;
 }
 
 TEST_F(MainWindowTest, CloseRequestsHideToTheTrayAndNeverEnd) {
@@ -496,6 +570,13 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
     EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
     EXPECT_EQ(root.Item(2)->Caption(), L"目录分类");
+    // each entry opens the whole-category view
+    for (int i = 0; i < root.Count(); ++i) {
+        size_t before = window_->StubCalls().size();
+        root.Item(i)->Click();
+        ASSERT_EQ(window_->StubCalls().size(), before + 1) << i;
+        EXPECT_EQ(window_->StubCalls().back(), L"ViewWholeCategory");
+    }
 }
 
 TEST_F(MainWindowTest, SkinChoiceStoresTheChosenFile) {
