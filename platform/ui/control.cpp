@@ -898,6 +898,10 @@ int Form::ShowModal() {
 }
 
 LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (OnMessage) {
+        LRESULT r = 0;
+        if (OnMessage(*this, msg, wp, lp, r)) return r;
+    }
     switch (msg) {
     case WM_SHOWWINDOW:
         if (lp == 0) {

@@ -250,6 +250,8 @@ public:
     std::function<void(Form&)> OnShow, OnHide, OnActivate, OnDeactivate;
     std::function<void(Form&, bool& canClose)> OnCloseQuery;
     std::function<void(Form&, CloseAction& action)> OnClose;
+    // Any message before the form's own handling; return true when handled.
+    std::function<bool(Form&, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)> OnMessage;
     // Ends the application's message loop when this form closes (main form).
     bool TerminateOnClose = false;
     // Buttons run by Enter and Esc.
