@@ -88,6 +88,7 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
             // Should the move have failed, the old file is still there.
             tables = conn_.TableNames();
         }
+        if (IsLiveFile(file)) UseWriteAheadLog();
         current_ = DayTableName(now);
         bool created = false;
         if (std::find(tables.begin(), tables.end(), current_) == tables.end()) {
@@ -167,8 +168,23 @@ void RunLogDatabase::Balloon(const std::wstring& title, const std::wstring& text
     if (host_) host_->ShowBalloon(title, text, warning);
 }
 
+void RunLogDatabase::UseWriteAheadLog() {
+    // One entry per launch must not wait for the disk: with a write-ahead
+    // log a commit is an append, synced at checkpoints. The file stays
+    // consistent; a power cut may lose the last entries only.
+    conn_.Execute(L"PRAGMA journal_mode = WAL");
+    conn_.Execute(L"PRAGMA synchronous = NORMAL");
+}
+
 void RunLogDatabase::Backup() {
     if (!rt::DirectoryExists(opt_.backupFolder)) return;
+    // The copy takes the main file only: fold the write-ahead log into it.
+    if (conn_.IsOpen() && IsLiveFile(conn_.FileName())) {
+        try {
+            conn_.Execute(L"PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const db::Error&) {
+        }
+    }
     const std::wstring target = opt_.backupFolder + BackupFileName(Now());
     if (rt::FileExists(target)) opt_.recycleFile(target);
     if (CopyFileW(opt_.liveFile.c_str(), target.c_str(), TRUE))

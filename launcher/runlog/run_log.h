@@ -106,6 +106,7 @@ public:
 private:
     SYSTEMTIME Now() const;
     void CloseConnection();
+    void UseWriteAheadLog();
     void Insert(const std::wstring& category, const std::wstring& message);
     // After the day list ran empty: the live file again, the box as before.
     void ReopenAfterEmpty(bool wanted);

@@ -83,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
             QueryPerformanceCounter(&b);
             base.push_back(Ms(a, b));
         }
-        std::wprintf(L"WriteRunLog median %.3f ms; bare bound insert median %.3f ms (%d entries, 50 x 10000 rows)\n",
+        std::wprintf(L"WriteRunLog median %.3f ms; bound insert at the engine's default sync median %.3f ms (%d entries, 50 x 10000 rows)\n",
                      Median(write), Median(base), entries);
     } catch (const db::Error& e) {
         std::fwprintf(stderr, L"db error: %ls\n", e.Message().c_str());
