@@ -170,6 +170,7 @@ void TForm_Vantorel::FormCreate() {
     tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
     tools_->Form().CurrentList = [this] { return FCurrentList; };
     tools_->Form().OpenDialog = OpenDialog;
+    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
 }

@@ -21,7 +21,7 @@ std::wstring Upper(std::wstring s) {
 
 std::wstring DayTableName(const SYSTEMTIME& t) {
     wchar_t buf[32];
-    swprintf(buf, 32, L"%04u_%02u_%02u", t.wYear, t.wMonth, t.wDay);
+    swprintf(buf, 32, L"%04u_%02u_%02u", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay));
     return std::wstring(kDayMark) + buf;
 }
 
@@ -36,7 +36,7 @@ std::wstring LogDateText(const SYSTEMTIME& t) {
 
 std::wstring BackupFileName(const SYSTEMTIME& t) {
     wchar_t buf[32];
-    swprintf(buf, 32, L"%04u%02u%02u.db", t.wYear, t.wMonth, t.wDay);
+    swprintf(buf, 32, L"%04u%02u%02u.db", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay));
     return buf;
 }
 

@@ -179,11 +179,10 @@ void TForm_Process::BuildLogPanel() {
     DBGrid->SetAlign(ui::Align::Client);
     DBGrid->OnCellEdited = [this](ui::DataGrid&, int row, int column, const std::wstring& text, bool& accept) {
         accept = false;
-        if (row < 0 || row >= DBGrid->Count() || DBGrid->Row(row).data < 0) return;
+        if (row < 0 || row >= static_cast<int>(gridIds_.size())) return;
         if (column < 0 || column >= static_cast<int>(gridColumns_.size())) return;
         try {
-            log_.UpdateCell(log_.GridTable(), static_cast<long long>(DBGrid->Row(row).data), gridColumns_[column],
-                            text);
+            log_.UpdateCell(log_.GridTable(), gridIds_[row], gridColumns_[column], text);
             accept = true;
         } catch (const db::Error& e) {
             kqMessageBox->ShowWarning(e.Message());
@@ -309,12 +308,12 @@ void TForm_Process::ShowLogPanelRows() {
         auto& cells = t.cells[r];
         if (!cells.empty()) row.caption = cells[0];
         row.subItems.assign(cells.begin() + (cells.empty() ? 0 : 1), cells.end());
-        row.data = t.rowIds.empty() ? -1 : static_cast<intptr_t>(t.rowIds[r]);
         rows.push_back(std::move(row));
     }
     DBGrid->SetRows(std::move(rows));
     DBGrid->ReadOnly = t.rowIds.empty();
     gridColumns_ = t.columns;
+    gridIds_ = t.rowIds;  // beside the rows: a row id may not fit a row's data on 32 bits
     DBGrid->EndUpdate();
     --removing_;
 }
@@ -356,14 +355,15 @@ void TForm_Process::Loaddb1Click() {
 void TForm_Process::BDB1Click() { log_.Backup(); }
 
 void TForm_Process::DBGridDeleteRow(int row) {
-    if (row < 0 || row >= DBGrid->Count() || DBGrid->Row(row).data < 0) return;
+    if (row < 0 || row >= static_cast<int>(gridIds_.size()) || row >= DBGrid->Count()) return;
     if (!kqMessageBox->Ask(kAskDeleteRow)) return;
     try {
-        log_.DeleteRow(log_.GridTable(), static_cast<long long>(DBGrid->Row(row).data));
+        log_.DeleteRow(log_.GridTable(), gridIds_[row]);
     } catch (const db::Error& e) {
         kqMessageBox->ShowWarning(e.Message());
         return;
     }
+    gridIds_.erase(gridIds_.begin() + row);
     ++removing_;
     DBGrid->DeleteRow(row);
     --removing_;

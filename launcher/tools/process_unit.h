@@ -120,6 +120,7 @@ private:
     ui::Panel* active_ = nullptr;
     std::vector<ui::Panel*> panels_;
     std::vector<std::wstring> gridColumns_;  // the grid table's own column names
+    std::vector<long long> gridIds_;          // the row id of each grid row
     bool closed_ = false;
     int removing_ = 0;  // rows are being removed: no selection handling
     int splitFrom_ = -1;
