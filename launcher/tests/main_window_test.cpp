@@ -463,8 +463,6 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
                           Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
                           Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
                           Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
-                          Case{vr::kCmdRec, L"TForm_Process.ShowRecycleBin"},
-                          Case{vr::kCmdLogs, L"TForm_Process.ShowLogViewer"},
                           Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
                           Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
@@ -495,6 +493,14 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].caption, L"主程序设置");
     EXPECT_EQ(requests[1].caption, L"悬浮窗设置");
+    // The recycle bin and the log open the tools window modally.
+    const size_t asked = rt::ModalSeam::Requests().size();
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRec, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdLogs, 0);
+    auto shown = rt::ModalSeam::Requests();
+    ASSERT_EQ(shown.size(), asked + 2);
+    EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
+    EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
 }
 
 TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
