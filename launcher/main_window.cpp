@@ -117,6 +117,20 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
                     [this](ui::SkinnedForm&, int) { SkinFormQuickButtons0Click(); }});
     OnRollUp = [this](ui::SkinnedForm&, bool) { SkinFormChangeRollUpState(); };
 
+    // The window exists from here on, and a command code may arrive while
+    // the controls are built: the parts it reaches come first.
+    ownLog_ = std::make_unique<SilentRunLog>();
+    runLog_ = ownLog_.get();
+    bar_ = std::make_unique<HxBarSink>();
+    launcher_ = std::make_unique<launching::Launcher>(runLog_, bar_.get());
+    icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
+    kqThread_ = std::make_unique<pages::ListSwitch>();
+    kqThread_->OnSwitch = [this](const std::wstring& list) {
+        FileList->Clear();
+        Lab_Listname->SetText(list);
+        LoadList(list);
+    };
+
     // Top to bottom: ribbon, tab bar, item area; status bar at the bottom.
     BuildRibbon();
     BuildAppMenu();
@@ -130,17 +144,6 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     BuildMainPanel();
     BuildTrayIcon();
 
-    ownLog_ = std::make_unique<SilentRunLog>();
-    runLog_ = ownLog_.get();
-    bar_ = std::make_unique<HxBarSink>();
-    launcher_ = std::make_unique<launching::Launcher>(runLog_, bar_.get());
-    icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
-    kqThread_ = std::make_unique<pages::ListSwitch>();
-    kqThread_->OnSwitch = [this](const std::wstring& list) {
-        FileList->Clear();
-        Lab_Listname->SetText(list);
-        LoadList(list);
-    };
     BuildItemMenus();
 
     Timer = new ui::Timer(this, 90000);

@@ -182,7 +182,9 @@ public:
     void FileListDblClick();
     void Edit_PathButtonClick();
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
-    void SaveRunRecords() { launcher_->Records().Save(configIni_); }
+    void SaveRunRecords() {
+        if (launcher_) launcher_->Records().Save(configIni_);
+    }
     // The run log as this window's parts reach it; a no-op sink until the
     // run-log library is wired.
     RunLog& RunLogSink() { return *runLog_; }

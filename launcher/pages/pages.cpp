@@ -55,6 +55,12 @@ public:
     bool DirectoryExists(const std::wstring& path) override {
         return !path.empty() && rt::DirectoryExists(path);
     }
+    int PathKind(const std::wstring& path) override {
+        if (path.empty()) return 0;
+        DWORD a = GetFileAttributesW(path.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES) return 0;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
+    }
     bool VolumeAnswers(const std::wstring& path) override {
         std::wstring root = VolumeRoot(path);
         if (root.empty()) return true;
@@ -187,12 +193,14 @@ std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, cons
         std::wstring value = view.Get(name);
         bool web = IsWebValue(value);
         bool https = StartsWithHttps(value);
-        bool folder = !web && files.DirectoryExists(value);
+        // One question of the file system answers both tests of the value.
+        int kind = web ? 0 : files.PathKind(value);
+        bool folder = kind == 2;
         if (!web && !folder) {
             std::wstring joined = ctx.programFolder + value;
             if (!IsDriveOrUncPath(value) && files.FileExists(joined)) {
                 value = joined;
-            } else if (!files.FileExists(value) && !https) {
+            } else if (kind != 1 && !https) {
                 // A drive that is not there now (a stick unplugged, a share
                 // off line) says nothing about the item: keep it.
                 if (files.VolumeAnswers(value)) {

@@ -57,6 +57,10 @@ public:
     virtual ~FileTests() = default;
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual bool DirectoryExists(const std::wstring& path) = 0;
+    // 0 nothing there, 1 a file, 2 a folder: one question where both count.
+    virtual int PathKind(const std::wstring& path) {
+        return DirectoryExists(path) ? 2 : FileExists(path) ? 1 : 0;
+    }
     // Whether the volume holding an absolute path answers now (a drive that
     // is there, a share that can be reached). Relative paths answer.
     virtual bool VolumeAnswers(const std::wstring& path) = 0;

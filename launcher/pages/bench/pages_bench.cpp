@@ -91,7 +91,9 @@ int wmain() {
             UpdateWindow(w->FileList->Handle());
             switches.push_back(Now() - a);
 
-            // Baseline: the same rows, a shell icon look-up for each.
+            // Baseline: the same rows, a shell icon look-up for each (slow:
+            // three runs only).
+            if (run >= 3) continue;
             std::vector<ui::ListRow> rows = w->FileList->Rows();
             a = Now();
             for (ui::ListRow& r : rows) r.image = ui::SystemIconIndex(r.subItems[0]);
@@ -100,8 +102,8 @@ int wmain() {
             baseline.push_back(Now() - a);
         }
         std::printf("switch to a 10,000-item list, painted with icons: median %.1f ms; "
-                    "baseline with an icon look-up per row: median %.1f ms (%zu runs)\n",
-                    Median(switches), Median(baseline), switches.size());
+                    "baseline with an icon look-up per row: median %.1f ms (%zu and %zu runs)\n",
+                    Median(switches), Median(baseline), switches.size(), baseline.size());
         delete w;
         Pump();
     }

@@ -9,6 +9,10 @@
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 
+namespace {
+void CALLBACK EndPreview(HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); }
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     bool menu = argc > 2 && std::wstring(argv[2]) == L"--menu";
@@ -25,6 +29,6 @@ int wmain(int argc, wchar_t** argv) {
         w->AppMenu->SetActivePageIndex(0);
     }
     // Long enough for the picture; then the program ends by itself.
-    SetTimer(nullptr, 0, 14000, [](HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); });
+    SetTimer(nullptr, 0, 14000, EndPreview);
     return app.Run();
 }
