@@ -78,6 +78,13 @@ protected:
         Pump();
     }
     void Pump() { rt::Application::Instance().ProcessMessages(); }
+    void WaitForSwitch() {
+        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
+            Pump();
+            Sleep(5);
+        }
+        ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
+    }
     LRESULT Send(WPARAM wp, LPARAM lp) { return SendMessageW(window_->Handle(), kCommand, wp, lp); }
     std::wstring ConfigFile() { return ReadFile(folder_ + L"Config.ini"); }
     bool StubCalled(const std::wstring& name) {
@@ -602,10 +609,11 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_EQ(window_->WebPageListBox->Count(), 1);
     EXPECT_EQ(window_->DirPageListBox->Count(), 0);
 
-    // A tab click opens its list.
+    // A tab click opens its list through the list switch.
     window_->HeaderControl->ClickSection(1);
     EXPECT_EQ(window_->FCurrentList, L"常用");
     EXPECT_EQ(window_->FCurrentKind, 1);
+    WaitForSwitch();
     ASSERT_EQ(window_->FileList->Count(), 1);
     window_->FileList->SetItemIndex(0);
     EXPECT_EQ(window_->Edit_Path->Text(), L"C:\\Windows\\notepad.exe");
