@@ -93,6 +93,11 @@ std::wstring LocalServer::Url(const std::wstring& path, const wchar_t* scheme) c
     return std::wstring(scheme) + L"://127.0.0.1:" + std::to_wstring(port_) + path;
 }
 
+void LocalServer::Put(const std::string& path, std::string body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    files_[path] = std::move(body);
+}
+
 std::vector<std::string> LocalServer::Requests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -150,7 +155,16 @@ void LocalServer::Serve(SOCKET s) {
     auto reply = [&](const std::string& h, const std::string& body) {
         SendAll(s, head ? h : h + body);
     };
-    if (path == "/ok") {
+    std::string put;
+    bool havePut = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = files_.find(path);
+        if (it != files_.end()) put = it->second, havePut = true;
+    }
+    if (havePut) {
+        reply(Head(200, "OK", static_cast<long long>(put.size())), put);
+    } else if (path == "/ok") {
         reply(Head(200, "OK", static_cast<long long>(OkBody().size())), OkBody());
     } else if (path == "/nohead") {
         if (head)

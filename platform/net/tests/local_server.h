@@ -10,10 +10,12 @@
 //   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
 //   /silent   reads the request and never answers
 //   /redirect 302 to /ok
+// and any path given content with Put().
 // A TLS hello is answered by closing the connection.
 #include <winsock2.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +33,8 @@ public:
     std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
     static const std::string& OkBody();
     static const std::string& CloseBody();
+    // Serves body with status 200 at path (as sent in the request line).
+    void Put(const std::string& path, std::string body);
     // "METHOD /path" of every request received so far.
     std::vector<std::string> Requests();
     // The raw headers of the last request.
@@ -50,6 +54,7 @@ private:
     std::vector<SOCKET> clients_;
     std::vector<std::string> requests_;
     std::string lastHeaders_;
+    std::map<std::string, std::string> files_;
 };
 
 }  // namespace nettest
