@@ -73,6 +73,9 @@ void ProfileIni::WriteString(const std::string& section, const std::string& key,
 bool StorableName(std::string_view name) {
     if (name.empty() || name.front() == '[' || name.front() == ';') return false;
     if (name.find_first_of("=\r\n") != std::string_view::npos) return false;
+    // The readers trim blanks around keys: "A-" + name would no longer match.
+    if (static_cast<unsigned char>(name.front()) <= 32 || static_cast<unsigned char>(name.back()) <= 32)
+        return false;
     // ASCII bytes never occur inside a double-byte character of the ANSI code
     // page except as its trail byte, so the test runs on the UTF-16 form.
     std::wstring wide = rt::FromAnsi(name);

@@ -80,6 +80,7 @@ private:
 
 // Whether an item or folder name survives the item store and is shown by
 // the launcher: not empty; no "=", no line break; not led by "[" or ";"; no
+// blank at either end; no
 // "A-", "I-" or "IL-" anywhere (the readers take such keys for companions).
 bool StorableName(std::string_view name);
 

@@ -333,7 +333,7 @@ TEST(StorableName, NamesTheLauncherCannotShowOrKeep) {
         {L"记事本", true},     {L"N-备注", true},   {L"Tool A", true},   {L"a-b", true},
         {L"", false},          {L"A-备份", false},  {L"工I-具", false},  {L"XIL-1", false},
         {L"键=值", false},     {L"[节", false},     {L";注释", false},   {L"行\r\n", false},
-        {L"中[间;", true},
+        {L"中[间;", true},     {L" 前空", false},   {L"后空 ", false},   {L"中 空", true},
     };
     for (const Case& c : cases) EXPECT_EQ(gd::StorableName(A(c.name)), c.ok) << rt::ToUtf8(c.name);
 }
