@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <optional>
+
 namespace nettest {
 
 namespace {
@@ -93,6 +95,11 @@ std::wstring LocalServer::Url(const std::wstring& path, const wchar_t* scheme) c
     return std::wstring(scheme) + L"://127.0.0.1:" + std::to_wstring(port_) + path;
 }
 
+void LocalServer::Route(const std::string& path, std::string body, int status, bool headAllowed) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = Routed{std::move(body), status, headAllowed};
+}
+
 std::vector<std::string> LocalServer::Requests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -150,7 +157,19 @@ void LocalServer::Serve(SOCKET s) {
     auto reply = [&](const std::string& h, const std::string& body) {
         SendAll(s, head ? h : h + body);
     };
-    if (path == "/ok") {
+    std::optional<Routed> routed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = routes_.find(path); it != routes_.end()) routed = it->second;
+    }
+    if (routed) {
+        if (head && !routed->headAllowed)
+            reply(Head(405, "Method Not Allowed", 0, "Allow: GET\r\n"), "");
+        else
+            reply(Head(routed->status, routed->status / 100 == 2 ? "OK" : "Error",
+                       static_cast<long long>(routed->body.size())),
+                  routed->body);
+    } else if (path == "/ok") {
         reply(Head(200, "OK", static_cast<long long>(OkBody().size())), OkBody());
     } else if (path == "/nohead") {
         if (head)

@@ -10,10 +10,12 @@
 //   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
 //   /silent   reads the request and never answers
 //   /redirect 302 to /ok
+// and every path given to Route(), before these.
 // A TLS hello is answered by closing the connection.
 #include <winsock2.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +31,8 @@ public:
     void Stop();
     unsigned short Port() const { return port_; }
     std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
+    // Serves body at path with the status; HEAD gets 405 when headAllowed is false.
+    void Route(const std::string& path, std::string body, int status = 200, bool headAllowed = true);
     static const std::string& OkBody();
     static const std::string& CloseBody();
     // "METHOD /path" of every request received so far.
@@ -50,6 +54,12 @@ private:
     std::vector<SOCKET> clients_;
     std::vector<std::string> requests_;
     std::string lastHeaders_;
+    struct Routed {
+        std::string body;
+        int status;
+        bool headAllowed;
+    };
+    std::map<std::string, Routed> routes_;
 };
 
 }  // namespace nettest
