@@ -105,8 +105,17 @@ HFONT TkqLabelText::DrawingFont() const {
     return font_;
 }
 
-void TkqLabelText::DoDrawText(HDC dc, RECT& r, UINT flags) const {
-    const std::wstring text = GetLabelText();
+void TkqLabelText::DoDrawText(HDC dc, RECT& r, UINT flags) const { DrawTextWith(dc, GetLabelText(), r, flags); }
+
+RECT TkqLabelText::MeasureBlock(HDC dc, RECT r, UINT flags) const {
+    std::wstring text = GetLabelText();
+    if (text.empty()) return RECT{r.left, r.top, r.left, r.top};
+    text.resize(text.size() - 2);
+    DrawTextWith(dc, text, r, flags | DT_CALCRECT);
+    return r;
+}
+
+void TkqLabelText::DrawTextWith(HDC dc, const std::wstring& text, RECT& r, UINT flags) const {
     if (rightToLeft_) flags |= DT_RTLREADING;
     HGDIOBJ old = SelectObject(dc, DrawingFont());
     SetBkMode(dc, TRANSPARENT);
@@ -126,23 +135,11 @@ void TkqLabelText::DoDrawText(HDC dc, RECT& r, UINT flags) const {
     SelectObject(dc, old);
 }
 
-namespace {
-int TextHeightOfA(HDC dc, HFONT font) {
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE s{};
-    GetTextExtentPoint32W(dc, L"A", 1, &s);
-    SelectObject(dc, old);
-    return s.cy;
-}
-}  // namespace
-
 void TkqLabelText::PaintWindowless(HDC dc) {
     const UINT flags = DT_EXPANDTABS | WordWrapFlag() | AlignmentFlag();
     RECT r{0, 0, Width(), Height()};
     if (layout_ != tlTop) {
-        RECT c = r;
-        DoDrawText(dc, c, flags | DT_CALCRECT);
-        c.bottom -= TextHeightOfA(dc, DrawingFont());
+        RECT c = MeasureBlock(dc, r, flags);
         const int free = Height() - c.bottom;
         OffsetRect(&r, 0, layout_ == tlBottom ? free : free / 2);
     }
@@ -152,13 +149,11 @@ void TkqLabelText::PaintWindowless(HDC dc) {
 
 void TkqLabelText::AdjustBounds() {
     if (!autoSize_) return;
-    RECT r{0, 0, Width(), Height()};
     HDC dc = GetDC(nullptr);
-    DoDrawText(dc, r, DT_EXPANDTABS | DT_CALCRECT | WordWrapFlag());
+    RECT r = MeasureBlock(dc, RECT{0, 0, Width(), Height()}, DT_EXPANDTABS | WordWrapFlag());
+    ReleaseDC(nullptr, dc);
     int x = Left();
     if (AlignmentFlag() == DT_RIGHT) x += Width() - r.right;
-    r.bottom -= TextHeightOfA(dc, DrawingFont());
-    ReleaseDC(nullptr, dc);
-    // An empty text measures less than one line: the height is 0 then.
-    SetBounds(x, Top(), r.right, r.bottom > 0 ? r.bottom : 0);
+    // An empty text has no extent: width and height 0, never negative.
+    SetBounds(x, Top(), r.right > 0 ? r.right : 0, r.bottom > 0 ? r.bottom : 0);
 }

@@ -53,6 +53,10 @@ public:
     // Draws (or with DT_CALCRECT measures) the text into r on dc; r is in
     // the coordinates of dc.
     void DoDrawText(HDC dc, RECT& r, UINT flags) const;
+    // The extent of the lines' block in r (DT_CALCRECT): the lines without
+    // the break after the last, so that block is as high as the lines are
+    // whether or not the system counts a last empty line.
+    RECT MeasureBlock(HDC dc, RECT r, UINT flags) const;
 
 protected:
     void PaintWindowless(HDC dc) override;
@@ -63,6 +67,7 @@ private:
     UINT WordWrapFlag() const { return wordWrap_ ? DT_WORDBREAK : 0; }
     HFONT DrawingFont() const;
     void LinesChanged();
+    void DrawTextWith(HDC dc, const std::wstring& text, RECT& r, UINT flags) const;
 
     std::vector<std::wstring> lines_;
     BYTE defaultCharSet_ = DEFAULT_CHARSET;
