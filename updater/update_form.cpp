@@ -93,6 +93,9 @@ TForm_Update::TForm_Update(UpdaterSettings settings) : ui::Form(L"TForm_Update")
     Button_Updata = new ui::GlassButton(this, L"开始更新");
     Button_Updata->SetBounds(8, 225, 60, 23);
     Button_Updata->OnClick = [this](ui::Control&) { Button_UpdataClick(); };
+    // The caption is painted; the window text names the button for
+    // accessibility tools and for driving it by message.
+    if (Button_Updata->Handle()) SetWindowTextW(Button_Updata->Handle(), L"开始更新");
 
     Panel_Updata_Info = new ui::Panel(this);
     Panel_Updata_Info->SetBevel(ui::BevelStyle::Lowered);

@@ -95,9 +95,10 @@ std::wstring LocalServer::Url(const std::wstring& path, const wchar_t* scheme) c
     return std::wstring(scheme) + L"://127.0.0.1:" + std::to_wstring(port_) + path;
 }
 
-void LocalServer::Route(const std::string& path, std::string body, int status, bool headAllowed) {
+void LocalServer::Route(const std::string& path, std::string body, int status, bool headAllowed,
+                        unsigned pieceDelayMs) {
     std::lock_guard<std::mutex> lock(mutex_);
-    routes_[path] = Routed{std::move(body), status, headAllowed};
+    routes_[path] = Routed{std::move(body), status, headAllowed, pieceDelayMs};
 }
 
 std::vector<std::string> LocalServer::Requests() {
@@ -165,10 +166,15 @@ void LocalServer::Serve(SOCKET s) {
     if (routed) {
         if (head && !routed->headAllowed)
             reply(Head(405, "Method Not Allowed", 0, "Allow: GET\r\n"), "");
-        else
+        else if (routed->pieceDelayMs == 0 || head)
             reply(Head(routed->status, routed->status / 100 == 2 ? "OK" : "Error",
                        static_cast<long long>(routed->body.size())),
                   routed->body);
+        else if (SendAll(s, Head(routed->status, "OK", static_cast<long long>(routed->body.size()))))
+            for (std::size_t at = 0; at < routed->body.size(); at += 1024)
+                if (!SendAll(s, routed->body.substr(at, 1024)) ||
+                    WaitForSingleObject(stopEvent_, routed->pieceDelayMs) != WAIT_TIMEOUT)
+                    break;
     } else if (path == "/ok") {
         reply(Head(200, "OK", static_cast<long long>(OkBody().size())), OkBody());
     } else if (path == "/nohead") {

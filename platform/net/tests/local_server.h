@@ -31,8 +31,10 @@ public:
     void Stop();
     unsigned short Port() const { return port_; }
     std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
-    // Serves body at path with the status; HEAD gets 405 when headAllowed is false.
-    void Route(const std::string& path, std::string body, int status = 200, bool headAllowed = true);
+    // Serves body at path with the status; HEAD gets 405 when headAllowed is
+    // false. With pieceDelayMs the body goes out in 1 KiB pieces, that far apart.
+    void Route(const std::string& path, std::string body, int status = 200, bool headAllowed = true,
+               unsigned pieceDelayMs = 0);
     static const std::string& OkBody();
     static const std::string& CloseBody();
     // "METHOD /path" of every request received so far.
@@ -58,6 +60,7 @@ private:
         std::string body;
         int status;
         bool headAllowed;
+        unsigned pieceDelayMs;
     };
     std::map<std::string, Routed> routes_;
 };
