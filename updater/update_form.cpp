@@ -207,6 +207,7 @@ void TForm_Update::kqThreadExecute() {
             UpdateProgress->SetPosition(static_cast<int>(static_cast<std::uint32_t>(count)));
             Panel_Updata_Info->SetText(FormatByteCount(static_cast<std::uint32_t>(count)) + L" / " +
                                        totalSizeText_);
+            Panel_Updata_Info->Invalidate();
         });
     };
     events.transfer.onEnd = [this] { idle_ = true; };
