@@ -10,7 +10,7 @@
 //   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
 //   /silent   reads the request and never answers
 //   /redirect 302 to /ok
-// and every path given to Route(), before these.
+// and every path given to Route() or Put(), before these.
 // A TLS hello is answered by closing the connection.
 #include <winsock2.h>
 
@@ -37,6 +37,8 @@ public:
                unsigned pieceDelayMs = 0);
     static const std::string& OkBody();
     static const std::string& CloseBody();
+    // Serves body with status 200 at path (as sent in the request line).
+    void Put(const std::string& path, std::string body) { Route(path, std::move(body)); }
     // "METHOD /path" of every request received so far.
     std::vector<std::string> Requests();
     // The raw headers of the last request.
