@@ -76,44 +76,131 @@ void DateFromDays(int64_t days, int& year, int& month, int& day) {
     UnixDaysToCivil(days - kUnixEpochDays, year, month, day);
 }
 
-std::wstring FormatDate(const std::wstring& pattern, int64_t days) {
+DateFormatSettings UserDateFormatSettings() {
+    DateFormatSettings s;
+    s.DateSeparator = LocaleText(LOCALE_SDATE);
+    s.TimeSeparator = LocaleText(LOCALE_STIME);
+    s.ShortDateFormat = LocaleText(LOCALE_SSHORTDATE);
+    s.LongDateFormat = LocaleText(LOCALE_SLONGDATE);
+    s.TimeAMString = LocaleText(LOCALE_S1159);
+    for (int i = 0; i < 12; ++i) {
+        s.ShortMonthNames[i] = LocaleText(LOCALE_SABBREVMONTHNAME1 + i);
+        s.LongMonthNames[i] = LocaleText(LOCALE_SMONTHNAME1 + i);
+    }
+    // LOCALE_SDAYNAME1 is Monday; the tables start on Sunday.
+    for (int i = 0; i < 7; ++i) {
+        s.ShortDayNames[i] = LocaleText(LOCALE_SABBREVDAYNAME1 + (i + 6) % 7);
+        s.LongDayNames[i] = LocaleText(LOCALE_SDAYNAME1 + (i + 6) % 7);
+    }
+    return s;
+}
+
+namespace {
+
+// The platform's date pattern language, for a date at midnight: the time
+// letters give zeros and the morning marker.
+void FormatDateInto(std::wstring& out, std::wstring_view pattern, int64_t days, const DateFormatSettings& fs,
+                    int depth) {
     int y, m, d;
     DateFromDays(days, y, m, d);
-    // 30 December 1899 was a Saturday; LOCALE_SDAYNAME1 is Monday.
-    int weekday = static_cast<int>(((days % 7) + 7 + 5) % 7);  // 0 = Monday
-    std::wstring out;
+    // 30 December 1899 was a Saturday.
+    int weekday = static_cast<int>(((days % 7) + 7 + 6) % 7);  // 0 = Sunday
+    auto lower = [](wchar_t c) { return static_cast<wchar_t>(c >= L'A' && c <= L'Z' ? c | 0x20 : c); };
+    auto starts = [&](size_t i, std::wstring_view word) {
+        if (pattern.size() - i < word.size()) return false;
+        for (size_t k = 0; k < word.size(); ++k)
+            if (lower(pattern[i + k]) != word[k]) return false;
+        return true;
+    };
+    bool afterHour = false;  // "m" right after an hour letter means minutes
     size_t i = 0;
     while (i < pattern.size()) {
         wchar_t c = pattern[i];
         if (c == L'"' || c == L'\'') {
             size_t close = pattern.find(c, i + 1);
-            if (close == std::wstring::npos) close = pattern.size();
+            if (close == std::wstring_view::npos) close = pattern.size();
             out += pattern.substr(i + 1, close - i - 1);
             i = close + 1;
             continue;
         }
-        wchar_t lc = static_cast<wchar_t>(c | 0x20);
-        if (lc != L'y' && lc != L'm' && lc != L'd') {
+        if (c == L'/') {
+            out += fs.DateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == L':') {
+            out += fs.TimeSeparator;
+            ++i;
+            continue;
+        }
+        if (starts(i, L"am/pm")) {
+            out += pattern.substr(i, 2);  // midnight is "am", in the pattern's own case
+            i += 5;
+            continue;
+        }
+        if (starts(i, L"a/p")) {
+            out += pattern[i];
+            i += 3;
+            continue;
+        }
+        if (starts(i, L"ampm")) {
+            out += fs.TimeAMString;
+            i += 4;
+            continue;
+        }
+        wchar_t lc = lower(c);
+        if (lc == L'c') {  // the short date; the time part is left out at midnight
+            if (depth < 2) FormatDateInto(out, fs.ShortDateFormat, days, fs, depth + 1);
+            ++i;
+            continue;
+        }
+        if (lc != L'y' && lc != L'm' && lc != L'd' && lc != L'h' && lc != L'n' && lc != L's' && lc != L'z') {
             out += c;
             ++i;
             continue;
         }
         size_t n = 0;
-        while (i + n < pattern.size() && static_cast<wchar_t>(pattern[i + n] | 0x20) == lc) ++n;
+        while (i + n < pattern.size() && lower(pattern[i + n]) == lc) ++n;
         i += n;
-        if (lc == L'y') {
-            out += n <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
-        } else if (lc == L'm') {
-            if (n == 1) out += std::to_wstring(m);
-            else if (n == 2) out += Pad(m, 2);
-            else out += LocaleText((n == 3 ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1) + m - 1);
-        } else {
-            if (n == 1) out += std::to_wstring(d);
-            else if (n == 2) out += Pad(d, 2);
-            else out += LocaleText((n == 3 ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1) + weekday);
+        switch (lc) {
+            case L'y':
+                out += n <= 2 ? Pad(y % 100, 2) : Pad(y, 4);
+                break;
+            case L'm':
+                if (afterHour) out += n == 1 ? L"0" : L"00";
+                else if (n == 1) out += std::to_wstring(m);
+                else if (n == 2) out += Pad(m, 2);
+                else out += n == 3 ? fs.ShortMonthNames[m - 1] : fs.LongMonthNames[m - 1];
+                break;
+            case L'd':
+                if (n == 1) out += std::to_wstring(d);
+                else if (n == 2) out += Pad(d, 2);
+                else if (n == 3) out += fs.ShortDayNames[weekday];
+                else if (n == 4) out += fs.LongDayNames[weekday];
+                else if (depth < 2) FormatDateInto(out, n == 5 ? fs.ShortDateFormat : fs.LongDateFormat, days, fs,
+                                                   depth + 1);
+                break;
+            case L'z':
+                out += n >= 3 ? L"000" : L"0";
+                break;
+            default:  // h, n, s: zero at midnight
+                out += n == 1 ? L"0" : L"00";
+                break;
         }
+        afterHour = lc == L'h';
     }
+}
+
+}  // namespace
+
+std::wstring FormatDate(const std::wstring& pattern, int64_t days, const DateFormatSettings& settings) {
+    std::wstring out;
+    FormatDateInto(out, pattern, days, settings, 0);
     return out;
+}
+
+std::wstring FormatDate(const std::wstring& pattern, int64_t days) {
+    return FormatDate(pattern, days, UserDateFormatSettings());
 }
 
 std::wstring SecondsToDateStr(int64_t seconds) { return FormatDate(GetDefaultDateFormat(), seconds / 86400); }

@@ -14,8 +14,11 @@ public:
     using rt::Exception::Exception;
 };
 
-// Date pattern of every date text (yyyy, yy, mm, m, mmm, mmmm, dd, d, ddd,
-// dddd; text in quotes is literal). Initially "yyyy-mm-dd " with its blank.
+// Date pattern of every date text, in the platform's date pattern language:
+// yyyy/yy year, m/mm/mmm/mmmm month, d/dd day, ddd/dddd weekday, ddddd and
+// dddddd the short and long date, c the short date, "/" the user's date
+// separator, ":" the time separator, the time letters h n s z and am/pm at
+// midnight; text in quotes is literal. Initially "yyyy-mm-dd " with its blank.
 std::wstring GetDefaultDateFormat();
 void SetDefaultDateFormat(const std::wstring& format);
 
@@ -33,7 +36,16 @@ int64_t EncodeSeconds(uint16_t year, uint16_t month, uint16_t day, uint16_t hour
 bool IsValidDate(int year, int month, int day);
 int64_t DaysFromDate(int year, int month, int day);
 void DateFromDays(int64_t days, int& year, int& month, int& day);
-// Formats the day of a whole-day count with a date pattern.
+// What the pattern letters take from the user's locale.
+struct DateFormatSettings {
+    std::wstring DateSeparator, TimeSeparator, ShortDateFormat, LongDateFormat, TimeAMString;
+    std::wstring ShortMonthNames[12], LongMonthNames[12];
+    std::wstring ShortDayNames[7], LongDayNames[7];  // Sunday first
+};
+DateFormatSettings UserDateFormatSettings();
+// Formats the day of a whole-day count with a date pattern, by the user's
+// locale or by the settings given.
 std::wstring FormatDate(const std::wstring& pattern, int64_t days);
+std::wstring FormatDate(const std::wstring& pattern, int64_t days, const DateFormatSettings& settings);
 
 }  // namespace KqExtCtrls

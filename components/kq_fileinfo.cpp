@@ -28,6 +28,11 @@ std::wstring DateTimeText(TDateTime value) {
 
 TkqFileInfo::TkqFileInfo(rt::TComponent* owner) : rt::TComponent(owner) {}
 
+TkqFileInfo::VersionReader TkqFileInfo::ReadVersionResource =
+    [](const std::wstring& path, unsigned long handle, unsigned long size, void* buffer) {
+        return GetFileVersionInfoW(path.c_str(), handle, size, buffer) != 0;
+    };
+
 void TkqFileInfo::SetFileName(const std::wstring& path) {
     fileName_ = path;
     Refresh();
@@ -71,9 +76,12 @@ void TkqFileInfo::Refresh() {
     DWORD infoSize = GetFileVersionInfoSizeW(fileName_.c_str(), &handle);
     if (infoSize == 0) return;
     std::vector<unsigned char> buffer(infoSize, 0);  // released on every way out
-    if (!GetFileVersionInfoW(fileName_.c_str(), handle, infoSize, buffer.data())) return;
+    // A resource that cannot be read leaves the version strings empty; the
+    // size and times still describe the file.
+    bool readable = ReadVersionResource(fileName_, handle, infoSize, buffer.data());
 
     auto query = [&](const wchar_t* key) -> std::wstring {
+        if (!readable) return {};
         void* value = nullptr;
         UINT len = 0;
         if (!VerQueryValueW(buffer.data(), L"\\VarFileInfo\\Translation", &value, &len) || !value ||

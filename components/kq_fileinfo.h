@@ -15,7 +15,8 @@ public:
     const std::wstring& FileName() const { return fileName_; }
     // Stores the path and reads every value; an empty path describes the
     // running program. A missing file or one without version data leaves
-    // every value empty.
+    // every value empty; a version resource that cannot be read leaves only
+    // the version strings empty.
     void SetFileName(const std::wstring& path);
 
     const std::wstring& CompanyName() const { return companyName_; }
@@ -48,6 +49,12 @@ public:
     // The number after the last "." of a version text (all of it without a
     // dot), trimmed; 0 when it is no integer.
     static int VersionNumber(const std::wstring& version);
+
+    // Reads a file's version resource into a buffer (GetFileVersionInfoW);
+    // replaceable so that tests can make the read fail.
+    using VersionReader = bool (*)(const std::wstring& path, unsigned long handle, unsigned long size,
+                                   void* buffer);
+    static VersionReader ReadVersionResource;
 
 private:
     void Refresh();

@@ -1,5 +1,8 @@
 #include "kq_findfile.h"
 
+#include <set>
+#include <tuple>
+
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -16,6 +19,10 @@ struct SearchRun {
     bool threaded;
     std::vector<std::wstring> extlist;
     std::vector<std::wstring> found;
+    // Folders entered, by volume and file identity: links and junctions are
+    // followed, and one that leads back to a folder already searched is not
+    // entered again.
+    std::set<std::tuple<DWORD, DWORD, DWORD>> visited;
 
     bool Dead() const { return !flags->alive || flags->cancelled; }
     bool Ending() const { return Dead() || flags->stopped; }
@@ -75,9 +82,23 @@ struct SearchRun {
         FileMatch(full);
     }
 
+    // False when the folder (a link's target, for a link) was entered before.
+    bool FirstVisit(const std::wstring& folder) {
+        HANDLE h = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return true;  // unknown: the listing decides
+        BY_HANDLE_FILE_INFORMATION info;
+        bool ok = GetFileInformationByHandle(h, &info) != 0;
+        CloseHandle(h);
+        if (!ok) return true;
+        return visited.emplace(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow).second;
+    }
+
     void Search(const std::wstring& folderIn) {
         std::wstring folder = rt::IncludeTrailingBackslash(rt::Trim(folderIn));
         if (!rt::DirectoryExists(folder)) return;
+        if (visited.empty()) FirstVisit(folder);  // the searched folder itself
         WIN32_FIND_DATAW fd;
         HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
         if (h == INVALID_HANDLE_VALUE) return;
@@ -94,8 +115,7 @@ struct SearchRun {
                 if (name != L"." && name != L"..") {
                     DWORD attr = GetFileAttributesW(full.c_str());
                     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
-                        // Links and junctions can lead back up the tree: not followed.
-                        if (!(attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                        if (FirstVisit(full)) {
                             FolderChange(full);
                             if (Dead()) return;
                             Search(full);
@@ -192,6 +212,9 @@ void TkqFindfile::Start() {
     if (searching_ || inWorkerEvent_ > 0) return;
     flags_->stopped = false;
     if (!rt::DirectoryExists(rt::Trim(Location))) return;
+    // One search at a time: a worker still running ends first, whichever
+    // kind of search this one is.
+    EndWorker();
     fileCount_ = 0;
     allfilesize_ = 0;
     auto flags = flags_;
@@ -218,7 +241,7 @@ void TkqFindfile::Start() {
         handler(nullptr);
         if (!flags->alive) return;
     }
-    EndWorker();
+    EndWorker();  // OnStart may have started one
     auto run = std::make_unique<SearchRun>(SearchRun{this, flags, Location, Subfolders, true, extlist_, {}});
     HANDLE h = CreateThread(nullptr, 0, WorkerProc, run.get(), CREATE_SUSPENDED, nullptr);
     if (!h) return;

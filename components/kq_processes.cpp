@@ -12,6 +12,7 @@
 #include "kq_oafile_support.h"
 #include "kq_units.h"
 #include "runtime/paths.h"
+#include "ui/list_view.h"
 
 namespace {
 
@@ -73,11 +74,47 @@ private:
 
 TkqProcessList::TkqProcessList(rt::TComponent* owner) : rt::TComponent(owner) {}
 
-void TkqProcessList::SetLV_Process(HWND listView) {
+TkqProcessList::~TkqProcessList() { Unwatch(); }
+
+LRESULT CALLBACK TkqProcessList::WatchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                           DWORD_PTR ref) {
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, WatchProc, id);
+        reinterpret_cast<TkqProcessList*>(ref)->Notification(hwnd);
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void TkqProcessList::Watch(HWND listView) {
+    Unwatch();
     lv_ = listView;
+    // A window of another thread cannot be watched: it is not taken.
+    if (lv_ && (!IsWindow(lv_) || !SetWindowSubclass(lv_, WatchProc, 0, reinterpret_cast<DWORD_PTR>(this))))
+        lv_ = nullptr;
+}
+
+void TkqProcessList::Unwatch() {
+    if (lv_ && IsWindow(lv_)) RemoveWindowSubclass(lv_, WatchProc, 0);
+    lv_ = nullptr;
+    view_ = nullptr;
+}
+
+void TkqProcessList::SetLV_Process(HWND listView) {
+    Watch(listView);
     if (!lv_) return;
     SendMessageW(lv_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    if (showIcon_) AttachSysImageList(lv_);
+    BuildColumns();
+}
+
+void TkqProcessList::SetListView(ui::ListView* view) {
+    Watch(view ? view->Handle() : nullptr);
+    if (!lv_) return;
+    view_ = view;
+    view_->SetViewStyle(ui::ViewStyle::Report);
+    view_->SetRowSelect(true);
+    view_->SetGridLines(true);
     if (showIcon_) AttachSysImageList(lv_);
     BuildColumns();
 }
@@ -100,24 +137,33 @@ void TkqProcessList::SetShowHandle(bool v) {
 }
 
 void TkqProcessList::Notification(HWND destroyed) {
-    if (destroyed && destroyed == lv_) lv_ = nullptr;
+    if (destroyed && destroyed == lv_) {
+        lv_ = nullptr;
+        view_ = nullptr;
+    }
 }
 
 void TkqProcessList::AttachSysImageList(HWND listView) { KqUnits::AttachSysImageList(listView); }
 
 void TkqProcessList::BuildColumns() {
-    if (!lv_ || !IsWindow(lv_)) return;
-    HWND header = reinterpret_cast<HWND>(SendMessageW(lv_, LVM_GETHEADER, 0, 0));
-    int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = count - 1; i >= 0; --i) SendMessageW(lv_, LVM_DELETECOLUMN, i, 0);
-    LONG_PTR style = GetWindowLongPtrW(lv_, GWL_STYLE);
-    SetWindowLongPtrW(lv_, GWL_STYLE, (style & ~LVS_TYPEMASK) | LVS_REPORT);
+    if (!lv_) return;
     struct Col {
         const wchar_t* text;
         int width;
         bool shown;
     } cols[] = {{L"名称", 120, true},          {L"路径", 288, true},        {L"映像基址", 100, showImgBase_},
                 {L"PID", 70, showPID_},          {L"句柄", 70, showHandle_},   {L"文件大小", 100, showFileSize_}};
+    if (view_) {
+        view_->ClearColumns();
+        for (const auto& c : cols)
+            if (c.shown) view_->AddColumn(c.text, c.width);
+        return;
+    }
+    HWND header = reinterpret_cast<HWND>(SendMessageW(lv_, LVM_GETHEADER, 0, 0));
+    int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = count - 1; i >= 0; --i) SendMessageW(lv_, LVM_DELETECOLUMN, i, 0);
+    LONG_PTR style = GetWindowLongPtrW(lv_, GWL_STYLE);
+    SetWindowLongPtrW(lv_, GWL_STYLE, (style & ~LVS_TYPEMASK) | LVS_REPORT);
     int index = 0;
     for (const auto& c : cols) {
         if (!c.shown) continue;
@@ -132,7 +178,10 @@ void TkqProcessList::BuildColumns() {
 void TkqProcessList::Refresh() {
     count_ = 0;
     if (OnReadStart) OnReadStart(nullptr);
-    EnumProcesses(lv_ != nullptr && IsWindow(lv_));
+    ui::ListView* batch = view_;  // our view shows its new rows once, at the end
+    if (batch) batch->BeginUpdate();
+    EnumProcesses();
+    if (batch && batch == view_) batch->EndUpdate();
     if (OnReadTerminate) OnReadTerminate(count_);
 }
 
@@ -194,7 +243,7 @@ std::wstring TkqProcessList::FormatSize(uint32_t size) {
     return KqUnits::ByteSizeText(size, L"  Byte(s)", L"  ");
 }
 
-void TkqProcessList::EnumProcesses(bool withRows) {
+void TkqProcessList::EnumProcesses() {
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0);
     if (snap == INVALID_HANDLE_VALUE) return;
     PROCESSENTRY32W entry{};
@@ -221,13 +270,9 @@ void TkqProcessList::EnumProcesses(bool withRows) {
         const uint32_t size = GetExeFileSize(path);
         const int icon = rt::FileExists(path) ? KqUnits::GetSysIconIndex(path) : defaultIcon;
         ++count_;
-        if (withRows) {
-            LVITEMW item{};
-            item.mask = LVIF_TEXT | (showIcon_ ? LVIF_IMAGE : 0);
-            item.iItem = static_cast<int>(SendMessageW(lv_, LVM_GETITEMCOUNT, 0, 0));
-            item.pszText = const_cast<wchar_t*>(exe.c_str());
-            item.iImage = icon;
-            int row = static_cast<int>(SendMessageW(lv_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        // The view is looked at for every row: an event handler may have
+        // destroyed it meanwhile, and then the lister has forgotten it.
+        if (lv_) {
             std::vector<std::wstring> cells{path};
             wchar_t buf[32];
             if (showImgBase_) {
@@ -237,11 +282,21 @@ void TkqProcessList::EnumProcesses(bool withRows) {
             if (showPID_) cells.push_back(std::to_wstring(entry.th32ProcessID));
             if (showHandle_) cells.push_back(std::to_wstring(processHandle_));
             if (showFileSize_) cells.push_back(FormatSize(size));
-            for (size_t i = 0; i < cells.size(); ++i) {
-                LVITEMW sub{};
-                sub.iSubItem = static_cast<int>(i + 1);
-                sub.pszText = const_cast<wchar_t*>(cells[i].c_str());
-                SendMessageW(lv_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
+            if (view_) {
+                view_->AddRow(ui::ListRow{exe, std::move(cells), showIcon_ ? icon : -1});
+            } else {
+                LVITEMW item{};
+                item.mask = LVIF_TEXT | (showIcon_ ? LVIF_IMAGE : 0);
+                item.iItem = static_cast<int>(SendMessageW(lv_, LVM_GETITEMCOUNT, 0, 0));
+                item.pszText = const_cast<wchar_t*>(exe.c_str());
+                item.iImage = icon;
+                int row = static_cast<int>(SendMessageW(lv_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    LVITEMW sub{};
+                    sub.iSubItem = static_cast<int>(i + 1);
+                    sub.pszText = const_cast<wchar_t*>(cells[i].c_str());
+                    SendMessageW(lv_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
+                }
             }
         }
         if (OnReadChang) OnReadChang(exe, path, entry.th32ProcessID, imageBase, handleValue, size, icon);

@@ -10,6 +10,10 @@
 
 #include "runtime/component.h"
 
+namespace ui {
+class ListView;
+}
+
 class TkqProcessList : public rt::TComponent {
 public:
     using TOnReadChang = std::function<void(const std::wstring& Fname, const std::wstring& Path,
@@ -21,13 +25,19 @@ public:
                            uint32_t ModBaseSize, uint32_t GlblCntUsage, int32_t IconIndex)>;
 
     explicit TkqProcessList(rt::TComponent* owner);
+    ~TkqProcessList() override;
 
     std::wstring About = L"关于...";
     std::wstring MUstri = L" 内存使用: ";
     std::wstring MuError = L" 获取内存使用失败";
 
+    // The list view the rows go to: a plain report-style list view window,
+    // or our own owner-data list view. The lister watches the window and
+    // forgets it when it is destroyed, so it never writes to a stale handle.
     HWND LV_Process() const { return lv_; }
     void SetLV_Process(HWND listView);
+    ui::ListView* ListView() const { return view_; }
+    void SetListView(ui::ListView* view);
     bool ShowIcon() const { return showIcon_; }
     void SetShowIcon(bool v) { showIcon_ = v; }
     bool ShowFileSize() const { return showFileSize_; }
@@ -46,7 +56,8 @@ public:
 
     void Refresh();
     void AttachSysImageList(HWND listView);
-    // Forgets the list view when its window is destroyed.
+    // Forgets the list view when its window is destroyed (called by the
+    // lister's own watch of the window).
     void Notification(HWND destroyed);
 
     // Size text of this lister: empty for 0, "N  Byte(s)", "%.2f  KB" ...
@@ -59,9 +70,13 @@ public:
 
 private:
     void BuildColumns();
-    void EnumProcesses(bool withRows);
+    void EnumProcesses();
+    void Watch(HWND listView);
+    void Unwatch();
+    static LRESULT CALLBACK WatchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR ref);
 
     HWND lv_ = nullptr;
+    ui::ListView* view_ = nullptr;  // set with lv_ when the view is ours
     bool showIcon_ = true, showFileSize_ = true, showImgBase_ = true, showPID_ = true, showHandle_ = true;
     int32_t count_ = 0;
     uint32_t processHandle_ = 0;  // the value the folder query's open returned last

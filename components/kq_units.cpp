@@ -69,6 +69,31 @@ void AttachSysImageListT(HWND listView) {
     SendMessageW(listView, LVM_SETIMAGELIST, LVSIL_SMALL, static_cast<LPARAM>(list));
 }
 
+// Length of the character at i: ANSI text in a double-byte code page (GBK)
+// has characters of two bytes whose second byte may be "|" or another
+// separator; such a byte is never taken for a separator.
+inline size_t CharLength(std::wstring_view, size_t) { return 1; }
+inline size_t CharLength(std::string_view text, size_t i) {
+    return i + 1 < text.size() && IsDBCSLeadByte(static_cast<BYTE>(text[i])) ? 2 : 1;
+}
+
+// Calls piece(text of a field) for every field of text split at sep, by
+// whole characters.
+template <class Ch, class F>
+void ForEachField(std::basic_string_view<Ch> text, std::basic_string_view<Ch> sep, F&& piece) {
+    size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, sep.size(), sep) == 0) {
+            if (!piece(text.substr(start, i - start))) return;
+            i += sep.size();
+            start = i;
+        } else {
+            i += CharLength(text, i);
+        }
+    }
+    piece(text.substr(start));
+}
+
 template <class Ch>
 std::basic_string<Ch> DelimitedFieldT(std::basic_string_view<Ch> text, std::basic_string_view<Ch> sep,
                                       int n) {
@@ -77,18 +102,12 @@ std::basic_string<Ch> DelimitedFieldT(std::basic_string_view<Ch> text, std::basi
     if (sep.empty()) return n == 1 ? std::basic_string<Ch>(text) : std::basic_string<Ch>();
     std::basic_string<Ch> field;
     int count = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, sep.size(), sep) == 0) {
-            if (++count == n) return field;
-            field.clear();
-            i += sep.size();
-        } else {
-            field.push_back(text[i]);
-            ++i;
-        }
-    }
-    return ++count == n ? field : std::basic_string<Ch>();
+    ForEachField<Ch>(text, sep, [&](std::basic_string_view<Ch> f) {
+        if (++count != n) return true;
+        field.assign(f);
+        return false;
+    });
+    return field;
 }
 
 template <class Ch>
@@ -99,16 +118,10 @@ void SplitStringT(std::basic_string_view<Ch> text, std::basic_string_view<Ch> se
         out.emplace_back(text);
         return;
     }
-    size_t pos = 0;
-    for (;;) {
-        size_t found = text.find(sep, pos);
-        if (found == std::basic_string_view<Ch>::npos) {
-            out.emplace_back(text.substr(pos));
-            return;
-        }
-        out.emplace_back(text.substr(pos, found - pos));
-        pos = found + sep.size();
-    }
+    ForEachField<Ch>(text, sep, [&](std::basic_string_view<Ch> f) {
+        out.emplace_back(f);
+        return true;
+    });
 }
 
 long long DaysFromCivil(int y, unsigned m, unsigned d) {

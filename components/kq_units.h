@@ -45,7 +45,8 @@ TDateTime FileTimeToLocalDateTime(const FILETIME& utc);
 TDateTime GetFileDateTime(const std::wstring& path, std::uint8_t kind);
 
 // The N-th (from 1) field of text split at sep (case-sensitive); empty when
-// there is no such field.
+// there is no such field. The ANSI forms walk by whole characters of the
+// ANSI code page: the second byte of a GBK character is never a separator.
 std::wstring GetDelimitedField(std::wstring_view text, std::wstring_view sep, int n);
 std::string GetDelimitedField(std::string_view text, std::string_view sep, int n);
 

@@ -102,6 +102,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     BuildAppMenu();
     HeaderControl = new ui::HeaderTabs(this);
     HeaderControl->Name = L"HeaderControl";
+    HeaderControl->ShowHint = true;  // the bar's name shows when the mouse rests on it
     HeaderControl->SetHint(L"快速栏");
     HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
     HeaderControl->SetAlign(ui::Align::Top);
@@ -151,6 +152,28 @@ void TForm_Vantorel::FormCreate() {
     store_->SetDefaultBrowser([] { return DefaultBrowser; });
     configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
+    // The log box and the bin's box are the settings dialog's; before it
+    // exists, the stored settings stand in for them.
+    ToolsWiring w;
+    w.logEnabled = [this] { return Form_Settings ? Form_Settings->Check_WriteLog->Checked() : cfg::Read(configIni_, cfg::Log); };
+    w.setLogEnabled = [this](bool on) {
+        if (!Form_Settings) return cfg::Write(configIni_, cfg::Log, on);
+        Form_Settings->Check_WriteLog->SetChecked(on);
+        Form_Settings->Check_WriteLog->Click();  // stores the setting as a click does
+    };
+    w.setLogBoxEnabled = [](bool e) { if (Form_Settings) Form_Settings->Check_WriteLog->SetEnabled(e); };
+    w.recycleBinEnabled = [this] {
+        return Form_Settings ? Form_Settings->Check_EnableRecycleBin->Checked() : cfg::Read(configIni_, cfg::EnableRecycleBin);
+    };
+    w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
+        TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
+    };
+    tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
+    tools_->Form().CurrentList = [this] { return FCurrentList; };
+    tools_->Form().OpenDialog = OpenDialog;
+    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
+    store_->SetRunLog(&tools_->StoreLog());
+    store_->SetRecycleBin(&tools_->Bin());
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -158,7 +181,7 @@ void TForm_Vantorel::BuildRibbon() {
     Ribbon->Name = L"Ribbon";
     Ribbon->Images = Icon_48;
     Ribbon->SmallImages = Icon_16;
-    Ribbon->SetHint(kRibbonHintTitle);
+    Ribbon->HintTitle = kRibbonHintTitle;  // above each button's hint
 
     struct ButtonDef {
         ui::SpeedButton** field;
@@ -420,11 +443,14 @@ void TForm_Vantorel::FormShow() {
     // 10.
     if (Form_Settings) Form_Settings->LoadSettings();
     // 11.
-    Stub(L"LoadRecycleBin");
+    tools_->FirstShow();
     // 12.
-    if (cfg::Read(configIni_, cfg::WindowPosition))
-        SetBounds(cfg::Read(configIni_, cfg::MainFormLeft), cfg::Read(configIni_, cfg::MainFormTop), Width(),
-                  Height());
+    if (cfg::Read(configIni_, cfg::WindowPosition)) {
+        // A position on a monitor that is gone puts the window on the nearest one.
+        int left = cfg::Read(configIni_, cfg::MainFormLeft), top = cfg::Read(configIni_, cfg::MainFormTop);
+        RECT r = ui::KeepOnMonitor(RECT{left, top, left + Width(), top + Height()});
+        SetBounds(r.left, r.top, Width(), Height());
+    }
     // 13.
     if (Form_Settings && !Form_Settings->Edit_TitleEx->Text().empty())
         SetText(Text() + L" " + Form_Settings->Edit_TitleEx->Text());
@@ -756,8 +782,8 @@ void TForm_Vantorel::Button_SkinsClick() {
     SaveConfig();
 }
 
-void TForm_Vantorel::Button_RecClick() { Stub(L"TForm_Process.ShowRecycleBin"); }
-void TForm_Vantorel::Button_LogsClick() { Stub(L"TForm_Process.ShowLogViewer"); }
+void TForm_Vantorel::Button_RecClick() { tools_->Form().ShowRecycleBin(); }
+void TForm_Vantorel::Button_LogsClick() { tools_->Form().ShowLogViewer(); }
 void TForm_Vantorel::Button_SelectItemsClick() { Stub(L"TForm_Process.ShowShowListEditor"); }
 
 void TForm_Vantorel::Button_INIBACKClick() {

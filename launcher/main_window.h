@@ -19,6 +19,7 @@
 #include "launcher/command_message.h"
 #include "launcher/settings/settings_host.h"
 #include "launcher/store/item_store.h"
+#include "launcher/tools/tools_feature.h"
 #include "ui/app_menu.h"
 #include "ui/dialogs.h"
 #include "ui/extras.h"
@@ -91,6 +92,8 @@ public:
     bool WindowShown() const { return FWindowShown; }
     HWND PathEdit() const { return Edit_Path_ML->Handle(); }
     ItemStore& Store() { return *store_; }
+    // The tools window with the run log and the recycle bin.
+    ToolsFeature& Tools() { return *tools_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -267,6 +270,7 @@ private:
 
     std::wstring configFolder_;
     std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;

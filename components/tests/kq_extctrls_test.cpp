@@ -65,6 +65,56 @@ TEST(DateTimeNumber, DatePatterns) {
     }
 }
 
+// The pattern language with settings of our own, so that "/" and ":" show
+// the separators given and not a literal slash or colon.
+TEST(DateTimeNumber, PatternLettersWithGivenSettings) {
+    DateFormatSettings fs;
+    fs.DateSeparator = L".";
+    fs.TimeSeparator = L"h";
+    fs.ShortDateFormat = L"d/m/yy";
+    fs.LongDateFormat = L"dddd d mmmm yyyy";
+    fs.TimeAMString = L"上午";
+    for (int i = 0; i < 12; ++i) {
+        fs.ShortMonthNames[i] = L"M" + std::to_wstring(i + 1);
+        fs.LongMonthNames[i] = L"Month" + std::to_wstring(i + 1);
+    }
+    const wchar_t* days[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
+    for (int i = 0; i < 7; ++i) {
+        fs.ShortDayNames[i] = days[i];
+        fs.LongDayNames[i] = std::wstring(days[i]) + L"day";
+    }
+    const int64_t day = 3529424425LL / 86400;  // Wednesday 2 November 2011
+    struct Case {
+        const wchar_t *pattern, *want;
+    } cases[] = {
+        {L"yyyy/mm/dd", L"2011.11.02"},
+        {L"yy/m/d", L"11.11.2"},
+        {L"'a/b' yyyy", L"a/b 2011"},  // quoted text stays as it is
+        {L"mmm mmmm", L"M11 Month11"},
+        {L"ddd dddd", L"Wed Wedday"},
+        {L"ddddd", L"2.11.11"},
+        {L"dddddd", L"Wedday 2 Month11 2011"},
+        {L"c", L"2.11.11"},
+        {L"YYYY-MM-DD", L"2011-11-02"},
+        {L"hh:nn:ss.zzz", L"00h00h00.000"},
+        {L"h:mm", L"0h00"},       // m after an hour is minutes
+        {L"hh mm", L"00 00"},
+        {L"mm hh", L"11 00"},
+        {L"AM/PM am/pm a/p", L"AM am a"},
+        {L"ampm", L"上午"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDate(c.pattern, day, fs), c.want) << c.pattern;
+}
+
+// By default "/" is the user's own date separator.
+TEST(DateTimeNumber, SlashIsTheUsersDateSeparator) {
+    FormatRestore restore;
+    wchar_t sep[8] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, sep, 8);
+    SetDefaultDateFormat(L"yyyy/mm/dd");
+    EXPECT_EQ(SecondsToDateStr(3529424425LL), std::wstring(L"2011") + sep + L"11" + sep + L"02");
+}
+
 TEST(DateTimeNumber, NowMatchesLocalClock) {
     SYSTEMTIME t;
     GetLocalTime(&t);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "kq_fileinfo.h"
 #include "kq_test_util.h"
@@ -29,9 +30,84 @@ TEST(FileInfo, ChineseVersionStringsOfTheFirstTranslation) {
     EXPECT_EQ(info.SubBlock(), L"\\StringFileInfo\\080404B0\\Comments");
     EXPECT_EQ(info.FileSize(), TkqFileInfo::FileSizeText(Fixture()));
     EXPECT_TRUE(rt::EndsWith(info.FileSize(), L"   KB")) << rt::ToUtf8(info.FileSize());
-    EXPECT_FALSE(info.CeartedTime().empty());
-    EXPECT_FALSE(info.ModifiedTime().empty());
-    EXPECT_FALSE(info.AccessedTime().empty());
+}
+
+// The three times of a file as the user's locale writes them, read straight
+// from the file's handle: short date, a blank, long time.
+std::wstring TimeText(const FILETIME& utc) {
+    FILETIME local;
+    SYSTEMTIME st;
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToSystemTime(&local, &st);
+    wchar_t date[128] = L"", time[128] = L"";
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, 128);
+    return std::wstring(date) + L" " + time;
+}
+
+FILETIME At(WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s) {
+    SYSTEMTIME st{y, mo, 0, d, h, mi, s, 0};
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    return ft;
+}
+
+// A copy of the fixture with a last-write time far back and a last-access
+// time an hour ago, in whole seconds, so that a swapped kind shows.
+class FileTimes : public testing::Test {
+protected:
+    void SetUp() override {
+        path = tmp.path + L"版本.dll";
+        ASSERT_TRUE(CopyFileW(Fixture().c_str(), path.c_str(), FALSE));
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER a{{now.dwLowDateTime, now.dwHighDateTime}};
+        a.QuadPart = (a.QuadPart / 10000000ULL - 3600) * 10000000ULL;
+        FILETIME access{a.LowPart, a.HighPart}, write = At(2020, 5, 6, 7, 8, 9);
+        HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(SetFileTime(h, nullptr, &access, &write));
+        CloseHandle(h);
+    }
+    void ExpectTimesOf(const TkqFileInfo& info) {
+        FILETIME c, a, w;
+        HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(GetFileTime(h, &c, &a, &w));
+        CloseHandle(h);
+        ASSERT_NE(TimeText(w), TimeText(a));
+        EXPECT_EQ(info.CeartedTime(), TimeText(c));
+        EXPECT_EQ(info.ModifiedTime(), TimeText(w));
+        EXPECT_EQ(info.AccessedTime(), TimeText(a));
+    }
+    kqtest::TempFolder tmp;
+    std::wstring path;
+};
+
+TEST_F(FileTimes, TimeTextsAreTheFileTimesInTheUsersFormat) {
+    TkqFileInfo info;
+    info.SetFileName(path);
+    ASSERT_EQ(info.FileVersion(), L"1.0.3.27");
+    ExpectTimesOf(info);
+}
+
+// A version resource that is there but cannot be read leaves the version
+// strings empty; the size and the times are still filled.
+TEST_F(FileTimes, UnreadableVersionResourceStillGivesSizeAndTimes) {
+    auto saved = TkqFileInfo::ReadVersionResource;
+    TkqFileInfo::ReadVersionResource = [](const std::wstring&, unsigned long, unsigned long, void*) {
+        return false;
+    };
+    TkqFileInfo info;
+    info.SetFileName(path);
+    TkqFileInfo::ReadVersionResource = saved;
+    EXPECT_EQ(info.CompanyName(), L"");
+    EXPECT_EQ(info.FileVersion(), L"");
+    EXPECT_EQ(info.Comments(), L"");
+    EXPECT_EQ(info.FileSize(), TkqFileInfo::FileSizeText(path));
+    EXPECT_NE(info.FileSize(), L"");
+    ExpectTimesOf(info);
 }
 
 TEST(FileInfo, FileWithoutVersionDataEmptiesEveryValue) {

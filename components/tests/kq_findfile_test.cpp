@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -256,42 +259,131 @@ TEST_F(FindfileTest, WorkerRaisesItsEventsOnTheUiThread) {
     EXPECT_FALSE(find.Searching());
 }
 
+namespace {
+// Threads of this process, counted from the system's snapshot.
+int ThreadsOfThisProcess() {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 te{};
+    te.dwSize = sizeof te;
+    int n = 0;
+    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
+        if (te.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+    CloseHandle(snap);
+    return n;
+}
+}  // namespace
+
+// The destructor ends the worker and waits for it: when it returns, the
+// worker's thread is gone, and no event was raised from the moment it began.
 TEST_F(FindfileTest, WorkerEndedByTheDestructorReportsNothing) {
-    for (int i = 0; i < 50; ++i) Write(L"sub\\f" + rt::IntToStr(i) + L".dll", 1);
-    int events = 0;
+    for (int d = 0; d < 20; ++d) {
+        CreateDirectoryW((root + L"d" + rt::IntToStr(d)).c_str(), nullptr);
+        for (int i = 0; i < 20; ++i) Write(L"d" + rt::IntToStr(d) + L"\\f" + rt::IntToStr(i) + L".dll", 1);
+    }
+    int during = 0;
+    bool destroying = false;
+    int matches = 0, lateEvents = 0;
     {
         TkqFindfile find;
-        find.OnFileMatch = [&](const TFileInfo&) { ++events; };
-        find.OnTerminate = [&](int, std::uint32_t) { ++events; };
+        find.OnFileMatch = [&](const TFileInfo&) {
+            ++matches;
+            lateEvents += destroying;
+        };
+        find.OnTerminate = [&](int, std::uint32_t) { lateEvents += 1000; };  // never: ended first
         find.Location = root;
         find.EnabledThread = true;
         find.Start();
-        rt::Application::Instance().ServeHandOvers();
+        // Let the worker get going: at least one match handed over.
+        for (int i = 0; i < 500 && matches == 0; ++i) {
+            rt::Application::Instance().ServeHandOvers();
+            Sleep(2);
+        }
+        ASSERT_GT(matches, 0);
+        ASSERT_LT(matches, 400) << "the worker finished before it could be ended";
+        during = ThreadsOfThisProcess();  // the worker among them
+        ASSERT_GT(during, 1);
+        destroying = true;
     }
-    int seen = events;
+    EXPECT_EQ(ThreadsOfThisProcess(), during - 1);  // the worker has ended
     for (int i = 0; i < 20; ++i) {
         rt::Application::Instance().ProcessMessages();
+        rt::Application::Instance().ServeHandOvers();
         Sleep(5);
     }
-    EXPECT_EQ(events, seen);
+    EXPECT_EQ(lateEvents, 0);
 }
 
-TEST_F(FindfileTest, LinkedFolderLoopIsNotFollowed) {
-    std::wstring loop = root + L"sub\\back";
-    if (!CreateSymbolicLinkW(loop.c_str(), root.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+// A search on the calling thread started while a worker runs ends the worker
+// first: only the new search reports, and the worker's result never lands.
+TEST_F(FindfileTest, SearchOnTheCallingThreadEndsARunningWorker) {
+    for (int i = 0; i < 300; ++i) Write(L"sub\\w" + rt::IntToStr(i) + L".dll", 1);
+    TkqFindfile find;
+    std::vector<std::wstring> ends;
+    int matches = 0, workerMatchesAfterSecond = 0;
+    bool secondStarted = false;
+    find.OnFileMatch = [&](const TFileInfo& info) {
+        ++matches;
+        if (secondStarted && info.FullPath.find(L"\\sub\\") != std::wstring::npos) ++workerMatchesAfterSecond;
+    };
+    find.OnTerminate = [&](int count, std::uint32_t) { ends.push_back(L"T:" + rt::IntToStr(count)); };
+    find.SetExtlist({L".dll"});
+    find.Location = root;
+    find.EnabledThread = true;
+    find.Start();
+    for (int i = 0; i < 500 && matches == 0; ++i) {
+        rt::Application::Instance().ServeHandOvers();
+        Sleep(2);
+    }
+    ASSERT_GT(matches, 0);
+    ASSERT_TRUE(find.Searching()) << "the worker finished before the second search";
+    find.EnabledThread = false;
+    find.Subfolders = false;
+    secondStarted = true;
+    find.Start();
+    EXPECT_FALSE(find.Searching());
+    for (int i = 0; i < 20; ++i) {
+        rt::Application::Instance().ServeHandOvers();
+        Sleep(5);
+    }
+    EXPECT_EQ(workerMatchesAfterSecond, 0);
+    EXPECT_EQ(ends, std::vector<std::wstring>{L"T:2"});
+    EXPECT_EQ(find.FileCount(), 2);
+    EXPECT_EQ(find.Fileslist().size(), 2u);
+}
+
+// Links to folders are followed; a folder met again through a link (here
+// the searched folder itself, and a second link to the same folder) is not
+// entered again.
+TEST_F(FindfileTest, LinkedFoldersAreFollowedOnce) {
+    kqtest::TempFolder other;
+    ASSERT_TRUE(kqtest::WriteBytes(other.path + L"e.dll", "e"));
+    std::wstring back = root + L"sub\\back", out = root + L"out", again = root + L"sub\\again";
+    std::wstring target = other.path.substr(0, other.path.size() - 1);
+    if (!CreateSymbolicLinkW(back.c_str(), root.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
         GTEST_SKIP() << "no folder links here";
-    DWORD attr = GetFileAttributesW(loop.c_str());
-    if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        RemoveDirectoryW(loop.c_str());
-        DeleteFileW(loop.c_str());
-        GTEST_SKIP() << "folder links are not reparse points here";
+    ASSERT_TRUE(CreateSymbolicLinkW(out.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY));
+    ASSERT_TRUE(CreateSymbolicLinkW(again.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY));
+    if (!rt::FileExists(out + L"\\e.dll")) {
+        for (auto* l : {&back, &out, &again}) RemoveDirectoryW(l->c_str());
+        GTEST_SKIP() << "folder links are not followed by this file system";
     }
     TkqFindfile find;
+    Recorder rec;
+    rec.Attach(find);
     find.SetExtlist({L".dll"});
     find.Location = root;
     find.Start();
-    EXPECT_EQ(find.FileCount(), 3);
-    RemoveDirectoryW(loop.c_str());
+    // a.dll, b.DLL, sub\d.dll, and e.dll once, through whichever link came first
+    EXPECT_EQ(find.FileCount(), 4);
+    int viaLinks = 0, backEntered = 0;
+    for (const auto& e : rec.events) {
+        viaLinks += e == L"F:" + out || e == L"F:" + again;
+        backEntered += e == L"F:" + back;
+    }
+    EXPECT_EQ(viaLinks, 1);
+    EXPECT_EQ(backEntered, 0);
+    for (auto* l : {&back, &out, &again}) RemoveDirectoryW(l->c_str());
 }
 
 TEST_F(FindfileTest, AnsiFormReportsAnsiPaths) {

@@ -2,9 +2,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <vector>
 
 #include "kq_processes.h"
+#include "ui/control.h"
+#include "ui/list_view.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -45,6 +48,22 @@ private:
     std::wstring path_;
 };
 
+// The size of a file as the file system tells it.
+uint32_t SizeOnDisk(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return data.nFileSizeLow;
+}
+
+// The size column's text of a program between 1 KB and 1 GB, written out
+// here: two decimals, two blanks, the unit.
+std::wstring SizeCell(uint32_t size) {
+    wchar_t buf[32];
+    if (size < 1048576) swprintf(buf, 32, L"%.2f  KB", size / 1024.0);
+    else swprintf(buf, 32, L"%.2f  MB", size / 1048576.0);
+    return buf;
+}
+
 std::vector<Listed> ListAll(TkqProcessList& lister, int* terminated = nullptr) {
     std::vector<Listed> all;
     lister.OnReadChang = [&](const std::wstring& n, const std::wstring& p, uint32_t pid, uint32_t base,
@@ -76,8 +95,8 @@ TEST(ProcessList, FindsHelperWithPathImageBaseAndSize) {
 #else
     EXPECT_EQ(found->base, 0x400000u);  // the helper is linked at the usual 32-bit base
 #endif
-    EXPECT_EQ(found->size, TkqProcessList::GetExeFileSize(helper.Path()));
-    EXPECT_GT(found->size, 0u);
+    EXPECT_EQ(found->size, SizeOnDisk(helper.Path()));
+    EXPECT_GT(found->size, 1024u);
     EXPECT_NE(found->handle, 0u);
 }
 
@@ -164,12 +183,80 @@ TEST(ProcessList, RowsUnderTheShownColumns) {
     ASSERT_GE(found, 0);
     EXPECT_EQ(cell(found, 0), L"proclist_helper.exe");
     EXPECT_TRUE(rt::SameText(cell(found, 1), helper.Path()));
-    EXPECT_EQ(cell(found, 3), TkqProcessList::FormatSize(TkqProcessList::GetExeFileSize(helper.Path())));
+    EXPECT_EQ(cell(found, 3), SizeCell(SizeOnDisk(helper.Path())));
 
     // A second refresh adds to the rows already there.
     lister.Refresh();
     EXPECT_EQ(SendMessageW(lv, LVM_GETITEMCOUNT, 0, 0), rows + terminated);
+    // The lister sees the window go by itself.
     DestroyWindow(lv);
-    lister.Notification(lv);
     EXPECT_EQ(lister.LV_Process(), nullptr);
+}
+
+// A list view destroyed by an event handler in the middle of a refresh is
+// forgotten at once: the refresh goes on without rows and touches no handle.
+TEST(ProcessList, ListViewDestroyedDuringARefreshIsForgotten) {
+    InitCommonControls();
+    HWND lv = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 600, 300, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(lv, nullptr);
+    TkqProcessList lister(nullptr);
+    lister.SetLV_Process(lv);
+    int seen = 0, terminated = -1;
+    HWND stillKnown = nullptr;
+    lister.OnReadChang = [&](const std::wstring&, const std::wstring&, uint32_t, uint32_t, uint32_t, uint32_t,
+                             int32_t) {
+        if (++seen == 1) {
+            DestroyWindow(lv);
+            stillKnown = lister.LV_Process();
+        }
+    };
+    lister.OnReadTerminate = [&](int32_t count) { terminated = count; };
+    lister.Refresh();
+    EXPECT_EQ(stillKnown, nullptr);
+    EXPECT_GT(seen, 1);
+    EXPECT_EQ(terminated, seen);
+    EXPECT_EQ(lister.LV_Process(), nullptr);
+}
+
+// Our own owner-data list view takes the rows and columns as they are shown.
+TEST(ProcessList, FillsOurOwnerDataListView) {
+    ui::InitUi();
+    HelperProcess helper;
+    ASSERT_NE(helper.Pid(), 0u);
+    auto form = std::make_unique<ui::Form>(L"TForm_ProcessListTest");
+    auto* view = new ui::ListView(form.get());
+    TkqProcessList lister(nullptr);
+    lister.SetShowImgBase(false);
+    lister.SetShowHandle(false);
+    lister.SetListView(view);
+    ASSERT_EQ(lister.ListView(), view);
+    EXPECT_EQ(lister.LV_Process(), view->Handle());
+    ASSERT_EQ(view->ColumnCount(), 4);
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < 4; ++i) titles.push_back(view->ColumnCaption(i));
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"名称", L"路径", L"PID", L"文件大小"}));
+    EXPECT_EQ(view->GetViewStyle(), ui::ViewStyle::Report);
+
+    int terminated = -1;
+    lister.OnReadTerminate = [&](int32_t count) { terminated = count; };
+    lister.Refresh();
+    ASSERT_GT(terminated, 0);
+    EXPECT_EQ(view->Count(), terminated);
+    EXPECT_EQ(ListView_GetItemCount(view->Handle()), terminated);  // what the control shows
+    int found = -1;
+    for (int r = 0; r < view->Count(); ++r)
+        if (view->SubItem(r, 2) == std::to_wstring(helper.Pid())) found = r;
+    ASSERT_GE(found, 0);
+    wchar_t shown[300] = {};
+    ListView_GetItemText(view->Handle(), found, 0, shown, 300);
+    EXPECT_STREQ(shown, L"proclist_helper.exe");
+    ListView_GetItemText(view->Handle(), found, 1, shown, 300);
+    EXPECT_TRUE(rt::SameText(shown, helper.Path()));
+    EXPECT_EQ(view->SubItem(found, 3), SizeCell(SizeOnDisk(helper.Path())));
+
+    delete view;  // the window goes with it: the lister forgets the view
+    EXPECT_EQ(lister.ListView(), nullptr);
+    EXPECT_EQ(lister.LV_Process(), nullptr);
+    lister.Refresh();  // nothing to write to, and no crash
 }

@@ -111,7 +111,8 @@ TEST_F(LabelTest, LinkFitsItsKind) {
     for (const auto& c : cases) EXPECT_EQ(TkqLabelLink::Fits(c.type, c.target), c.fits) << rt::ToUtf8(c.target);
 
     auto* link = new TkqLabelLink(form.get());
-    EXPECT_EQ(link->Link(), DefaultHomePage());
+    // the home page is the maker's server of the build setting
+    EXPECT_EQ(link->Link(), std::wstring(L"" VANTOREL_SERVER_URL) + L"/");
     link->SetLink(L"www.no-scheme.com");
     EXPECT_EQ(link->Link(), DefaultHomePage());  // refused: the old one stays
     link->SetLinkType(TyFolder);

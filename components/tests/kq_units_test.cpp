@@ -95,6 +95,23 @@ TEST(SplitString, AnsiFormGivesTheSamePieces) {
     }
 }
 
+// In GBK "讄" is D7 7C: its second byte is "|". The ANSI forms walk by
+// whole characters, so the character is never cut at that byte.
+TEST(SplitString, AnsiFormNeverCutsAGbkCharacterAtItsTrailByte) {
+    const std::string text = "\xD7\x7C|a\xD7\x7C|\x81\x7C";  // 讄|a讄|亅
+    ASSERT_EQ(rt::FromAnsi(text), L"\u8B84|a\u8B84|\u4E85");
+    TStringArrayA out;
+    SplitString(text, "|", out);
+    EXPECT_EQ(out, (TStringArrayA{"\xD7\x7C", "a\xD7\x7C", "\x81\x7C"}));
+    EXPECT_EQ(GetDelimitedField(text, "|", 1), "\xD7\x7C");
+    EXPECT_EQ(GetDelimitedField(text, "|", 2), "a\xD7\x7C");
+    EXPECT_EQ(GetDelimitedField(text, "|", 3), "\x81\x7C");
+    EXPECT_EQ(GetDelimitedField(text, "|", 4), "");
+    // a lone lead byte at the very end is kept as it is
+    SplitString(std::string("a|\xD7"), "|", out);
+    EXPECT_EQ(out, (TStringArrayA{"a", "\xD7"}));
+}
+
 TEST(SplitString, SecondCallReplacesTheFirstPieces) {
     TStringArray out;
     SplitString(L"a|b|c|d|e", L"|", out);

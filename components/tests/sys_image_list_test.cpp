@@ -37,6 +37,38 @@ TEST(SysImageList, ListViewShowsTheSystemSmallIconsAndLeavesThemAlive) {
     }
 }
 
+// A second attach to the same view (its style already shares image lists),
+// in either form, keeps the small system list; the list is the small one.
+TEST(SysImageList, SecondAttachToTheSameViewKeepsTheSmallSystemList) {
+    rt::Application::Instance().Initialize(L"test");
+    SHFILEINFOW info{};
+    auto small = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"c:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    auto large = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"c:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+    ASSERT_NE(small, nullptr);
+    HWND lv = MakeListView();
+    ASSERT_NE(lv, nullptr);
+    AttachSysImageList(lv);
+    const LONG_PTR style = GetWindowLongPtrW(lv, GWL_STYLE);
+    AttachSysImageListA(lv);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(lv, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), small);
+    EXPECT_EQ(GetWindowLongPtrW(lv, GWL_STYLE), style);
+    AttachSysImageList(lv);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(lv, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), small);
+    EXPECT_EQ(SendMessageW(lv, LVM_GETIMAGELIST, LVSIL_NORMAL, 0), 0);  // the large list is left alone
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(small, &cx, &cy));
+    EXPECT_EQ(cx, GetSystemMetrics(SM_CXSMICON));
+    if (large && large != small) {
+        int lx = 0, ly = 0;
+        ImageList_GetIconSize(large, &lx, &ly);
+        EXPECT_GT(lx, cx);
+    }
+    DestroyWindow(lv);
+    EXPECT_TRUE(ImageList_GetIconSize(small, &cx, &cy));
+}
+
 TEST(ShowFileProperties, ReturnsWithoutBlocking) {
     rt::Application::Instance().Initialize(L"test");
     const std::wstring dir = rt::MakeTempFolder(L"props");

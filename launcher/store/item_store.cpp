@@ -64,10 +64,6 @@ std::wstring CutExtension(std::wstring_view name) {
 
 std::wstring CheckName(std::wstring_view name) {
     if (name.empty()) return L"名称不能为空.";
-    // Readers skip keys holding a companion prefix anywhere: such an item or
-    // list would be written but never shown again.
-    for (std::wstring_view p : {L"A-", L"I-", L"N-", L"IL-"})
-        if (rt::Contains(name, p)) return L"名称不能包含 A-、I-、N- 或 IL-.";
     if (name.find_first_of(L"=\r\n") != std::wstring_view::npos)
         return L"名称不能包含 = 或换行符.";
     if (name.front() == L'[' || name.front() == L';') return L"名称不能以 [ 或 ; 开头.";
@@ -91,22 +87,24 @@ std::wstring ItemStore::DefaultFileName() { return rt::ProgramFolder() + L"Confi
 
 bool ItemStore::Save() { return ini_.UpdateFile(); }
 
-std::wstring ItemStore::CheckStorable(std::wstring_view text) const {
-    // An ANSI file turns characters outside its code page into "?".
-    if (ini_.Encoding() == rt::TextEncoding::Ansi && rt::FromAnsi(rt::ToAnsi(text)) != text)
-        return L"含有列表文件的编码无法保存的字符.";
-    return {};
-}
-
 std::wstring ItemStore::CheckItemName(std::wstring_view name) const {
     std::wstring w = CheckName(name);
-    return w.empty() ? CheckStorable(name) : w;
+    if (!w.empty()) return w;
+    // A list section's reader skips keys holding "A-" or "I-" anywhere, and
+    // the recycle bin skips "IL-": such an item would be written but never
+    // shown again. "N-" hides nothing there.
+    for (std::wstring_view p : {L"A-", L"I-", L"IL-"})
+        if (rt::Contains(name, p)) return L"名称不能包含 A-、I- 或 IL-.";
+    return {};
 }
 
 std::wstring ItemStore::CheckListName(std::wstring_view name) const {
     if (name.empty()) return L"列表名称不能为空.";
-    std::wstring w = CheckItemName(name);
+    std::wstring w = CheckName(name);
     if (!w.empty()) return w;
+    // A category section's reader skips keys holding "I-" or "N-" anywhere.
+    for (std::wstring_view p : {L"I-", L"N-"})
+        if (rt::Contains(name, p)) return L"列表名称不能包含 I- 或 N-.";
     for (std::wstring_view fixed : {L"Application", L"Web", L"Directory", L"AddList", L"Recycle"})
         if (rt::SameText(name, fixed))
             return L"列表名称不能使用 Application、Web、Directory、AddList、Recycle.";
@@ -188,8 +186,6 @@ bool ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstring_view
     if (section.empty()) return false;
     std::wstring w = CheckListName(list);
     if (w.empty()) w = CheckValue(note);
-    if (w.empty()) w = CheckStorable(note);
-    if (w.empty() && Exists(iconFile)) w = CheckStorable(iconFile);
     if (!w.empty()) return Refuse(w);
     std::wstring name(list);
     ini_.WriteString(section, name, name);
@@ -215,7 +211,6 @@ int ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path,
     for (std::wstring_view v : {std::wstring_view(path), argument,
                                 icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
-        if (w.empty()) w = CheckStorable(v);
     }
     if (!w.empty()) return Refuse(w), 0;
 
@@ -247,7 +242,6 @@ int ItemStore::AddWebItem(std::wstring_view list, std::wstring_view name,
     for (std::wstring_view v : {address, hasBrowser ? std::wstring_view(browser) : std::wstring_view(),
                                 icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
-        if (w.empty()) w = CheckStorable(v);
     }
     if (!w.empty()) return Refuse(w), 0;
 
@@ -272,7 +266,6 @@ int ItemStore::AddDirItem(std::wstring_view list, std::wstring_view name, std::w
     std::wstring w = list.empty() ? L"请选择添加到的列表." : CheckItemName(name);
     for (std::wstring_view v : {folder, icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
-        if (w.empty()) w = CheckStorable(v);
     }
     if (!w.empty()) return Refuse(w), 0;
 

@@ -49,8 +49,10 @@ bool IsRecycleKey(std::wstring_view key);  // neither "I-", "A-" nor "IL-"
 std::wstring CutExtension(std::wstring_view name);
 
 // The rules every new item or list name must meet so that the file keeps it
-// and the readers show it again. Returns the warning to show, empty when the
-// name is fine. Names already in a file are never checked.
+// as a key of its own. Returns the warning to show, empty when the name is
+// fine. Names already in a file are never checked. The companion prefixes a
+// reader skips differ for items and lists: see ItemStore::CheckItemName and
+// CheckListName.
 std::wstring CheckName(std::wstring_view name);
 // Values (paths, addresses, arguments, icon files) must stay on their line.
 std::wstring CheckValue(std::wstring_view value);
@@ -162,7 +164,6 @@ public:
 
 private:
     bool Refuse(const std::wstring& warning);
-    std::wstring CheckStorable(std::wstring_view text) const;
     void Log(std::wstring_view category, const std::wstring& text);
     std::wstring DefaultBrowser() const;
 

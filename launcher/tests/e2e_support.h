@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,50 @@ inline HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* ca
         if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) return nullptr;
     }
     return nullptr;
+}
+
+// Polls until done() or the time is up; done()'s last answer.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (done()) return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+inline HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND h : FindWindows(pid, className, caption))
+            if (IsWindowVisible(h)) {
+                found = h;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+struct ChildQuery {
+    const wchar_t* text;
+    HWND found = nullptr;
+};
+
+inline BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (wcscmp(text, q->text) == 0) {
+        q->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+inline HWND FindChild(HWND parent, const wchar_t* text) {
+    ChildQuery q{text};
+    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
+    return q.found;
 }
 
 inline BOOL CALLBACK CollectStaticText(HWND h, LPARAM p) {

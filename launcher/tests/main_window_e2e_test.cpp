@@ -16,49 +16,6 @@ namespace {
 
 using namespace e2e;
 
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
-HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
-    HWND found = nullptr;
-    WaitUntil([&] {
-        for (HWND h : FindWindows(pid, className, caption))
-            if (IsWindowVisible(h)) {
-                found = h;
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
-
-struct ChildQuery {
-    const wchar_t* text;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
-    auto* q = reinterpret_cast<ChildQuery*>(p);
-    wchar_t text[256] = {};
-    GetWindowTextW(h, text, 256);
-    if (wcscmp(text, q->text) == 0) {
-        q->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindChild(HWND parent, const wchar_t* text) {
-    ChildQuery q{text};
-    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
 std::wstring ReadText(const std::wstring& path) {
     std::string bytes;
     if (!rt::ReadFileBytes(path, bytes)) return L"";

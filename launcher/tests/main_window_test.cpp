@@ -10,6 +10,7 @@
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
+#include "runtime/text.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
@@ -181,6 +182,79 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
     EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
     EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 31);
+}
+
+// Every tray entry that does something, clicked as the menu would: what
+// each one then did (a page opened, a dialog asked for, a program started,
+// the exit sequence run), and that it did nothing else.
+TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
+    Open();
+    WriteFile(folder_ + L"Help.exe", L"x");
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+    struct Case {
+        ui::MenuItem* item;
+        const wchar_t* opened;  // a file or page handed to the shell, or empty
+        const wchar_t* dialog;  // the caption of the dialog asked for, or empty
+        const wchar_t* stub;    // a part not built here, or empty
+        bool exits;
+    } cases[] = {
+        {window_->WindowSet1, L"", L"主程序设置", L"", false},
+        {window_->Floading1, L"", L"悬浮窗设置", L"", false},
+        {window_->MenuHome1, L"http://www.vantorel.com/", L"", L"", false},
+        {window_->MenuBreak1, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
+        {window_->About1, L"", L"", L"Form_About.ShowModal", false},
+        {window_->Demo1, L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
+        {window_->Chm1, L"Help.exe", L"", L"", false},
+        {window_->Exit1, L"", L"", L"", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        SCOPED_TRACE(rt::ToUtf8(c.item->Caption()));
+        rt::ShellSeam::Disarm();
+        rt::ShellSeam::Arm();
+        rt::ModalSeam::Disarm();
+        rt::ModalSeam::Arm();
+        rt::ModalSeam::Push(IDCANCEL);
+        size_t stubs = window_->StubCalls().size();
+        size_t exits = exitCodes_.size();
+        c.item->Click();
+        Pump();
+        auto calls = rt::ShellSeam::Calls();
+        if (*c.opened) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_TRUE(rt::EndsWith(calls[0].file, c.opened)) << rt::ToUtf8(calls[0].file);
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        auto requests = rt::ModalSeam::Requests();
+        if (*c.dialog) {
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].caption, c.dialog);
+        } else {
+            EXPECT_TRUE(requests.empty());
+        }
+        if (*c.stub) {
+            ASSERT_EQ(window_->StubCalls().size(), stubs + 1);
+            EXPECT_EQ(window_->StubCalls().back(), c.stub);
+        }
+        EXPECT_EQ(exitCodes_.size(), exits + (c.exits ? 1 : 0));
+    }
+    SetCurrentDirectoryW(old);
+    // the hide entry toggles the window (its captions: below)
+    EXPECT_FALSE(window_->TrayIcon->Visible());  // the exit sequence took the icon away
+}
+
+// A position saved on a monitor that is gone puts the window on the nearest
+// one, with its saved size.
+TEST_F(MainWindowTest, SavedPositionOffEveryMonitorComesBackOnOne) {
+    WriteFile(folder_ + L"Config.ini",
+              L"[Settings]\r\nWindowPosition=1\r\nMainFormLeft=-30000\r\nMainFormTop=-30000\r\n");
+    Open();
+    RECT r;
+    GetWindowRect(window_->Handle(), &r);
+    EXPECT_NE(MonitorFromRect(&r, MONITOR_DEFAULTTONULL), nullptr) << r.left << "," << r.top;
 }
 
 TEST_F(MainWindowTest, CloseRequestsHideToTheTrayAndNeverEnd) {
@@ -389,8 +463,6 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
                           Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
                           Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
                           Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
-                          Case{vr::kCmdRec, L"TForm_Process.ShowRecycleBin"},
-                          Case{vr::kCmdLogs, L"TForm_Process.ShowLogViewer"},
                           Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
                           Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
@@ -421,6 +493,14 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].caption, L"主程序设置");
     EXPECT_EQ(requests[1].caption, L"悬浮窗设置");
+    // The recycle bin and the log open the tools window modally.
+    const size_t asked = rt::ModalSeam::Requests().size();
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRec, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdLogs, 0);
+    auto shown = rt::ModalSeam::Requests();
+    ASSERT_EQ(shown.size(), asked + 2);
+    EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
+    EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
 }
 
 TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
@@ -459,6 +539,13 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
     EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
     EXPECT_EQ(root.Item(2)->Caption(), L"目录分类");
+    // each entry opens the whole-category view
+    for (int i = 0; i < root.Count(); ++i) {
+        size_t before = window_->StubCalls().size();
+        root.Item(i)->Click();
+        ASSERT_EQ(window_->StubCalls().size(), before + 1) << i;
+        EXPECT_EQ(window_->StubCalls().back(), L"ViewWholeCategory");
+    }
 }
 
 TEST_F(MainWindowTest, SkinChoiceStoresTheChosenFile) {

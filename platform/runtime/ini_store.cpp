@@ -118,7 +118,12 @@ bool IniStore::Load() {
 
 bool IniStore::UpdateFile() const {
     if (fileName_.empty()) return false;
-    return WriteFileAtomic(fileName_, EncodeText(GetText(), encoding_));
+    std::wstring text = GetText();
+    // A character the ANSI code page cannot hold would be saved as "?":
+    // such a file becomes UTF-16 LE with a byte-order mark, which both this
+    // reader and the system's profile functions read, and stays so.
+    if (encoding_ == TextEncoding::Ansi && !FitsAnsi(text)) encoding_ = TextEncoding::Utf16LE;
+    return WriteFileAtomic(fileName_, EncodeText(text, encoding_));
 }
 
 IniStore::Section* IniStore::Find(std::wstring_view name) {
@@ -279,11 +284,10 @@ void IniStore::SetText(std::wstring_view text) {
 
         std::wstring t = Trim(line);
         if (t.empty() || t[0] == L';') continue;  // blank lines and comments
-        if (t[0] == L'[') {
-            size_t close = t.rfind(L']');
-            std::wstring name = Trim(close == std::wstring::npos || close == 0
-                                         ? std::wstring_view(t).substr(1)
-                                         : std::wstring_view(t).substr(1, close - 1));
+        // Only a line that both begins with "[" and ends with "]" opens a
+        // section; "[x" or "[x] ;note" is read as a key line.
+        if (t.size() >= 2 && t.front() == L'[' && t.back() == L']') {
+            std::wstring name = Trim(std::wstring_view(t).substr(1, t.size() - 2));
             cur = Find(name);  // a repeated section merges into the first
             if (!cur) {
                 sections_.push_back(Section{name, {}});
@@ -299,8 +303,10 @@ void IniStore::SetText(std::wstring_view text) {
         if (eq == std::wstring::npos) {
             key = t;
         } else {
+            // The blanks on both sides of the first "=" are dropped: a
+            // hand-edited "Browser = C:\x.exe" reads as "C:\x.exe".
             key = Trim(std::wstring_view(t).substr(0, eq));
-            value = t.substr(eq + 1);
+            value = Trim(std::wstring_view(t).substr(eq + 1));
         }
         bool dup = false;  // the first key of a name wins
         std::wstring folded = FoldKey(key);

@@ -2,7 +2,8 @@
 // In-memory INI file. Sections and keys keep their order; names compare
 // without regard to case. A file is read in the encoding its byte-order mark
 // names (UTF-8, UTF-16 LE/BE) or in the ANSI code page, and written back in
-// the same encoding.
+// the same encoding; an ANSI file that gets a character its code page cannot
+// hold is written from then on as UTF-16 LE with a byte-order mark.
 //
 // Duplicates in a file: sections of the same name merge into the first one;
 // within a section the first key of a name wins and later ones are dropped.
@@ -40,6 +41,7 @@ public:
     // Reloads from FileName(); false (and an empty store) when unreadable.
     bool Load();
     // Writes the whole store to FileName(); false when the write failed.
+    // May switch Encoding() from Ansi to Utf16LE (see above).
     bool UpdateFile() const;
 
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
@@ -76,7 +78,8 @@ private:
     const Section* Find(std::wstring_view name) const;
 
     std::wstring fileName_;
-    TextEncoding encoding_ = TextEncoding::Ansi;
+    // Mutable: writing may widen an ANSI file (see UpdateFile).
+    mutable TextEncoding encoding_ = TextEncoding::Ansi;
     std::vector<Section> sections_;
 };
 

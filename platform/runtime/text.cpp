@@ -28,6 +28,8 @@ std::string Narrow(std::wstring_view s, unsigned codePage) {
 
 std::wstring FromAnsi(std::string_view s) { return Widen(s, CP_ACP); }
 std::string ToAnsi(std::wstring_view s) { return Narrow(s, CP_ACP); }
+bool FitsAnsi(std::wstring_view s) { return FromAnsi(ToAnsi(s)) == s; }
+
 std::wstring FromUtf8(std::string_view s) { return Widen(s, CP_UTF8); }
 std::string ToUtf8(std::wstring_view s) { return Narrow(s, CP_UTF8); }
 

@@ -12,6 +12,9 @@ std::string Narrow(std::wstring_view s, unsigned codePage);
 
 std::wstring FromAnsi(std::string_view s);
 std::string ToAnsi(std::wstring_view s);
+// True when the ANSI code page holds every character of s (no "?" and no
+// best-fit look-alike on the way through it).
+bool FitsAnsi(std::wstring_view s);
 std::wstring FromUtf8(std::string_view s);
 std::string ToUtf8(std::wstring_view s);
 

@@ -774,24 +774,42 @@ void Form::RunFirstShow() {
     if (OnFirstShow) OnFirstShow(*this);
 }
 
+RECT FitRectInto(RECT r, const RECT& area) {
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    LONG x = std::max(area.left, std::min(r.left, area.right - w));
+    LONG y = std::max(area.top, std::min(r.top, area.bottom - h));
+    return RECT{x, y, x + w, y + h};
+}
+
+RECT KeepOnMonitor(const RECT& r) {
+    if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return r;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi)) return r;
+    return FitRectInto(r, mi.rcWork);
+}
+
+RECT MonitorWorkArea(HWND window) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &mi);
+    return mi.rcWork;
+}
+
 void Form::PlaceForShowing(HWND owner) {
     if (placed_) return;
     placed_ = true;
     if (Position == FormPosition::Default || Position == FormPosition::Designed) return;
-    RECT area;
-    if (Position == FormPosition::OwnerCenter && owner && IsWindowVisible(owner)) {
-        GetWindowRect(owner, &area);
-    } else {
-        MONITORINFO mi{};
-        mi.cbSize = sizeof(mi);
-        GetMonitorInfoW(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
-        area = mi.rcWork;
-    }
+    if (!owner) owner = GetWindow(hwnd_, GW_OWNER);
+    // The monitor of the owner, or of this form when it has none.
+    RECT work = MonitorWorkArea(owner ? owner : hwnd_);
+    RECT area = work;
+    if (Position == FormPosition::OwnerCenter && owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
     int w = Width(), h = Height();
     int x = area.left + ((area.right - area.left) - w) / 2;
     int y = area.top + ((area.bottom - area.top) - h) / 2;
-    SetWindowPos(hwnd_, nullptr, std::max<int>(x, 0), std::max<int>(y, 0), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT placed = FitRectInto(RECT{x, y, x + w, y + h}, work);
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetVisible(bool v) {

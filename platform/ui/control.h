@@ -201,6 +201,17 @@ private:
     Control* pressedChild_ = nullptr;
 };
 
+// Placing windows on the monitors there are (the virtual screen may reach
+// into negative coordinates: nothing is clamped to 0).
+// r moved, keeping its size, to lie inside area as far as it fits; a rect
+// larger than area starts at area's left or top edge.
+RECT FitRectInto(RECT r, const RECT& area);
+// r as it is when it shows on some monitor; otherwise fitted into the work
+// area of the monitor nearest to it.
+RECT KeepOnMonitor(const RECT& r);
+// The work area of the monitor a window is on (the nearest one).
+RECT MonitorWorkArea(HWND window);
+
 enum class BorderStyle { Sizeable, Dialog, Single, None, ToolWindow, SizeToolWindow };
 enum class FormPosition { Default, ScreenCenter, OwnerCenter, Designed };
 

@@ -43,7 +43,13 @@ SpeedButton::SpeedButton(Control* parent, int imageIndex, const std::wstring& hi
 }
 
 SpeedButton::~SpeedButton() {
-    if (hot_ && SharedSkinHint().Text() == hint_) SharedSkinHint().Hide();
+    if (hot_ && SharedSkinHint().Text() == SkinHintText()) SharedSkinHint().Hide();
+}
+
+std::wstring SpeedButton::SkinHintText() const {
+    Ribbon* r = RibbonOf(this);
+    if (!r || r->HintTitle.empty()) return hint_;
+    return r->HintTitle + L"\n" + hint_;
 }
 
 void SpeedButton::SetImageIndex(int i) {
@@ -60,11 +66,11 @@ ImageList* SpeedButton::DrawImages() const {
 }
 
 void SpeedButton::MouseCame() {
-    if (ShowSkinHint && !hint_.empty() && !down_) SharedSkinHint().ShowAtCursor(hint_);
+    if (ShowSkinHint && !hint_.empty() && !down_) SharedSkinHint().ShowAtCursor(SkinHintText());
 }
 
 void SpeedButton::MouseWent() {
-    if (ShowSkinHint && SharedSkinHint().Text() == hint_) SharedSkinHint().Hide();
+    if (ShowSkinHint && SharedSkinHint().Text() == SkinHintText()) SharedSkinHint().Hide();
 }
 
 void SpeedButton::PressStarted() { SharedSkinHint().Hide(); }

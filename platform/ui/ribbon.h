@@ -35,6 +35,9 @@ public:
     // Shows Hint() in the shared skin hint while the mouse is over it.
     bool ShowSkinHint = true;
     UINT Command() const;
+    // The text of that hint: the ribbon's hint title, when it has one, on a
+    // line above the button's own hint.
+    std::wstring SkinHintText() const;
 
 protected:
     void PaintBackground(HDC dc, const RECT& r) override;
@@ -97,6 +100,8 @@ public:
     // (16 px logical); not owned.
     ImageList* Images = nullptr;
     ImageList* SmallImages = nullptr;
+    // Title line of every speed button's hint; empty for none.
+    std::wstring HintTitle;
 
     RibbonPage* AddPage(const std::wstring& caption);
     int PageCount() const { return static_cast<int>(pages_.size()); }

@@ -56,7 +56,8 @@ TEST(ConfigIniTest, TheDefaultsOfTheKeyTables) {
         EXPECT_TRUE(cfg::Read(empty, *k)) << rt::ToUtf8(k->name);
     // View: exactly one style and one arrangement are on by default.
     EXPECT_TRUE(cfg::Read(empty, cfg::ViewLargeIcon));
-    EXPECT_FALSE(cfg::Read(empty, cfg::ViewSmallIcon) || cfg::Read(empty, cfg::ViewReport));
+    EXPECT_FALSE(cfg::Read(empty, cfg::ViewSmallIcon));
+    EXPECT_FALSE(cfg::Read(empty, cfg::ViewReport));
     EXPECT_TRUE(cfg::Read(empty, cfg::ViewTop));
     EXPECT_FALSE(cfg::Read(empty, cfg::ViewLeft));
     EXPECT_EQ(cfg::Read(empty, cfg::ViewRibbonRollup), 19);

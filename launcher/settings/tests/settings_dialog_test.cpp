@@ -254,7 +254,7 @@ TEST_F(SettingsDialogTest, CancelledBrowseAndEmptyTitleChangeNothing) {
     form->Edit_TitleEx->SetText(L"");
     form->Button_SaveDiyTitleClick();
     EXPECT_EQ(form->Edit_Browse->Text(), before);
-    EXPECT_TRUE(host.calls.size() == 1 && host.calls[0] == L"StartMonitoring");
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});
     EXPECT_EQ(FileNow().GetText(), L"[Settings]\r\nTitleEx=旧\r\n\r\n");
 }
 
@@ -285,6 +285,64 @@ TEST_F(SettingsDialogTest, BoxesSetInCodeAfterTheLoadActAsClicks) {
     form->Check_Monitor_Desktop->SetChecked(false);
     form->Check_Monitor_Desktop->SetChecked(true);
     EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"HXShowOrHide(0)", L"ExitMonitoring", L"StartMonitoring"}));
+}
+
+// Every box and sound field of the dialog: one user action each, and the
+// key and value the file then holds. Boxes start from their defaults, so a
+// click writes the opposite value.
+TEST_F(SettingsDialogTest, EveryBoxAndSoundFieldReachesItsKey) {
+    Open(L"");
+    Load();
+    struct BoxCase {
+        ui::CheckBox* box;
+        const wchar_t* key;
+    } boxes[] = {
+        {form->Check_WindowSize, L"WindowSize"},
+        {form->Check_WindowLT, L"WindowPosition"},
+        {form->Check_ExecuteAutoHide, L"ExecuteAutoHide"},
+        {form->Check_DbClick, L"DbClick"},
+        {form->Check_Monitor_Desktop, L"MonitorDesktop"},
+        {form->Check_EnableRecycleBin, L"EnableRecycleBin"},
+        {form->Check_WriteLog, L"Log"},
+        {form->Check_Update, L"CheckUpdate"},
+        {form->Check_EnabledHX, L"EnabledHX"},
+        {form->Check_FMOD, L"fsStayOnTop"},
+        {form->Check_FWindowLT, L"RecordFloating_LT"},
+        {form->Check_SHOWFL, L"ShowFloating"},
+    };
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(rt::ToUtf8(c.key));
+        ASSERT_NE(c.box, nullptr);
+        if (!c.box->Enabled()) c.box->SetEnabled(true);
+        bool before = c.box->Checked();
+        Click(*c.box);
+        EXPECT_EQ(c.box->Checked(), !before);
+        EXPECT_EQ(FileNow().ReadString(L"Settings", c.key, L"missing"), before ? L"0" : L"1");
+        Click(*c.box);
+        EXPECT_EQ(FileNow().ReadString(L"Settings", c.key, L"missing"), before ? L"1" : L"0");
+    }
+
+    struct SoundCase {
+        ui::ButtonEdit* field;
+        const wchar_t* key;
+    } sounds[] = {
+        {form->Edit_WAVM, L"MenuWav"},
+        {form->Edit_WAVS, L"HCWav"},
+        {form->Edit_MNWAV, L"MTWav"},
+    };
+    for (const auto& c : sounds) {
+        SCOPED_TRACE(rt::ToUtf8(c.key));
+        std::wstring wav = folder + c.key + L".wav";
+        Touch(wav);
+        rt::ModalSeam::Push(IDOK, wav);
+        c.field->BrowseButton().Click();
+        EXPECT_TRUE(rt::SameText(FileNow().ReadString(L"Settings", c.key, L""), wav));
+        EXPECT_TRUE(rt::SameText(c.field->Text(), wav));
+    }
+    // each key of its own: no box or field wrote another's key
+    rt::IniStore back = FileNow();
+    EXPECT_TRUE(rt::SameText(back.ReadString(L"Settings", L"MenuWav", L""), folder + L"MenuWav.wav"));
+    EXPECT_TRUE(rt::SameText(back.ReadString(L"Settings", L"HCWav", L""), folder + L"HCWav.wav"));
 }
 
 TEST_F(SettingsDialogTest, StartWithWindowsRewritesTheFileAndShowsTheRealState) {

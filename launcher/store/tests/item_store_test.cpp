@@ -230,10 +230,9 @@ TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
         int kind;  // 1 app, 2 web, 3 dir
         std::wstring name, warning;
     } cases[] = {
-        {1, L"TOOL-I-1", L"名称不能包含 A-、I-、N- 或 IL-."},
-        {2, L"x-A-y", L"名称不能包含 A-、I-、N- 或 IL-."},
-        {3, L"N-z", L"名称不能包含 A-、I-、N- 或 IL-."},
-        {3, L"IL-q", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {1, L"TOOL-I-1", L"名称不能包含 A-、I- 或 IL-."},
+        {2, L"x-A-y", L"名称不能包含 A-、I- 或 IL-."},
+        {3, L"IL-q", L"名称不能包含 A-、I- 或 IL-."},
         {1, L"", L"名称去掉扩展名后为空."},  // the file name .bashrc
         {2, L".bashrc", L"名称去掉扩展名后为空."},
         {2, L"", L"名称不能为空."},
@@ -243,7 +242,6 @@ TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
         {1, L"[x", L"名称不能以 [ 或 ; 开头."},
         {3, L";x", L"名称不能以 [ 或 ; 开头."},
         {3, L" x", L"名称首尾不能有空格."},
-        {3, L"ก", L"含有列表文件的编码无法保存的字符."},  // no such character in cp936
     };
     for (auto& c : cases) {
         auto s = Open();
@@ -262,15 +260,49 @@ TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
     EXPECT_TRUE(log.rows.empty());
 }
 
-TEST_F(ItemStoreTest, ValuesMustStayOnTheirLineAndInTheCodePage) {
+// "N-" marks a list's note in a category section only: in a list section it
+// hides nothing, so an item may carry it and is shown again.
+TEST_F(ItemStoreTest, ItemNamesWithNDashAreKeptAndShown) {
+    for (std::wstring name : {L"VPN-客户端", L"N-z"}) {
+        auto s = Open();
+        EXPECT_EQ(s->AddDirItem(L"软件", name, folder, L"", &rows), 11) << name;
+        EXPECT_EQ(s->LastWarning(), L"") << name;
+        ItemStore again(file);
+        EXPECT_EQ(again.Items(L"软件"), std::vector<std::wstring>{name});
+        rows.rows.clear();
+    }
+}
+
+TEST_F(ItemStoreTest, ValuesMustStayOnTheirLine) {
     auto s = Open();
     EXPECT_EQ(s->AddWebItem(L"软件", L"n", L"http://a/\r\nx=y", L"", &rows, L""), 0);
     EXPECT_EQ(s->LastWarning(), L"路径或参数不能包含换行符.");
-    EXPECT_EQ(s->AddAppItem(L"软件", app, L"ก", L"", &rows, L"n"), 0);
-    EXPECT_EQ(s->LastWarning(), L"含有列表文件的编码无法保存的字符.");
     EXPECT_TRUE(s->Items(L"软件").empty());
+}
 
-    // a Unicode file takes every character
+// cp936 has no Thai letter: the ANSI file becomes UTF-16 LE with a mark
+// instead of saving "?", and stays so when the letter is gone again.
+TEST_F(ItemStoreTest, ACharacterOutsideTheCodePageTurnsTheFileToUtf16) {
+    auto s = Open();
+    ASSERT_EQ(s->AddAppItem(L"软件", app, L"-t ก", L"", nullptr, L"泰ก"), 0);
+    EXPECT_EQ(s->LastWarning(), L"");
+    std::wstring text = L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n泰ก=" + app +
+                        L"\r\nA-泰ก=-t ก\r\n\r\n";
+    EXPECT_EQ(Bytes(file), rt::EncodeText(text, rt::TextEncoding::Utf16LE));
+
+    // the system's profile functions read the same file
+    wchar_t buf[MAX_PATH] = {};
+    GetPrivateProfileStringW(L"软件", L"A-泰ก", L"missing", buf, MAX_PATH, file.c_str());
+    EXPECT_STREQ(buf, L"-t ก");
+
+    ItemStore again(file);
+    EXPECT_EQ(again.FListsIni().Encoding(), rt::TextEncoding::Utf16LE);
+    EXPECT_EQ(again.ItemArgument(L"软件", L"泰ก"), L"-t ก");
+    ASSERT_TRUE(again.DeleteItem(L"软件", again.Item(L"软件", L"泰ก"), L""));
+    EXPECT_EQ(Bytes(file), rt::EncodeText(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n\r\n",
+                                          rt::TextEncoding::Utf16LE));
+
+    // a Unicode file of another kind keeps its own encoding
     auto u = Open(L"", rt::TextEncoding::Utf8Bom);
     EXPECT_EQ(u->AddDirItem(L"L", L"ก", folder, L"", nullptr), 0);
     EXPECT_EQ(u->LastWarning(), L"");
@@ -297,7 +329,11 @@ TEST_F(ItemStoreTest, ListNames) {
         {L"tools", L"该列表名称已存在."},
         {L"网址", L"该列表名称已存在."},
         {L"note", L""},  // a note is no list
-        {L"a-N-b", L"名称不能包含 A-、I-、N- 或 IL-."},
+        {L"a-N-b", L"列表名称不能包含 I- 或 N-."},
+        {L"VPN-客户端", L"列表名称不能包含 I- 或 N-."},
+        {L"x-I-y", L"列表名称不能包含 I- 或 N-."},
+        {L"x-A-y", L""},  // "A-" hides nothing in a category section
+        {L"IL-x", L""},
         {L"a=b", L"名称不能包含 = 或换行符."},
     };
     for (auto& c : cases) EXPECT_EQ(s->CheckListName(c.name), c.warning) << c.name;

@@ -85,6 +85,41 @@ TEST_F(IniFile, MissingFileIsWrittenInAnsi) {
     EXPECT_EQ(Get(), "[Application]\r\n\xC8\xED\xBC\xFE=\xC8\xED\xBC\xFE\r\n\r\n");
 }
 
+// An ANSI file cannot hold a Thai letter (cp936): rather than "?", the file
+// becomes UTF-16 LE with a mark, readable by the system's profile functions,
+// and stays so. A file whose text fits stays ANSI.
+TEST_F(IniFile, AnsiFileWidensToUtf16ForCharactersOutsideItsCodePage) {
+    Put("[Config]\r\nTitleEx=\xC8\xED\xBC\xFE\r\n\r\n");
+    IniStore ini(path_);
+    ini.WriteString(L"Config", L"Skin", L"蓝");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Ansi);
+    EXPECT_EQ(Get(), "[Config]\r\nTitleEx=\xC8\xED\xBC\xFE\r\nSkin=\xC0\xB6\r\n\r\n");
+
+    ini.WriteString(L"Config", L"TitleEx", L"软件 ก");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf16LE);
+    EXPECT_EQ(Get(), EncodeText(L"[Config]\r\nTitleEx=软件 ก\r\nSkin=蓝\r\n\r\n", TextEncoding::Utf16LE));
+    wchar_t buf[64] = {};
+    GetPrivateProfileStringW(L"Config", L"TitleEx", L"missing", buf, 64, path_.c_str());
+    EXPECT_STREQ(buf, L"软件 ก");
+
+    IniStore again(path_);
+    EXPECT_EQ(again.ReadString(L"Config", L"TitleEx", L""), L"软件 ก");
+    again.WriteString(L"Config", L"TitleEx", L"x");  // fits ANSI again: stays UTF-16
+    ASSERT_TRUE(again.UpdateFile());
+    EXPECT_EQ(Get(), EncodeText(L"[Config]\r\nTitleEx=x\r\nSkin=蓝\r\n\r\n", TextEncoding::Utf16LE));
+}
+
+TEST(IniStore, FitsAnsiTellsLostCharacters) {
+    EXPECT_TRUE(FitsAnsi(L""));
+    EXPECT_TRUE(FitsAnsi(L"C:\\软件\\a.exe"));
+    EXPECT_FALSE(FitsAnsi(L"ก"));
+    EXPECT_TRUE(FitsAnsi(L"a\u00E9"));   // pinyin é is in cp936
+    EXPECT_FALSE(FitsAnsi(L"a\u00C5"));  // Å is not, not even as a best-fit "A"
+    EXPECT_FALSE(FitsAnsi(L"?\u0E01"));
+}
+
 TEST(IniStore, OrderAndCaseRules) {
     IniStore ini;
     ini.WriteString(L"B", L"x", L"1");
@@ -128,10 +163,40 @@ TEST(IniStore, ParsingOfLines) {
         L"[Other]\r\n"
         L"x=1");
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"Sec", L"Other"}));
-    EXPECT_EQ(ini.ReadString(L"Sec", L"key", L"?"), L" a=b=c");  // value: all after the first "="
+    EXPECT_EQ(ini.ReadString(L"Sec", L"key", L"?"), L"a=b=c");  // value: all after the first "="
     EXPECT_EQ(ini.ReadString(L"Sec", L"empty", L"?"), L"");
     EXPECT_TRUE(ini.ValueExists(L"Sec", L"noequals"));
     EXPECT_EQ(ini.ReadString(L"Other", L"x", L"?"), L"1");  // last line without line end
+}
+
+// A hand-edited file: blanks on both sides of the first "=" are dropped, and
+// only a line that begins with "[" and ends with "]" opens a section.
+TEST(IniStore, HandEditedLines) {
+    IniStore ini;
+    ini.SetText(
+        L"[Config]\n"
+        L"Browser = C:\\x.exe\n"
+        L"Tab\t=\t2 \n"
+        L"Gap=  a = b\n"
+        L"[x\n"                   // no closing bracket: a key line of Config
+        L"[y] ;note\n"            // text after the bracket: a key line too
+        L"y]\n"
+        L"[]\n"                   // an empty name is a section all the same
+        L"e=1\n");
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::wstring>{L"Config", L""}));
+    struct Case {
+        const wchar_t *key, *value;
+    } cases[] = {
+        {L"Browser", L"C:\\x.exe"}, {L"Tab", L"2"}, {L"Gap", L"a = b"},
+        {L"[x", L""}, {L"[y] ;note", L""}, {L"y]", L""},
+    };
+    for (auto& c : cases) {
+        EXPECT_TRUE(ini.ValueExists(L"Config", c.key)) << c.key;
+        EXPECT_EQ(ini.ReadString(L"Config", c.key, L"?"), c.value) << c.key;
+    }
+    EXPECT_EQ(ini.ReadString(L"", L"e", L"?"), L"1");
+    EXPECT_FALSE(ini.SectionExists(L"x"));
+    EXPECT_FALSE(ini.SectionExists(L"y"));
 }
 
 TEST(IniStore, IntegerAndBooleanReads) {

@@ -216,3 +216,77 @@ TEST_F(FormTest, WindowlessLabelGetsItsOwnMouseEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Monitors left of the primary one have negative coordinates: a rect is
+// fitted into its area there, never clamped to 0.
+TEST(WindowPlacement, FitRectIntoKeepsTheSizeAndTheAreasOwnCoordinates) {
+    const RECT left{-1920, 0, 0, 1040};
+    struct Case {
+        RECT r, area, want;
+    } cases[] = {
+        {{-1000, 100, -600, 400}, left, {-1000, 100, -600, 400}},  // inside: unchanged
+        {{-2500, 100, -2100, 400}, left, {-1920, 100, -1520, 400}},  // past the left edge
+        {{-100, 900, 300, 1200}, left, {-400, 740, 0, 1040}},      // past the right and bottom edges
+        {{-3000, -50, -2000, 950}, left, {-1920, 0, -920, 1000}},
+        {{10, 10, 3010, 20}, left, {-1920, 10, 1080, 20}},          // wider than the area: its left edge
+    };
+    for (const auto& c : cases) {
+        RECT got = ui::FitRectInto(c.r, c.area);
+        EXPECT_EQ(got.left, c.want.left) << c.r.left;
+        EXPECT_EQ(got.top, c.want.top) << c.r.left;
+        EXPECT_EQ(got.right, c.want.right) << c.r.left;
+        EXPECT_EQ(got.bottom, c.want.bottom) << c.r.left;
+    }
+}
+
+TEST(WindowPlacement, KeepOnMonitorMovesOnlyARectOffEveryMonitor) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT on{work.left + 10, work.top + 10, work.left + 210, work.top + 110};
+    RECT kept = ui::KeepOnMonitor(on);
+    EXPECT_EQ(kept.left, on.left);
+    EXPECT_EQ(kept.top, on.top);
+    // far away from every monitor: onto the nearest one, size kept
+    RECT off{-30000, -30000, -29800, -29900};
+    EXPECT_EQ(MonitorFromRect(&off, MONITOR_DEFAULTTONULL), nullptr);
+    RECT moved = ui::KeepOnMonitor(off);
+    EXPECT_NE(MonitorFromRect(&moved, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(moved.right - moved.left, 200);
+    EXPECT_EQ(moved.bottom - moved.top, 100);
+}
+
+}  // namespace
+
+// A dialog is centred on its owner wherever the owner is; near the edge of
+// the owner's monitor it stays on that monitor.
+TEST_F(FormTest, DialogIsPlacedOnItsOwnersMonitor) {
+    RECT work = ui::MonitorWorkArea(GetDesktopWindow());
+    ui::Form owner(L"TForm_UiTestOwner");
+    owner.Position = ui::FormPosition::Designed;
+    owner.SetBounds(work.left + 100, work.top + 80, 400, 300);
+    owner.Show();
+    auto place = [&](ui::Form& dialog) {
+        dialog.Position = ui::FormPosition::OwnerCenter;
+        dialog.SetClientSize(200, 100);
+        SetWindowLongPtrW(dialog.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner.Handle()));
+        dialog.Show();
+        RECT r;
+        GetWindowRect(dialog.Handle(), &r);
+        dialog.Hide();
+        return r;
+    };
+    ui::Form dialog(L"TForm_UiTestDialog");
+    RECT r = place(dialog);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_EQ(r.left, work.left + 100 + (400 - w) / 2);
+    EXPECT_EQ(r.top, work.top + 80 + (300 - h) / 2);
+
+    // an owner reaching past the right edge: the dialog stays on the monitor
+    owner.SetBounds(work.right - 100, work.top + 80, 400, 300);
+    ui::Form edge(L"TForm_UiTestDialog");
+    r = place(edge);
+    EXPECT_EQ(r.right, work.right);
+    EXPECT_EQ(r.top, work.top + 80 + (300 - h) / 2);
+}

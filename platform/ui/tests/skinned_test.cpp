@@ -243,6 +243,22 @@ TEST_F(RibbonTest, SpeedButtonsClickByTheirStableCommandIds) {
     EXPECT_TRUE(buttons[4]->Text().empty());
 }
 
+// The ribbon's hint title shows on its own line above a button's hint, in
+// the skin hint the mouse brings up, and goes with the mouse.
+TEST_F(RibbonTest, HintTitleShowsAboveTheButtonsHint) {
+    ribbon->HintTitle = L"分类|列表  选择菜单.";
+    ui::SpeedButton* b = ribbon->AllButtons()[1];
+    SendMessageW(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(ui::SharedSkinHint().Visible());
+    EXPECT_EQ(ui::SharedSkinHint().Text(), L"分类|列表  选择菜单.\n开始1");
+    SendMessageW(b->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(ui::SharedSkinHint().Visible());
+    ribbon->HintTitle.clear();
+    SendMessageW(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(ui::SharedSkinHint().Text(), L"开始1");
+    SendMessageW(b->Handle(), WM_MOUSELEAVE, 0, 0);
+}
+
 TEST_F(RibbonTest, TabClicksSwitchPagesAndHitTestNamesEveryPart) {
     int changes = 0;
     ribbon->OnChange = [&](ui::Control&) { ++changes; };

@@ -193,7 +193,8 @@ TEST(Xml, NewsFileReadsAsTheNewsWindowUsesIt) {
     EXPECT_EQ(info.Child(L"Left")->text, L"8");
     const Element* text = info.Child(L"Text");
     const Element* link = info.Child(L"Link");
-    ASSERT_TRUE(text && link);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(link, nullptr);
     ASSERT_EQ(text->children.size(), 3u);
     EXPECT_EQ(text->ChildAt(0)->TextContent(), L"第一条 & 新闻");
     EXPECT_EQ(text->ChildAt(2)->TextContent(), L"<三>");
