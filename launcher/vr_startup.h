@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/install_record.h"
+
 namespace vr {
 
-// The install record under HKEY_CURRENT_USER; the updater reads it too.
-inline constexpr wchar_t kInstallKey[] = L"SOFTWARE\\Kq-Vantorel";
 inline constexpr wchar_t kVersionText[] = L"2.0.019";
 inline constexpr DWORD kVersionInt = 20019;
 // Version number of a record that has no VersionInt (written by old builds).
