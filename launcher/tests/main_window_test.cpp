@@ -538,6 +538,11 @@ TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
 }
 
 TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\n常用=\r\n[Web]\r\n网站=\r\n[Directory]\r\n目录=\r\n"
+              L"[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
+              L"[网站]\r\n首页=http://example.com/\r\n次页=http://example.org/\r\n"
+              L"[目录]\r\n系统=C:\\Windows\r\n");
     Open();
     SetTimer(nullptr, 0, 300, EndMenuSoon);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdView, 0);
@@ -546,12 +551,12 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
     EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
     EXPECT_EQ(root.Item(2)->Caption(), L"目录分类");
-    // each entry opens the whole-category view
+    // each entry shows the rows of every list of its category
+    const int rows[] = {1, 2, 1};
     for (int i = 0; i < root.Count(); ++i) {
-        size_t before = window_->StubCalls().size();
         root.Item(i)->Click();
-        ASSERT_EQ(window_->StubCalls().size(), before + 1) << i;
-        EXPECT_EQ(window_->StubCalls().back(), L"ViewWholeCategory");
+        Pump();
+        EXPECT_EQ(window_->FileList->Count(), rows[i]) << i;
     }
 }
 
