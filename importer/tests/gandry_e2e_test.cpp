@@ -20,27 +20,6 @@ namespace {
 
 using namespace e2e;
 
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
-HWND WaitForVisible(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
-    HWND found = nullptr;
-    WaitUntil([&] {
-        for (HWND h : FindWindows(pid, className, caption))
-            if (IsWindowVisible(h)) {
-                found = h;
-                return true;
-            }
-        return false;
-    });
-    return found;
-}
-
 struct ChildQuery {
     const wchar_t* className;
     const wchar_t* text;  // nullptr: any
@@ -165,7 +144,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
                                &launcher.pi));
     EXPECT_EQ(launcher.WaitExit(), std::optional<DWORD>(0));
 
-    HWND gd = WaitForVisible(0, L"TForm_GD", L"Kq-Vantorel     一键导入");
+    HWND gd = WaitForVisibleWindow(0, L"TForm_GD", L"Kq-Vantorel     一键导入");
     ASSERT_NE(gd, nullptr) << "the importer did not start";
     DWORD gdPid = 0;
     GetWindowThreadProcessId(gd, &gdPid);
@@ -175,7 +154,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     auto start = Children(gd, L"Button", L"一键导入");
     ASSERT_EQ(start.size(), 1u);
     PostMessageW(start[0], BM_CLICK, 0, 0);
-    HWND box = WaitForVisible(gdPid, L"#32770", L"信息");
+    HWND box = WaitForVisibleWindow(gdPid, L"#32770", L"信息");
     ASSERT_NE(box, nullptr) << "no summary";
     std::wstring summary = MessageBoxText(box);
     EXPECT_NE(summary.find(L"共添加文件: 1 个."), std::wstring::npos) << summary;
@@ -189,7 +168,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     CloseHandle(gdProcess);
 
     // The launcher, started by the importer, passes the record it wrote.
-    HWND main = WaitForVisible(0, L"TForm_Vantorel");
+    HWND main = WaitForVisibleWindow(0, L"TForm_Vantorel");
     ASSERT_NE(main, nullptr) << "the launcher did not start after the import";
     HWND tabs = TabBar(main);
     ASSERT_NE(tabs, nullptr);

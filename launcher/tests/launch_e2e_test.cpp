@@ -19,14 +19,6 @@ namespace {
 
 using namespace e2e;
 
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
 HWND FindChildOfClass(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
     struct Q {
         const wchar_t *cls, *text;
