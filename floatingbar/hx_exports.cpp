@@ -1,45 +1,34 @@
-// The exports of Hx.dll. The bar window is not built yet: the exports take
-// their arguments, keep the texts and release the icon handles they own.
-#include <array>
-#include <string>
-
+// The exports of Hx.dll: stdcall, plain names at fixed ordinals (Hx.def).
+// Nothing may unwind into the caller.
 #include "floatingbar/hx_api.h"
-
-namespace {
-
-struct Slot {
-    std::wstring name, path, arg;
-};
-
-// The slots last given to SetImageShow, copied: the caller's texts are valid
-// for the call only.
-std::array<Slot, 3> g_slots;
-
-std::wstring Copy(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
-
-}  // namespace
+#include "floatingbar/hx_bar.h"
+#include "floatingbar/hx_guard.h"
 
 extern "C" {
 
 void __stdcall SetImageShow(THXLPFS slots) {
+    hx::CallScope scope;
     try {
-        g_slots[0] = {Copy(slots.Fname_1), Copy(slots.FPath_1), Copy(slots.Farg_1)};
-        g_slots[1] = {Copy(slots.Fname_2), Copy(slots.FPath_2), Copy(slots.Farg_2)};
-        g_slots[2] = {Copy(slots.Fname_3), Copy(slots.FPath_3), Copy(slots.Farg_3)};
+        hx::SetImageShow(slots);
     } catch (...) {
-        // Out of memory: nothing may unwind into the caller.
     }
-    // The handles are ours now; with no bar to draw them on they go at once.
-    for (HICON icon : {slots.I1, slots.I2, slots.I3})
-        if (icon) DestroyIcon(icon);
 }
 
 void __stdcall HXShowOrHide(std::uint32_t show) {
-    // No bar exists yet, so there is nothing to show or hide.
-    (void)show;
+    hx::CallScope scope;
+    try {
+        hx::HXShowOrHide(show);
+    } catch (...) {
+    }
 }
 
-// Exported as "CloseWindow"; frees the bar, of which there is none yet.
-void __stdcall HxCloseWindow() {}
+// Exported as "CloseWindow", a name the Win32 headers already use.
+void __stdcall HxCloseWindow() {
+    hx::CallScope scope;
+    try {
+        hx::CloseWindow();
+    } catch (...) {
+    }
+}
 
 }  // extern "C"

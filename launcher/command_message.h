@@ -33,4 +33,12 @@ public:
 // nothing. The message's result is always 0.
 void DispatchCommand(CommandTarget& target, WPARAM wParam, LPARAM lParam);
 
+// Sends the code to the launcher's main window, synchronously; nothing
+// happens without one. The window found, or nullptr.
+inline HWND NotifyMainWindow(LPARAM code) {
+    HWND main = FindWindowW(L"TForm_Vantorel", nullptr);
+    if (main) SendMessageW(main, WM_USERPRO, 0, code);
+    return main;
+}
+
 }  // namespace vr

@@ -6,13 +6,8 @@
 
 namespace vr {
 
-namespace {
-// Keeps the floating bar's SetImageShow import until the run records use it.
-void(__stdcall* volatile g_setImageShow)(THXLPFS) = nullptr;
-}  // namespace
-
 void LinkCompanions() {
-    g_setImageShow = &SetImageShow;
+    g_Companions.setImageShow = &SetImageShow;
     g_Companions.hxShowOrHide = &HXShowOrHide;
     g_Companions.startMonitoring = &Start_Monitoring;
     g_Companions.exitMonitoring = &Exit_Monitoring;

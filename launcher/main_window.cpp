@@ -11,6 +11,7 @@
 #include "runtime/paths.h"
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
+#include "runtime/text.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
 
@@ -62,6 +63,28 @@ int IsWindows7() {
     return v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6 && v.dwMinorVersion == 1 ? 7 : 0;
 }
 
+// The run log until the run-log library is wired: rows follow the write-log
+// setting and go nowhere yet.
+class SilentRunLog : public RunLog {
+public:
+    explicit SilentRunLog(const Settings& settings) : settings_(settings) {}
+    bool LogEnabled() const override { return settings_.On(Flag::WriteLog); }
+    void WriteRunLog(std::wstring_view, std::wstring_view) override {}
+
+private:
+    const Settings& settings_;
+};
+
+// The floating bar through Hx.dll's SetImageShow; the bar owns the icon
+// handles from then on.
+class HxBarSink : public launching::RunRecordsSink {
+public:
+    void ShowRunRecords(launching::RunRecords& records) override {
+        if (!g_Companions.setImageShow) return;
+        g_Companions.setImageShow(records.Record());
+        records.HandedOver();
+    }
+};
 
 }  // namespace
 
@@ -150,6 +173,20 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
                     [this](ui::SkinnedForm&, int) { SkinFormQuickButtons0Click(); }});
     OnRollUp = [this](ui::SkinnedForm&, bool) { SkinFormChangeRollUpState(); };
 
+    // The window exists from here on, and a command code may arrive while
+    // the controls are built: the parts it reaches come first.
+    ownLog_ = std::make_unique<SilentRunLog>(settings_);
+    runLog_ = ownLog_.get();
+    bar_ = std::make_unique<HxBarSink>();
+    launcher_ = std::make_unique<launching::Launcher>(runLog_, bar_.get());
+    icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
+    kqThread_ = std::make_unique<pages::ListSwitch>();
+    kqThread_->OnSwitch = [this](const std::wstring& list) {
+        FileList->Clear();
+        Lab_Listname->SetText(list);
+        LoadList(list);
+    };
+
     // Top to bottom: ribbon, tab bar, item area; status bar at the bottom.
     BuildRibbon();
     BuildAppMenu();
@@ -159,12 +196,12 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     HeaderControl->SetHint(L"快速栏");
     HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
     HeaderControl->SetAlign(ui::Align::Top);
-    HeaderControl->OnSectionClick = [this](ui::HeaderTabs& tabs, int i) {
-        OpenList(tabs.Section(i));
-    };
+    HeaderControl->OnSectionClick = [this](ui::HeaderTabs&, int i) { HeaderControlSectionClick(i); };
     BuildStatusBar();
     BuildMainPanel();
     BuildTrayIcon();
+
+    BuildItemMenus();
 
     Timer = new ui::Timer(this, 90000);
     Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
@@ -183,6 +220,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
+    kqThread_.reset();
     if (Handle()) {
         KillTimer(Handle(), kPendingTimer);
         for (HotKeyKind k : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating})
@@ -205,6 +243,27 @@ void TForm_Vantorel::FormCreate() {
     store_->SetDefaultBrowser([] { return DefaultBrowser; });
     configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
+    // The log box and the bin's box are the settings dialog's; before it
+    // exists, the stored settings stand in for them.
+    ToolsWiring w;
+    w.logEnabled = [this] { return Form_Settings ? settings_.On(Flag::WriteLog) : cfg::Read(configIni_, cfg::Log); };
+    w.setLogEnabled = [this](bool on) {
+        if (!Form_Settings) return cfg::Write(configIni_, cfg::Log, on);
+        settings_.Set(Flag::WriteLog, on);  // the box follows and stores it as a click does
+    };
+    w.setLogBoxEnabled = [](bool e) { if (Form_Settings) Form_Settings->Check_WriteLog->SetEnabled(e); };
+    w.recycleBinEnabled = [this] {
+        return Form_Settings ? settings_.On(Flag::EnableRecycleBin) : cfg::Read(configIni_, cfg::EnableRecycleBin);
+    };
+    w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
+        TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
+    };
+    tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
+    tools_->Form().CurrentList = [this] { return FCurrentList; };
+    tools_->Form().OpenDialog = OpenDialog;
+    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
+    store_->SetRunLog(&tools_->StoreLog());
+    store_->SetRecycleBin(&tools_->Bin());
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -286,7 +345,8 @@ void TForm_Vantorel::BuildRibbon() {
     for (const wchar_t* caption : {L"应用分类", L"网页分类", L"目录分类"}) {
         ui::MenuItem* m = PM_VIEWITEMS->Items().Add(caption);
         m->SetImageIndex(CategoryImage(static_cast<unsigned>(kind)));
-        m->OnClick = [this](ui::MenuItem&) { Stub(L"ViewWholeCategory"); };
+        m->Hint = CategorySection(static_cast<unsigned>(kind));
+        m->OnClick = [this](ui::MenuItem& item) { ViewItems(item.Hint); };
         ++kind;
     }
 }
@@ -302,9 +362,16 @@ void TForm_Vantorel::BuildAppMenu() {
         ui::PageListBox& box = page->ListBox();
         box.Images = Icon_32;
         box.Header = CategoryLabel(kind);
-        box.OnItemClick = [this, kind](ui::PageListBox& b, int i) {
+        // Left and right button choose the page's kind (the page menu acts
+        // on it); the middle button leaves it.
+        box.OnMouseDown = [this, kind](ui::Control& c, ui::MouseButton button, unsigned, int x, int y) {
+            if (button != ui::MouseButton::Middle) FCurrentKind = static_cast<unsigned char>(kind);
+            auto& b = static_cast<ui::PageListBox&>(c);
+            b.SetItemIndex(b.ItemAt(x, y));
+        };
+        box.OnItemClick = [this, kind](ui::PageListBox&, int) {
             FCurrentKind = static_cast<unsigned char>(kind);
-            OpenList(b.Entry(i).title);
+            OpenListFromPage(kind);
         };
         *boxes[kind - 1] = &box;
     }
@@ -334,7 +401,7 @@ void TForm_Vantorel::BuildStatusBar() {
     Edit_Path->SetBounds(ui::Scale(206), ui::Scale(3), ui::Scale(250), ui::Scale(22));
     Edit_Path->SetHint(L"路径");
     ui::SkinEdit(Edit_Path->EditBox());
-    Edit_Path->OnButtonClick = [this](ui::Control&) { Stub(L"Edit_PathButtonClick: run the typed path"); };
+    Edit_Path->OnButtonClick = [this](ui::Control&) { Edit_PathButtonClick(); };
     Lab_Arg = label(L"Lab_Arg", 464);
 }
 
@@ -369,7 +436,9 @@ void TForm_Vantorel::BuildMainPanel() {
     FileList->SetSmallImages(&ui::ImageList::System(16));
     ui::SkinListView(*FileList);
     FileList->OnSelectItem = [this](ui::ListView&, int, bool) { ShowSelectedRow(); };
-    FileList->OnDblClick = [this](ui::Control&) { Stub(L"FileListDblClick: launch the selected items"); };
+    FileList->OnClick = [this](ui::Control&) { FileListClick(); };
+    FileList->OnDblClick = [this](ui::Control&) { FileListDblClick(); };
+    FileList->OnRowImage = [this](ui::ListView&, int row) { return RowImage(row); };
 
     // Never visible: the desktop watcher writes new shortcuts' paths here.
     Edit_Path_ML = new ui::Edit(Panel_Main);
@@ -448,7 +517,6 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 
 void TForm_Vantorel::FormShow() {
     if (Tag != 0) return;
-    OpenRunLog();
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
     FWindowShown = true;
@@ -458,7 +526,7 @@ void TForm_Vantorel::FormShow() {
     RestoreWindowSize();
     ApplyViewOptions();
     LoadSettingsIntoDialog();
-    LoadRecycleBin();
+    OpenRunLogAndRecycleBin();
     RestoreWindowPosition();
     ApplyTitleExtension();
     OpenShownLists();
@@ -468,8 +536,6 @@ void TForm_Vantorel::FormShow() {
     PushRunRecordsIfOn();
     TrimWorkingSet();
 }
-
-void TForm_Vantorel::OpenRunLog() { Stub(L"OpenLogDatabase"); }
 
 // The stored skin stays unless SkinPath names a skin file.
 void TForm_Vantorel::ApplyStoredSkin() {
@@ -495,7 +561,8 @@ void TForm_Vantorel::LoadSettingsIntoDialog() {
     if (Form_Settings) Form_Settings->LoadSettings();
 }
 
-void TForm_Vantorel::LoadRecycleBin() { Stub(L"LoadRecycleBin"); }
+// After the settings: a failed open unticks and disables the log box.
+void TForm_Vantorel::OpenRunLogAndRecycleBin() { tools_->FirstShow(); }
 
 void TForm_Vantorel::RestoreWindowPosition() {
     if (!cfg::Read(configIni_, cfg::WindowPosition)) return;
@@ -515,7 +582,9 @@ void TForm_Vantorel::OpenShownLists() {
     for (const std::wstring& list : shown) AddListTab(list);
     if (!shown.empty()) {
         HeaderControl->SetActive(0);
-        OpenList(shown.front());
+        FCurrentList = shown.front();
+        ShowCurrentListLabels(FCurrentList);
+        LoadList(FCurrentList);
     }
 }
 
@@ -531,7 +600,9 @@ void TForm_Vantorel::StartConfigProgram() {
 void TForm_Vantorel::LoadPlugins() { Stub(L"LoadPlugins"); }
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
-    if (settings_.On(Flag::RunRecords)) Stub(L"PushRunRecords");
+    if (!settings_.On(Flag::RunRecords)) return;
+    launcher_->Records().Load(configIni_, DefaultBrowser);
+    bar_->ShowRunRecords(launcher_->Records());
 }
 
 // Gives the memory of the start-up back to the system at once.
@@ -597,7 +668,6 @@ void TForm_Vantorel::RememberFloatingPosition() {
     if (settings_.On(Flag::RememberFloatingPlace)) Stub(L"SaveFloatingWindowPosition");
 }
 
-void TForm_Vantorel::SaveRunRecords() { Stub(L"SaveRunRecords"); }
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
@@ -757,61 +827,232 @@ bool TForm_Vantorel::SaveConfig() {
 
 // ============================================================== pages and item view
 
-// A first version of the category pages: one entry per list of each
-// category, in file order, with the list's note.
+void TForm_Vantorel::SetRunLog(RunLog* log) {
+    runLog_ = log ? log : ownLog_.get();
+    launcher_->SetRunLog(runLog_);
+}
+
 void TForm_Vantorel::BuildCategoryPages() {
     ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    for (unsigned kind = kApplication; kind <= kDirectory; ++kind) {
-        ui::PageListBox* box = boxes[kind - 1];
-        box->Clear();
-        for (const std::wstring& list : store_->Lists(kind))
-            box->Add(list, store_->ListNote(kind, list), CategoryImage(kind));
-    }
+    for (ui::PageListBox* box : boxes) box->Clear();
+    for (unsigned kind = kApplication; kind <= kDirectory; ++kind)
+        for (const pages::PageEntryData& e : pages::CategoryPageEntries(FListsIni(), kind))
+            AddCategoryPage(kind, e.list, e.icon, e.note);
+}
+
+void TForm_Vantorel::AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
+                                     const std::wstring& note) {
+    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
+    if (kind < kApplication || kind > kDirectory) return;
+    // The pages built at start are not logged: Tag becomes 1 after them.
+    if (Tag > 0 && runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogListCreated, pages::ListCreatedText(kind, list));
+    boxes[kind - 1]->Add(list, note, LoadPageIcon(iconFile));
+}
+
+int TForm_Vantorel::LoadPageIcon(const std::wstring& iconFile) {
+    if (iconFile.empty() || !rt::FileExists(iconFile)) return -1;
+    // A file that is no readable icon gives no image either.
+    return Icon_32->AddFile(iconFile);
 }
 
 std::wstring TForm_Vantorel::GetListCategoryLabel(const std::wstring& list) const {
-    return CategoryLabel(store_->ListCategory(list));
+    return pages::GetListCategoryLabel(store_->FListsIni(), list);
 }
+
+bool TForm_Vantorel::IsShownList(const std::wstring& list) const { return pages::IsShownList(configIni_, list); }
 
 void TForm_Vantorel::AddListTab(const std::wstring& list) {
-    // Room for the text and the drop-down mark of the active section.
-    rt::WindowDC dc;
-    rt::Selection font(dc.Get(), HeaderControl->GetFont().Handle());
-    SIZE size{};
-    GetTextExtentPoint32W(dc.Get(), list.c_str(), static_cast<int>(list.size()), &size);
-    HeaderControl->Add(list, size.cx + ui::Scale(40));
+    for (int i = 0; i < HeaderControl->Count(); ++i)
+        if (HeaderControl->Section(i) == list) return;
+    HeaderControl->Add(list, ui::Scale(pages::ListTabWidth(list)));
 }
 
-void TForm_Vantorel::OpenList(const std::wstring& list) {
-    FCurrentList = list;
-    std::wstring label = GetListCategoryLabel(list);
-    LAB_Itemsname->SetText(label.empty() ? L"....." : label);
-    FCurrentKind = CategoryKindOfLabel(label);
-    Lab_Listname->SetText(list);
-    LoadList(list);
-}
-
-// A first version of the list load: the rows with the shell's icons.
-void TForm_Vantorel::LoadList(const std::wstring& list) {
-    std::vector<ui::ListRow> rows;
-    for (const std::wstring& name : store_->Items(list)) {
-        TCutData item = store_->Item(list, name);
-        std::wstring iconSource = item.Icon;
-        if (!rt::FileExists(iconSource)) {
-            if (ItemKindOf(item.Path) == ItemKind::Web)
-                iconSource = rt::FileExists(item.Argument) ? item.Argument : DefaultBrowser;
-            else
-                iconSource = item.Path;
+void TForm_Vantorel::RemoveListTab(const std::wstring& list) {
+    for (int i = 0; i < HeaderControl->Count(); ++i)
+        if (HeaderControl->Section(i) == list) {
+            HeaderControl->Delete(i);
+            return;
         }
+}
+
+void TForm_Vantorel::Delete3Click() { RemoveListTab(FCurrentList); }
+void TForm_Vantorel::Clear3Click() { HeaderControl->Clear(); }
+
+void TForm_Vantorel::ShowCurrentListLabels(const std::wstring& list) {
+    std::wstring label = GetListCategoryLabel(list);
+    LAB_Itemsname->SetText(label);
+    if (CategoryKind kind = CategoryKindOfLabel(label)) FCurrentKind = kind;
+    Lab_Listname->SetText(list);
+}
+
+void TForm_Vantorel::OpenListFromPage(unsigned kind) {
+    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
+    if (kind < kApplication || kind > kDirectory) return;
+    ui::PageListBox* box = boxes[kind - 1];
+    if (FileList->Tag == 7) Stub(L"SaveListOrder");
+    int i = box->ItemIndex();
+    if (i < 0 || i >= box->Count() || box->Entry(i).title.empty()) return;
+    LAB_Itemsname->SetText(CategoryLabel(kind));
+    FCurrentList = box->Entry(i).title;
+    AddListTab(FCurrentList);
+    kqThread_->Tag = 1;
+    kqThread_->Start(FCurrentList, settings_.MenuSound());
+}
+
+void TForm_Vantorel::HeaderControlSectionClick(int index) {
+    if (index < 0 || index >= HeaderControl->Count()) return;
+    if (FileList->Tag == 7) Stub(L"SaveListOrder");
+    FCurrentList = HeaderControl->Section(index);
+    ShowCurrentListLabels(FCurrentList);
+    kqThread_->Tag = 2;
+    kqThread_->Start(FCurrentList, settings_.TabSound());
+}
+
+void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows) {
+    std::vector<ui::ListRow> viewRows;
+    viewRows.reserve(rows.size());
+    for (pages::ViewRow& r : rows) {
         ui::ListRow row;
-        row.caption = item.Name;
-        row.subItems = {item.Path, item.Argument, item.Icon};
-        row.image = ui::SystemIconIndex(iconSource);
-        rows.push_back(std::move(row));
+        row.caption = std::move(r.item.Name);
+        row.subItems = {std::move(r.item.Path), std::move(r.item.Argument), std::move(r.item.Icon)};
+        // Icons are looked up when a row is first painted, and cached.
+        row.image = ui::kImageOnDemand;
+        viewRows.push_back(std::move(row));
     }
-    FileList->SetRows(std::move(rows));
+    if (FileList->Count() == 0) {
+        FileList->SetRows(std::move(viewRows));
+        return;
+    }
+    FileList->BeginUpdate();
+    for (ui::ListRow& row : viewRows) FileList->AddRow(std::move(row));
+    FileList->EndUpdate();
+}
+
+int TForm_Vantorel::RowImage(int index) {
+    if (index < 0 || index >= FileList->Count()) return -1;
+    const ui::ListRow& row = FileList->Row(index);
+    TCutData item{row.caption, FileList->SubItem(index, 1), FileList->SubItem(index, 2), FileList->SubItem(index, 3)};
+    std::wstring source =
+        pages::PickImageSource(pages::ImageCandidates(item, wholeCategoryRows_, DefaultBrowser), pages::RealFileTests());
+    return icons_->IndexOf(source);
+}
+
+int TForm_Vantorel::LoadList(const std::wstring& list) {
+    wholeCategoryRows_ = false;
+    pages::LoadListContext ctx;
+    ctx.programFolder = rt::ProgramFolder();
+    ctx.defaultBrowser = DefaultBrowser;
+    ctx.log = runLog_;
+    AddViewRows(pages::ReadListRows(*store_, list, ctx));
     Edit_Path->SetText(L"");
     Lab_Arg->SetText(L".....");
+    FileList->Arrange();
+    return FileList->Count();
+}
+
+void TForm_Vantorel::SetAsList1Click() {
+    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
+    if (FCurrentKind < kApplication || FCurrentKind > kDirectory) return;
+    ui::PageListBox* box = boxes[FCurrentKind - 1];
+    int i = box->ItemIndex();
+    if (i < 0 || i >= box->Count()) return;
+    std::wstring name = box->Entry(i).title;
+    if (!IsShownList(name)) configIni_.WriteString(pages::kShowListSection, name, name);
+    SaveConfig();
+    if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(name));
+}
+
+void TForm_Vantorel::SetAsList2Click() {
+    if (FCurrentList.empty() || IsShownList(FCurrentList)) return;
+    configIni_.WriteString(pages::kShowListSection, FCurrentList, FCurrentList);
+    SaveConfig();
+    if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(FCurrentList));
+}
+
+void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
+    FileList->Clear();
+    for (ui::Label* l : {LAB_Itemsname, Lab_Listname, Lab_Arg}) l->SetText(L"");
+    Edit_Path->SetText(L"");
+    // Search-results rows: no later list opening saves them as a list's order.
+    FileList->Tag = 0;
+    wholeCategoryRows_ = true;
+    std::wstring section = rt::Trim(sectionHint);
+    for (const std::wstring& list : pages::CategoryListKeys(FListsIni(), section)) {
+        rt::Application::Instance().ProcessMessages();
+        AddViewRows(pages::CategoryListRows(FListsIni(), list, DefaultBrowser));
+        if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogCategoryViewed, pages::CategoryViewedText(section));
+    }
+    FileList->Arrange();
+}
+
+// ============================================================== launching
+
+launching::LaunchSettings TForm_Vantorel::CurrentLaunchSettings() const {
+    launching::LaunchSettings s;
+    s.dbClick = settings_.On(Flag::DbClick);
+    s.executeAutoHide = settings_.On(Flag::ExecuteAutoHide);
+    s.enabledHX = settings_.On(Flag::RunRecords);
+    s.defaultBrowser = DefaultBrowser;
+    return s;
+}
+
+void TForm_Vantorel::LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument,
+                                int show) {
+    launcher_->LaunchItem(row, path, argument, show, CurrentLaunchSettings());
+}
+
+void TForm_Vantorel::RunSelected(int show) {
+    std::vector<TCutData> selected;
+    for (int i : FileList->SelectedRows())
+        selected.push_back(
+            {FileList->Row(i).caption, FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
+    if (launcher_->RunSelected(FileList->Count(), selected, show, CurrentLaunchSettings())) ToggleMainWindow();
+}
+
+void TForm_Vantorel::FileListClick() {
+    if (!CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
+}
+
+void TForm_Vantorel::FileListDblClick() {
+    if (CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
+}
+
+void TForm_Vantorel::Edit_PathButtonClick() {
+    LaunchItem(nullptr, Edit_Path->Text(), Lab_Arg->Text(), SW_SHOW);
+}
+
+void TForm_Vantorel::BuildItemMenus() {
+    // The item view's menu: the run entries; the item commands join it.
+    PM_FileList = new ui::PopupMenu(this);
+    PM_FileList->Images = Icon_16;
+    ui::MenuItem& root = PM_FileList->Items();
+    ui::MenuItem* execute = root.Add(L"执行");
+    execute->Name = L"Execute1";
+    execute->OnClick = [this](ui::MenuItem&) { RunSelected(SW_SHOW); };
+    ui::MenuItem* how = root.Add(L"执行方式");
+    how->Name = L"ExecuteMode1";
+    struct Entry {
+        const wchar_t *name, *caption;
+        int show;
+    };
+    for (const Entry& e : {Entry{L"SWHIDE1", L"隐藏运行", SW_HIDE}, Entry{L"SWMAXIMIZE1", L"最大化运行", SW_SHOWMAXIMIZED},
+                           Entry{L"SWMINIMIZE1", L"最小化运行", SW_MINIMIZE}}) {
+        ui::MenuItem* m = how->Add(e.caption);
+        m->Name = e.name;
+        int show = e.show;
+        m->OnClick = [this, show](ui::MenuItem&) { RunSelected(show); };
+    }
+    FileList->PopupMenu = PM_FileList;
+
+    // The tab bar's menu.
+    PM_HeaderControl = new ui::PopupMenu(this);
+    ui::MenuItem* del = PM_HeaderControl->Items().Add(L"删除");
+    del->Name = L"Delete3";
+    del->OnClick = [this](ui::MenuItem&) { Delete3Click(); };
+    ui::MenuItem* clear = PM_HeaderControl->Items().Add(L"清除");
+    clear->Name = L"Clear3";
+    clear->OnClick = [this](ui::MenuItem&) { Clear3Click(); };
+    HeaderControl->PopupMenu = PM_HeaderControl;
 }
 
 void TForm_Vantorel::ShowSelectedRow() {
@@ -854,8 +1095,8 @@ void TForm_Vantorel::Button_SkinsClick() {
     SaveConfig();
 }
 
-void TForm_Vantorel::Button_RecClick() { Stub(L"TForm_Process.ShowRecycleBin"); }
-void TForm_Vantorel::Button_LogsClick() { Stub(L"TForm_Process.ShowLogViewer"); }
+void TForm_Vantorel::Button_RecClick() { tools_->Form().ShowRecycleBin(); }
+void TForm_Vantorel::Button_LogsClick() { tools_->Form().ShowLogViewer(); }
 void TForm_Vantorel::Button_SelectItemsClick() { Stub(L"TForm_Process.ShowShowListEditor"); }
 
 void TForm_Vantorel::Button_INIBACKClick() {

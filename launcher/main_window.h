@@ -24,9 +24,13 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/launching/launching.h"
+#include "launcher/pages/list_switch.h"
+#include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
 #include "launcher/store/item_store.h"
+#include "launcher/tools/tools_feature.h"
 #include "ui/app_menu.h"
 #include "ui/dialogs.h"
 #include "ui/extras.h"
@@ -45,6 +49,7 @@ namespace vr {
 // entries, as in tests, are skipped.
 struct CompanionCalls {
     void(__stdcall* hxShowOrHide)(std::uint32_t) = nullptr;
+    void(__stdcall* setImageShow)(THXLPFS) = nullptr;
     BOOL(__stdcall* startMonitoring)(HWND) = nullptr;
     BOOL(__stdcall* exitMonitoring)() = nullptr;
 };
@@ -99,6 +104,8 @@ public:
     bool WindowShown() const { return FWindowShown; }
     HWND PathEdit() const { return Edit_Path_ML->Handle(); }
     ItemStore& Store() { return *store_; }
+    // The tools window with the run log and the recycle bin.
+    ToolsFeature& Tools() { return *tools_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -161,11 +168,46 @@ public:
     void SkinFormQuickButtons0Click();
     void SkinFormChangeRollUpState();
 
-    // ---- category pages and the item view (first version) ----
+    // ---- category pages, tabs and the item view ----
     void BuildCategoryPages();
-    void LoadList(const std::wstring& list);
+    void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
+                         const std::wstring& note);
+    int LoadPageIcon(const std::wstring& iconFile);
+    // Appends the list's rows to the item view (callers empty it first);
+    // returns the number of rows afterwards.
+    int LoadList(const std::wstring& list);
     void AddListTab(const std::wstring& list);
+    void RemoveListTab(const std::wstring& list);
+    void Delete3Click();
+    void Clear3Click();
     std::wstring GetListCategoryLabel(const std::wstring& list) const;
+    bool IsShownList(const std::wstring& list) const;
+    void SetAsList1Click();
+    void SetAsList2Click();
+    // The whole-category view for a section name ("Application", ...).
+    void ViewItems(const std::wstring& section);
+    // A page entry's click (after the mouse-down chose FCurrentKind) and a
+    // tab's click: both start the list switch.
+    void OpenListFromPage(unsigned kind);
+    void HeaderControlSectionClick(int index);
+    pages::ListSwitch& kqThread() { return *kqThread_; }
+
+    // ---- launching ----
+    void LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument, int show);
+    void RunSelected(int show);
+    void FileListClick();
+    void FileListDblClick();
+    void Edit_PathButtonClick();
+    launching::RunRecords& RunRecords() { return launcher_->Records(); }
+    void SaveRunRecords() {
+        if (launcher_) launcher_->Records().Save(configIni_);
+    }
+    // The run log as this window's parts reach it; a no-op sink until the
+    // run-log library is wired.
+    RunLog& RunLogSink() { return *runLog_; }
+    void SetRunLog(RunLog* log);
+    ui::PopupMenu* PM_FileList = nullptr;
+    ui::PopupMenu* PM_HeaderControl = nullptr;
 
     // ---- what the settings dialog asks of the window (Host()) ----
     void StartDesktopMonitoring();
@@ -261,13 +303,12 @@ private:
     class ReportRole;
 
     // ---- the first showing, step by step ----
-    void OpenRunLog();
     void ApplyStoredSkin();
     void SetRibbonRollUpAmount();
     void RestoreWindowSize();
     void ApplyViewOptions();
     void LoadSettingsIntoDialog();
-    void LoadRecycleBin();
+    void OpenRunLogAndRecycleBin();
     void RestoreWindowPosition();
     void ApplyTitleExtension();
     void OpenShownLists();
@@ -282,7 +323,6 @@ private:
     void RememberWindowPosition();
     void RememberWindowSize();
     void RememberFloatingPosition();
-    void SaveRunRecords();
     void WriteConfigFile();
     void ReleaseTimedTasks();
     void DeleteConfigProgram();
@@ -304,7 +344,11 @@ private:
     // Starts a program of the current directory; false when it is missing.
     bool StartOwnProgram(const wchar_t* fileName);
     void ShowSelectedRow();
-    void OpenList(const std::wstring& list);
+    void ShowCurrentListLabels(const std::wstring& list);
+    void AddViewRows(std::vector<pages::ViewRow> rows);
+    int RowImage(int row);
+    launching::LaunchSettings CurrentLaunchSettings() const;
+    void BuildItemMenus();
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
@@ -315,11 +359,19 @@ private:
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
     bool exiting_ = false;
+    std::unique_ptr<RunLog> ownLog_;
+    RunLog* runLog_ = nullptr;
+    std::unique_ptr<launching::RunRecordsSink> bar_;
+    std::unique_ptr<launching::Launcher> launcher_;
+    std::unique_ptr<pages::ListSwitch> kqThread_;
+    std::unique_ptr<pages::IconCache> icons_;
+    bool wholeCategoryRows_ = false;
 };
 
 // The one main window; null until it is created.

@@ -13,16 +13,10 @@ bool g_InstallRecordValid = false;
 InstallRecordCheck CheckInstallRecordAt(HKEY root, const std::wstring& keyPath,
                                         const std::wstring& programFile) {
     InstallRecordCheck check;
-    {
-        rt::RegKey key;
-        if (key.Open(root, keyPath, false, KEY_READ)) {
-            std::wstring path = key.ReadString(L"Path").value_or(L"");
-            check.folderExists = !path.empty() && rt::DirectoryExists(path);
-            // A VersionInt of another type counts as missing.
-            check.version = key.ValueExists(L"VersionInt")
-                                ? key.ReadDword(L"VersionInt").value_or(kVersionOfUnnumberedRecord)
-                                : kVersionOfUnnumberedRecord;
-        }
+    if (auto record = ReadInstallRecordAt(root, keyPath)) {
+        check.folderExists = !record->path.empty() && rt::DirectoryExists(record->path);
+        // A VersionInt of another type counts as missing.
+        check.version = record->versionInt.value_or(kVersionOfUnnumberedRecord);
     }
     if (check.version < kVersionInt) {
         rt::RegKey key;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/install_record.h"
+
 namespace vr {
 
-// The install record under HKEY_CURRENT_USER; the updater reads it too.
-inline constexpr wchar_t kInstallKey[] = L"SOFTWARE\\Kq-Vantorel";
 // The version comes from cmake/version.txt through the build.
 #define VR_WIDEN2(s) L##s
 #define VR_WIDEN(s) VR_WIDEN2(s)

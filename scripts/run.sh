@@ -9,11 +9,8 @@ BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 EXE="$BUILD_DIR/install/Kq-Vantorel.exe"
 [ -f "$EXE" ] || { echo "[run] $EXE has not been built yet" >&2; exit 1; }
 cd "$BUILD_DIR/install"
-if [ ! -f "$BUILD_DIR/install/Gandry.exe" ]; then
-  # Until the importer is built, write the install record that its first
-  # run would leave, so that the launcher starts instead of asking for it.
-  "$ROOT/scripts/install-record.sh" "$BUILD_DIR/install"
-fi
+# No install record is written here: a first start goes through the importer
+# (Gandry.exe) as a user's does, and closing it starts the launcher.
 if [ -n "${DISPLAY:-}" ]; then
   "$ROOT/scripts/wine-managed.sh" Y
   exec "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$EXE"

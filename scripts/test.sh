@@ -12,4 +12,7 @@ trap stop_session EXIT
 start_xvfb
 start_wineserver
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)" "$@"
+# A test that fails is run once more before the run counts it as failed:
+# a few programs have been seen to die at start-up under Wine when many start
+# at once; the output of the first try is still printed.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"

@@ -47,6 +47,13 @@ public:
     const std::wstring& TitleExtension() const { return titleExtension_; }
     void SetTitleExtension(std::wstring text) { titleExtension_ = std::move(text); }
 
+    // The sounds of the list switch: opened from a page entry ("菜单音效")
+    // and from a tab ("快速栏音效").
+    const std::wstring& MenuSound() const { return menuSound_; }
+    void SetMenuSound(std::wstring file) { menuSound_ = std::move(file); }
+    const std::wstring& TabSound() const { return tabSound_; }
+    void SetTabSound(std::wstring file) { tabSound_ = std::move(file); }
+
     // Called after each change of a flag's value or availability.
     using Listener = std::function<void(Flag)>;
     void Listen(Listener listener) { listeners_.push_back(std::move(listener)); }
@@ -61,6 +68,7 @@ private:
 
     std::array<State, kFlagCount> flags_{};
     std::wstring titleExtension_;
+    std::wstring menuSound_, tabSound_;
     std::vector<Listener> listeners_;
 };
 

@@ -302,6 +302,8 @@ void TForm_Settings::LoadSettings() {
     Settings& settings = host_.AppSettings();
     for (auto& [box, flag] : mirrored_) settings.Set(flag, box->Checked());
     settings.SetTitleExtension(Edit_TitleEx->Text());
+    settings.SetMenuSound(Edit_WAVM->Text());
+    settings.SetTabSound(Edit_WAVS->Text());
     Tag = 1;
 }
 
@@ -382,6 +384,7 @@ void TForm_Settings::Edit_WAVMButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVM->SetText(file);
+    host_.AppSettings().SetMenuSound(file);
     cfg::Write(host_.ConfigIni(), cfg::MenuWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }
@@ -390,6 +393,7 @@ void TForm_Settings::Edit_WAVSButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVS->SetText(file);
+    host_.AppSettings().SetTabSound(file);
     cfg::Write(host_.ConfigIni(), cfg::HCWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }

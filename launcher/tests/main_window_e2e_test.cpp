@@ -17,28 +17,6 @@ namespace {
 
 using namespace e2e;
 
-struct ChildQuery {
-    const wchar_t* text;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
-    auto* q = reinterpret_cast<ChildQuery*>(p);
-    wchar_t text[256] = {};
-    GetWindowTextW(h, text, 256);
-    if (wcscmp(text, q->text) == 0) {
-        q->found = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindChild(HWND parent, const wchar_t* text) {
-    ChildQuery q{text};
-    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
 class MainWindowE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { saved_ = SaveRecord(); }

@@ -81,6 +81,13 @@ protected:
         Pump();
     }
     void Pump() { rt::Application::Instance().ProcessMessages(); }
+    void WaitForSwitch() {
+        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
+            Pump();
+            Sleep(5);
+        }
+        ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
+    }
     LRESULT Send(WPARAM wp, LPARAM lp) { return SendMessageW(window_->Handle(), kCommand, wp, lp); }
     std::wstring ConfigFile() { return ReadFile(folder_ + L"Config.ini"); }
     bool StubCalled(const std::wstring& name) {
@@ -466,8 +473,6 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
                           Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
                           Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
                           Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
-                          Case{vr::kCmdRec, L"TForm_Process.ShowRecycleBin"},
-                          Case{vr::kCmdLogs, L"TForm_Process.ShowLogViewer"},
                           Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
                           Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
@@ -498,6 +503,14 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].caption, L"主程序设置");
     EXPECT_EQ(requests[1].caption, L"悬浮窗设置");
+    // The recycle bin and the log open the tools window modally.
+    const size_t asked = rt::ModalSeam::Requests().size();
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRec, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdLogs, 0);
+    auto shown = rt::ModalSeam::Requests();
+    ASSERT_EQ(shown.size(), asked + 2);
+    EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
+    EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
 }
 
 // The update check 18 s after the start, fired through the time seam: once,
@@ -562,6 +575,11 @@ TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
 }
 
 TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\n常用=\r\n[Web]\r\n网站=\r\n[Directory]\r\n目录=\r\n"
+              L"[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
+              L"[网站]\r\n首页=http://example.com/\r\n次页=http://example.org/\r\n"
+              L"[目录]\r\n系统=C:\\Windows\r\n");
     Open();
     SetTimer(nullptr, 0, 300, EndMenuSoon);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdView, 0);
@@ -570,12 +588,12 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
     EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
     EXPECT_EQ(root.Item(2)->Caption(), L"目录分类");
-    // each entry opens the whole-category view
+    // each entry shows the rows of every list of its category
+    const int rows[] = {1, 2, 1};
     for (int i = 0; i < root.Count(); ++i) {
-        size_t before = window_->StubCalls().size();
         root.Item(i)->Click();
-        ASSERT_EQ(window_->StubCalls().size(), before + 1) << i;
-        EXPECT_EQ(window_->StubCalls().back(), L"ViewWholeCategory");
+        Pump();
+        EXPECT_EQ(window_->FileList->Count(), rows[i]) << i;
     }
 }
 
@@ -633,10 +651,11 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_EQ(window_->WebPageListBox->Count(), 1);
     EXPECT_EQ(window_->DirPageListBox->Count(), 0);
 
-    // A tab click opens its list.
+    // A tab click opens its list through the list switch.
     window_->HeaderControl->ClickSection(1);
     EXPECT_EQ(window_->FCurrentList, L"常用");
     EXPECT_EQ(window_->FCurrentKind, 1);
+    WaitForSwitch();
     ASSERT_EQ(window_->FileList->Count(), 1);
     window_->FileList->SetItemIndex(0);
     EXPECT_EQ(window_->Edit_Path->Text(), L"C:\\Windows\\notepad.exe");

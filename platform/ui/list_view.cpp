@@ -293,7 +293,9 @@ bool ListView::HandleNotify(NMHDR* nm, LRESULT& result) {
         auto* di = reinterpret_cast<NMLVDISPINFOW*>(nm);
         LVITEMW& it = di->item;
         if (it.iItem < 0 || it.iItem >= Count()) return true;
-        const ListRow& r = rows_[it.iItem];
+        ListRow& r = rows_[it.iItem];
+        if ((it.mask & LVIF_IMAGE) && r.image == kImageOnDemand)
+            r.image = OnRowImage ? OnRowImage(*this, it.iItem) : -1;
         if (it.mask & LVIF_TEXT && it.pszText && it.cchTextMax > 0) {
             const std::wstring& s = it.iSubItem == 0 ? r.caption
                                     : it.iSubItem <= static_cast<int>(r.subItems.size()) ? r.subItems[it.iSubItem - 1]

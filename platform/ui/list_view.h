@@ -17,10 +17,13 @@ class ImageList;
 
 enum class ViewStyle { Icon, SmallIcon, List, Report };
 
+// A row image looked up only when the row is first painted (OnRowImage).
+inline constexpr int kImageOnDemand = -100;
+
 struct ListRow {
     std::wstring caption;
     std::vector<std::wstring> subItems;  // column 1 on
-    int image = -1;
+    int image = -1;  // kImageOnDemand: asked of OnRowImage once, when first painted
     bool checked = false;
     intptr_t data = 0;
 };
@@ -96,6 +99,8 @@ public:
     std::function<void(ListView&, int row, bool selected)> OnSelectItem;
     std::function<void(ListView&, int row)> OnItemChecked;
     std::function<void(ListView&, int column)> OnColumnClick;
+    // The image of a row whose image is kImageOnDemand; the answer is kept.
+    std::function<int(ListView&, int row)> OnRowImage;
     // Row dragging inside the view: drag-over decides whether a drop on
     // target is accepted; the drop gets source and target rows.
     bool DragRows = false;

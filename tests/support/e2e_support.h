@@ -222,6 +222,29 @@ inline HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wcha
     return found;
 }
 
+struct ChildQuery {
+    const wchar_t* text;
+    HWND found = nullptr;
+};
+
+inline BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (wcscmp(text, q->text) == 0) {
+        q->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first child window of parent whose text is text.
+inline HWND FindChild(HWND parent, const wchar_t* text) {
+    ChildQuery q{text};
+    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
 inline std::wstring ReadText(const std::wstring& path) {
     std::string bytes;
     if (!rt::ReadFileBytes(path, bytes)) return L"";

@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include <optional>
+
 namespace nettest {
 
 namespace {
@@ -93,9 +95,10 @@ std::wstring LocalServer::Url(const std::wstring& path, const wchar_t* scheme) c
     return std::wstring(scheme) + L"://127.0.0.1:" + std::to_wstring(port_) + path;
 }
 
-void LocalServer::Put(const std::string& path, std::string body) {
+void LocalServer::Route(const std::string& path, std::string body, int status, bool headAllowed,
+                        unsigned pieceDelayMs) {
     std::lock_guard<std::mutex> lock(mutex_);
-    files_[path] = std::move(body);
+    routes_[path] = Routed{std::move(body), status, headAllowed, pieceDelayMs};
 }
 
 std::vector<std::string> LocalServer::Requests() {
@@ -155,15 +158,23 @@ void LocalServer::Serve(SOCKET s) {
     auto reply = [&](const std::string& h, const std::string& body) {
         SendAll(s, head ? h : h + body);
     };
-    std::string put;
-    bool havePut = false;
+    std::optional<Routed> routed;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = files_.find(path);
-        if (it != files_.end()) put = it->second, havePut = true;
+        if (auto it = routes_.find(path); it != routes_.end()) routed = it->second;
     }
-    if (havePut) {
-        reply(Head(200, "OK", static_cast<long long>(put.size())), put);
+    if (routed) {
+        if (head && !routed->headAllowed)
+            reply(Head(405, "Method Not Allowed", 0, "Allow: GET\r\n"), "");
+        else if (routed->pieceDelayMs == 0 || head)
+            reply(Head(routed->status, routed->status / 100 == 2 ? "OK" : "Error",
+                       static_cast<long long>(routed->body.size())),
+                  routed->body);
+        else if (SendAll(s, Head(routed->status, "OK", static_cast<long long>(routed->body.size()))))
+            for (std::size_t at = 0; at < routed->body.size(); at += 1024)
+                if (!SendAll(s, routed->body.substr(at, 1024)) ||
+                    WaitForSingleObject(stopEvent_, routed->pieceDelayMs) != WAIT_TIMEOUT)
+                    break;
     } else if (path == "/ok") {
         reply(Head(200, "OK", static_cast<long long>(OkBody().size())), OkBody());
     } else if (path == "/nohead") {

@@ -10,7 +10,7 @@
 //   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
 //   /silent   reads the request and never answers
 //   /redirect 302 to /ok
-// and any path given content with Put().
+// and every path given to Route() or Put(), before these.
 // A TLS hello is answered by closing the connection.
 #include <winsock2.h>
 
@@ -31,10 +31,14 @@ public:
     void Stop();
     unsigned short Port() const { return port_; }
     std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
+    // Serves body at path with the status; HEAD gets 405 when headAllowed is
+    // false. With pieceDelayMs the body goes out in 1 KiB pieces, that far apart.
+    void Route(const std::string& path, std::string body, int status = 200, bool headAllowed = true,
+               unsigned pieceDelayMs = 0);
     static const std::string& OkBody();
     static const std::string& CloseBody();
     // Serves body with status 200 at path (as sent in the request line).
-    void Put(const std::string& path, std::string body);
+    void Put(const std::string& path, std::string body) { Route(path, std::move(body)); }
     // "METHOD /path" of every request received so far.
     std::vector<std::string> Requests();
     // The raw headers of the last request.
@@ -54,7 +58,13 @@ private:
     std::vector<SOCKET> clients_;
     std::vector<std::string> requests_;
     std::string lastHeaders_;
-    std::map<std::string, std::string> files_;
+    struct Routed {
+        std::string body;
+        int status;
+        bool headAllowed;
+        unsigned pieceDelayMs;
+    };
+    std::map<std::string, Routed> routes_;
 };
 
 }  // namespace nettest

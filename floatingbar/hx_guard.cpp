@@ -1,0 +1,60 @@
+#include "floatingbar/hx_guard.h"
+
+#include <vector>
+
+namespace hx {
+
+namespace {
+int g_depth = 0;
+std::vector<std::function<void()>> g_retired;
+}  // namespace
+
+CallScope::CallScope() { ++g_depth; }
+
+CallScope::~CallScope() {
+    if (--g_depth != 0) return;
+    // Freeing may run window procedures of ours again: hold a frame meanwhile.
+    ++g_depth;
+    while (!g_retired.empty()) {
+        auto free = std::move(g_retired.back());
+        g_retired.pop_back();
+        try {
+            free();
+        } catch (...) {
+        }
+    }
+    --g_depth;
+}
+
+void Retire(std::function<void()> free) {
+    if (g_depth == 0) {
+        free();
+        return;
+    }
+    g_retired.push_back(std::move(free));
+}
+
+HINSTANCE Module() {
+    static HINSTANCE module = [] {
+        HMODULE m = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCWSTR>(&Module), &m);
+        return m;
+    }();
+    return module;
+}
+
+const HxHostSeams* HostSeams() {
+#ifdef HX_HOST_SEAMS
+    static HxHostSeams* seams = [] {
+        auto fn = reinterpret_cast<HxHostSeamsFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), "HxTestSeams")));
+        return fn ? fn() : nullptr;
+    }();
+    return seams;
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace hx

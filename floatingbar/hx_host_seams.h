@@ -1,0 +1,24 @@
+#pragma once
+// Test seams of the floating bar, supplied by the program that loads it.
+// In a build with tests the library asks its host program for an export
+// named "HxTestSeams" (a function returning a pointer to this record); every
+// non-null member then replaces the real behaviour. The shipped library has
+// no such look-up.
+#include <windows.h>
+
+struct HxHostSeams {
+    // The shell's open verb; returns whether the shell accepted.
+    bool (*shellOpen)(const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
+                      const wchar_t* directory, int show);
+    // A modal message box; returns the button pressed.
+    int (*messageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, unsigned flags);
+    // The cursor and the primary screen's width, as the auto-hide sees them
+    // (called on its poll thread).
+    POINT (*cursorPos)();
+    int (*screenWidth)();
+    // After each paint: the off-screen picture, premultiplied BGRA, rows
+    // top-down, `width` * 4 bytes each.
+    void (*painted)(const void* pixels, int width, int height);
+};
+
+using HxHostSeamsFn = HxHostSeams* (*)();

@@ -1,0 +1,180 @@
+#include "floatingbar/uh_form.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "floatingbar/hx_guard.h"
+
+namespace hx {
+
+namespace {
+
+constexpr wchar_t kClass[] = L"THintForm";
+constexpr COLORREF kPanel = RGB(238, 238, 238);
+constexpr COLORREF kFrame = RGB(150, 150, 150);
+constexpr COLORREF kLabelFill = RGB(153, 204, 255);
+constexpr COLORREF kTextFrom = RGB(128, 128, 128);
+constexpr COLORREF kTextTo = RGB(128, 0, 255);
+// Lab_Name's place on the panel.
+constexpr RECT kLabel{1, 2, 1 + 199, 2 + 24};
+
+void RegisterOnce(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    if (GetClassInfoExW(instance, kClass, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClass;
+    RegisterClassExW(&wc);
+}
+
+struct Dib {
+    HDC dc = nullptr;
+    HBITMAP bmp = nullptr;
+    HGDIOBJ old = nullptr;
+    std::uint32_t* px = nullptr;
+    Dib(int w, int h) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        px = static_cast<std::uint32_t*>(bits);
+        dc = CreateCompatibleDC(nullptr);
+        if (bmp && dc) old = SelectObject(dc, bmp);
+    }
+    ~Dib() {
+        if (old) SelectObject(dc, old);
+        if (dc) DeleteDC(dc);
+        if (bmp) DeleteObject(bmp);
+    }
+    bool ok() const { return px && dc; }
+};
+
+std::uint32_t Bgra(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+}  // namespace
+
+void RenderHint(const std::wstring& text, void* pixels) {
+    auto* out = static_cast<std::uint32_t*>(pixels);
+    const int W = THintForm::kWidth, H = THintForm::kHeight;
+    // The panel picture: light grey with a grey frame.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool frame = x == 0 || y == 0 || x == W - 1 || y == H - 1;
+            out[y * W + x] = Bgra(frame ? kFrame : kPanel);
+        }
+    for (int y = kLabel.top; y < kLabel.bottom && y < H - 1; ++y)
+        for (int x = kLabel.left; x < kLabel.right && x < W - 1; ++x) out[y * W + x] = Bgra(kLabelFill);
+    if (text.empty()) return;
+
+    // The text's coverage, drawn white on black by GDI (which finds a font
+    // for every character), then coloured along the gradient.
+    const int lw = kLabel.right - kLabel.left, lh = kLabel.bottom - kLabel.top;
+    Dib mask(lw, lh);
+    if (!mask.ok()) return;
+    std::memset(mask.px, 0, static_cast<size_t>(lw) * lh * 4);
+    HFONT font = CreateFontW(-21, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    HGDIOBJ oldFont = SelectObject(mask.dc, font);
+    SetBkMode(mask.dc, TRANSPARENT);
+    SetTextColor(mask.dc, RGB(255, 255, 255));
+    RECT r{2, 0, lw, lh};
+    DrawTextW(mask.dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    GdiFlush();
+    SelectObject(mask.dc, oldFont);
+    DeleteObject(font);
+    for (int y = 0; y < lh; ++y)
+        for (int x = 0; x < lw; ++x) {
+            const std::uint32_t m = mask.px[y * lw + x];
+            const int cover = ((m >> 16 & 0xFF) + (m >> 8 & 0xFF) + (m & 0xFF)) / 3;
+            if (!cover) continue;
+            const double t = lw > 1 ? double(x) / (lw - 1) : 0.0;
+            auto mix = [t](int a, int b) { return a + (b - a) * t; };
+            const double tr = mix(GetRValue(kTextFrom), GetRValue(kTextTo));
+            const double tg = mix(GetGValue(kTextFrom), GetGValue(kTextTo));
+            const double tb = mix(GetBValue(kTextFrom), GetBValue(kTextTo));
+            std::uint32_t& d = out[(y + kLabel.top) * W + x + kLabel.left];
+            const double a = cover / 255.0;
+            auto blend = [a](double src, int dst) { return static_cast<std::uint32_t>(src * a + dst * (1 - a) + 0.5); };
+            d = 0xFF000000u | blend(tr, d >> 16 & 0xFF) << 16 | blend(tg, d >> 8 & 0xFF) << 8 | blend(tb, d & 0xFF);
+        }
+}
+
+THintForm::THintForm(HINSTANCE instance) {
+    RegisterOnce(instance, &THintForm::Proc);
+    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
+                            nullptr, instance, this);
+    if (hwnd_) SetLayeredWindowAttributes(hwnd_, 0, kAlpha, LWA_ALPHA);
+}
+
+THintForm::~THintForm() { Destroy(); }
+
+void THintForm::Destroy() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+void THintForm::SetText(const std::wstring& text) {
+    text_ = text;
+    if (!hwnd_) return;
+    SetWindowTextW(hwnd_, text_.c_str());
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void THintForm::ShowAt(int left, int top) {
+    if (!hwnd_) return;
+    SetWindowPos(hwnd_, HWND_TOP, left, top, kWidth, kHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(hwnd_);
+}
+
+void THintForm::Hide() {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void THintForm::Paint(HDC dc) {
+    Dib pic(kWidth, kHeight);
+    if (!pic.ok()) return;
+    RenderHint(text_, pic.px);
+    BitBlt(dc, 0, 0, kWidth, kHeight, pic.dc, 0, 0, SRCCOPY);
+}
+
+LRESULT CALLBACK THintForm::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    CallScope scope;
+    try {
+        if (m == WM_NCCREATE) {
+            auto* cs = reinterpret_cast<CREATESTRUCTW*>(l);
+            SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<THintForm*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        switch (m) {
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                if (self) self->Paint(dc);
+                EndPaint(h, &ps);
+                return 0;
+            }
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_MOUSEACTIVATE:
+                return MA_NOACTIVATE;
+            case WM_NCDESTROY:
+                SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+                if (self) self->hwnd_ = nullptr;
+                break;
+        }
+    } catch (...) {
+        // Nothing unwinds into Windows.
+    }
+    return DefWindowProcW(h, m, w, l);
+}
+
+}  // namespace hx

@@ -1,0 +1,144 @@
+#pragma once
+// The import of the first run: desktop shortcuts, Internet favourites and
+// the shell's special folders harvested into three lists of
+// Config\Lists.ini, written key by key through the system's profile
+// functions in the ANSI code page. No window here: the form hands in its
+// check boxes, rows, buttons and message box through ImportHost, and where
+// the shell's folders are through ShellFolders.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kq_ansi.h"
+#include "runtime/component.h"
+
+namespace gd {
+
+// Shell folder ids used by the import.
+inline constexpr int kDesktopDirectory = 16;  // CSIDL_DESKTOPDIRECTORY
+inline constexpr int kFavorites = 6;          // CSIDL_FAVORITES
+// The special folders of the third source, in the order they are listed.
+inline constexpr int kSpecialFolders[] = {37, 36, 6, 38, 43, 26, 9, 11, 13, 14, 39};
+
+// The variable that points the importer at a folder map (tests and fixtures).
+inline constexpr char kShellFoldersVariable[] = "VANTOREL_SHELL_FOLDERS";
+
+// Where the shell's folders are.
+class ShellFolders {
+public:
+    virtual ~ShellFolders() = default;
+    // The folder's path, ANSI; empty when there is none.
+    virtual std::string Path(int csidl) = 0;
+};
+
+// The shell's own answer, the folder created when missing. When the
+// environment variable VANTOREL_SHELL_FOLDERS names an existing INI file,
+// its section [Folders] (key: the decimal folder id, value: the path) is the
+// whole answer instead, and an id it does not list has no folder.
+class SystemShellFolders : public ShellFolders {
+public:
+    SystemShellFolders();
+    std::string Path(int csidl) override;
+    const std::string& MapFile() const { return map_; }
+
+private:
+    std::string map_;
+};
+
+// One row of the result list: caption, second and third column, and the file
+// whose system icon the row shows.
+struct ImportRow {
+    std::string caption, target, arguments, iconOf;
+};
+
+// What the import needs of its window.
+class ImportHost {
+public:
+    virtual ~ImportHost() = default;
+    // CheckBox1..3 (box 0 desktop, 1 favourites, 2 system folders), as
+    // ticked now: the boxes stay usable during an import.
+    virtual bool Ticked(int box) const = 0;
+    virtual void ClearRows() = 0;
+    virtual void AddRow(const ImportRow& row) = 0;
+    // True: Start disabled and Stop enabled; false: the other way round.
+    virtual void SetImporting(bool importing) = 0;
+    // The information box "信息".
+    virtual void ShowInformation(const std::string& text) = 0;
+};
+
+// The item store written one key at a time through the profile functions.
+class ProfileIni {
+public:
+    explicit ProfileIni(std::string fileName) : fileName_(std::move(fileName)) {}
+    const std::string& FileName() const { return fileName_; }
+    // Raises rt::Exception when the key cannot be written.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+private:
+    std::string fileName_;
+};
+
+// Whether an item or folder name survives the item store and is shown by
+// the launcher: not empty; no "=", no line break; not led by "[" or ";"; no
+// blank at either end; no
+// "A-", "I-" or "IL-" anywhere (the readers take such keys for companions).
+bool StorableName(std::string_view name);
+
+class TImporter : public rt::TComponent {
+public:
+    // programFolder: the folder holding Config\ (with its backslash).
+    TImporter(rt::TComponent* owner, ImportHost& host, ShellFolders& folders, std::string programFolder);
+    ~TImporter() override;
+
+    // The import button. Ignored while an earlier import still unwinds.
+    void Start();
+    // The stop button, also called at the end of an import: the summary,
+    // the buttons back, the lists that received something into ShowList.
+    void Stop();
+    // A closing window: a running import is stopped as Stop does, without
+    // the summary.
+    void Abort();
+    // An import is on the call stack (searching, or showing its summary).
+    bool Importing() const { return depth_ > 0; }
+    // Frees the INI object; refused (false) while an import unwinds.
+    bool ReleaseListsIni();
+    bool HasListsIni() const { return ini_ != nullptr; }
+
+    // Program-wide counters, 0 at start.
+    int LinkCount = 0;      // desktop shortcuts written whose target file exists
+    int FavoriteCount = 0;  // internet shortcuts found under the favourites
+    int FolderCount = 0;    // special folders written
+    // Of the last import: entries left out for their names or values, and
+    // shortcuts that could not be read (with the first error).
+    int SkippedCount = 0;
+    int UnreadableCount = 0;
+    std::string FirstReadError;
+
+    // The stop request: 0 at the start of an import, 1 once Stop ran.
+    int StopRequest() const { return stopRequest_; }
+    std::string SummaryText() const;
+    std::string ListsFile() const { return programFolder_ + "Config\\Lists.ini"; }
+    std::string ConfigFile() const { return programFolder_ + "Config\\Config.ini"; }
+
+    KqOaFile::TkqFindfileA* kqFindfile;
+    KqOaFile::TkqLinkA* kqLink;
+
+private:
+    void kqFindfileStart();
+    void kqFindfileFileMatch(const KqOaFile::TFileInfoA& info);
+    void WriteCategory(const char* section, std::wstring_view list, std::wstring_view note,
+                       std::wstring_view icon);
+    void ImportFolders();
+    void StopSearch();
+    // ShowList gets the lists whose counter is above 0.
+    void ShowListsWithItems();
+
+    ImportHost& host_;
+    ShellFolders& folders_;
+    std::string programFolder_;
+    std::unique_ptr<ProfileIni> ini_;
+    int stopRequest_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace gd

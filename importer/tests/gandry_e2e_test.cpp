@@ -1,0 +1,190 @@
+// The first-run hand-over end to end: with no install record, the installed
+// launcher starts Gandry.exe and ends; the import button is pressed by
+// message over fixture folders (named by the folder map the importer reads
+// from VANTOREL_SHELL_FOLDERS, never the user's own), the summary closed,
+// the window closed, and the launcher comes up with the imported lists as
+// its tabs.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gd_fixture.h"
+#include "launcher/tests/e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+struct ChildQuery {
+    const wchar_t* className;
+    const wchar_t* text;  // nullptr: any
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t cls[64] = {}, text[256] = {};
+    GetClassNameW(h, cls, 64);
+    GetWindowTextW(h, text, 256);
+    if (_wcsicmp(cls, q->className) == 0 && (!q->text || wcscmp(text, q->text) == 0)) q->found.push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent, const wchar_t* className, const wchar_t* text = nullptr) {
+    ChildQuery q{className, text, {}};
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// The sections of a header control of another process, read through memory
+// lent in that process.
+std::vector<std::wstring> HeaderSections(HWND header) {
+    std::vector<std::wstring> out;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(header, &pid);
+    HANDLE p = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION,
+                           FALSE, pid);
+    if (!p) return out;
+    constexpr int kChars = 260;
+    const SIZE_T size = sizeof(HDITEMW) + kChars * sizeof(wchar_t);
+    char* remote = static_cast<char*>(VirtualAllocEx(p, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    if (remote) {
+        int n = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            HDITEMW it{};
+            it.mask = HDI_TEXT;
+            it.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(HDITEMW));
+            it.cchTextMax = kChars;
+            wchar_t text[kChars] = {};
+            WriteProcessMemory(p, remote, &it, sizeof(it), nullptr);
+            WriteProcessMemory(p, it.pszText, text, sizeof(text), nullptr);
+            SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(remote));
+            ReadProcessMemory(p, it.pszText, text, sizeof(text), nullptr);
+            text[kChars - 1] = L'\0';
+            out.push_back(text);
+        }
+        VirtualFreeEx(p, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(p);
+    return out;
+}
+
+// The tab bar: the header control that is no list view's own.
+HWND TabBar(HWND main) {
+    for (HWND h : Children(main, L"SysHeader32")) {
+        wchar_t cls[64] = {};
+        GetClassNameW(GetParent(h), cls, 64);
+        if (_wcsicmp(cls, L"SysListView32") != 0) return h;
+    }
+    return nullptr;
+}
+
+class GandryHandOver : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        CoInitialize(nullptr);  // the fixture's shortcuts
+        saved_ = SaveRecord();
+    }
+    static void TearDownTestSuite() {
+        RestoreRecord(saved_);
+        CoUninitialize();
+    }
+
+    void SetUp() override {
+        std::string why;
+        folder_ = StageInstall(L"gd-e2e", why);
+        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_TRUE(CopyFileW((BinFolder() + L"Gandry.exe").c_str(), (folder_ + L"Gandry.exe").c_str(), FALSE));
+        DeleteFileW((folder_ + L"backup.exe").c_str());
+        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
+        // No updater, desktop watcher or floating window in a test run.
+        ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Config\\Config.ini",
+                                        "[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n"));
+        ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Config\\Lists.ini", ""));
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"VANTOREL_SHELL_FOLDERS", nullptr);
+        for (HWND w : FindWindows(0, L"TForm_GD")) PostMessageW(w, WM_CLOSE, 0, 0);
+        Sleep(500);
+        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
+            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(200);
+        rt::RemoveTree(folder_);
+    }
+
+    std::wstring folder_;
+    static SavedRecord saved_;
+};
+
+SavedRecord GandryHandOver::saved_;
+
+TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
+    gdtest::Fixture fx;
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"), L"-n");
+    fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/");
+    rt::ForceDirectories(fx.root + L"音乐");
+    rt::IniStore map(fx.root + L"folders.ini");
+    map.WriteString(L"Folders", L"16", rt::ExcludeTrailingBackslash(fx.desktop));
+    map.WriteString(L"Folders", L"6", rt::ExcludeTrailingBackslash(fx.favorites));
+    map.WriteString(L"Folders", L"13", fx.root + L"音乐");
+    ASSERT_TRUE(map.UpdateFile());
+    ASSERT_TRUE(SetEnvironmentVariableW(L"VANTOREL_SHELL_FOLDERS", (fx.root + L"folders.ini").c_str()));
+
+    rt::DeleteRegTree(HKEY_CURRENT_USER, kRecordKey);
+    Process launcher;
+    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si,
+                               &launcher.pi));
+    EXPECT_EQ(launcher.WaitExit(), std::optional<DWORD>(0));
+
+    HWND gd = WaitForVisibleWindow(0, L"TForm_GD", L"Kq-Vantorel     一键导入");
+    ASSERT_NE(gd, nullptr) << "the importer did not start";
+    DWORD gdPid = 0;
+    GetWindowThreadProcessId(gd, &gdPid);
+    HANDLE gdProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, gdPid);
+    ASSERT_NE(gdProcess, nullptr);
+
+    auto start = Children(gd, L"Button", L"一键导入");
+    ASSERT_EQ(start.size(), 1u);
+    PostMessageW(start[0], BM_CLICK, 0, 0);
+    HWND box = WaitForVisibleWindow(gdPid, L"#32770", L"信息");
+    ASSERT_NE(box, nullptr) << "no summary";
+    std::wstring summary = MessageBoxText(box);
+    EXPECT_NE(summary.find(L"共添加文件: 1 个."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"共添加网页: 1 个."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"共添加目录: 2 个."), std::wstring::npos) << summary;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+
+    PostMessageW(gd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(gdProcess, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(gdProcess);
+
+    // The launcher, started by the importer, passes the record it wrote.
+    HWND main = WaitForVisibleWindow(0, L"TForm_Vantorel");
+    ASSERT_NE(main, nullptr) << "the launcher did not start after the import";
+    HWND tabs = TabBar(main);
+    ASSERT_NE(tabs, nullptr);
+    std::vector<std::wstring> expected{L"软件", L"收藏夹", L"系统目录"};
+    EXPECT_TRUE(WaitUntil([&] { return HeaderSections(tabs) == expected; }, 10000));
+    EXPECT_EQ(HeaderSections(tabs), expected);
+
+    rt::IniStore lists(folder_ + L"Config\\Lists.ini");
+    EXPECT_EQ(lists.ReadString(L"软件", L"记事本", L""), fx.targets + L"编辑器.exe");
+    EXPECT_EQ(lists.ReadString(L"收藏夹", L"新闻", L""), L"http://news.example/");
+    EXPECT_EQ(lists.ReadString(L"系统目录", L"音乐", L""), fx.root + L"音乐");
+    auto record = ReadRecord();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(rt::SameText(record->path, folder_));
+
+    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The import over fixture folders: shortcuts, favourites and special folders
+// written by the component library into a temporary desktop, favourites
+// folder and folder map, harvested, and Lists.ini and Config.ini read back
+// as the launcher reads them (ANSI code page 936 under the test prefix).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gd_fixture.h"
+#include "gd_import.h"
+#include "gd_units.h"
+#include "runtime/text.h"
+
+namespace {
+
+using gdtest::Fixture;
+using gdtest::FixtureFolders;
+
+std::string A(std::wstring_view s) { return rt::ToAnsi(s); }
+
+class FakeHost : public gd::ImportHost {
+public:
+    bool ticked[3] = {true, true, true};
+    std::vector<gd::ImportRow> rows;
+    std::vector<std::string> infos;
+    bool importing = false;
+    int clears = 0;
+    std::function<void(const gd::ImportRow&)> onRow;
+    std::function<void()> onInfo;
+
+    bool Ticked(int box) const override { return ticked[box]; }
+    void ClearRows() override {
+        rows.clear();
+        ++clears;
+    }
+    void AddRow(const gd::ImportRow& row) override {
+        rows.push_back(row);
+        if (onRow) onRow(row);
+    }
+    void SetImporting(bool on) override { importing = on; }
+    void ShowInformation(const std::string& text) override {
+        infos.push_back(text);
+        if (onInfo) onInfo();
+    }
+};
+
+class ImportTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+
+    void SetUp() override {
+        ASSERT_EQ(GetACP(), 936u) << "the tests run in the Chinese code page";
+        folders.paths[gd::kDesktopDirectory] = rt::ExcludeTrailingBackslash(fx.desktop);
+        folders.paths[gd::kFavorites] = rt::ExcludeTrailingBackslash(fx.favorites);
+    }
+
+    gd::TImporter& Importer() {
+        if (!importer) importer = std::make_unique<gd::TImporter>(nullptr, host, folders, A(fx.program));
+        return *importer;
+    }
+    std::vector<std::wstring> Keys(const rt::IniStore& ini, const wchar_t* section) {
+        auto keys = ini.ReadSection(section);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    static std::vector<std::wstring> Sorted(std::vector<std::wstring> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    Fixture fx;
+    FixtureFolders folders;
+    FakeHost host;
+    std::unique_ptr<gd::TImporter> importer;
+};
+
+TEST_F(ImportTest, HarvestOfTheThreeSourcesIsWhatTheLauncherReads) {
+    fx.MakeInstallFiles();
+    const std::wstring trail = gdtest::BackslashTrailChar();
+    ASSERT_FALSE(trail.empty());
+
+    // Desktop: a shortcut with arguments and icon, one in a subfolder whose
+    // name holds a character ending in the "\" byte, a dead target, a
+    // damaged file, a name twice, names the store cannot keep, a non-link.
+    const std::wstring editor = fx.Target(L"编辑器.exe");
+    const std::wstring icon = fx.Target(L"图标.ico");
+    const std::wstring tool = fx.Target(trail + L"工具.exe");
+    fx.Shortcut(fx.desktop + L"记事本.lnk", editor, L"/a 参数", icon);
+    fx.Shortcut(fx.desktop + L"子目录\\" + trail + L"工具.lnk", tool, L"", fx.targets + L"没有.ico");
+    const std::wstring gone = fx.Target(L"已删除.exe");
+    fx.Shortcut(fx.desktop + L"失效.lnk", gone);
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    ASSERT_TRUE(gdtest::WriteBytes(fx.desktop + L"损坏.lnk", std::string(40, 'Z')));
+    fx.Shortcut(fx.desktop + L"甲\\同名.lnk", fx.Target(L"甲.exe"));
+    fx.Shortcut(fx.desktop + L"乙\\同名.lnk", fx.Target(L"乙.exe"));
+    for (const wchar_t* bad : {L"A-备份", L"键=值", L"[方括号", L";注释", L"工具IL-1", L"图I-标", L""})
+        fx.Shortcut(fx.desktop + bad + L".lnk", editor);
+    gdtest::WriteBytes(fx.desktop + L"说明.txt", "x");
+
+    // Favourites: web addresses (one secure, counted but not kept), icons.
+    fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/", icon);
+    fx.Favourite(fx.favorites + L"链接\\安全.url", L"https://secure.example/");
+    fx.Favourite(fx.favorites + L"链接\\搜索.url", L"http://search.example/?q=1");
+
+    // Special folders: four the shell gives, seven it cannot.
+    const std::wstring system = fx.root + L"系统", windows = fx.root + L"视窗", data = fx.root + L"应用数据";
+    for (const std::wstring& f : {system, windows, data}) rt::ForceDirectories(f);
+    folders.paths[37] = system;
+    folders.paths[36] = windows;
+    folders.paths[26] = data;
+
+    gd::TImporter& imp = Importer();
+    imp.Start();
+
+    EXPECT_FALSE(imp.Importing());
+    EXPECT_FALSE(host.importing) << "the buttons are back";
+    EXPECT_EQ(imp.LinkCount, 4);
+    EXPECT_EQ(imp.FavoriteCount, 3);
+    EXPECT_EQ(imp.FolderCount, 4);
+    EXPECT_EQ(imp.SkippedCount, 7);
+    EXPECT_EQ(imp.UnreadableCount, 1);
+    EXPECT_NE(imp.FirstReadError.find(A(L"损坏.lnk")), std::string::npos) << imp.FirstReadError;
+
+    // The raw file is in code page 936.
+    const std::string bytes = gdtest::ReadBytes(fx.ListsIni());
+    EXPECT_NE(bytes.find(rt::Narrow(L"[软件]", 936)), std::string::npos);
+    EXPECT_NE(bytes.find(rt::Narrow(trail + L"工具=" + tool, 936)), std::string::npos);
+    EXPECT_EQ(bytes.find("\xEF\xBB\xBF"), std::string::npos);
+
+    rt::IniStore lists = fx.Lists();
+    EXPECT_EQ(lists.ReadString(L"Application", L"软件", L""), L"软件");
+    EXPECT_EQ(lists.ReadString(L"Application", L"N-软件", L""), L"常用的一些软件.");
+    EXPECT_EQ(lists.ReadString(L"Application", L"I-软件", L""), L"Icons\\27.ico");
+    EXPECT_EQ(lists.ReadString(L"Web", L"N-收藏夹", L""), L"IE的收藏夹内的网址.");
+    EXPECT_EQ(lists.ReadString(L"Web", L"I-收藏夹", L""), L"Icons\\26.ico");
+    EXPECT_EQ(lists.ReadString(L"Directory", L"系统目录", L""), L"系统目录");
+    EXPECT_EQ(lists.ReadString(L"Directory", L"I-系统目录", L""), L"Icons\\17.ico");
+
+    EXPECT_EQ(Keys(lists, L"软件"),
+              Sorted({L"记事本", L"A-记事本", L"I-记事本", trail + L"工具", L"同名"}));
+    EXPECT_EQ(lists.ReadString(L"软件", L"记事本", L""), editor);
+    EXPECT_EQ(lists.ReadString(L"软件", L"A-记事本", L""), L"/a 参数");
+    EXPECT_EQ(lists.ReadString(L"软件", L"I-记事本", L""), icon);
+    EXPECT_EQ(lists.ReadString(L"软件", trail + L"工具", L""), tool);
+
+    // The name found twice: two rows, one item, the later one's target.
+    std::vector<std::string> twice;
+    for (const auto& r : host.rows)
+        if (r.caption == A(L"同名")) twice.push_back(r.target);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(A(lists.ReadString(L"软件", L"同名", L"")), twice.back());
+
+    EXPECT_EQ(Keys(lists, L"收藏夹"), Sorted({L"新闻", L"I-新闻", L"搜索"}));
+    EXPECT_EQ(lists.ReadString(L"收藏夹", L"新闻", L""), L"http://news.example/");
+    EXPECT_EQ(lists.ReadString(L"收藏夹", L"搜索", L""), L"http://search.example/?q=1");
+
+    EXPECT_EQ(Keys(lists, L"系统目录"), Sorted({L"系统", L"视窗", L"收藏夹", L"应用数据"}));
+    EXPECT_EQ(lists.ReadString(L"系统目录", L"视窗", L""), windows);
+    EXPECT_EQ(lists.ReadString(L"系统目录", L"收藏夹", L""), rt::ExcludeTrailingBackslash(fx.favorites));
+
+    // Rows: 4 shortcuts, 2 favourites, 4 folders; the icon of a row is its
+    // icon file when that exists, else the shortcut itself.
+    ASSERT_EQ(host.rows.size(), 10u);
+    auto row = std::find_if(host.rows.begin(), host.rows.end(), [](auto& r) { return r.caption == A(L"记事本"); });
+    ASSERT_NE(row, host.rows.end());
+    EXPECT_EQ(row->arguments, A(L"/a 参数"));
+    EXPECT_EQ(row->iconOf, A(icon));
+    row = std::find_if(host.rows.begin(), host.rows.end(), [&](auto& r) { return r.caption == A(trail + L"工具"); });
+    ASSERT_NE(row, host.rows.end());
+    EXPECT_EQ(row->iconOf, A(fx.desktop + L"子目录\\" + trail + L"工具.lnk"));
+
+    // The summary, then ShowList with the three lists.
+    ASSERT_EQ(host.infos.size(), 1u);
+    EXPECT_EQ(host.infos[0].rfind(A(L"一键导入完成,如下是信息.\r\n在应用启动分类创建 [软件] 列表\r\n共添加文件: 4 个.\r\n\r\n"
+                                    L"在网页启动分类创建 [收藏夹] 列表\r\n共添加网页: 3 个.\r\n\r\n"
+                                    L"在目录启动分类创建 [系统目录] 列表\r\n共添加目录: 4 个.\r\n\r\n"),
+                                  0),
+              0u)
+        << host.infos[0];
+    EXPECT_NE(host.infos[0].find(A(L"跳过名称或路径无法保存的项目: 7 个.")), std::string::npos);
+    EXPECT_NE(host.infos[0].find(A(L"跳过无法读取的快捷方式: 1 个.")), std::string::npos);
+    EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), (std::vector<std::wstring>{L"软件", L"收藏夹", L"系统目录"}));
+    EXPECT_EQ(fx.Config().ReadString(L"ShowList", L"收藏夹", L""), L"收藏夹");
+}
+
+TEST_F(ImportTest, NoBoxTickedWritesNothingAndSumsUpInOneLine) {
+    fx.MakeInstallFiles();
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
+    host.ticked[0] = host.ticked[1] = host.ticked[2] = false;
+    Importer().Start();
+    EXPECT_EQ(gdtest::ReadBytes(fx.ListsIni()), "");
+    EXPECT_EQ(gdtest::ReadBytes(fx.ConfigIni()), "");
+    EXPECT_EQ(host.infos, std::vector<std::string>{A(L"一键导入完成,如下是信息.\r\n")});
+}
+
+TEST_F(ImportTest, CategoryKeysAreWrittenEvenWhenASourceYieldsNothing) {
+    fx.MakeInstallFiles();
+    Importer().Start();
+    rt::IniStore lists = fx.Lists();
+    EXPECT_EQ(lists.ReadString(L"Application", L"软件", L""), L"软件");
+    EXPECT_EQ(lists.ReadString(L"Web", L"收藏夹", L""), L"收藏夹");
+    EXPECT_EQ(lists.ReadString(L"Directory", L"系统目录", L""), L"系统目录");
+    EXPECT_FALSE(lists.SectionExists(L"软件"));
+    EXPECT_FALSE(lists.SectionExists(L"收藏夹"));
+    // The favourites folder is one of the special folders as well.
+    EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), std::vector<std::wstring>{L"系统目录"});
+}
+
+TEST_F(ImportTest, StopDuringTheDesktopSearchEndsItAfterTheCurrentEntry) {
+    fx.MakeInstallFiles();
+    for (const wchar_t* n : {L"一", L"二", L"三", L"四"}) fx.Shortcut(fx.desktop + n + L".lnk", fx.Target(std::wstring(n) + L".exe"));
+    fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/");
+    gd::TImporter& imp = Importer();
+    int clearsAtStop = -1;
+    host.onRow = [&](const gd::ImportRow&) {
+        if (imp.StopRequest() != 0) return;
+        imp.Stop();  // the user's Stop, while the search runs below
+    };
+    host.onInfo = [&] {
+        // Start is usable again once the summary is up: it must not nest.
+        clearsAtStop = host.clears;
+        imp.Start();
+    };
+    imp.Start();
+
+    ASSERT_EQ(host.infos.size(), 1u) << "one summary, from Stop";
+    EXPECT_NE(host.infos[0].find(A(L"共添加文件: 1 个.")), std::string::npos) << host.infos[0];
+    EXPECT_EQ(host.clears, clearsAtStop) << "a nested import began";
+    EXPECT_EQ(host.rows.size(), 1u);
+    EXPECT_FALSE(host.importing);
+    rt::IniStore lists = fx.Lists();
+    EXPECT_EQ(lists.ReadSection(L"软件").size(), 1u);
+    EXPECT_FALSE(lists.SectionExists(L"Web")) << "the favourites ran after Stop";
+    EXPECT_FALSE(lists.SectionExists(L"Directory"));
+    EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), std::vector<std::wstring>{L"软件"});
+
+    // The next import runs whole again.
+    host.onRow = nullptr;
+    host.onInfo = nullptr;
+    imp.Start();
+    EXPECT_EQ(imp.LinkCount, 4);
+    EXPECT_EQ(fx.Lists().ReadSection(L"软件").size(), 4u);
+    EXPECT_EQ(fx.Lists().ReadString(L"收藏夹", L"新闻", L""), L"http://news.example/");
+}
+
+TEST_F(ImportTest, ClosingDuringTheSearchLetsTheImportUnwindBeforeTheIniGoes) {
+    fx.MakeInstallFiles();
+    for (const wchar_t* n : {L"一", L"二", L"三"}) fx.Shortcut(fx.desktop + n + L".lnk", fx.Target(std::wstring(n) + L".exe"));
+    gd::TImporter& imp = Importer();
+    bool released = true;
+    host.onRow = [&](const gd::ImportRow&) {
+        if (imp.StopRequest() != 0) return;
+        imp.Abort();
+        released = imp.ReleaseListsIni();
+    };
+    imp.Start();
+    EXPECT_FALSE(released) << "the INI object was freed under the running import";
+    EXPECT_TRUE(host.infos.empty()) << "a closing window shows no summary";
+    EXPECT_EQ(fx.Lists().ReadSection(L"软件").size(), 1u) << "the entry in hand is finished";
+    EXPECT_FALSE(fx.Lists().SectionExists(L"Web"));
+    EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), std::vector<std::wstring>{L"软件"});
+    EXPECT_TRUE(imp.ReleaseListsIni());
+    EXPECT_FALSE(imp.HasListsIni());
+}
+
+TEST_F(ImportTest, MissingListsIniEndsTheImportSilently) {
+    fx.MakeInstallFiles(false, true);
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
+    gd::TImporter& imp = Importer();
+    imp.Start();
+    EXPECT_TRUE(host.infos.empty());
+    EXPECT_TRUE(host.importing) << "the buttons stay until Stop";
+    EXPECT_FALSE(rt::FileExists(fx.ListsIni()));
+    imp.Stop();
+    ASSERT_EQ(host.infos.size(), 1u);
+    EXPECT_NE(host.infos[0].find(A(L"共添加文件: 0 个.")), std::string::npos);
+    EXPECT_FALSE(host.importing);
+    EXPECT_TRUE(fx.Config().ReadSection(L"ShowList").empty());
+}
+
+TEST_F(ImportTest, MissingConfigIniGetsNoShowList) {
+    fx.MakeInstallFiles(true, false);
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
+    Importer().Start();
+    EXPECT_EQ(importer->LinkCount, 1);
+    EXPECT_FALSE(rt::FileExists(fx.ConfigIni()));
+    EXPECT_EQ(host.infos.size(), 1u);
+}
+
+TEST_F(ImportTest, ACounterOfAnUntickedBoxKeepsItsValueForShowList) {
+    fx.MakeInstallFiles();
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
+    host.ticked[1] = host.ticked[2] = false;
+    gd::TImporter& imp = Importer();
+    imp.Start();
+    ASSERT_EQ(imp.LinkCount, 1);
+    fx.MakeInstallFiles(false, true);  // ShowList emptied
+    host.ticked[0] = false;
+    host.ticked[2] = true;
+    folders.paths[36] = rt::ExcludeTrailingBackslash(fx.targets);
+    imp.Start();
+    EXPECT_EQ(imp.FolderCount, 2) << "the targets and the favourites folder";
+    EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), (std::vector<std::wstring>{L"软件", L"系统目录"}));
+    EXPECT_EQ(host.infos.back().find(A(L"共添加文件")), std::string::npos) << "only ticked boxes are summed up";
+}
+
+TEST_F(ImportTest, AKeyThatCannotBeWrittenEndsTheImportWithAnError) {
+    fx.MakeInstallFiles();
+    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
+    // Another program holds the file shut.
+    HANDLE lock = CreateFileW(fx.ListsIni().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    gd::TImporter& imp = Importer();
+    EXPECT_THROW(imp.Start(), rt::Exception);
+    CloseHandle(lock);
+    EXPECT_FALSE(imp.Importing());
+    EXPECT_TRUE(host.infos.empty());
+    EXPECT_TRUE(host.importing) << "the buttons keep their state until Stop";
+    imp.Start();
+    EXPECT_EQ(fx.Lists().ReadString(L"软件", L"记事本", L""), fx.targets + L"编辑器.exe");
+}
+
+TEST(StorableName, NamesTheLauncherCannotShowOrKeep) {
+    struct Case {
+        const wchar_t* name;
+        bool ok;
+    } cases[] = {
+        {L"记事本", true},     {L"N-备注", true},   {L"Tool A", true},   {L"a-b", true},
+        {L"", false},          {L"A-备份", false},  {L"工I-具", false},  {L"XIL-1", false},
+        {L"键=值", false},     {L"[节", false},     {L";注释", false},   {L"行\r\n", false},
+        {L"中[间;", true},     {L" 前空", false},   {L"后空 ", false},   {L"中 空", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gd::StorableName(A(c.name)), c.ok) << rt::ToUtf8(c.name);
+}
+
+TEST(GdUnits, FileNamesAreCutInUtf16) {
+    const std::wstring trail = gdtest::BackslashTrailChar();
+    EXPECT_EQ(gd::RemoveFileExt(A(L"C:\\目录\\" + trail + L"名.b.lnk")), A(trail + L"名.b"));
+    EXPECT_EQ(gd::RemoveFileExt(A(L"C:\\目录\\" + trail)), A(trail));
+    EXPECT_EQ(gd::RemoveFileExt("C:\\x\\.lnk"), "");
+}
+
+TEST(GdUnits, ProcessRunningComparesTheFileNameInUpperCase) {
+    std::wstring self = rt::ExtractFileName(rt::ModuleFileName());
+    EXPECT_TRUE(gd::IsProcessRunning(rt::ToAnsi(rt::AsciiUpper(self))));
+    EXPECT_TRUE(gd::IsProcessRunning(rt::ToAnsi(rt::AsciiLower(self))));
+    EXPECT_FALSE(gd::IsProcessRunning("no-such-program-here.exe"));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Benchmarks of the main window's lists (run by hand, see the README):
+// 1. the list switch to a 10,000-item list, from the tab click to the rows
+//    painted with their icons in view, beside a baseline of the same rows
+//    with a shell icon look-up for every row (the first version's way);
+// 2. the first showing with a 2,000-item list shown, beside an empty store.
+// Medians of several runs, in ms.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "launcher/main_window.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "ui/image_list.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER f = [] {
+        LARGE_INTEGER x;
+        QueryPerformanceFrequency(&x);
+        return x;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A list of n items over a few hundred real files of different kinds, so
+// that icons differ, each item with an icon key that does not exist.
+std::wstring ListSection(const std::wstring& name, int n, const std::wstring& filesFolder) {
+    std::wstring text = L"[" + name + L"]\r\n";
+    for (int i = 0; i < n; ++i) {
+        std::wstring item = L"项目" + std::to_wstring(i);
+        text += item + L"=" + filesFolder + L"f" + std::to_wstring(i % 300) + (i % 3 ? L".txt" : L".exe") + L"\r\n";
+    }
+    return text;
+}
+
+void Write(const std::wstring& path, const std::wstring& text) {
+    rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Utf8Bom));
+}
+
+void Pump() { rt::Application::Instance().ProcessMessages(); }
+
+}  // namespace
+
+int wmain() {
+    auto& app = rt::Application::Instance();
+    app.Initialize(L"bench");
+    std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pages-bench"));
+    std::wstring files = folder + L"files\\";
+    rt::ForceDirectories(files);
+    for (int i = 0; i < 300; ++i) {
+        rt::WriteFileAtomic(files + L"f" + std::to_wstring(i) + L".exe", "x");
+        rt::WriteFileAtomic(files + L"f" + std::to_wstring(i) + L".txt", "x");
+    }
+
+    // ---- 1. the switch ----
+    {
+        std::wstring cfg = folder + L"switch\\";
+        rt::ForceDirectories(cfg);
+        Write(cfg + L"Lists.ini", L"[Application]\r\n大=大\r\n小=小\r\n" + ListSection(L"大", 10000, files) +
+                                      ListSection(L"小", 10, files));
+        Write(cfg + L"Config.ini", L"[ShowList]\r\n小=小\r\n大=大\r\n");
+        auto* w = new vr::TForm_Vantorel(cfg);
+        w->kqThread().PlaySound = [](const std::wstring&) {};
+        w->Show();
+        Pump();
+        std::vector<double> switches, baseline;
+        for (int run = 0; run < 9; ++run) {
+            w->HeaderControl->ClickSection(0);  // the small list
+            while (w->kqThread().Pending()) Pump();
+            UpdateWindow(w->FileList->Handle());
+            double a = Now();
+            w->HeaderControl->ClickSection(1);
+            while (w->kqThread().Pending()) {
+                Pump();
+                Sleep(0);
+            }
+            UpdateWindow(w->FileList->Handle());
+            switches.push_back(Now() - a);
+
+            // Baseline: the same rows, a shell icon look-up for each (slow:
+            // three runs only).
+            if (run >= 3) continue;
+            std::vector<ui::ListRow> rows = w->FileList->Rows();
+            a = Now();
+            for (ui::ListRow& r : rows) r.image = ui::SystemIconIndex(r.subItems[0]);
+            w->FileList->SetRows(std::move(rows));
+            UpdateWindow(w->FileList->Handle());
+            baseline.push_back(Now() - a);
+        }
+        std::printf("switch to a 10,000-item list, painted with icons: median %.1f ms; "
+                    "baseline with an icon look-up per row: median %.1f ms (%zu and %zu runs)\n",
+                    Median(switches), Median(baseline), switches.size(), baseline.size());
+        delete w;
+        Pump();
+    }
+
+    // ---- 2. start-up ----
+    {
+        auto startUp = [&](const std::wstring& lists) {
+            std::vector<double> times;
+            for (int run = 0; run < 7; ++run) {
+                std::wstring cfg = folder + L"start" + std::to_wstring(run) + L"_" + std::to_wstring(lists.size()) + L"\\";
+                rt::ForceDirectories(cfg);
+                Write(cfg + L"Lists.ini", lists);
+                Write(cfg + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
+                double a = Now();
+                auto* w = new vr::TForm_Vantorel(cfg);
+                w->Show();
+                Pump();
+                UpdateWindow(w->FileList->Handle());
+                times.push_back(Now() - a);
+                delete w;
+                Pump();
+            }
+            return Median(times);
+        };
+        double empty = startUp(L"");
+        double full = startUp(L"[Application]\r\n常用=常用\r\n" + ListSection(L"常用", 2000, files));
+        std::printf("start-up: empty store median %.1f ms; 2,000-item list shown median %.1f ms (ratio %.2f)\n", empty,
+                    full, full / empty);
+    }
+    rt::RemoveTree(folder);
+    return 0;
+}

@@ -1,0 +1,256 @@
+#include "pages/pages.h"
+
+#include <windows.h>
+
+#include <mutex>
+
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+namespace vr::pages {
+
+namespace {
+
+// Section keys compare without regard to case, as the store's do.
+std::wstring KeyOf(std::wstring_view key) {
+    std::wstring k(key);
+    if (!k.empty()) CharUpperBuffW(k.data(), static_cast<DWORD>(k.size()));
+    return k;
+}
+
+// One pass over a section: its keys in stored order and a map from key to
+// value, so that a list of thousands of items is not searched per key.
+struct SectionView {
+    std::vector<std::wstring> keys;
+    std::unordered_map<std::wstring, std::wstring> values;
+
+    SectionView(const rt::IniStore& ini, std::wstring_view section) {
+        std::vector<std::wstring> lines = ini.ReadSectionValues(section);
+        keys.reserve(lines.size());
+        values.reserve(lines.size());
+        for (std::wstring& line : lines) {
+            size_t eq = line.find(L'=');
+            std::wstring key = line.substr(0, eq);
+            std::wstring value = eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
+            values.emplace(KeyOf(key), std::move(value));  // the first of a name wins
+            keys.push_back(std::move(key));
+        }
+    }
+    std::wstring Get(std::wstring_view key) const {
+        auto it = values.find(KeyOf(key));
+        return it == values.end() ? std::wstring() : it->second;
+    }
+};
+
+bool IsWebValue(const std::wstring& v) { return rt::Contains(rt::AsciiUpper(v), L"HTTP://"); }
+
+// A path that cannot be joined to a folder: drive-qualified or UNC.
+bool IsDriveOrUncPath(std::wstring_view v) {
+    return (v.size() >= 2 && v[1] == L':') || rt::StartsWith(v, L"\\\\");
+}
+
+class RealFiles : public FileTests {
+public:
+    bool FileExists(const std::wstring& path) override { return !path.empty() && rt::FileExists(path); }
+    bool DirectoryExists(const std::wstring& path) override {
+        return !path.empty() && rt::DirectoryExists(path);
+    }
+    int PathKind(const std::wstring& path) override {
+        if (path.empty()) return 0;
+        DWORD a = GetFileAttributesW(path.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES) return 0;
+        return (a & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
+    }
+    bool VolumeAnswers(const std::wstring& path) override {
+        std::wstring root = VolumeRoot(path);
+        if (root.empty()) return true;
+        std::wstring key = KeyOf(root);
+        ULONGLONG now = GetTickCount64();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = answers_.find(key);
+            // A plugged-in stick or a share back on line is noticed soon.
+            if (it != answers_.end() && now - it->second.at < kKeepMs) return it->second.answers;
+        }
+        bool answers = Ask(root);
+        std::lock_guard<std::mutex> lock(mutex_);
+        answers_[key] = {answers, now};
+        return answers;
+    }
+
+private:
+    static constexpr ULONGLONG kKeepMs = 3000;
+    struct Answer {
+        bool answers;
+        ULONGLONG at;
+    };
+    static bool Ask(const std::wstring& root) {
+        // No message box for a drive without a disc.
+        UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+        bool answers = GetDriveTypeW(root.c_str()) != DRIVE_NO_ROOT_DIR &&
+                       GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
+        SetErrorMode(oldMode);
+        return answers;
+    }
+    std::mutex mutex_;
+    std::unordered_map<std::wstring, Answer> answers_;
+};
+
+}  // namespace
+
+// ---- category pages ----------------------------------------------------------
+
+std::vector<PageEntryData> CategoryPageEntries(const rt::IniStore& lists, unsigned kind) {
+    std::vector<PageEntryData> entries;
+    std::wstring section = CategorySection(kind);
+    if (section.empty()) return entries;
+    SectionView view(lists, section);
+    for (const std::wstring& key : view.keys)
+        if (IsListKey(key)) entries.push_back({key, view.Get(L"I-" + key), view.Get(L"N-" + key)});
+    return entries;
+}
+
+std::wstring ListCreatedText(unsigned kind, std::wstring_view list) {
+    std::wstring label = CategoryLabel(kind);
+    return label.empty() ? std::wstring() : label + L" 创建了列表: " + std::wstring(list);
+}
+
+// ---- tabs, labels and the lists shown at start -------------------------------
+
+int ListTabWidth(std::wstring_view list) { return static_cast<int>(list.size()) * 10 + 28; }
+
+std::wstring GetListCategoryLabel(const rt::IniStore& lists, std::wstring_view list) {
+    if (list.empty()) return {};
+    for (unsigned kind = kApplication; kind <= kDirectory; ++kind)
+        for (const std::wstring& key : lists.ReadSection(CategorySection(kind)))
+            if (rt::Contains(key, list)) return CategoryLabel(kind);
+    return {};
+}
+
+bool IsShownList(const rt::IniStore& config, std::wstring_view list) {
+    for (const std::wstring& key : config.ReadSection(kShowListSection))
+        if (key == list) return true;
+    return false;
+}
+
+std::wstring ShownListText(std::wstring_view list) { return L"→" + std::wstring(list); }
+
+std::wstring CategoryViewedText(std::wstring_view section) {
+    return L"→" + std::wstring(section) + L"分类内的所有的启动项目.";
+}
+
+// ---- file tests ----------------------------------------------------------------
+
+FileTests& RealFileTests() {
+    static RealFiles files;
+    return files;
+}
+
+std::wstring VolumeRoot(std::wstring_view path) {
+    if (path.size() >= 2 && path[1] == L':' && iswalpha(path[0]))
+        return std::wstring(1, path[0]) + L":\\";
+    if (rt::StartsWith(path, L"\\\\")) {
+        size_t server = path.find_first_of(L"\\/", 2);
+        if (server == std::wstring_view::npos || server == 2) return {};
+        size_t share = path.find_first_of(L"\\/", server + 1);
+        std::wstring root(path.substr(0, share));
+        if (share == server + 1) return {};
+        return root + L"\\";
+    }
+    return {};
+}
+
+bool StartsWithHttps(std::wstring_view value) {
+    return value.size() >= 8 && rt::SameTextAscii(value.substr(0, 8), L"https://");
+}
+
+// ---- rows of the item view --------------------------------------------------
+
+std::wstring PickImageSource(const std::vector<std::wstring>& candidates, FileTests& files) {
+    if (candidates.empty()) return {};
+    for (size_t i = 0; i + 1 < candidates.size(); ++i) {
+        const std::wstring& c = candidates[i];
+        if (!c.empty() && (files.FileExists(c) || files.DirectoryExists(c))) return c;
+    }
+    return candidates.back();
+}
+
+std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategory,
+                                          const std::wstring& defaultBrowser) {
+    if (wholeCategory) return {row.Icon, row.Path, row.Argument, defaultBrowser};
+    if (IsWebValue(row.Path) || StartsWithHttps(row.Path)) return {row.Icon, row.Argument, defaultBrowser};
+    return {row.Icon, row.Path};
+}
+
+std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, const LoadListContext& ctx) {
+    std::vector<ViewRow> rows;
+    if (list.empty()) return rows;
+    FileTests& files = ctx.files ? *ctx.files : RealFileTests();
+    SectionView view(store.FListsIni(), list);
+    rows.reserve(view.keys.size() / 2 + 1);
+    for (const std::wstring& name : view.keys) {
+        if (!IsItemKey(name)) continue;
+        std::wstring value = view.Get(name);
+        bool web = IsWebValue(value);
+        bool https = StartsWithHttps(value);
+        // One question of the file system answers both tests of the value.
+        int kind = web ? 0 : files.PathKind(value);
+        bool folder = kind == 2;
+        if (!web && !folder) {
+            std::wstring joined = ctx.programFolder + value;
+            if (!IsDriveOrUncPath(value) && files.FileExists(joined)) {
+                value = joined;
+            } else if (kind != 1 && !https) {
+                // A drive that is not there now (a stick unplugged, a share
+                // off line) says nothing about the item: keep it.
+                if (files.VolumeAnswers(value)) {
+                    if (ctx.log && ctx.log->LogEnabled()) ctx.log->WriteRunLog(kLogFileGone, value);
+                    store.FListsIni().DeleteKey(list, name);
+                    store.Save();
+                    continue;
+                }
+            }
+        }
+        ViewRow row;
+        row.item = TCutData{name, std::move(value), view.Get(L"A-" + name), view.Get(L"I-" + name)};
+        row.imageCandidates = ImageCandidates(row.item, false, ctx.defaultBrowser);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section) {
+    std::vector<std::wstring> keys;
+    for (std::wstring& key : lists.ReadSection(rt::Trim(section)))
+        if (IsListKey(key)) keys.push_back(std::move(key));
+    return keys;
+}
+
+std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,
+                                      const std::wstring& defaultBrowser) {
+    std::vector<ViewRow> rows;
+    if (list.empty()) return rows;
+    SectionView view(lists, list);
+    for (const std::wstring& name : view.keys) {
+        if (!IsItemKey(name)) continue;
+        ViewRow row;
+        row.item = TCutData{name, view.Get(name), view.Get(L"A-" + name), view.Get(L"I-" + name)};
+        row.imageCandidates = ImageCandidates(row.item, true, defaultBrowser);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// ---- icons ---------------------------------------------------------------------
+
+int IconCache::IndexOf(const std::wstring& path) {
+    std::wstring key = KeyOf(path);
+    auto it = map_.find(key);
+    if (it != map_.end()) return it->second;
+    ++lookups_;
+    int index = lookup_ ? lookup_(path) : -1;
+    map_.emplace(std::move(key), index);
+    return index;
+}
+
+}  // namespace vr::pages

@@ -1,0 +1,133 @@
+#pragma once
+// The category pages, the rows of a list in the item view, the tabs, the
+// lists shown at start and the whole-category view: rules over the item
+// store and the settings file, free of windows. The main window turns the
+// results into page entries, tab sections and list-view rows.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/ini_store.h"
+#include "store/item_store.h"
+
+namespace vr::pages {
+
+// Run-log categories of this feature.
+inline constexpr wchar_t kLogListCreated[] = L";分类内创建了列表";
+inline constexpr wchar_t kLogFileGone[] = L";以下文件不存在已删除";
+inline constexpr wchar_t kLogAddedToShown[] = L";添加列表到软件启动显示";
+inline constexpr wchar_t kLogCategoryViewed[] = L";查看了分类内所有列表";
+
+// The settings section of the lists opened as tabs at start.
+inline constexpr wchar_t kShowListSection[] = L"ShowList";
+
+// ---- category pages ----------------------------------------------------------
+
+struct PageEntryData {
+    std::wstring list, icon, note;
+};
+// The list keys of a category's section in stored order, each with its
+// "I-" and "N-" values (empty when missing).
+std::vector<PageEntryData> CategoryPageEntries(const rt::IniStore& lists, unsigned kind);
+// "应用-启动项目 创建了列表: " (by kind) + list; empty for another kind.
+std::wstring ListCreatedText(unsigned kind, std::wstring_view list);
+
+// ---- tabs, labels and the lists shown at start -------------------------------
+
+// Length(name) x 10 + 28 pixels, Length counting UTF-16 characters.
+int ListTabWidth(std::wstring_view list);
+// The label of the first category section (application, web, directory)
+// holding a key that contains the name anywhere, companion keys included;
+// empty for an empty name or when none does.
+std::wstring GetListCategoryLabel(const rt::IniStore& lists, std::wstring_view list);
+// A key of ShowList equals the name exactly (case-sensitive).
+bool IsShownList(const rt::IniStore& config, std::wstring_view list);
+// "→" + name, the text of the shown-list log row.
+std::wstring ShownListText(std::wstring_view list);
+// "→" + section + "分类内的所有的启动项目.", the text of the category-view log row.
+std::wstring CategoryViewedText(std::wstring_view section);
+
+// ---- file tests ----------------------------------------------------------------
+
+// The file-system questions the rules ask; tests fake them.
+class FileTests {
+public:
+    virtual ~FileTests() = default;
+    virtual bool FileExists(const std::wstring& path) = 0;
+    virtual bool DirectoryExists(const std::wstring& path) = 0;
+    // 0 nothing there, 1 a file, 2 a folder: one question where both count.
+    virtual int PathKind(const std::wstring& path) {
+        return DirectoryExists(path) ? 2 : FileExists(path) ? 1 : 0;
+    }
+    // Whether the volume holding an absolute path answers now (a drive that
+    // is there, a share that can be reached). Relative paths answer.
+    virtual bool VolumeAnswers(const std::wstring& path) = 0;
+};
+// The real file system; volumes are asked once per root and load.
+FileTests& RealFileTests();
+
+// "C:\" for "C:\a\b", "\\server\share\" for "\\server\share\a"; empty for a
+// relative path.
+std::wstring VolumeRoot(std::wstring_view path);
+// The letters https in any case, a colon and two slashes at the start.
+bool StartsWithHttps(std::wstring_view value);
+
+// ---- rows of the item view --------------------------------------------------
+
+// One row: caption Name; sub-items Path, Argument, Icon. The image is the
+// system icon of the first candidate that exists, else of the last one; the
+// test waits until the row is painted (PickImageSource).
+struct ViewRow {
+    TCutData item;
+    std::vector<std::wstring> imageCandidates;
+};
+// The candidate that gives the row's image: the first existing file or
+// folder among all but the last, else the last. Empty candidates are skipped.
+std::wstring PickImageSource(const std::vector<std::wstring>& candidates, FileTests& files);
+// The image candidates of a row. A list's rows: the icon file, then the
+// value; for a web address or an https value the icon file, the browser,
+// then the default browser. The whole-category view: the icon file, the
+// value, the argument, then the default browser.
+std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategory,
+                                          const std::wstring& defaultBrowser);
+
+struct LoadListContext {
+    std::wstring programFolder;   // the launcher's folder, with its backslash
+    std::wstring defaultBrowser;  // DefaultBrowser
+    FileTests* files = nullptr;   // nullptr: the real file system
+    RunLog* log = nullptr;        // tested with LogEnabled() before each row
+};
+
+// LoadList's reading of one list: the rows in stored order. Items whose file
+// is gone are deleted from the store (their "A-" and "I-" keys stay), the
+// store is written and a log row is written for each; an item on a volume
+// that does not answer now is kept.
+std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, const LoadListContext& ctx);
+
+// The list keys of a category section (by section name, blanks around it
+// removed), for the whole-category view.
+std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section);
+// The rows of one list for the whole-category view: values as stored,
+// nothing resolved or deleted.
+std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,
+                                      const std::wstring& defaultBrowser);
+
+// ---- icons ---------------------------------------------------------------------
+
+// Image indexes of paths, looked up once per path (ignoring case).
+class IconCache {
+public:
+    explicit IconCache(std::function<int(const std::wstring&)> lookup) : lookup_(std::move(lookup)) {}
+    int IndexOf(const std::wstring& path);
+    size_t Size() const { return map_.size(); }
+    size_t Lookups() const { return lookups_; }
+
+private:
+    std::function<int(const std::wstring&)> lookup_;
+    std::unordered_map<std::wstring, int> map_;
+    size_t lookups_ = 0;
+};
+
+}  // namespace vr::pages

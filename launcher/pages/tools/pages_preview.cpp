@@ -1,0 +1,34 @@
+// Shows the real main window on a configuration folder, for the pictures in
+// docs/:   pages_preview.exe CONFIG_FOLDER [--menu]
+// --menu opens the application menu on its first category page.
+#include <windows.h>
+
+#include <string>
+
+#include "launcher/main_window.h"
+#include "launcher/settings/settings_unit.h"
+#include "runtime/application.h"
+
+namespace {
+void CALLBACK EndPreview(HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); }
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    bool menu = argc > 2 && std::wstring(argv[2]) == L"--menu";
+    auto& app = rt::Application::Instance();
+    app.Initialize(L"preview");
+    auto* w = new vr::TForm_Vantorel(argv[1]);
+    w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
+    auto* settings = new vr::TForm_Settings(w->Host());
+    settings->AutoRunSwitch = [](const std::wstring&) { return false; };
+    w->Show();
+    app.ProcessMessages();
+    if (menu) {
+        w->Ribbon->ClickAppButton();
+        w->AppMenu->SetActivePageIndex(0);
+    }
+    // Long enough for the picture; then the program ends by itself.
+    SetTimer(nullptr, 0, 14000, EndPreview);
+    return app.Run();
+}

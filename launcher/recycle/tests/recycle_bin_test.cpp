@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "launcher/recycle/recycle_bin.h"
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+
+using namespace vr;
+
+namespace {
+
+struct FakeLog : RunLog {
+    bool on = true;
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    bool LogEnabled() const override { return on; }
+    void WriteRunLog(std::wstring_view c, std::wstring_view t) override { rows.emplace_back(c, t); }
+};
+
+class RecycleBinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-recycle-"));
+        ASSERT_NE(dir_, L"\\");
+        file_ = dir_ + L"Lists.ini";
+        exe_ = Touch(L"tool.exe");
+        icon_ = Touch(L"tool.ico");
+        Reopen();
+    }
+    void TearDown() override {
+        bin_.reset();
+        store_.reset();
+        rt::RemoveTree(dir_);
+    }
+    std::wstring Touch(const std::wstring& name) {
+        std::wstring p = dir_ + name;
+        EXPECT_TRUE(rt::WriteFileAtomic(p, "x"));
+        return p;
+    }
+    // A fresh store and bin read from the file, as after a restart.
+    void Reopen() {
+        bin_.reset();
+        store_ = std::make_unique<ItemStore>(file_);
+        store_->SetRunLog(&log_);
+        bin_ = std::make_unique<RecycleBinStore>(*store_, &log_);
+        store_->SetRecycleBin(bin_.get());
+    }
+    static rt::IniStore OnDisk(const std::wstring& file) { return rt::IniStore(file); }
+    std::vector<std::wstring> RecycleKeys() { return OnDisk(file_).ReadSection(L"Recycle"); }
+
+    std::wstring dir_, file_, exe_, icon_;
+    FakeLog log_;
+    std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<RecycleBinStore> bin_;
+};
+
+}  // namespace
+
+TEST_F(RecycleBinTest, AddWritesOnlyTheKeysThatHaveContent) {
+    struct Case {
+        std::wstring argument, icon;
+        std::vector<std::wstring> keys;
+    };
+    const std::vector<Case> cases = {
+        {L"-x", icon_, {L"IL-t", L"t", L"A-t", L"I-t"}},
+        {L"", icon_, {L"IL-t", L"t", L"I-t"}},
+        {L"-x", dir_ + L"missing.ico", {L"IL-t", L"t", L"A-t"}},
+    };
+    for (auto& c : cases) {
+        RecycleEntry e = bin_->Add(L"应用-启动项目|L1", TCutData{L"t", exe_, c.argument, c.icon});
+        EXPECT_EQ(RecycleKeys(), c.keys);
+        EXPECT_EQ(e.Item.Argument, c.argument);
+        EXPECT_EQ(e.Item.Icon, rt::FileExists(c.icon) ? c.icon : L"");
+        EXPECT_EQ(e.Origin, L"应用-启动项目|L1");
+    }
+}
+
+TEST_F(RecycleBinTest, DeletedItemIsRestoredIntoItsListThroughTheFile) {
+    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    store_->AddAppItem(L"工具", exe_, L"-a", icon_, nullptr, L"");
+    std::vector<RecycleEntry> added;
+    bin_->OnAdded = [&](const RecycleEntry& e) { added.push_back(e); };
+    ASSERT_TRUE(store_->DeleteItem(L"工具", store_->Item(L"工具", L"tool"), L""));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(OnDisk(file_).ReadString(L"Recycle", L"IL-tool", L""), L"应用-启动项目|工具");
+    EXPECT_FALSE(OnDisk(file_).ValueExists(L"工具", L"tool"));
+
+    Reopen();  // a restart: the bin is read back from the file
+    auto rows = bin_->Load();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (RecycleEntry{L"应用-启动项目|工具", TCutData{L"tool", exe_, L"-a", icon_}}));
+
+    log_.rows.clear();
+    std::wstring last;
+    EXPECT_EQ(bin_->Restore(rows[0], last), RecycleBinStore::RestoreResult::Restored);
+    rt::IniStore disk = OnDisk(file_);
+    EXPECT_EQ(disk.ReadString(L"工具", L"tool", L""), exe_);
+    EXPECT_EQ(disk.ReadString(L"工具", L"A-tool", L""), L"-a");
+    EXPECT_EQ(disk.ReadString(L"工具", L"I-tool", L""), icon_);
+    EXPECT_TRUE(disk.ReadSection(L"Recycle").empty());
+    ASSERT_FALSE(log_.rows.empty());
+    EXPECT_EQ(log_.rows.back().first, L";还原回收站列内容");
+    EXPECT_EQ(log_.rows.back().second, L"分类-列表: 应用-启动项目|工具 - tool " + exe_);
+}
+
+TEST_F(RecycleBinTest, RestoreRecreatesADeletedListEvenBesideALongerName) {
+    ASSERT_TRUE(store_->AddList(kApplication, L"AB", L"", L""));
+    std::vector<std::pair<unsigned, std::wstring>> created;
+    bin_->OnListCreated = [&](unsigned k, const std::wstring& l) { created.emplace_back(k, l); };
+    auto e1 = bin_->Add(L"应用-启动项目|A", TCutData{L"tool", exe_, L"", L""});
+    auto e2 = bin_->Add(L"应用-启动项目|A", TCutData{L"other", Touch(L"other.exe"), L"", L""});
+    std::wstring last;
+    EXPECT_EQ(bin_->Restore(e1, last), RecycleBinStore::RestoreResult::Restored);
+    EXPECT_EQ(bin_->Restore(e2, last), RecycleBinStore::RestoreResult::Restored);
+    EXPECT_EQ(created, (std::vector<std::pair<unsigned, std::wstring>>{{1u, L"A"}}));
+    rt::IniStore disk = OnDisk(file_);
+    EXPECT_EQ(disk.ReadString(L"Application", L"A", L""), L"A");
+    EXPECT_EQ(disk.ReadSection(L"A"), (std::vector<std::wstring>{L"tool", L"other"}));
+    EXPECT_EQ(last, L"A");
+}
+
+TEST_F(RecycleBinTest, WebAndFolderEntriesRestoreDuringTheRunAndGoAtTheNextStart) {
+    const std::wstring folder = rt::ExcludeTrailingBackslash(dir_);
+    auto web = bin_->Add(L"网页-启动项目|站点", TCutData{L"home", L"http://example.invalid/", L"", L""});
+    auto dir = bin_->Add(L"目录-启动项目|文件夹", TCutData{L"tmp", folder, L"", L""});
+    bin_->Add(L"网页-启动项目|站点", TCutData{L"kept", L"http://kept.invalid/", L"", L""});
+    std::wstring last;
+    EXPECT_EQ(bin_->Restore(web, last), RecycleBinStore::RestoreResult::Restored);
+    EXPECT_EQ(bin_->Restore(dir, last), RecycleBinStore::RestoreResult::Restored);
+    rt::IniStore disk = OnDisk(file_);
+    EXPECT_EQ(disk.ReadString(L"站点", L"home", L""), L"http://example.invalid/");
+    EXPECT_EQ(disk.ReadString(L"文件夹", L"tmp", L""), folder);
+    EXPECT_EQ(RecycleKeys(), (std::vector<std::wstring>{L"IL-kept", L"kept"}));
+
+    Reopen();
+    EXPECT_TRUE(bin_->Load().empty());
+    EXPECT_TRUE(RecycleKeys().empty());
+}
+
+TEST_F(RecycleBinTest, StartUpPurgeDropsGoneFilesAndKeepsNamesWithCompanionMarks) {
+    bin_->Add(L"应用-启动项目|L", TCutData{L"gone", dir_ + L"gone.exe", L"-x", icon_});
+    bin_->Add(L"应用-启动项目|L", TCutData{L"MI-6", exe_, L"", L""});  // holds "I-"
+    bin_->Add(L"应用-启动项目|L", TCutData{L"tool", exe_, L"", L""});
+    Reopen();
+    auto rows = bin_->Load();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Item.Name, L"tool");
+    EXPECT_EQ(RecycleKeys(), (std::vector<std::wstring>{L"IL-MI-6", L"MI-6", L"IL-tool", L"tool"}));
+}
+
+TEST_F(RecycleBinTest, ALaterEntryOfTheSameNameReplacesAllOfTheEarliersKeys) {
+    bin_->Add(L"应用-启动项目|L1", TCutData{L"tool", exe_, L"-old", icon_});
+    bin_->Add(L"应用-启动项目|L2", TCutData{L"tool", exe_, L"", L""});
+    Reopen();
+    auto rows = bin_->Load();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (RecycleEntry{L"应用-启动项目|L2", TCutData{L"tool", exe_, L"", L""}}));
+}
+
+TEST_F(RecycleBinTest, EntriesThatCannotBeRestoredStayInTheBin) {
+    auto unknown = bin_->Add(L"别的|L", TCutData{L"tool", exe_, L"", L""});
+    std::wstring last;
+    EXPECT_EQ(bin_->Restore(unknown, last), RecycleBinStore::RestoreResult::UnknownCategory);
+    EXPECT_EQ(RecycleKeys().size(), 2u);
+
+    const std::wstring soon = Touch(L"soon.exe");
+    auto gone = bin_->Add(L"应用-启动项目|L", TCutData{L"soon", soon, L"", L""});
+    DeleteFileW(soon.c_str());
+    EXPECT_EQ(bin_->Restore(gone, last), RecycleBinStore::RestoreResult::Refused);
+    EXPECT_EQ(OnDisk(file_).ReadString(L"Recycle", L"soon", L""), soon);
+}
+
+TEST_F(RecycleBinTest, RemoveAndClearEmptyTheFile) {
+    bin_->Add(L"应用-启动项目|L", TCutData{L"a", exe_, L"-x", icon_});
+    bin_->Add(L"应用-启动项目|L", TCutData{L"b", exe_, L"", L""});
+    bin_->Remove(L"a");
+    EXPECT_EQ(RecycleKeys(), (std::vector<std::wstring>{L"IL-b", L"b"}));
+    bin_->Clear(1);
+    EXPECT_FALSE(OnDisk(file_).SectionExists(L"Recycle"));
+    bin_->Clear(0);
+    ASSERT_EQ(log_.rows.size(), 2u);
+    EXPECT_EQ(log_.rows[1], (std::pair<std::wstring, std::wstring>{
+                                L";清空了回收站内容", L"所以在回收站内的内容已经全部给清空,共清空内容 0 项."}));
+    log_.on = false;
+    bin_->Clear(0);
+    EXPECT_EQ(log_.rows.size(), 2u);
+}
+
+TEST_F(RecycleBinTest, SeveralHundredEntriesComeBackAfterARestart) {
+    for (int i = 0; i < 400; ++i)
+        bin_->Add(L"应用-启动项目|L", TCutData{L"n" + std::to_wstring(i), exe_, L"", L""});
+    Reopen();
+    auto rows = bin_->Load();
+    ASSERT_EQ(rows.size(), 400u);
+    EXPECT_EQ(rows.front().Item.Name, L"n0");
+    EXPECT_EQ(rows.back().Item.Name, L"n399");
+}

@@ -1,0 +1,311 @@
+#include "launcher/runlog/run_log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/paths.h"
+
+namespace vr {
+
+namespace {
+
+constexpr wchar_t kDayMark[] = L"年月日";
+constexpr wchar_t kArrow[] = L" → ";
+
+std::wstring Upper(std::wstring s) {
+    if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+}  // namespace
+
+std::wstring DayTableName(const SYSTEMTIME& t) {
+    wchar_t buf[32];
+    swprintf(buf, 32, L"%04u_%02u_%02u", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay));
+    return std::wstring(kDayMark) + buf;
+}
+
+bool IsDayTableName(std::wstring_view name) { return name.find(kDayMark) != std::wstring_view::npos; }
+
+std::wstring LogDateText(const SYSTEMTIME& t) {
+    wchar_t date[96] = L"", time[96] = L"";
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, date, 96);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, time, 96);
+    return std::wstring(date) + L" " + time;
+}
+
+std::wstring BackupFileName(const SYSTEMTIME& t) {
+    wchar_t buf[32];
+    swprintf(buf, 32, L"%04u%02u%02u.db", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay));
+    return buf;
+}
+
+RunLogDatabase::RunLogDatabase(Options options, RunLogHost* host) : opt_(std::move(options)), host_(host) {
+    if (opt_.liveFile.empty()) opt_.liveFile = rt::FullPathName(L"VrLog.db");
+    if (opt_.backupFolder.empty()) opt_.backupFolder = rt::ProgramFolder() + L"DB\\";
+    opt_.backupFolder = rt::IncludeTrailingBackslash(opt_.backupFolder);
+    if (!opt_.clock) opt_.clock = [] {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        return t;
+    };
+    if (!opt_.recycleFile) opt_.recycleFile = [](const std::wstring& p) { return DeleteToRecycleBin(p); };
+}
+
+SYSTEMTIME RunLogDatabase::Now() const { return opt_.clock(); }
+
+bool RunLogDatabase::IsLiveFile(const std::wstring& path) const {
+    if (path.empty()) return false;
+    std::wstring a = rt::FullPathName(path), b = rt::FullPathName(opt_.liveFile);
+    return !a.empty() && Upper(a) == Upper(b);
+}
+
+void RunLogDatabase::CloseConnection() {
+    insert_ = db::Statement();  // before the handle goes
+    insertTable_.clear();
+    conn_.Close();
+}
+
+bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
+    const std::wstring file = (!path.empty() && rt::FileExists(path)) ? path : opt_.liveFile;
+    std::vector<std::wstring> tables;
+    try {
+        CloseConnection();
+        conn_.Open(file, opt_.engine);
+        tables = conn_.TableNames();
+    } catch (const db::Error&) {
+        CloseConnection();
+        return false;
+    }
+    const SYSTEMTIME now = Now();
+    try {
+        if (IsLiveFile(file) && static_cast<int>(tables.size()) > kTableLimit) {
+            CloseConnection();
+            Backup();
+            opt_.recycleFile(opt_.liveFile);
+            tables.clear();
+            conn_.Open(opt_.liveFile, opt_.engine);
+            // Should the move have failed, the old file is still there.
+            tables = conn_.TableNames();
+        }
+        if (IsLiveFile(file)) UseWriteAheadLog();
+        current_ = DayTableName(now);
+        bool created = false;
+        if (std::find(tables.begin(), tables.end(), current_) == tables.end()) {
+            conn_.Execute(L"CREATE TABLE " + db::QuoteIdentifier(current_) +
+                          L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+            created = true;
+        }
+        dayList_.clear();
+        if (tables.empty()) {
+            dayList_.push_back(current_);
+        } else {
+            for (auto& t : tables)
+                if (IsDayTableName(t)) dayList_.push_back(t);
+            if (created) dayList_.push_back(current_);
+        }
+        if (!dayList_.empty()) gridTable_ = current_;
+    } catch (const db::Error&) {
+        // A file that can be read but not written: no usable day table.
+        current_.clear();
+        CloseConnection();
+        return false;
+    }
+    return true;
+}
+
+void RunLogDatabase::Insert(const std::wstring& category, const std::wstring& message) {
+    if (insertTable_ != current_ || !conn_.IsOpen()) {
+        insert_ = conn_.Prepare(L"INSERT INTO " + db::QuoteIdentifier(current_) +
+                                L" (Date, Memo) VALUES (?1, ?2)");
+        insertTable_ = current_;
+    }
+    insert_.Reset();
+    insert_.Bind(1, LogDateText(Now()));
+    insert_.Bind(2, category + kArrow + message);
+    insert_.Step();
+}
+
+void RunLogDatabase::WriteRunLog(const std::wstring& category, const std::wstring& message) {
+    if (host_ && !host_->LogEnabled()) return;
+    if (state_ != ViewState::Normal) return;  // an older file is on view
+    try {
+        if (DayTableName(Now()) != current_ || !conn_.IsOpen()) {
+            CloseConnection();
+            dayList_.clear();
+            if (!OpenLogDatabase()) {
+                TurnLoggingOff();
+                return;
+            }
+        }
+        try {
+            Insert(category, message);
+        } catch (const db::Error&) {
+            // The table may have gone under us (dropped by hand): open again,
+            // which creates it, and try once more.
+            CloseConnection();
+            dayList_.clear();
+            if (!OpenLogDatabase()) {
+                TurnLoggingOff();
+                return;
+            }
+            Insert(category, message);
+        }
+    } catch (const db::Error&) {
+        TurnLoggingOff();
+    }
+}
+
+void RunLogDatabase::TurnLoggingOff() {
+    if (host_) {
+        host_->SetLogEnabled(false);
+        host_->SetLogBoxEnabled(false);
+    }
+    Balloon(L"警告", kInitError, true);
+}
+
+void RunLogDatabase::Balloon(const std::wstring& title, const std::wstring& text, bool warning) {
+    if (host_) host_->ShowBalloon(title, text, warning);
+}
+
+void RunLogDatabase::UseWriteAheadLog() {
+    // One entry per launch must not wait for the disk: with a write-ahead
+    // log a commit is an append, synced at checkpoints. The file stays
+    // consistent; a power cut may lose the last entries only.
+    conn_.Execute(L"PRAGMA journal_mode = WAL");
+    conn_.Execute(L"PRAGMA synchronous = NORMAL");
+}
+
+void RunLogDatabase::Backup() {
+    if (!rt::DirectoryExists(opt_.backupFolder)) return;
+    // The copy takes the main file only: fold the write-ahead log into it.
+    if (conn_.IsOpen() && IsLiveFile(conn_.FileName())) {
+        try {
+            conn_.Execute(L"PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const db::Error&) {
+        }
+    }
+    const std::wstring target = opt_.backupFolder + BackupFileName(Now());
+    if (rt::FileExists(target)) opt_.recycleFile(target);
+    if (CopyFileW(opt_.liveFile.c_str(), target.c_str(), TRUE))
+        Balloon(L"提示", L"备份成功,目录: " + target, false);
+    else
+        Balloon(L"提示", L"备份失败.", false);
+}
+
+bool RunLogDatabase::DropDay(const std::wstring& name) {
+    auto it = std::find(dayList_.begin(), dayList_.end(), name);
+    if (name.empty() || it == dayList_.end() || !conn_.IsOpen()) return false;
+    try {
+        if (insertTable_ == name) {
+            insert_ = db::Statement();
+            insertTable_.clear();
+        }
+        conn_.Execute(L"DROP TABLE " + db::QuoteIdentifier(name));
+    } catch (const db::Error&) {
+        return false;
+    }
+    dayList_.erase(it);
+    if (gridTable_ == name) gridTable_.clear();
+    // The writer must not keep pointing at a table that is gone: the next
+    // entry opens the file again, which creates today's table.
+    if (current_ == name) current_.clear();
+    if (dayList_.empty()) ReopenAfterEmpty(state_ == ViewState::Paused || !host_ || host_->LogEnabled());
+    return true;
+}
+
+void RunLogDatabase::ReopenAfterEmpty(bool wanted) {
+    if (host_) host_->SetLogBoxEnabled(true);
+    if (OpenLogDatabase()) {
+        // A user who had logging off keeps it off.
+        if (host_ && wanted) host_->SetLogEnabled(true);
+    } else {
+        TurnLoggingOff();
+    }
+}
+
+void RunLogDatabase::Clear(bool backupFirst) {
+    const bool wanted = state_ == ViewState::Paused || !host_ || host_->LogEnabled();
+    if (backupFirst) Backup();
+    CloseConnection();
+    opt_.recycleFile(opt_.liveFile);
+    dayList_.clear();
+    gridTable_.clear();
+    ReopenAfterEmpty(wanted);
+}
+
+bool RunLogDatabase::LoadForViewing(const std::wstring& path) {
+    CloseConnection();
+    dayList_.clear();
+    if (state_ == ViewState::Normal) {
+        if (host_ && host_->LogEnabled()) {
+            state_ = ViewState::Paused;
+            host_->SetLogEnabled(false);
+        } else {
+            state_ = ViewState::Off;
+        }
+    }
+    clearEnabled_ = false;
+    bool ok = OpenLogDatabase(path);
+    Balloon(L"提示",
+            ok ? L"加载成功,关闭本对话框后,数据库恢复为当前使用."
+               : L"加载失败,关闭本对话框后,数据库恢复为当前使用.",
+            false);
+    return ok;
+}
+
+void RunLogDatabase::ReturnToLive() {
+    if (state_ != ViewState::Normal) {
+        if (state_ == ViewState::Paused && host_) host_->SetLogEnabled(true);
+        dayList_.clear();
+        if (!OpenLogDatabase()) TurnLoggingOff();
+    }
+    if (gridTable_ != current_) gridTable_ = current_;
+    clearEnabled_ = true;
+    state_ = ViewState::Normal;
+}
+
+LogTable RunLogDatabase::ReadTable(const std::wstring& name) {
+    LogTable t;
+    if (name.empty() || !conn_.IsOpen()) return t;
+    const std::wstring table = db::QuoteIdentifier(name);
+    bool withIds = true;
+    db::Statement st;
+    try {
+        st = conn_.Prepare(L"SELECT rowid, * FROM " + table);
+    } catch (const db::Error&) {
+        withIds = false;  // a table without row ids: shown, not edited
+        st = conn_.Prepare(L"SELECT * FROM " + table);
+    }
+    const int first = withIds ? 1 : 0;
+    bool named = false;
+    while (st.Step()) {
+        if (!named) {
+            for (int i = first; i < st.ColumnCount(); ++i) t.columns.push_back(st.ColumnName(i));
+            named = true;
+        }
+        if (withIds) t.rowIds.push_back(st.Int64(0));
+        std::vector<std::wstring> row;
+        for (int i = first; i < st.ColumnCount(); ++i) row.push_back(st.Text(i));
+        t.cells.push_back(std::move(row));
+    }
+    if (!named) {
+        db::Statement cols = conn_.Prepare(L"SELECT name FROM pragma_table_info(?1)");
+        cols.Bind(1, name);
+        while (cols.Step()) t.columns.push_back(cols.Text(0));
+    }
+    return t;
+}
+
+void RunLogDatabase::UpdateCell(const std::wstring& table, long long rowId, const std::wstring& column,
+                                const std::wstring& value) {
+    conn_.Execute(L"UPDATE " + db::QuoteIdentifier(table) + L" SET " + db::QuoteIdentifier(column) +
+                      L" = ?1 WHERE rowid = ?2",
+                  {value, rowId});
+}
+
+void RunLogDatabase::DeleteRow(const std::wstring& table, long long rowId) {
+    conn_.Execute(L"DELETE FROM " + db::QuoteIdentifier(table) + L" WHERE rowid = ?1", {rowId});
+}
+
+}  // namespace vr

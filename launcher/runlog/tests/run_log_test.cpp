@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+
+#include "launcher/runlog/run_log.h"
+#include "runtime/paths.h"
+
+using namespace vr;
+
+namespace {
+
+SYSTEMTIME At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
+    SYSTEMTIME t{};
+    t.wYear = WORD(y);
+    t.wMonth = WORD(mo);
+    t.wDay = WORD(d);
+    t.wHour = WORD(h);
+    t.wMinute = WORD(mi);
+    t.wSecond = WORD(s);
+    return t;
+}
+
+struct FakeHost : RunLogHost {
+    bool enabled = true, boxEnabled = true;
+    struct Note {
+        std::wstring title, text;
+        bool warning;
+    };
+    std::vector<Note> balloons;
+    bool LogEnabled() const override { return enabled; }
+    void SetLogEnabled(bool on) override { enabled = on; }
+    void SetLogBoxEnabled(bool e) override { boxEnabled = e; }
+    void ShowBalloon(const std::wstring& title, const std::wstring& text, bool warning) override {
+        balloons.push_back({title, text, warning});
+    }
+};
+
+class RunLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-runlog-"));
+        ASSERT_NE(dir_, L"\\");
+        live_ = dir_ + L"VrLog.db";
+        backups_ = dir_ + L"DB\\";
+        trash_ = dir_ + L"trash\\";
+        ASSERT_TRUE(rt::ForceDirectories(trash_));
+    }
+    void TearDown() override {
+        log_.reset();
+        rt::RemoveTree(dir_);
+    }
+
+    RunLogDatabase& Log() {
+        if (!log_) {
+            RunLogDatabase::Options o;
+            o.liveFile = live_;
+            o.backupFolder = backups_;
+            o.clock = [this] { return now_; };
+            // The shell's Recycle Bin stand-in: a folder we can look into.
+            o.recycleFile = [this](const std::wstring& p) {
+                recycled_.push_back(p);
+                std::wstring to = trash_ + std::to_wstring(++moves_) + L"-" + rt::ExtractFileName(p);
+                return MoveFileW(p.c_str(), to.c_str()) != 0;
+            };
+            log_ = std::make_unique<RunLogDatabase>(std::move(o), &host_);
+        }
+        return *log_;
+    }
+
+    static void MakeTables(const std::wstring& file, const std::vector<std::wstring>& names) {
+        db::Connection c;
+        c.Open(file);
+        for (auto& n : names)
+            c.Execute(L"CREATE TABLE " + db::QuoteIdentifier(n) +
+                      L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+    }
+    static std::vector<std::wstring> Tables(const std::wstring& file) {
+        db::Connection c;
+        c.Open(file);
+        return c.TableNames();
+    }
+    static std::vector<std::wstring> Memos(const std::wstring& file, const std::wstring& table) {
+        db::Connection c;
+        c.Open(file);
+        std::vector<std::wstring> out;
+        if (!c.TableExists(table)) return out;
+        db::Statement st = c.Prepare(L"SELECT Memo FROM " + db::QuoteIdentifier(table) + L" ORDER BY Id");
+        while (st.Step()) out.push_back(st.Text(0));
+        return out;
+    }
+    static std::vector<std::wstring> OtherDays(int count) {
+        std::vector<std::wstring> names;
+        for (int i = 0; i < count; ++i) names.push_back(DayTableName(At(2020, 1 + i / 28, 1 + i % 28)));
+        return names;
+    }
+
+    std::wstring dir_, live_, backups_, trash_;
+    SYSTEMTIME now_ = At(2026, 12, 14, 9, 30, 0);
+    FakeHost host_;
+    std::vector<std::wstring> recycled_;
+    int moves_ = 0;
+    std::unique_ptr<RunLogDatabase> log_;
+};
+
+}  // namespace
+
+TEST(RunLogNames, DayTableAndBackupNamesArePadded) {
+    EXPECT_EQ(DayTableName(At(2011, 11, 3)), L"年月日2011_11_03");
+    EXPECT_EQ(DayTableName(At(2026, 1, 30)), L"年月日2026_01_30");
+    EXPECT_EQ(BackupFileName(At(2011, 11, 3)), L"20111103.db");
+    EXPECT_TRUE(IsDayTableName(L"x年月日y"));
+    EXPECT_FALSE(IsDayTableName(L"年月2011_11_03"));
+}
+
+TEST_F(RunLogTest, FirstEntryOpensTheLiveFileAndStoresQuotesUnchanged) {
+    const std::wstring msg = L"C:\\a 'b' \"c\"; DROP TABLE x;-- ";
+    Log().WriteRunLog(L";执行启动项目", msg);
+    EXPECT_TRUE(rt::FileExists(live_));
+    EXPECT_EQ(Log().CurrentDayTable(), L"年月日2026_12_14");
+    EXPECT_EQ(Log().DayList(), std::vector<std::wstring>{L"年月日2026_12_14"});
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), std::vector<std::wstring>{L";执行启动项目 → " + msg});
+    LogTable t = Log().ReadTable(L"年月日2026_12_14");
+    ASSERT_EQ(t.cells.size(), 1u);
+    EXPECT_EQ(t.cells[0][1], LogDateText(now_));
+    EXPECT_EQ(t.columns, (std::vector<std::wstring>{L"Id", L"Date", L"Memo"}));
+}
+
+TEST_F(RunLogTest, FirstEntryAfterMidnightGoesIntoTheNewDaysTable) {
+    now_ = At(2026, 12, 14, 23, 59, 59);
+    ASSERT_TRUE(Log().OpenLogDatabase());
+    Log().WriteRunLog(L";a", L"before");
+    now_ = At(2026, 12, 15, 0, 0, 1);
+    Log().WriteRunLog(L";a", L"after");
+    Log().WriteRunLog(L";a", L"later");
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), std::vector<std::wstring>{L";a → before"});
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_15"), (std::vector<std::wstring>{L";a → after", L";a → later"}));
+    EXPECT_EQ(Log().DayList(), (std::vector<std::wstring>{L"年月日2026_12_14", L"年月日2026_12_15"}));
+    EXPECT_EQ(Log().CurrentDayTable(), L"年月日2026_12_15");
+    EXPECT_EQ(Log().GridTable(), L"年月日2026_12_15");
+}
+
+TEST_F(RunLogTest, NothingIsWrittenWhileTheLogBoxIsUnticked) {
+    host_.enabled = false;
+    Log().WriteRunLog(L";a", L"x");
+    EXPECT_FALSE(rt::FileExists(live_));
+}
+
+TEST_F(RunLogTest, TableLimitReplacesTheLiveFileOnlyAboveFiftyOneTables) {
+    struct Case {
+        int tables;
+        bool withBackupFolder;
+        bool replaced;
+    };
+    for (Case c : {Case{51, true, false}, Case{52, true, true}, Case{52, false, true}}) {
+        SCOPED_TRACE(c.tables);
+        log_.reset();
+        recycled_.clear();
+        host_.balloons.clear();
+        DeleteFileW(live_.c_str());
+        rt::RemoveTree(backups_);
+        if (c.withBackupFolder) {
+            ASSERT_TRUE(rt::ForceDirectories(backups_));
+        }
+        MakeTables(live_, OtherDays(c.tables));
+
+        ASSERT_TRUE(Log().OpenLogDatabase());
+        auto tables = Tables(live_);
+        if (c.replaced) {
+            EXPECT_EQ(tables, std::vector<std::wstring>{L"年月日2026_12_14"});
+            EXPECT_EQ(recycled_, std::vector<std::wstring>{live_});
+            EXPECT_EQ(Log().DayList(), std::vector<std::wstring>{L"年月日2026_12_14"});
+            std::wstring backup = backups_ + L"20261214.db";
+            EXPECT_EQ(rt::FileExists(backup), c.withBackupFolder);
+            if (c.withBackupFolder) {
+                EXPECT_EQ(Tables(backup).size(), size_t(c.tables));
+            }
+            EXPECT_EQ(host_.balloons.size(), c.withBackupFolder ? 1u : 0u);
+        } else {
+            EXPECT_EQ(tables.size(), size_t(c.tables + 1));
+            EXPECT_TRUE(recycled_.empty());
+            EXPECT_EQ(Log().DayList().size(), size_t(c.tables + 1));
+            EXPECT_EQ(Log().DayList().back(), L"年月日2026_12_14");
+        }
+    }
+}
+
+TEST_F(RunLogTest, SecondBackupOfADayRecyclesTheFirst) {
+    ASSERT_TRUE(rt::ForceDirectories(backups_));
+    Log().WriteRunLog(L";a", L"one");
+    Log().Backup();
+    Log().WriteRunLog(L";a", L"two");
+    Log().Backup();
+    const std::wstring target = backups_ + L"20261214.db";
+    EXPECT_EQ(recycled_, std::vector<std::wstring>{target});
+    EXPECT_EQ(Memos(target, L"年月日2026_12_14"), (std::vector<std::wstring>{L";a → one", L";a → two"}));
+    ASSERT_EQ(host_.balloons.size(), 2u);
+    EXPECT_EQ(host_.balloons[1].title, L"提示");
+    EXPECT_EQ(host_.balloons[1].text, L"备份成功,目录: " + target);
+}
+
+TEST_F(RunLogTest, BackupWithoutFolderDoesNothingAndSaysNothing) {
+    Log().WriteRunLog(L";a", L"one");
+    Log().Backup();
+    EXPECT_FALSE(rt::DirectoryExists(backups_));
+    EXPECT_TRUE(host_.balloons.empty());
+}
+
+TEST_F(RunLogTest, LoadedFileWithHostileNamesIsShownAndDroppedByExactName) {
+    const std::wstring old = dir_ + L"old.db";
+    const std::vector<std::wstring> hostile = {L"年月日\"; DROP TABLE \"年月日2020_01_01", L"年月日' OR 1=1 --",
+                                               L"年月日2020_01_01", L"plain"};
+    std::vector<std::wstring> names = hostile;
+    for (auto& n : OtherDays(58)) names.push_back(n + L"x");  // far above the limit
+    MakeTables(old, names);
+    Log().WriteRunLog(L";a", L"live");
+    const auto liveTables = Tables(live_);
+
+    ASSERT_TRUE(Log().LoadForViewing(old));
+    EXPECT_EQ(Log().State(), RunLogDatabase::ViewState::Paused);
+    EXPECT_FALSE(host_.enabled);
+    EXPECT_FALSE(Log().ClearEnabled());
+    EXPECT_EQ(host_.balloons.back().text, L"加载成功,关闭本对话框后,数据库恢复为当前使用.");
+    // Shown unchanged, plus the empty table of today it lacked.
+    auto after = Tables(old);
+    EXPECT_EQ(after.size(), names.size() + 1);
+    EXPECT_EQ(Log().DayList().front(), hostile[0]);
+    EXPECT_EQ(Log().DayList().size(), names.size() - 1 + 1);  // "plain" is no day
+    EXPECT_EQ(Tables(live_), liveTables);
+
+    ASSERT_TRUE(Log().DropDay(hostile[0]));
+    ASSERT_TRUE(Log().DropDay(hostile[1]));
+    after = Tables(old);
+    EXPECT_EQ(std::count(after.begin(), after.end(), hostile[0]), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), hostile[1]), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"年月日2020_01_01"), 1);
+    EXPECT_EQ(after.size(), names.size() + 1 - 2);
+
+    Log().WriteRunLog(L";a", L"while viewing");  // box is off: nowhere
+    Log().ReturnToLive();
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_EQ(Log().State(), RunLogDatabase::ViewState::Normal);
+    EXPECT_TRUE(Log().IsLiveFile(Log().OpenFile()));
+    EXPECT_EQ(Log().GridTable(), L"年月日2026_12_14");
+    EXPECT_TRUE(Log().ClearEnabled());
+    Log().WriteRunLog(L";a", L"back");
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), (std::vector<std::wstring>{L";a → live", L";a → back"}));
+    EXPECT_TRUE(Memos(old, L"年月日2026_12_14").empty());
+}
+
+TEST_F(RunLogTest, LoadingWithLoggingOffStaysOffAfterClosing) {
+    host_.enabled = false;
+    MakeTables(dir_ + L"old.db", OtherDays(2));
+    ASSERT_TRUE(Log().LoadForViewing(dir_ + L"old.db"));
+    EXPECT_EQ(Log().State(), RunLogDatabase::ViewState::Off);
+    Log().ReturnToLive();
+    EXPECT_FALSE(host_.enabled);
+    EXPECT_TRUE(Log().IsLiveFile(Log().OpenFile()));
+}
+
+TEST_F(RunLogTest, LoadingSomethingThatIsNoDatabaseFails) {
+    const std::wstring junk = dir_ + L"junk.db";
+    ASSERT_TRUE(rt::WriteFileAtomic(junk, std::string(4096, 'x')));
+    EXPECT_FALSE(Log().LoadForViewing(junk));
+    EXPECT_EQ(host_.balloons.back().text, L"加载失败,关闭本对话框后,数据库恢复为当前使用.");
+    Log().ReturnToLive();
+    EXPECT_TRUE(host_.enabled);
+}
+
+TEST_F(RunLogTest, LoadingTheLiveFileByAnotherSpellingCountsAsLive) {
+    MakeTables(live_, OtherDays(52));
+    ASSERT_TRUE(rt::ForceDirectories(dir_ + L"sub"));
+    std::wstring spelled = dir_ + L"sub\\..\\vrlog.DB";
+    EXPECT_TRUE(Log().IsLiveFile(spelled));
+    EXPECT_FALSE(Log().IsLiveFile(dir_ + L"other.db"));
+    ASSERT_TRUE(Log().LoadForViewing(spelled));
+    // The live file's limit applies: it was replaced by a fresh one.
+    EXPECT_EQ(Tables(live_), std::vector<std::wstring>{L"年月日2026_12_14"});
+    EXPECT_EQ(recycled_.size(), 1u);
+}
+
+TEST_F(RunLogTest, DroppingTodayWhileOtherDaysRemainRecreatesItAtTheNextEntry) {
+    MakeTables(live_, OtherDays(2));
+    Log().WriteRunLog(L";a", L"one");
+    ASSERT_TRUE(Log().DropDay(L"年月日2026_12_14"));
+    EXPECT_EQ(Log().DayList().size(), 2u);
+    Log().WriteRunLog(L";a", L"two");
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), std::vector<std::wstring>{L";a → two"});
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_TRUE(host_.balloons.empty());
+}
+
+TEST_F(RunLogTest, DroppingAnUnlistedDayDoesNothing) {
+    MakeTables(live_, {L"notaday"});
+    ASSERT_TRUE(Log().OpenLogDatabase());
+    EXPECT_FALSE(Log().DropDay(L""));
+    EXPECT_FALSE(Log().DropDay(L"notaday"));
+    EXPECT_EQ(Tables(live_).size(), 2u);
+}
+
+TEST_F(RunLogTest, FailedReopenInsideTheWriterTurnsLoggingOffWithoutRaising) {
+    ASSERT_TRUE(rt::WriteFileAtomic(live_, std::string(4096, 'x')));  // no database
+    EXPECT_NO_THROW(Log().WriteRunLog(L";执行启动项目", L"C:\\a.exe "));
+    EXPECT_FALSE(host_.enabled);
+    EXPECT_FALSE(host_.boxEnabled);
+    ASSERT_EQ(host_.balloons.size(), 1u);
+    EXPECT_EQ(host_.balloons[0].title, L"警告");
+    EXPECT_EQ(host_.balloons[0].text, L"日志无法写入,数据库初始化错误.");
+    EXPECT_TRUE(host_.balloons[0].warning);
+}
+
+TEST_F(RunLogTest, EmptyingTheDayListKeepsTheUsersLogChoice) {
+    for (bool clear : {false, true})
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::to_wstring(clear) + L"/" + std::to_wstring(on));
+            log_.reset();
+            DeleteFileW(live_.c_str());
+            host_ = FakeHost{};
+            ASSERT_TRUE(Log().OpenLogDatabase());
+            Log().WriteRunLog(L";a", L"x");
+            host_.enabled = on;
+            host_.boxEnabled = false;
+            if (clear)
+                Log().Clear(false);
+            else
+                ASSERT_TRUE(Log().DropDay(L"年月日2026_12_14"));
+            EXPECT_EQ(host_.enabled, on);
+            EXPECT_TRUE(host_.boxEnabled);
+            // Today's table is there again, empty.
+            EXPECT_EQ(Tables(live_), std::vector<std::wstring>{L"年月日2026_12_14"});
+            EXPECT_TRUE(Memos(live_, L"年月日2026_12_14").empty());
+            EXPECT_EQ(Log().DayList(), std::vector<std::wstring>{L"年月日2026_12_14"});
+        }
+}
+
+TEST_F(RunLogTest, ClearWithBackupKeepsTheOldRowsInTheBackup) {
+    ASSERT_TRUE(rt::ForceDirectories(backups_));
+    Log().WriteRunLog(L";a", L"old");
+    Log().Clear(true);
+    EXPECT_EQ(Memos(backups_ + L"20261214.db", L"年月日2026_12_14"), std::vector<std::wstring>{L";a → old"});
+    EXPECT_EQ(recycled_, std::vector<std::wstring>{live_});
+    EXPECT_TRUE(Memos(live_, L"年月日2026_12_14").empty());
+}
+
+TEST_F(RunLogTest, GridRowsAreEditedAndDeletedByRowId) {
+    for (auto m : {L"one", L"two", L"three"}) Log().WriteRunLog(L";a", m);
+    LogTable t = Log().ReadTable(Log().GridTable());
+    ASSERT_EQ(t.rowIds.size(), 3u);
+    Log().UpdateCell(Log().GridTable(), t.rowIds[1], L"Memo", L"edited 'x'");
+    Log().DeleteRow(Log().GridTable(), t.rowIds[0]);
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), (std::vector<std::wstring>{L"edited 'x'", L";a → three"}));
+}
+
+TEST_F(RunLogTest, ATableWithFewerColumnsReadsItsOwnColumns) {
+    const std::wstring old = dir_ + L"old.db";
+    {
+        db::Connection c;
+        c.Open(old);
+        c.Execute(L"CREATE TABLE \"年月日narrow\" (Memo text)");
+        c.Execute(L"INSERT INTO \"年月日narrow\" (Memo) VALUES (?1)", {std::wstring(L"m")});
+        c.Execute(L"CREATE TABLE \"年月日empty\" (A text)");
+    }
+    ASSERT_TRUE(Log().LoadForViewing(old));
+    LogTable t = Log().ReadTable(L"年月日narrow");
+    EXPECT_EQ(t.columns, std::vector<std::wstring>{L"Memo"});
+    ASSERT_EQ(t.cells.size(), 1u);
+    EXPECT_EQ(t.cells[0], std::vector<std::wstring>{L"m"});
+    EXPECT_EQ(Log().ReadTable(L"年月日empty").columns, std::vector<std::wstring>{L"A"});
+}

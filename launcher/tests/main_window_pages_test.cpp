@@ -1,0 +1,261 @@
+// The main window's category pages, tabs, list switch, whole-category view
+// and launching, driven by their handlers with the shell and modal seams
+// armed.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "launcher/main_window.h"
+#include "launcher/settings/settings_unit.h"
+#include "launcher/settings/vr_units_settings.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/shell_seam.h"
+
+namespace {
+
+void WriteFile(const std::wstring& path, const std::wstring& text) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+class FakeLog : public vr::RunLog {
+public:
+    std::vector<std::wstring> rows;
+    bool LogEnabled() const override { return true; }
+    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
+        rows.push_back(std::wstring(c) + L"|" + std::wstring(t));
+    }
+    int Count(const std::wstring& category) const {
+        int n = 0;
+        for (const auto& r : rows)
+            if (r.rfind(category + L"|", 0) == 0) ++n;
+        return n;
+    }
+};
+
+std::vector<THXLPFS> g_barRecords;
+void __stdcall FakeSetImageShow(THXLPFS r) {
+    g_barRecords.push_back(r);
+    for (HICON i : {r.I1, r.I2, r.I3})
+        if (i) DestroyIcon(i);
+}
+
+class MainWindowPagesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        rt::Application::Instance().Initialize(L"test");
+        rt::ShellSeam::Arm();
+        rt::ModalSeam::Arm();
+        vr::g_Companions = {};
+        vr::g_Companions.setImageShow = &FakeSetImageShow;
+        g_barRecords.clear();
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pages-win"));
+        app_ = folder_ + L"app.exe";
+        WriteFile(app_, L"x");
+    }
+    void TearDown() override {
+        delete settings_;
+        delete window_;
+        rt::ModalSeam::Disarm();
+        rt::ShellSeam::Disarm();
+        vr::g_Companions = {};
+        rt::RemoveTree(folder_);
+    }
+    void Open(const std::wstring& lists, const std::wstring& config) {
+        WriteFile(folder_ + L"Lists.ini", lists);
+        WriteFile(folder_ + L"Config.ini", config);
+        window_ = new vr::TForm_Vantorel(folder_);
+        window_->EndProcess = [](UINT) {};
+        settings_ = new vr::TForm_Settings(window_->Host());
+        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
+        window_->SetRunLog(&log_);
+        window_->kqThread().PlaySound = [](const std::wstring&) {};
+        window_->Show();
+        Pump();
+    }
+    void Pump() { rt::Application::Instance().ProcessMessages(); }
+    void WaitForSwitch() {
+        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
+            Pump();
+            Sleep(5);
+        }
+        ASSERT_FALSE(window_->kqThread().Pending());
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            Sleep(5);
+        }
+    }
+    std::vector<std::wstring> Captions() {
+        std::vector<std::wstring> v;
+        for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
+        return v;
+    }
+    int TabWidth(int i) {
+        RECT r{};
+        SendMessageW(window_->HeaderControl->Handle(), HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+        return r.right - r.left;
+    }
+
+    std::wstring folder_, app_;
+    FakeLog log_;
+    vr::TForm_Vantorel* window_ = nullptr;
+    vr::TForm_Settings* settings_ = nullptr;
+};
+
+std::wstring TwoLists(const std::wstring& app) {
+    return L"[Application]\r\n甲=甲\r\nN-甲=第一\r\n乙=乙\r\n[甲]\r\na1=" + app + L"\r\na2=" + app + L"\r\n[乙]\r\nb1=" + app +
+           L"\r\nb2=" + app + L"\r\nb3=" + app + L"\r\n";
+}
+
+TEST_F(MainWindowPagesTest, QuickTabSwitchesLeaveOnlyTheLastListsRowsEachOnce) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n");
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"a2"}));
+    for (int round = 0; round < 3; ++round) {
+        window_->HeaderControl->ClickSection(1);
+        window_->HeaderControl->ClickSection(0);
+        window_->HeaderControl->ClickSection(1);
+    }
+    WaitForSwitch();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
+    EXPECT_EQ(window_->Lab_Listname->Text(), L"乙");
+    EXPECT_EQ(window_->LAB_Itemsname->Text(), L"应用-启动项目");
+    // Icons come when rows are painted: a painted row has its image.
+    UpdateWindow(window_->FileList->Handle());
+    EXPECT_GE(window_->FileList->Row(0).image, -1);
+}
+
+TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
+    std::wstring ten = L"0123456789";
+    Open(TwoLists(app_) + L"[Directory]\r\n" + ten + L"=" + ten + L"\r\nI-" + ten + L"=" + folder_ + L"none.ico\r\n",
+         L"");
+    ASSERT_EQ(window_->AppPageListBox->Count(), 2);
+    EXPECT_EQ(window_->AppPageListBox->Entry(0).title, L"甲");
+    EXPECT_EQ(window_->AppPageListBox->Entry(0).caption, L"第一");
+    ASSERT_EQ(window_->DirPageListBox->Count(), 1);
+    EXPECT_EQ(window_->DirPageListBox->Entry(0).imageIndex, -1);
+    // Pages built at start write no log rows.
+    EXPECT_EQ(log_.Count(L";分类内创建了列表"), 0);
+
+    window_->DirPageListBox->ClickItem(0);
+    window_->DirPageListBox->ClickItem(0);
+    WaitForSwitch();
+    ASSERT_EQ(window_->HeaderControl->Count(), 1);
+    EXPECT_EQ(TabWidth(0), ui::Scale(128));
+    EXPECT_EQ(window_->FCurrentList, ten);
+    EXPECT_EQ(window_->FCurrentKind, 3);
+    EXPECT_EQ(window_->LAB_Itemsname->Text(), L"目录-启动项目");
+
+    window_->AppPageListBox->ClickItem(1);
+    WaitForSwitch();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
+    ASSERT_EQ(window_->HeaderControl->Count(), 2);
+
+    // The tab menu: delete the current list's tab, then clear all.
+    window_->Delete3Click();
+    ASSERT_EQ(window_->HeaderControl->Count(), 1);
+    EXPECT_EQ(window_->HeaderControl->Section(0), ten);
+    window_->Clear3Click();
+    EXPECT_EQ(window_->HeaderControl->Count(), 0);
+    EXPECT_EQ(window_->FileList->Count(), 3);
+
+    // A rebuild by code 5 logs one row per list.
+    SendMessageW(window_->Handle(), 0x8064, 0, 5);
+    EXPECT_EQ(log_.Count(L";分类内创建了列表"), 3);
+    EXPECT_NE(std::find(log_.rows.begin(), log_.rows.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 甲"),
+              log_.rows.end());
+}
+
+TEST_F(MainWindowPagesTest, GoneItemIsRemovedWhenItsListLoads) {
+    Open(L"[Application]\r\n甲=甲\r\n[甲]\r\nok=" + app_ + L"\r\ngone=" + folder_ + L"gone.exe\r\n",
+         L"[ShowList]\r\n甲=甲\r\n");
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"ok"});
+    EXPECT_EQ(log_.Count(L";以下文件不存在已删除"), 1);
+    EXPECT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"甲", L"gone"));
+}
+
+TEST_F(MainWindowPagesTest, WholeCategoryViewLogsOneRowPerList) {
+    std::wstring lists = L"[Web]\r\n";
+    for (const wchar_t* l : {L"一", L"二", L"三", L"四"}) lists += std::wstring(l) + L"=" + l + L"\r\n";
+    lists += L"[一]\r\nx=http://a/\r\n[三]\r\ny=http://b/\r\nz=Tools\\gone.exe\r\n";
+    Open(lists, L"[ShowList]\r\n一=一\r\n");
+    window_->PM_VIEWITEMS->Items().Item(1)->Click();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"x", L"y", L"z"}));
+    EXPECT_EQ(log_.Count(L";查看了分类内所有列表"), 4);
+    EXPECT_EQ(log_.rows.back(), L";查看了分类内所有列表|→Web分类内的所有的启动项目.");
+    EXPECT_EQ(window_->FCurrentList, L"一");
+    EXPECT_EQ(window_->LAB_Itemsname->Text(), L"");
+    EXPECT_EQ(window_->Lab_Listname->Text(), L"");
+    // Nothing is deleted by the category view.
+    EXPECT_TRUE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"三", L"z"));
+}
+
+TEST_F(MainWindowPagesTest, ShownListEntries) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
+    // From the page menu: an already shown list writes nothing new but logs.
+    window_->FCurrentKind = 1;
+    window_->AppPageListBox->SetItemIndex(0);
+    window_->SetAsList1Click();
+    EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 1);
+    window_->AppPageListBox->SetItemIndex(1);
+    window_->SetAsList1Click();
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"乙", L""), L"乙");
+    EXPECT_EQ(log_.rows.back(), L";添加列表到软件启动显示|→乙");
+    // From the item menu: the current list, nothing when already shown.
+    window_->SetAsList2Click();
+    EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 2);
+    EXPECT_TRUE(window_->IsShownList(L"甲"));
+}
+
+TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
+    Open(TwoLists(app_), L"[Settings]\r\nDbClick=1\r\nExecuteAutoHide=0\r\nEnabledHX=1\r\n[ShowList]\r\n甲=甲\r\n");
+    window_->FileList->SetItemIndex(1);
+    window_->FileListClick();
+    EXPECT_TRUE(rt::ShellSeam::Calls().empty());
+    window_->FileListDblClick();
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
+    EXPECT_EQ(rt::ShellSeam::Calls()[0].file, app_);
+    ASSERT_EQ(g_barRecords.size(), 2u);  // the first showing's, then this run's
+    EXPECT_STREQ(g_barRecords.back().Fname_1, L"a2");
+
+    settings_->Check_DbClick->SetChecked(false);
+    window_->FileListDblClick();
+    EXPECT_EQ(rt::ShellSeam::Calls().size(), 1u);
+    window_->FileListClick();
+    EXPECT_EQ(rt::ShellSeam::Calls().size(), 2u);
+
+    // The run menu's entries carry their show commands.
+    window_->PM_FileList->Items().Item(1)->Item(1)->Click();
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 3u);
+    EXPECT_EQ(rt::ShellSeam::Calls()[2].show, SW_SHOWMAXIMIZED);
+
+    // At exit the run records are saved.
+    window_->Exit1Click();
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"HXFnameInfo1", L""),
+              L"a2|" + app_ + L"||");
+}
+
+TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
+    Open(TwoLists(app_), L"[Settings]\r\nDbClick=0\r\nExecuteAutoHide=1\r\n[ShowList]\r\n甲=甲\r\n");
+    ASSERT_TRUE(window_->WindowShown());
+    window_->FileList->ClearSelection();
+    window_->FileListClick();
+    EXPECT_TRUE(rt::ShellSeam::Calls().empty());
+    EXPECT_FALSE(window_->WindowShown());
+}
+
+TEST_F(MainWindowPagesTest, PathBoxBeforeAnySelectionPassesTheLabelText) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
+    window_->Edit_Path->SetText(app_);
+    window_->Edit_PathButtonClick();
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
+    EXPECT_EQ(rt::ShellSeam::Calls()[0].parameters, L".....");
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#pragma once
+// The tools window TForm_Process (one instance, Form_Process): one skinned
+// form with seven tool panels, exactly one shown at a time. It carries the
+// run log's panel (day list and grid) and the recycle bin's panel; the logic
+// of both lives in launcher/runlog and launcher/recycle.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kq_nvcp.h"
+#include "launcher/recycle/recycle_bin.h"
+#include "launcher/runlog/run_log.h"
+#include "ui/controls.h"
+#include "ui/data_grid.h"
+#include "ui/dialogs.h"
+#include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/skinned.h"
+
+namespace vr {
+
+class TForm_Process;
+extern TForm_Process* Form_Process;
+
+class TForm_Process : public ui::SkinnedForm {
+public:
+    TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TComponent* owner = nullptr);
+    ~TForm_Process() override;
+
+    // What restoring needs of the main window: the current list and its rows.
+    std::function<std::wstring()> CurrentList;
+    std::function<ItemRows*()> CurrentRows;
+    // The main window's file-open dialog for loading a log file (the form's own when unset).
+    ui::OpenDialog* OpenDialog = nullptr;
+
+    // ---- opening a tool ----
+    void ShowFileInfoPanel();
+    void ShowBatchAddPanel();
+    void ShowRecycleBin();
+    void ShowLogViewer();
+    void ShowShowListEditor();
+    void ShowTimedTasks();
+    void ShowPluginEditor();
+    // The panel shown now.
+    ui::Panel* ActivePanel() const { return active_; }
+    // The closing steps (also run when a modal showing ends without them).
+    void FormClose();
+
+    // ---- run log panel ----
+    void ShowLogPanelRows();  // the grid on the table the log names
+    void DBDateListDblClick();
+    void Delete2Click();
+    void Clear2Click();
+    void Loaddb1Click();
+    void BDB1Click();
+    void DBGridDeleteRow(int row);
+    void FillDayList();
+
+    // ---- recycle bin ----
+    void AddToRecycleRow(const RecycleEntry& e);
+    void LoadRecycleBin();
+    void Repeat1Click();
+    void Button_ReListClick();
+    void Delete1Click();
+    void Button_RecycleClearClick();
+    void Button_AllSelectClick();
+    void Button_BKSelectClick();
+    RecycleEntry EntryOfRow(int row) const;
+
+    // ---- file information text ----
+    void Copy1Click();
+    void Clear1Click();
+    void SelectAll1Click();
+    void Save1Click();
+
+    KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+    ui::SaveDialog* SaveDialog = nullptr;
+    ui::OpenDialog* LogOpenDialog = nullptr;
+
+    ui::Panel* Panel_FileInfo = nullptr;
+    ui::Panel* Panel_EA = nullptr;
+    ui::Panel* Panel_Rec = nullptr;
+    ui::Panel* Panel_Log = nullptr;
+    ui::Panel* Panel_EditShowList = nullptr;
+    ui::Panel* Panel_TimerRun = nullptr;
+    ui::Panel* Panel_Plug = nullptr;
+
+    ui::Memo* FileInfoMeno = nullptr;
+    ui::PopupMenu* PM_FileInfoMemo = nullptr;
+    ui::MenuItem *Copy1 = nullptr, *Clear1 = nullptr, *SelectAll1 = nullptr, *Save1 = nullptr;
+
+    ui::Panel* LPanel = nullptr;
+    ui::ListBox* DBDateList = nullptr;
+    ui::Panel* SplitterEx = nullptr;
+    ui::DataGrid* DBGrid = nullptr;
+    ui::PopupMenu* PM_LogList = nullptr;
+    ui::MenuItem *View1 = nullptr, *Delete2 = nullptr, *Clear2 = nullptr, *Loaddb1 = nullptr, *BDB1 = nullptr;
+
+    ui::ListView* RecList = nullptr;
+    ui::Button *Button_AllSelect = nullptr, *Button_BKSelect = nullptr, *Button_ReList = nullptr,
+               *Button_RecycleClear = nullptr;
+    ui::PopupMenu* PM_RecList = nullptr;
+    ui::MenuItem *Repeat1 = nullptr, *Delete1 = nullptr;
+
+    // Rows whose selection handler ran (tests look at it).
+    std::vector<int> SelectionLog;
+
+private:
+    void BuildFileInfoPanel();
+    void BuildShell(ui::Panel*& panel, const wchar_t* name, const wchar_t* caption, int w, int h);
+    void BuildRecyclePanel();
+    void BuildLogPanel();
+    void SwitchTo(ui::Panel* panel, const wchar_t* caption);
+    void ShowTool(bool modal);
+    void RemoveRecRow(int row);
+    void RowSelected(ui::ListView& view, int row);
+
+    RunLogDatabase& log_;
+    RecycleBinStore& bin_;
+    ui::Panel* active_ = nullptr;
+    std::vector<ui::Panel*> panels_;
+    std::vector<std::wstring> gridColumns_;  // the grid table's own column names
+    std::vector<long long> gridIds_;          // the row id of each grid row
+    bool closed_ = false;
+    int removing_ = 0;  // rows are being removed: no selection handling
+    int splitFrom_ = -1;
+};
+
+}  // namespace vr

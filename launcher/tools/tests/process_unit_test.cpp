@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/tools/process_unit.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "ui/dialogs.h"
+
+using namespace vr;
+
+namespace {
+
+struct FakeHost : RunLogHost {
+    bool enabled = true, boxEnabled = true;
+    std::vector<std::wstring> balloons;
+    bool LogEnabled() const override { return enabled; }
+    void SetLogEnabled(bool on) override { enabled = on; }
+    void SetLogBoxEnabled(bool e) override { boxEnabled = e; }
+    void ShowBalloon(const std::wstring&, const std::wstring& text, bool) override { balloons.push_back(text); }
+};
+
+SYSTEMTIME Day() {
+    SYSTEMTIME t{};
+    t.wYear = 2026;
+    t.wMonth = 12;
+    t.wDay = 14;
+    t.wHour = 10;
+    return t;
+}
+
+class ToolsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Application::Instance().Initialize();
+        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-tools-"));
+        ASSERT_NE(dir_, L"\\");
+        exe_ = dir_ + L"tool.exe";
+        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "x"));
+        RunLogDatabase::Options o;
+        o.liveFile = dir_ + L"VrLog.db";
+        o.backupFolder = dir_ + L"DB\\";
+        o.clock = [] { return Day(); };
+        o.recycleFile = [](const std::wstring& p) { return DeleteFileW(p.c_str()) != 0; };
+        log_ = std::make_unique<RunLogDatabase>(std::move(o), &host_);
+        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        forStore_ = std::make_unique<RunLogForStore>(*log_, host_);
+        store_->SetRunLog(forStore_.get());
+        bin_ = std::make_unique<RecycleBinStore>(*store_, forStore_.get());
+        store_->SetRecycleBin(bin_.get());
+        form_ = std::make_unique<TForm_Process>(*log_, *bin_);
+        rt::ModalSeam::Arm();
+    }
+    void TearDown() override {
+        rt::ModalSeam::Disarm();
+        ui::Form::SeamHook = nullptr;
+        form_.reset();
+        bin_.reset();
+        store_.reset();
+        log_.reset();
+        rt::RemoveTree(dir_);
+    }
+    long long Count(const std::wstring& table) {
+        db::Connection c;
+        c.Open(dir_ + L"VrLog.db");
+        db::Statement st = c.Prepare(L"SELECT count(*) FROM " + db::QuoteIdentifier(table));
+        st.Step();
+        return st.Int64(0);
+    }
+
+    std::wstring dir_, exe_;
+    FakeHost host_;
+    std::unique_ptr<RunLogDatabase> log_;
+    std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<RunLogForStore> forStore_;
+    std::unique_ptr<RecycleBinStore> bin_;
+    std::unique_ptr<TForm_Process> form_;
+};
+
+}  // namespace
+
+TEST_F(ToolsWindowTest, EachToolShowsItsPanelAloneUnderItsCaption) {
+    struct Case {
+        void (TForm_Process::*show)();
+        ui::Panel* TForm_Process::*panel;
+        const wchar_t* caption;
+    };
+    const Case cases[] = {
+        {&TForm_Process::ShowFileInfoPanel, &TForm_Process::Panel_FileInfo, L"文件信息"},
+        {&TForm_Process::ShowRecycleBin, &TForm_Process::Panel_Rec, L"启动项目回收站"},
+        {&TForm_Process::ShowLogViewer, &TForm_Process::Panel_Log, L"日志列表"},
+        {&TForm_Process::ShowShowListEditor, &TForm_Process::Panel_EditShowList, L"编辑显示列表"},
+        {&TForm_Process::ShowTimedTasks, &TForm_Process::Panel_TimerRun, L"定时任务"},
+        {&TForm_Process::ShowPluginEditor, &TForm_Process::Panel_Plug, L"插件编辑"},
+    };
+    ASSERT_TRUE(log_->OpenLogDatabase());
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        rt::ModalSeam::Push(IDCANCEL);
+        (form_.get()->*c.show)();
+        auto req = rt::ModalSeam::Requests().back();
+        EXPECT_EQ(req.kind, L"Form");
+        EXPECT_EQ(req.caption, c.caption);
+        ui::Panel* shown = form_.get()->*c.panel;
+        EXPECT_EQ(form_->ActivePanel(), shown);
+        int visible = 0;
+        for (auto* p : {form_->Panel_FileInfo, form_->Panel_EA, form_->Panel_Rec, form_->Panel_Log,
+                        form_->Panel_EditShowList, form_->Panel_TimerRun, form_->Panel_Plug})
+            visible += p->Visible();
+        EXPECT_EQ(visible, 1);
+        EXPECT_TRUE(shown->Visible());
+    }
+    form_->ShowBatchAddPanel();  // not modal
+    EXPECT_EQ(form_->Caption(), L"添加-Vantorel");
+    EXPECT_TRUE(form_->Visible());
+    form_->Hide();
+}
+
+TEST_F(ToolsWindowTest, LogPanelShowsTodaysRowsAndEditsAndDeletesThem) {
+    for (auto m : {L"one", L"two", L"three"}) log_->WriteRunLog(L";a", m);
+    rt::ModalSeam::Push(IDCANCEL);
+    form_->ShowLogViewer();
+    ASSERT_EQ(form_->DBDateList->Count(), 1);
+    EXPECT_EQ(form_->DBDateList->Item(0), L"年月日2026_12_14");
+    ui::DataGrid& g = *form_->DBGrid;
+    ASSERT_EQ(g.ColumnCount(), 3);
+    EXPECT_EQ(g.ColumnCaption(0), L"序列");
+    EXPECT_EQ(g.ColumnCaption(1), L"日期");
+    EXPECT_EQ(g.ColumnCaption(2), L"日志");
+    ASSERT_EQ(g.Count(), 3);
+    EXPECT_EQ(g.SubItem(1, 2), L";a → two");
+
+    // In place: the editor over the cell, Enter commits into the file.
+    ASSERT_TRUE(g.BeginEdit(1, 2));
+    SetWindowTextW(g.Editor()->Handle(), L"changed");
+    SendMessageW(g.Editor()->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(g.Editing());
+    EXPECT_EQ(g.SubItem(1, 2), L"changed");
+    EXPECT_EQ(log_->ReadTable(L"年月日2026_12_14").cells[1][2], L"changed");
+    // Esc drops the text.
+    ASSERT_TRUE(g.BeginEdit(2, 2));
+    SetWindowTextW(g.Editor()->Handle(), L"dropped");
+    SendMessageW(g.Editor()->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(log_->ReadTable(L"年月日2026_12_14").cells[2][2], L";a → three");
+
+    // Delete after a confirmation; "No" keeps the row.
+    g.SetItemIndex(0);
+    rt::ModalSeam::Push(IDNO);
+    SendMessageW(g.Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(Count(L"年月日2026_12_14"), 3);
+    g.SetItemIndex(0);
+    form_->SelectionLog.clear();
+    rt::ModalSeam::Push(IDYES);
+    SendMessageW(g.Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(Count(L"年月日2026_12_14"), 2);
+    EXPECT_EQ(g.Count(), 2);
+    for (int row : form_->SelectionLog) EXPECT_LT(row, g.Count());
+}
+
+TEST_F(ToolsWindowTest, LoadingAFilePausesLoggingUntilTheWindowCloses) {
+    log_->WriteRunLog(L";a", L"live");
+    const std::wstring old = dir_ + L"old.db";
+    {
+        db::Connection c;
+        c.Open(old);
+        c.Execute(L"CREATE TABLE \"年月日2020_01_01\" (Memo text)");
+        c.Execute(L"INSERT INTO \"年月日2020_01_01\" (Memo) VALUES (?1)", {std::wstring(L"old row")});
+    }
+    rt::ModalSeam::Push(IDOK, old);
+    form_->Loaddb1Click();
+    auto req = rt::ModalSeam::Requests().back();
+    EXPECT_EQ(req.kind, L"OpenDialog");
+    EXPECT_EQ(req.text, dir_ + L"DB\\");
+    EXPECT_EQ(ui::SeamDetail(), L"DB  File|*.db");
+    EXPECT_FALSE(form_->Clear2->Enabled());
+    EXPECT_FALSE(host_.enabled);
+    ASSERT_EQ(form_->DBDateList->Count(), 2);  // its day and today's new table
+    form_->DBDateList->SetItemIndex(0);
+    form_->DBDateListDblClick();
+    ASSERT_EQ(form_->DBGrid->ColumnCount(), 1);  // one column, one title
+    EXPECT_EQ(form_->DBGrid->ColumnCaption(0), L"序列");
+    EXPECT_EQ(form_->DBGrid->Row(0).caption, L"old row");
+
+    form_->FormClose();
+    EXPECT_TRUE(form_->Clear2->Enabled());
+    EXPECT_TRUE(host_.enabled);
+    EXPECT_TRUE(log_->IsLiveFile(log_->OpenFile()));
+    EXPECT_EQ(form_->DBDateList->Count(), 1);
+}
+
+TEST_F(ToolsWindowTest, ClearingAsksAboutABackupAndStartsAfresh) {
+    ASSERT_TRUE(rt::ForceDirectories(dir_ + L"DB\\"));
+    log_->WriteRunLog(L";a", L"x");
+    rt::ModalSeam::Push(IDYES);
+    form_->Clear2Click();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"是否备份数据库,备份后将在根目录的DB目录下");
+    EXPECT_TRUE(rt::FileExists(dir_ + L"DB\\20261214.db"));
+    EXPECT_EQ(Count(L"年月日2026_12_14"), 0);
+    EXPECT_EQ(form_->DBDateList->Count(), 1);
+}
+
+TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
+    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    const std::wstring other = dir_ + L"other.exe";
+    ASSERT_TRUE(rt::WriteFileAtomic(other, "x"));
+    store_->AddAppItem(L"工具", exe_, L"", L"", nullptr, L"");
+    store_->AddAppItem(L"工具", other, L"", L"", nullptr, L"");
+    store_->DeleteItem(L"工具", store_->Item(L"工具", L"tool"), L"");
+    store_->DeleteItem(L"工具", store_->Item(L"工具", L"other"), L"");
+    ui::ListView& rec = *form_->RecList;
+    ASSERT_EQ(rec.Count(), 2);
+    EXPECT_EQ(rec.Row(0).caption, L"应用-启动项目|工具");
+    EXPECT_EQ(rec.SubItem(0, 1), L"tool");
+    EXPECT_EQ(rec.SubItem(0, 2), exe_);
+    EXPECT_TRUE(rec.Checked(0));
+
+    // "还原" from the row menu puts the item back and drops its row.
+    rec.SetItemIndex(0);
+    form_->SelectionLog.clear();
+    form_->Repeat1Click();
+    EXPECT_EQ(rec.Count(), 1);
+    for (int row : form_->SelectionLog) EXPECT_LT(row, rec.Count());
+    rt::IniStore disk(dir_ + L"Lists.ini");
+    EXPECT_EQ(disk.ReadString(L"工具", L"tool", L""), exe_);
+    EXPECT_FALSE(disk.ValueExists(L"Recycle", L"tool"));
+
+    // "删除" forgets the entry without asking.
+    rec.SetItemIndex(0);
+    form_->Delete1Click();
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_TRUE(rt::IniStore(dir_ + L"Lists.ini").ReadSection(L"Recycle").empty());
+}
+
+TEST_F(ToolsWindowTest, RestoringTickedRowsReloadsAndReports) {
+    for (int i = 0; i < 3; ++i) bin_->AddToRecycleBin(TCutData{L"n" + std::to_wstring(i), exe_, L"", L""},
+                                                      L"应用-启动项目|L" + std::to_wstring(i));
+    form_->Button_BKSelectClick();
+    form_->RecList->SetChecked(1, true);
+    rt::ModalSeam::Push(IDOK);
+    form_->Button_ReListClick();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"选中的启动项目,已经全部还原完成.");
+    ASSERT_EQ(form_->RecList->Count(), 2);
+    EXPECT_EQ(form_->RecList->SubItem(0, 1), L"n0");
+    EXPECT_EQ(form_->RecList->SubItem(1, 1), L"n2");
+    rt::IniStore disk(dir_ + L"Lists.ini");
+    EXPECT_EQ(disk.ReadString(L"L1", L"n1", L""), exe_);
+    EXPECT_EQ(disk.ReadString(L"Application", L"L1", L""), L"L1");
+
+    form_->Button_AllSelectClick();
+    EXPECT_TRUE(form_->RecList->Checked(0) && form_->RecList->Checked(1));
+    form_->Button_RecycleClearClick();
+    EXPECT_EQ(form_->RecList->Count(), 0);
+    EXPECT_FALSE(rt::IniStore(dir_ + L"Lists.ini").SectionExists(L"Recycle"));
+}
+
+TEST_F(ToolsWindowTest, SavingTheInformationTextWritesAnsiLines) {
+    const std::wstring file = dir_ + L"info.txt";
+    form_->FileInfoMeno->SetText(L"文件: a\r\n版本 1");
+    rt::ModalSeam::Push(IDOK, file);
+    form_->Save1Click();
+    EXPECT_EQ(ui::SeamDetail(), L"Txt   File|*.txt");
+    std::string bytes;
+    ASSERT_TRUE(rt::ReadFileBytes(file, bytes));
+    EXPECT_EQ(bytes, rt::EncodeText(L"文件: a\r\n版本 1\r\n", rt::TextEncoding::Ansi));
+
+    form_->Clear1Click();
+    const size_t asked = rt::ModalSeam::Requests().size();
+    form_->Save1Click();  // nothing to save: no dialog
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), asked);
+}

@@ -1,0 +1,76 @@
+// Shows the tools window's log panel or recycle bin over sample data, for
+// the screenshots in docs/: tools_preview.exe log|bin. Everything lives in a
+// temporary folder that is removed at the end.
+#include <windows.h>
+
+#include <string>
+
+#include "launcher/tools/process_unit.h"
+#include "runtime/application.h"
+#include "runtime/paths.h"
+
+namespace {
+
+struct PreviewHost : vr::RunLogHost {
+    bool on = true;
+    bool LogEnabled() const override { return on; }
+    void SetLogEnabled(bool v) override { on = v; }
+    void SetLogBoxEnabled(bool) override {}
+    void ShowBalloon(const std::wstring&, const std::wstring&, bool) override {}
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
+    auto& app = rt::Application::Instance();
+    app.Initialize();
+    const std::wstring dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vrtools"));
+    const bool bin = cmd && std::wstring(cmd).find(L"bin") != std::wstring::npos;
+    {
+        PreviewHost host;
+        vr::RunLogDatabase::Options o;
+        o.liveFile = dir + L"VrLog.db";
+        o.backupFolder = dir + L"DB\\";
+        vr::RunLogDatabase log(o, &host);
+        vr::ItemStore store(dir + L"Lists.ini");
+        vr::RunLogForStore forStore(log, host);
+        store.SetRunLog(&forStore);
+        vr::RecycleBinStore recycle(store, &forStore);
+        store.SetRecycleBin(&recycle);
+        vr::TForm_Process form(log, recycle);
+        log.OpenLogDatabase();
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        db::Connection& c = log.Connection();
+        for (int d = 3; d >= 1; --d) {
+            SYSTEMTIME past = t;
+            past.wDay = static_cast<WORD>(d);
+            c.Execute(L"CREATE TABLE IF NOT EXISTS " + db::QuoteIdentifier(vr::DayTableName(past)) +
+                      L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+        }
+        log.OpenLogDatabase();
+        const std::wstring win = L"C:\\windows\\";
+        log.WriteRunLog(L";分类内创建了列表", L"应用-启动项目 创建了列表: 常用工具");
+        log.WriteRunLog(L";列表内添加启动项目", L"应用-启动项目 常用工具 增加了 - " + win + L"notepad.exe");
+        log.WriteRunLog(L";执行启动项目", win + L"notepad.exe ");
+        log.WriteRunLog(L";执行启动项目", win + L"regedit.exe ");
+        log.WriteRunLog(L";列表内添加启动项目", L"网页-启动项目 网站 增加了 - http://www.example.com/");
+        log.WriteRunLog(L";删除启动项目", L"常用工具 - 启动项目删除放入了回收站.");
+        log.WriteRunLog(L";添加列表到软件启动显示", L"→常用工具");
+        log.WriteRunLog(L";执行启动项目", win + L"explorer.exe /e,C:\\");
+
+        for (auto [name, origin] : {std::pair{L"notepad", L"应用-启动项目|常用工具"},
+                                    std::pair{L"regedit", L"应用-启动项目|系统"},
+                                    std::pair{L"winhlp32", L"应用-启动项目|系统"},
+                                    std::pair{L"explorer", L"应用-启动项目|常用工具"}})
+            recycle.AddToRecycleBin(vr::TCutData{name, win + name + L".exe", name == std::wstring(L"explorer") ? L"/e,C:\\" : L"", L""},
+                                    origin);
+        form.RecList->SetChecked(2, false);
+        if (bin)
+            form.ShowRecycleBin();
+        else
+            form.ShowLogViewer();
+    }
+    rt::RemoveTree(dir);
+    return 0;
+}

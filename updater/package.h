@@ -1,0 +1,57 @@
+#pragma once
+// The update package: its SHA-256 digest, and a whole-or-nothing install
+// into the installation folder. No windows.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace upd {
+
+// The SHA-256 of a file as 64 lower-case hex digits (Windows' CNG); empty
+// when the file cannot be read.
+std::wstring Sha256OfFile(const std::wstring& path);
+std::wstring Sha256OfBytes(const std::string& bytes);
+
+enum class InstallError {
+    None,
+    CannotOpen,    // the package cannot be read or is no ZIP archive
+    Damaged,       // truncated, bad CRC, unsupported entries
+    UnsafeName,    // an entry would land outside the installation folder
+    StagingFailed, // the staging folder could not be written
+    MoveFailed,    // a file could not be moved into place; what was replaced is back
+};
+
+struct InstallResult {
+    InstallError error = InstallError::None;
+    std::size_t filesUpdated = 0;       // files now in place from the package
+    std::size_t filesAfterExit = 0;     // of these, files in use whose old copy goes when the updater ends
+    std::vector<std::wstring> kept;     // user files of the package left untouched
+    std::wstring failedEntry;
+    bool ok() const { return error == InstallError::None; }
+};
+
+struct InstallOptions {
+    // Paths relative to the installation folder that a package never
+    // overwrites (compared ignoring case).
+    std::vector<std::wstring> keep = {L"Config\\Lists.ini", L"Config\\Config.ini"};
+    // Files known to be in use now (the updater itself): counted as replaced
+    // after exit.
+    std::vector<std::wstring> inUse;
+};
+
+// Checks the whole package (names, methods, CRCs) by unpacking it into a
+// staging folder beside installFolder, then moves its files into place one
+// by one, each old file first moved aside. A failure while moving puts back
+// every file already replaced. Old files are removed at the end; one still
+// in use (a running program) stays aside and goes with the next run
+// (RemoveLeftovers).
+InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& installFolder,
+                             const InstallOptions& options = {});
+
+// Folders beside installFolder that an install uses.
+std::wstring StagingFolder(const std::wstring& installFolder);
+std::wstring BackupFolder(const std::wstring& installFolder);
+// Removes what an earlier install left there.
+void RemoveLeftovers(const std::wstring& installFolder);
+
+}  // namespace upd

@@ -1,0 +1,196 @@
+// The package install: whole-or-nothing, staged beside the installation,
+// with the user's Config files kept and rollback after a failed move.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "updater/package.h"
+#include "zip/tests/zip_writer.h"
+
+namespace {
+
+// A copy of this program started with this flag stands for a running
+// program of the installation.
+struct SleepMode {
+    SleepMode() {
+        if (wcsstr(GetCommandLineW(), L"--updater-test-sleep")) {
+            Sleep(60000);
+            ExitProcess(0);
+        }
+    }
+} sleepMode;
+
+using ziptest::BuildZip;
+using ziptest::WriterEntry;
+
+std::string Read(const std::wstring& path) {
+    std::string bytes;
+    return rt::ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
+}
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    rt::ForceDirectories(rt::ExtractFilePath(path));
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+class PackageInstall : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pkg"));
+        install_ = root_ + L"Kq-Vantorel\\";
+        zip_ = root_ + L"Update.zip";
+        Write(install_ + L"Kq-Vantorel.exe", "old exe");
+        Write(install_ + L"Hx.dll", "old dll");
+        Write(install_ + L"Config\\Lists.ini", "user lists");
+        Write(install_ + L"Config\\Config.ini", "user config");
+    }
+    void TearDown() override { rt::RemoveTree(root_); }
+
+    void Package(const std::vector<WriterEntry>& entries) { Write(zip_, BuildZip(entries)); }
+
+    // Nothing of the installation changed and nothing left beside it.
+    void ExpectUntouched() {
+        EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "old exe");
+        EXPECT_EQ(Read(install_ + L"Hx.dll"), "old dll");
+        EXPECT_EQ(Read(install_ + L"Config\\Lists.ini"), "user lists");
+        EXPECT_FALSE(rt::DirectoryExists(upd::StagingFolder(install_)));
+        ExpectNoBackup();
+    }
+    void ExpectNoBackup() {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((upd::BackupFolder(install_) + L"*").c_str(), &fd);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a backup folder was left";
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
+
+    std::wstring root_, install_, zip_;
+};
+
+TEST_F(PackageInstall, NewFilesInPlaceConfigKept) {
+    Package({{"Kq-Vantorel.exe", "new exe"},
+             {"Skin/", ""},
+             {"Skin/Blue/skin.ini", "skin", 0},
+             {"Config/Lists.ini", "package lists"},
+             {"config/CONFIG.INI", "package config"},
+             {"Hx.dll", "new dll"}});
+    upd::InstallResult r = upd::InstallPackage(zip_, install_);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(r.filesUpdated, 3u);
+    EXPECT_EQ(r.filesAfterExit, 0u);
+    EXPECT_EQ(r.kept.size(), 2u);
+    EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "new exe");
+    EXPECT_EQ(Read(install_ + L"Hx.dll"), "new dll");
+    EXPECT_EQ(Read(install_ + L"Skin\\Blue\\skin.ini"), "skin");
+    EXPECT_EQ(Read(install_ + L"Config\\Lists.ini"), "user lists");
+    EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
+    EXPECT_FALSE(rt::DirectoryExists(upd::StagingFolder(install_)));
+    ExpectNoBackup();
+}
+
+TEST_F(PackageInstall, ReadOnlyFileIsReplaced) {
+    ASSERT_TRUE(SetFileAttributesW((install_ + L"Hx.dll").c_str(), FILE_ATTRIBUTE_READONLY));
+    Package({{"Hx.dll", "new dll"}});
+    upd::InstallResult r = upd::InstallPackage(zip_, install_);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(r.filesUpdated, 1u);
+    EXPECT_EQ(Read(install_ + L"Hx.dll"), "new dll");
+    ExpectNoBackup();
+}
+
+TEST_F(PackageInstall, RefusedPackagesTouchNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        upd::InstallError error;
+    };
+    std::string good = BuildZip({{"Kq-Vantorel.exe", std::string(5000, 'n')}, {"Hx.dll", "new dll"}});
+    WriterEntry badCrc{"Hx.dll", "new dll"};
+    badCrc.badCrc = true;
+    const Case cases[] = {
+        {"parent path", BuildZip({{"Kq-Vantorel.exe", "new"}, {"../evil.txt", "x"}}), upd::InstallError::UnsafeName},
+        {"absolute path", BuildZip({{"C:/evil.txt", "x"}}), upd::InstallError::UnsafeName},
+        {"bad CRC in the last entry", BuildZip({{"Kq-Vantorel.exe", "new"}, badCrc}), upd::InstallError::Damaged},
+        {"truncated", good.substr(0, good.size() / 2), upd::InstallError::CannotOpen},
+        {"not a ZIP", "hello", upd::InstallError::CannotOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(zip_, c.bytes);
+        upd::InstallResult r = upd::InstallPackage(zip_, install_);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.filesUpdated, 0u);
+        ExpectUntouched();
+        EXPECT_FALSE(rt::FileExists(root_ + L"evil.txt"));
+    }
+}
+
+TEST_F(PackageInstall, FailureInTheMiddlePutsBackWhatWasReplaced) {
+    // "sub" is a file, so "sub/x.txt" cannot be placed: the third of four.
+    Write(install_ + L"sub", "a file");
+    Package({{"Kq-Vantorel.exe", "new exe"},
+             {"Plugins/new.dll", "new plugin"},
+             {"sub/x.txt", "x"},
+             {"Hx.dll", "new dll"}});
+    upd::InstallResult r = upd::InstallPackage(zip_, install_);
+    EXPECT_EQ(r.error, upd::InstallError::MoveFailed);
+    EXPECT_EQ(r.failedEntry, L"sub/x.txt");
+    ExpectUntouched();
+    EXPECT_FALSE(rt::FileExists(install_ + L"Plugins\\new.dll"));
+    EXPECT_FALSE(rt::DirectoryExists(install_ + L"Plugins"));
+    EXPECT_EQ(Read(install_ + L"sub"), "a file");
+}
+
+TEST_F(PackageInstall, RunningUpdaterFileIsReplaced) {
+    // A copy of this program, running from the installation as Update.exe.
+    const std::wstring self = install_ + L"Update.exe";
+    ASSERT_TRUE(CopyFileW(rt::ModuleFileName().c_str(), self.c_str(), FALSE));
+    std::wstring cmd = L"\"" + self + L"\" --updater-test-sleep";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, install_.c_str(), &si,
+                               &pi));
+    Sleep(500);
+    Package({{"Update.exe", "new updater"}, {"Hx.dll", "new dll"}});
+    upd::InstallOptions options;
+    options.inUse = {L"Update.exe"};
+    upd::InstallResult r = upd::InstallPackage(zip_, install_, options);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program ended early";
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(r.filesUpdated, 2u);
+    EXPECT_EQ(r.filesAfterExit, 1u);
+    EXPECT_EQ(Read(self), "new updater");
+    EXPECT_EQ(Read(install_ + L"Hx.dll"), "new dll");
+    // The old copy, once free, goes with the next run's clean-up.
+    upd::RemoveLeftovers(install_);
+    ExpectNoBackup();
+}
+
+TEST(PackageDigest, Sha256OfKnownTexts) {
+    EXPECT_EQ(upd::Sha256OfBytes(""), L"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(upd::Sha256OfBytes("abc"), L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::wstring folder = rt::MakeTempFolder(L"vr-sha");
+    std::wstring file = rt::IncludeTrailingBackslash(folder) + L"a.bin";
+    // More than one read buffer.
+    std::string big(200000, 'a');
+    Write(file, big);
+    EXPECT_EQ(upd::Sha256OfFile(file), L"2287d207f24a941ff3b56c04c8a25ad56b63e3023207b3bb5b4ac0c9869d74be");
+    Write(file, "abc");
+    EXPECT_EQ(upd::Sha256OfFile(file), L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(upd::Sha256OfFile(file + L".none"), L"");
+    rt::RemoveTree(folder);
+}
+
+}  // namespace

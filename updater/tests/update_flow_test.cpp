@@ -1,0 +1,169 @@
+// The updater's steps against an in-process HTTP server: the install
+// record, the version check and the package download with its checks.
+#include "net/tests/local_server.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+#include "runtime/text.h"
+#include "updater/package.h"
+#include "updater/update_flow.h"
+
+namespace {
+
+const wchar_t kKey[] = L"SOFTWARE\\Kq-Vantorel-UpdaterTest";
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+class UpdaterFlow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.Start());
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-upd"));
+        serverUrl_ = L"http://127.0.0.1:" + std::to_wstring(server_.Port());
+        rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
+    }
+    void TearDown() override {
+        server_.Stop();
+        rt::RemoveTree(folder_);
+        rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
+    }
+    std::size_t RequestsFor(const std::string& path) {
+        auto r = server_.Requests();
+        return std::count_if(r.begin(), r.end(),
+                             [&](const std::string& s) { return s.find(" " + path) != std::string::npos; });
+    }
+
+    nettest::LocalServer server_;
+    net::HttpClient http_;
+    std::wstring folder_, serverUrl_;
+};
+
+TEST_F(UpdaterFlow, InstallRecordGivesTheInfoText) {
+    EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey)) << "no key";
+    rt::RegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true));
+    key.WriteString(L"Path", folder_);
+    key.WriteString(L"Filename", L"Kq-Vantorel.exe");
+    key.WriteString(L"Version", L"2.0.019");
+    key.WriteDword(L"VersionInt", 20019);
+    EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey)) << "no launcher file";
+    Write(folder_ + L"Kq-Vantorel.exe", "exe");
+    Write(folder_ + L"Update.zip", "left by an earlier run");
+    auto info = upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->text, L"当前安装路径: " + folder_ + L"\r\n当前文件名: Kq-Vantorel.exe\r\n当前安装版本: 2.0.019");
+    EXPECT_EQ(info->installedVersion, 20019);
+    EXPECT_EQ(info->updateZipPath, folder_ + L"Update.zip");
+    EXPECT_FALSE(rt::FileExists(folder_ + L"Update.zip"));
+    // VersionInt of another type, then missing: the updater ends.
+    key.DeleteValue(L"VersionInt");
+    key.WriteString(L"VersionInt", L"20019");
+    EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey));
+    key.DeleteValue(L"VersionInt");
+    EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey));
+}
+
+TEST_F(UpdaterFlow, VersionCheck) {
+    const std::wstring copy = folder_ + L"VrUpdate.upd";
+    struct Case {
+        const char* file;
+        int status;
+        bool offer;
+        bool copyStays;
+    };
+    const Case cases[] = {
+        {"20020^2.0.020|http://h/p.zip|a;b", 200, true, false},
+        {"20019^2.0.019|http://h/p.zip", 200, false, false},
+        {"20018^old", 200, false, false},
+        {"\xEF\xBB\xBF" "20020^x", 200, true, false},
+        {"2002x^bad|http://h/p.zip", 200, false, true},
+        {"20020^x", 404, false, false},
+        {"20020^x", 500, false, false},
+        {"", 200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.status));
+        DeleteFileW(copy.c_str());
+        server_.Route("/uploads/VR/VrUpdate.txt", c.file, c.status);
+        upd::CheckResult r = upd::CheckForUpdate(http_, serverUrl_, copy, 20019);
+        EXPECT_EQ(r.offer, c.offer);
+        EXPECT_EQ(rt::FileExists(copy), c.copyStays);
+    }
+    upd::CheckResult r = upd::CheckForUpdate(http_, serverUrl_, copy, 20019);
+    server_.Route("/uploads/VR/VrUpdate.txt", "20020^2.0.020|http://h/p.zip|a;b", 200);
+    r = upd::CheckForUpdate(http_, serverUrl_, copy, 20019);
+    EXPECT_EQ(r.info.notes, L"a\r\nb\r\n\r\n");
+    EXPECT_EQ(r.info.downloadUrl, L"http://h/p.zip");
+}
+
+TEST_F(UpdaterFlow, PackageDownloadChecks) {
+    const std::string package = std::string(300000, 'p') + "end";
+    const std::wstring good = rt::FromUtf8(rt::ToUtf8(upd::Sha256OfBytes(package)));
+    server_.Route("/uploads/VR/p.zip", package);
+    server_.Route("/uploads/VR/nohead.zip", package, 200, false);
+    server_.Route("/uploads/VR/gone.zip", "not here", 404);
+    const std::wstring zip = folder_ + L"Update.zip";
+
+    struct Case {
+        const char* name;
+        std::wstring url;
+        std::wstring sha;
+        upd::DownloadError error;
+        bool requested;
+        std::wstring total;
+    };
+    const std::wstring otherSha(64, L'0');
+    const Case cases[] = {
+        {"digest matches", serverUrl_ + L"/uploads/VR/p.zip", good, upd::DownloadError::None, true, L"292.97  KB"},
+        {"HEAD refused: GET's length", serverUrl_ + L"/uploads/VR/nohead.zip", good, upd::DownloadError::None, true,
+         L"292.97  KB"},
+        {"digest differs", serverUrl_ + L"/uploads/VR/p.zip", otherSha, upd::DownloadError::DigestMismatch, true,
+         L"292.97  KB"},
+        {"no digest", serverUrl_ + L"/uploads/VR/p.zip", L"", upd::DownloadError::NoDigest, false, L""},
+        {"foreign host", L"http://localhost:" + std::to_wstring(server_.Port()) + L"/uploads/VR/p.zip", good,
+         upd::DownloadError::ForeignHost, false, L""},
+        {"404", serverUrl_ + L"/uploads/VR/gone.zip", good, upd::DownloadError::Failed, true, L""},
+        {"truncated transfer", serverUrl_ + L"/short", good, upd::DownloadError::Failed, true, L"1000  Byte(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(zip, "stale");
+        std::size_t before = server_.Requests().size();
+        upd::UpdateInfo info;
+        info.downloadUrl = c.url;
+        info.sha256 = c.sha;
+        std::wstring total;
+        std::int64_t lastCount = 0;
+        upd::DownloadEvents events;
+        events.onTotal = [&](const std::wstring& t) { total = t; };
+        events.transfer.onWork = [&](std::int64_t n) { lastCount = n; };
+        upd::DownloadResult r = upd::DownloadPackage(http_, info, serverUrl_, zip, events);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(server_.Requests().size() > before, c.requested);
+        EXPECT_EQ(total.substr(0, c.total.size()), c.total);
+        if (c.error == upd::DownloadError::None) {
+            std::string got;
+            ASSERT_TRUE(rt::ReadFileBytes(zip, got));
+            EXPECT_EQ(got, package);
+            EXPECT_EQ(lastCount, static_cast<std::int64_t>(package.size()));
+        } else if (c.requested) {
+            EXPECT_FALSE(rt::FileExists(zip)) << "a refused or failed package stays on disk";
+        }
+    }
+    EXPECT_EQ(RequestsFor("/uploads/VR/nohead.zip"), 2u) << "HEAD, then GET";
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The updater's window driven by code against an in-process server: the
+// offer, the run with progress, the checks that stop it, the close rule and
+// the restart offer. Boxes go through the modal seam, the shell's open verb
+// through the shell seam.
+#include "net/tests/local_server.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+#include "runtime/shell_seam.h"
+#include "runtime/text.h"
+#include "updater/package.h"
+#include "updater/update_form.h"
+#include "zip/tests/zip_writer.h"
+
+namespace {
+
+const wchar_t kKey[] = L"SOFTWARE\\Kq-Vantorel-UpdaterFormTest";
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    rt::ForceDirectories(rt::ExtractFilePath(path));
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+std::string Read(const std::wstring& path) {
+    std::string bytes;
+    return rt::ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
+}
+
+class UpdateForm : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rt::Application::Instance().Initialize(L"updater test"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(server_.Start());
+        server_url_ = L"http://127.0.0.1:" + std::to_wstring(server_.Port());
+        root_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-updform"));
+        install_ = root_ + L"Kq-Vantorel\\";
+        Write(install_ + L"Kq-Vantorel.exe", "old exe");
+        Write(install_ + L"Config\\Config.ini", "user config");
+        rt::RegKey key;
+        ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true));
+        key.WriteString(L"Path", install_);
+        key.WriteString(L"Filename", L"Kq-Vantorel.exe");
+        key.WriteString(L"Version", L"2.0.019");
+        key.WriteDword(L"VersionInt", 20019);
+        rt::ModalSeam::Arm();
+        rt::ShellSeam::Arm();
+    }
+    void TearDown() override {
+        form_.reset();
+        rt::ModalSeam::Disarm();
+        rt::ShellSeam::Disarm();
+        server_.Stop();
+        rt::RemoveTree(root_);
+        rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
+    }
+
+    // Serves a version file naming the package (with its digest unless
+    // digest is given) and the package.
+    void Serve(const std::string& package, const std::string& digest = "") {
+        package_ = package;
+        std::string sha = digest.empty() ? rt::ToUtf8(upd::Sha256OfBytes(package)) : digest;
+        server_.Route("/uploads/VR/VrUpdate.txt", "\xEF\xBB\xBF" "20020^2.0.020|" + rt::ToUtf8(server_url_) +
+                                                      "/uploads/VR/Update.zip|SHA256:" + sha + "|修正;新功能");
+        server_.Route("/uploads/VR/Update.zip", package);
+    }
+
+    void MakeForm() {
+        upd::UpdaterSettings s;
+        s.serverUrl = server_url_;
+        s.recordKey = kKey;
+        s.localCopy = root_ + L"VrUpdate.upd";
+        s.selfPath = root_ + L"elsewhere\\Update.exe";
+        s.packagePage = server_url_ + L"/page";
+        form_ = std::make_unique<upd::TForm_Update>(s);
+        form_->OnEndProgram = [this] { ended_ = true; };
+    }
+
+    // Pumps messages until the run has ended (or a time-out).
+    bool WaitForRun() {
+        for (int i = 0; i < 600; ++i) {
+            rt::Application::Instance().ProcessMessages();
+            if (!form_->Running() && form_->kqThread->RunningCount() == 0) return true;
+            Sleep(50);
+        }
+        return false;
+    }
+    bool CanClose() {
+        bool can = true;
+        form_->OnCloseQuery(*form_, can);
+        return can;
+    }
+    std::vector<std::wstring> BoxTexts() {
+        std::vector<std::wstring> t;
+        for (const auto& r : rt::ModalSeam::Requests()) t.push_back(r.caption + L": " + r.text);
+        return t;
+    }
+
+    nettest::LocalServer server_;
+    std::wstring server_url_, root_, install_;
+    std::string package_;
+    std::unique_ptr<upd::TForm_Update> form_;
+    bool ended_ = false;
+};
+
+TEST_F(UpdateForm, AcceptedUpdateRunsToTheRestart) {
+    Serve(ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"},
+                             {"Plugins/readme.txt", std::string(5000, 'r')},
+                             {"Config/Config.ini", "package config"}}));
+    rt::ModalSeam::Push(IDYES);  // the offer
+    rt::ModalSeam::Push(IDYES);  // run the launcher again
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    EXPECT_EQ(form_->VrInfo->Lines().size(), 3u);
+    EXPECT_EQ(form_->VrInfo->Lines()[2], L"当前安装版本: 2.0.019");
+    EXPECT_EQ(form_->UpdataInfo->GetLabelText(), L"修正\r\n新功能\r\n\r\n");
+    form_->Show();
+    form_->Button_Updata->Click();
+    EXPECT_FALSE(form_->Button_Updata->Enabled());
+    ASSERT_TRUE(WaitForRun());
+
+    ASSERT_EQ(BoxTexts(), (std::vector<std::wstring>{L"询问: Kq-Vantorel,有新版本是否马上更新?",
+                                                     L"询问: 更新完毕,更新文件: 2 个.\r\n是否马上运行 Kq-Vantorel ?"}));
+    EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "new exe");
+    EXPECT_EQ(Read(install_ + L"Plugins\\readme.txt"), std::string(5000, 'r'));
+    EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
+    EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the package goes after a Yes";
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, install_ + L"Kq-Vantorel.exe");
+    EXPECT_EQ(calls[0].directory, install_);
+    EXPECT_EQ(calls[0].show, SW_SHOW);
+    EXPECT_TRUE(ended_);
+    // The progress reached the package's size.
+    EXPECT_EQ(form_->UpdateProgress->Position(), static_cast<int>(package_.size()));
+    std::wstring size = upd::FormatByteCount(static_cast<std::uint32_t>(package_.size()));
+    EXPECT_EQ(form_->Panel_Updata_Info->Text(), size + L" / " + size);
+}
+
+TEST_F(UpdateForm, NoNewerVersionOrNoEndsSilently) {
+    server_.Route("/uploads/VR/VrUpdate.txt", "20019^same|http://x/p.zip");
+    MakeForm();
+    EXPECT_FALSE(form_->FormCreate());
+    EXPECT_TRUE(rt::ModalSeam::Requests().empty());
+    Serve("package");
+    rt::ModalSeam::Push(IDNO);
+    MakeForm();
+    EXPECT_FALSE(form_->FormCreate());
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), 1u);
+    EXPECT_FALSE(form_->LauncherClosed());
+}
+
+TEST_F(UpdateForm, RefusedPackagesInstallNothing) {
+    struct Case {
+        const char* name;
+        std::string package;
+        std::string digest;
+        std::wstring box;
+    };
+    const std::string good = ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}});
+    const Case cases[] = {
+        {"digest differs", good, std::string(64, 'a'), L"错误: " + std::wstring(upd::text::kDigestMismatch)},
+        {"unsafe name", ziptest::BuildZip({{"../evil.exe", "x"}}), "",
+         L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kUnsafeName)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::ModalSeam::Disarm();
+        rt::ModalSeam::Push(IDYES);  // the offer
+        Serve(c.package, c.digest);
+        MakeForm();
+        ASSERT_TRUE(form_->FormCreate());
+        form_->Button_Updata->Click();
+        ASSERT_TRUE(WaitForRun());
+        auto boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], c.box);
+        EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "old exe");
+        EXPECT_FALSE(rt::FileExists(root_ + L"evil.exe"));
+        EXPECT_TRUE(form_->Button_Updata->Enabled());
+        EXPECT_TRUE(CanClose());
+        EXPECT_FALSE(ended_);
+    }
+}
+
+TEST_F(UpdateForm, ClosingRefusedDuringTheDownload) {
+    server_.Route("/uploads/VR/VrUpdate.txt", "20020^x|" + rt::ToUtf8(server_url_) + "/slow|SHA256:" +
+                                                  std::string(64, '0'));
+    rt::ModalSeam::Push(IDYES);
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    EXPECT_TRUE(CanClose());
+    form_->Button_Updata->Click();
+    for (int i = 0; i < 200 && form_->Idle(); ++i) {
+        rt::Application::Instance().ProcessMessages();
+        Sleep(25);
+    }
+    ASSERT_FALSE(form_->Idle()) << "the transfer did not begin";
+    EXPECT_FALSE(CanClose());
+    form_->AbortTransfer();
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_TRUE(CanClose());
+    EXPECT_TRUE(form_->Button_Updata->Enabled());
+}
+
+TEST_F(UpdateForm, FailedDownloadOffersTheLauncherAgain) {
+    server_.Route("/uploads/VR/VrUpdate.txt",
+                  "20020^x|" + rt::ToUtf8(server_url_) + "/missing|SHA256:" + std::string(64, '0'));
+    // Without a launcher to close, a failed download only enables the button.
+    rt::ModalSeam::Push(IDYES);  // the offer
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    EXPECT_FALSE(form_->LauncherClosed());
+    form_->Button_Updata->Click();
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_TRUE(form_->Button_Updata->Enabled());
+    EXPECT_FALSE(ended_);
+    rt::ModalSeam::Disarm();
+
+    // A window of this process stands for the launcher, closed for the update.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"TForm_Vantorel";
+    RegisterClassW(&wc);
+    HWND launcher = CreateWindowExW(0, L"TForm_Vantorel", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    rt::ModalSeam::Push(IDYES);  // the offer
+    rt::ModalSeam::Push(IDYES);  // run the launcher again
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    DestroyWindow(launcher);
+    UnregisterClassW(L"TForm_Vantorel", nullptr);
+    EXPECT_TRUE(form_->LauncherClosed());
+    form_->Button_Updata->Click();
+    ASSERT_TRUE(WaitForRun());
+    auto boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], L"询问: 下载更新包失败.\r\n是否马上运行 Kq-Vantorel ?");
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
+    EXPECT_EQ(rt::ShellSeam::Calls()[0].file, install_ + L"Kq-Vantorel.exe");
+    EXPECT_TRUE(ended_);
+}
+
+}  // namespace
