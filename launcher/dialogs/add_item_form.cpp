@@ -290,9 +290,14 @@ void TForm_AddItem::ShowView(ui::Control* view, const wchar_t* caption) {
     for (ui::Control* v : {static_cast<ui::Control*>(Panel_App), static_cast<ui::Control*>(Panel_Web),
                            static_cast<ui::Control*>(Panel_Dir), static_cast<ui::Control*>(Page_FindApp)})
         if (v != view) v->Hide();
+    // Sized to the view, which then fills the area inside the skinned frame.
+    int w = view->Width(), h = view->Height();
+    view->SetAlign(ui::Align::None);
+    SetContentSize(w, h);
+    view->SetAlign(ui::Align::Client);
     view->Show();
+    Realign();
     active_ = view;
-    SetContentSize(view->Width(), view->Height());
     SetCaption(caption);
 }
 

@@ -40,7 +40,7 @@ public:
     ui::OpenDialog* OpenPictureDialog = nullptr;
 
 private:
-    ui::SpeedButton* AddCategoryButton(int left, int image, const wchar_t* hint);
+    ui::SpeedButton* AddCategoryButton(ui::Control* parent, int left, int image, const wchar_t* hint);
     AddDialogHost& host_;
 };
 
