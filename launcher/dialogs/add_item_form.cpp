@@ -1,5 +1,7 @@
 #include "launcher/dialogs/add_item_form.h"
 
+#include <utility>
+
 #include "runtime/paths.h"
 #include "runtime/system_error.h"
 #include "runtime/text.h"
@@ -47,6 +49,7 @@ TForm_AddItem::TForm_AddItem(AddDialogHost& host, rt::TComponent* owner)
     BuildWebPage();
     BuildDirPage();
     BuildSuperAdd();
+    SetControlIds();
     // Closing the window ends a search in progress.
     OnClose = [this](ui::Form&, ui::CloseAction&) {
         if (kqFindfile->Searching()) kqFindfile->Stop();
@@ -282,6 +285,17 @@ void TForm_AddItem::BuildProcessPage() {
         // Programs whose file cannot be found cannot be added.
         if (rt::FileExists(path)) ProsseList->AddRow(name, {path}, icon);
     };
+}
+
+void TForm_AddItem::SetControlIds() {
+    const std::pair<ui::Control*, int> ids[] = {
+        {&Edit_AppPath->EditBox(), kIdAppPath}, {Edit_AppName, kIdAppName},       {Edit_AppArg, kIdAppArg},
+        {AppItemsList, kIdAppList},            {Button_AppAdd, kIdAppAdd},       {Edit_URL, kIdWebUrl},
+        {Edit_WebName, kIdWebName},            {&Edit_WebExecute->EditBox(), kIdWebBrowser},
+        {WebItemsList, kIdWebList},            {Button_WebADD, kIdWebAdd},       {&Edit_DirPath->EditBox(), kIdDirPath},
+        {Edit_DirName, kIdDirName},            {DirItemsList, kIdDirList},       {Button_DirAdd, kIdDirAdd},
+    };
+    for (auto [control, id] : ids) SetWindowLongPtrW(control->Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
 }
 
 // ---- opening ----

@@ -24,6 +24,14 @@ namespace vr {
 class TForm_AddItem;
 extern TForm_AddItem* Form_AddItem;
 
+// Window ids of the item pages' fields and buttons, so that accessibility
+// and automation tools (and our end-to-end tests) can find them.
+enum AddItemControlId : int {
+    kIdAppPath = 1001, kIdAppName, kIdAppArg, kIdAppList, kIdAppAdd,
+    kIdWebUrl, kIdWebName, kIdWebBrowser, kIdWebList, kIdWebAdd,
+    kIdDirPath, kIdDirName, kIdDirList, kIdDirAdd,
+};
+
 class TForm_AddItem : public ui::SkinnedForm {
 public:
     explicit TForm_AddItem(AddDialogHost& host, rt::TComponent* owner = nullptr);
@@ -120,6 +128,7 @@ private:
                           ui::Button*& clear);
     ui::ComboBox* AddListRow(ui::Panel* page, int row);
     ui::Button* AddAddButton(ui::Panel* page, int row);
+    void SetControlIds();
     void BuildAppPage();
     void BuildWebPage();
     void BuildDirPage();
