@@ -43,6 +43,10 @@ DWORD WINAPI TDateTimeThread::ThreadProc(void* param) {
 TDateTimeThread::~TDateTimeThread() {
     Terminate();
     if (!thread_) return;
+    if (shared_->delivering) {
+        Detach();
+        return;
+    }
     // The ticker may be inside its hand-over to this (UI) thread: serve it
     // while waiting, but nothing else.
     auto& app = rt::Application::Instance();
@@ -56,6 +60,12 @@ void TDateTimeThread::Terminate() {
 }
 
 void TDateTimeThread::Wake() { SetEvent(shared_->wake); }
+
+void TDateTimeThread::Detach() {
+    Terminate();
+    if (thread_) CloseHandle(thread_);
+    thread_ = nullptr;
+}
 
 void TDateTimeThread::Execute(const std::shared_ptr<Shared>& s) {
     auto& settings = *s->settings;
@@ -78,7 +88,13 @@ void TDateTimeThread::Execute(const std::shared_ptr<Shared>& s) {
         std::wstring text = DateTimeText(static_cast<TSyDateTime>(settings.Kind.load()), value);
         rt::Application::Instance().Synchronize([s, text, value] {
             // Checked again on the UI thread, where ending is decided.
-            if (!s->terminated && s->deliver) s->deliver(text, value);
+            if (s->terminated || !s->deliver) return;
+            ++s->delivering;
+            struct Done {
+                Shared& s;
+                ~Done() { --s.delivering; }
+            } done{*s};
+            s->deliver(text, value);
         });
     }
 }

@@ -37,9 +37,11 @@ void TkqLabelDateTime::SetEnabled(bool v) {
 
 void TkqLabelDateTime::Restart() {
     if (ticker_) {
-        // The old ticker is told to end; it ends at once, as it waits on an
-        // event, and delivers nothing more.
-        ticker_->Terminate();
+        // The old ticker is told to end and not waited for: it may be the
+        // one whose tick is running now (a tick handler that switches the
+        // clock off or changes its interval), and that ticker waits for the
+        // tick to return. Told to end, it delivers nothing more.
+        ticker_->Detach();
         ticker_.reset();
     }
     if (!settings_->Enabled) return;
