@@ -81,10 +81,7 @@ void TDateTimeThread::Execute(const std::shared_ptr<Shared>& s) {
             if (s->terminated || !settings.Enabled) return;
         }
         if (s->terminated || !settings.Enabled) return;
-        SYSTEMTIME t;
-        GetLocalTime(&t);
-        int64_t value = DaysFromDate(t.wYear, t.wMonth, t.wDay) * 86400 +
-                        (static_cast<int64_t>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
+        int64_t value = NowSeconds();
         std::wstring text = DateTimeText(static_cast<TSyDateTime>(settings.Kind.load()), value);
         rt::Application::Instance().Synchronize([s, text, value] {
             // Checked again on the UI thread, where ending is decided.

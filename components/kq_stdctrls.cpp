@@ -5,6 +5,7 @@
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "runtime/time_seam.h"
 
 // ---------------------------------------------------------------- clock label
 
@@ -49,10 +50,17 @@ void TkqLabelDateTime::Restart() {
         SetEnabled(false);
         return;
     }
+    if (rt::TimeSeam::Held()) return;
     // A tick reaches the label only while this ticker is its own: the ticker
     // drops ticks once told to end, and the label waits for it when freed.
     ticker_ = std::make_unique<TDateTimeThread>(settings_,
                                                 [this](const std::wstring& t, int64_t v) { UpdateLabel(t, v); });
+}
+
+void TkqLabelDateTime::Fire() {
+    if (!settings_->Enabled || settings_->Interval == 0) return;
+    int64_t value = KqExtCtrls::NowSeconds();
+    UpdateLabel(DateTimeText(SyDateTime(), value), value);
 }
 
 void TkqLabelDateTime::UpdateLabel(const std::wstring& text, int64_t value) {

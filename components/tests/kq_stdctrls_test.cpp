@@ -13,6 +13,7 @@
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "runtime/time_seam.h"
 #include "ui/control.h"
 
 namespace {
@@ -190,6 +191,35 @@ TEST_F(LabelTest, ClockSwitchedOffFromAModalLoopOfItsTickDoesNotHang) {
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(clock->Ticking());
     Watchdog dog("freeing", 10000);
+    delete clock;
+}
+
+// Held, the seam keeps the label from starting a ticker; a test ticks it
+// with the time it set.
+TEST_F(LabelTest, ClockUnderTheTimeSeamTicksOnlyWhenFired) {
+    rt::TimeSeam::Hold();
+    SYSTEMTIME t{};
+    t.wYear = 2011;
+    t.wMonth = 11;
+    t.wDay = 2;
+    t.wHour = 19;
+    t.wMinute = 40;
+    t.wSecond = 25;
+    rt::TimeSeam::SetNow(t);
+    auto* clock = new TkqLabelDateTime(form.get());
+    clock->SetSyDateTime(SyTimeSecond);
+    std::vector<std::pair<std::wstring, int64_t>> ticks;
+    clock->OnTimer = [&](const std::wstring& s, int64_t v) { ticks.emplace_back(s, v); };
+    EXPECT_FALSE(clock->Ticking());
+    clock->Fire();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].first, L"19:40:25");
+    EXPECT_EQ(ticks[0].second, 3529424425LL);
+    EXPECT_EQ(clock->Text(), L"19:40:25");
+    clock->SetEnabled(false);
+    clock->Fire();
+    EXPECT_EQ(ticks.size(), 1u) << "a switched-off clock ticked";
+    rt::TimeSeam::Release();
     delete clock;
 }
 

@@ -338,6 +338,15 @@ void TForm_Process::Lab_DateTimeTimer(const std::wstring&, int64_t value) {
     UpdateTaskControls();
 }
 
+void TForm_Process::ReleaseTimedTasks() {
+    Lab_DateTime->SetEnabled(false);
+    timedTasks_->OnStarting = nullptr;
+    ++removing_;
+    TimeTaskList->Clear();
+    --removing_;
+    timedTasks_ = std::make_unique<tasks::TimedTaskList>(*taskHost_);
+}
+
 void TForm_Process::TimeTaskListSelectItem(int row) {
     // Rows and records go together; a row that is not there has no record.
     if (row < 0 || row >= TimeTaskList->Count() || row >= static_cast<int>(timedTasks_->Count())) return;

@@ -108,6 +108,8 @@ public:
     void Button_StopTimerClick();
     void Lab_DateTimeTimer(const std::wstring& text, int64_t value);
     void TimeTaskListSelectItem(int row);
+    // The exit: the clock stops and the tasks go, without a balloon.
+    void ReleaseTimedTasks();
 
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
     ui::SaveDialog* SaveDialog = nullptr;
