@@ -464,7 +464,7 @@ TEST(MainWindowExports, DoNothingBeforeTheWindowExists) {
 
 TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
-                                      L"A-记事本=/a\r\n画图=C:\\Windows\\mspaint.exe\r\n");
+                                      L"A-记事本=/a\r\n记事本二=C:\\Windows\\notepad.exe\r\n");
     WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
     Open();
     vr::TForm_Process& tools = window_->Tools().Form();
