@@ -43,6 +43,10 @@ DWORD WINAPI TDateTimeThread::ThreadProc(void* param) {
 TDateTimeThread::~TDateTimeThread() {
     Terminate();
     if (!thread_) return;
+    if (shared_->delivering) {
+        Detach();
+        return;
+    }
     // The ticker may be inside its hand-over to this (UI) thread: serve it
     // while waiting, but nothing else.
     auto& app = rt::Application::Instance();
@@ -56,6 +60,12 @@ void TDateTimeThread::Terminate() {
 }
 
 void TDateTimeThread::Wake() { SetEvent(shared_->wake); }
+
+void TDateTimeThread::Detach() {
+    Terminate();
+    if (thread_) CloseHandle(thread_);
+    thread_ = nullptr;
+}
 
 void TDateTimeThread::Execute(const std::shared_ptr<Shared>& s) {
     auto& settings = *s->settings;
@@ -71,14 +81,17 @@ void TDateTimeThread::Execute(const std::shared_ptr<Shared>& s) {
             if (s->terminated || !settings.Enabled) return;
         }
         if (s->terminated || !settings.Enabled) return;
-        SYSTEMTIME t;
-        GetLocalTime(&t);
-        int64_t value = DaysFromDate(t.wYear, t.wMonth, t.wDay) * 86400 +
-                        (static_cast<int64_t>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
+        int64_t value = NowSeconds();
         std::wstring text = DateTimeText(static_cast<TSyDateTime>(settings.Kind.load()), value);
         rt::Application::Instance().Synchronize([s, text, value] {
             // Checked again on the UI thread, where ending is decided.
-            if (!s->terminated && s->deliver) s->deliver(text, value);
+            if (s->terminated || !s->deliver) return;
+            ++s->delivering;
+            struct Done {
+                Shared& s;
+                ~Done() { --s.delivering; }
+            } done{*s};
+            s->deliver(text, value);
         });
     }
 }

@@ -29,7 +29,9 @@ public:
     // Starts at once; deliver runs on the UI thread.
     TDateTimeThread(std::shared_ptr<Settings> settings, Deliver deliver);
     // Ends the ticker and waits for it, serving only the hand-over of a tick
-    // that is under way.
+    // that is under way. Inside that ticker's own tick (or a modal loop run
+    // from it) it cannot wait, as the ticker waits for that tick to return:
+    // it lets the ticker go instead, which delivers nothing more.
     ~TDateTimeThread();
     TDateTimeThread(const TDateTimeThread&) = delete;
     TDateTimeThread& operator=(const TDateTimeThread&) = delete;
@@ -38,12 +40,18 @@ public:
     void Terminate();
     // Wakes the ticker so that it sees changed settings at once.
     void Wake();
+    // Tells the ticker to end and lets it finish on its own: nothing waits
+    // for it, and it delivers nothing more.
+    void Detach();
+    // Whether one of this ticker's ticks is being served on the UI thread.
+    bool Delivering() const { return shared_->delivering > 0; }
 
 private:
     struct Shared {
         std::shared_ptr<Settings> settings;
         Deliver deliver;
         std::atomic<bool> terminated{false};
+        int delivering = 0;  // UI thread only: ticks being served
         HANDLE wake = nullptr;
         ~Shared() {
             if (wake) CloseHandle(wake);

@@ -1,5 +1,7 @@
 #include "kq_extctrls.h"
 
+#include "runtime/time_seam.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -222,15 +224,19 @@ std::wstring SecondsToDateTimeStr(bool withSeconds, int64_t seconds) {
 }
 
 int64_t SecondsOfDayNow() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
+    SYSTEMTIME t = rt::Now();
     return (static_cast<int64_t>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
 }
 
 int64_t TodaySeconds() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
+    SYSTEMTIME t = rt::Now();
     return DaysFromDate(t.wYear, t.wMonth, t.wDay) * 86400;
+}
+
+int64_t NowSeconds() {
+    SYSTEMTIME t = rt::Now();
+    return DaysFromDate(t.wYear, t.wMonth, t.wDay) * 86400 +
+           (static_cast<int64_t>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
 }
 
 int64_t EncodeSeconds(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,

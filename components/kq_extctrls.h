@@ -25,8 +25,11 @@ void SetDefaultDateFormat(const std::wstring& format);
 std::wstring SecondsToDateStr(int64_t seconds);
 std::wstring SecondsToTimeStr(bool withSeconds, int64_t seconds);
 std::wstring SecondsToDateTimeStr(bool withSeconds, int64_t seconds);
+// The local clock, or the time set through rt::TimeSeam.
 int64_t SecondsOfDayNow();
 int64_t TodaySeconds();
+// The date-time number of now: TodaySeconds() + SecondsOfDayNow(), of one reading.
+int64_t NowSeconds();
 // Throws EConvertError when year, month and day make no valid date; hour,
 // minute and second are taken as they come (25 hours carry into the next day).
 int64_t EncodeSeconds(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute,

@@ -5,6 +5,7 @@
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "runtime/time_seam.h"
 
 // ---------------------------------------------------------------- clock label
 
@@ -37,9 +38,11 @@ void TkqLabelDateTime::SetEnabled(bool v) {
 
 void TkqLabelDateTime::Restart() {
     if (ticker_) {
-        // The old ticker is told to end; it ends at once, as it waits on an
-        // event, and delivers nothing more.
-        ticker_->Terminate();
+        // The old ticker is told to end and not waited for: it may be the
+        // one whose tick is running now (a tick handler that switches the
+        // clock off or changes its interval), and that ticker waits for the
+        // tick to return. Told to end, it delivers nothing more.
+        ticker_->Detach();
         ticker_.reset();
     }
     if (!settings_->Enabled) return;
@@ -47,10 +50,17 @@ void TkqLabelDateTime::Restart() {
         SetEnabled(false);
         return;
     }
+    if (rt::TimeSeam::Held()) return;
     // A tick reaches the label only while this ticker is its own: the ticker
     // drops ticks once told to end, and the label waits for it when freed.
     ticker_ = std::make_unique<TDateTimeThread>(settings_,
                                                 [this](const std::wstring& t, int64_t v) { UpdateLabel(t, v); });
+}
+
+void TkqLabelDateTime::Fire() {
+    if (!settings_->Enabled || settings_->Interval == 0) return;
+    int64_t value = KqExtCtrls::NowSeconds();
+    UpdateLabel(DateTimeText(SyDateTime(), value), value);
 }
 
 void TkqLabelDateTime::UpdateLabel(const std::wstring& text, int64_t value) {

@@ -34,6 +34,9 @@ public:
 
     void Restart();
     bool Ticking() const { return ticker_ != nullptr; }
+    // With rt::TimeSeam held the label starts no ticker: a test ticks it
+    // here (UI thread), with the seam's time, while it is enabled.
+    void Fire();
 
 private:
     void UpdateLabel(const std::wstring& text, int64_t value);

@@ -313,6 +313,14 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().CurrentList = [this] { return FCurrentList; };
     tools_->Form().CurrentRows = [this] { return RowsFor(FCurrentList); };
     tools_->Form().OpenDialog = OpenDialog;
+    tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
+    tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
+        LaunchItem(nullptr, path, arguments, SW_SHOW);
+    };
+    tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
+        TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
+    };
+    tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
@@ -721,7 +729,7 @@ void TForm_Vantorel::RememberFloatingPosition() {
 }
 
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
-void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
+void TForm_Vantorel::ReleaseTimedTasks() { tools_->Form().ReleaseTimedTasks(); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
 void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
 
@@ -1094,6 +1102,9 @@ void TForm_Vantorel::BuildItemMenus() {
         int show = e.show;
         m->OnClick = [this, show](ui::MenuItem&) { RunSelected(show); };
     }
+    ui::MenuItem* timed = root.Add(L"定时运行");
+    timed->Name = L"AddToTimerRun1";
+    timed->OnClick = [this](ui::MenuItem&) { AddToTimerRun1Click(); };
     FileList->PopupMenu = PM_FileList;
 
     // The tab bar's menu.
@@ -1159,7 +1170,7 @@ void TForm_Vantorel::Button_SkinsClick() {
 
 void TForm_Vantorel::Button_RecClick() { tools_->Form().ShowRecycleBin(); }
 void TForm_Vantorel::Button_LogsClick() { tools_->Form().ShowLogViewer(); }
-void TForm_Vantorel::Button_SelectItemsClick() { Stub(L"TForm_Process.ShowShowListEditor"); }
+void TForm_Vantorel::Button_SelectItemsClick() { tools_->Form().ShowShowListEditor(); }
 
 void TForm_Vantorel::Button_INIBACKClick() {
     if (!StartOwnProgram(L"backup.exe")) ShowWarning(kBackupMissing);
@@ -1171,7 +1182,19 @@ void TForm_Vantorel::Button_ViewClick() {
     PM_VIEWITEMS->Popup(p.x, p.y);
 }
 
-void TForm_Vantorel::Button_TimerTaskClick() { Stub(L"TForm_Process.ShowTimedTasks"); }
+void TForm_Vantorel::Button_TimerTaskClick() { tools_->Form().ShowTimedTasks(); }
+
+void TForm_Vantorel::AddToTimerRun1Click() {
+    std::vector<int> rows = FileList->SelectedRows();
+    if (rows.size() > 1) {
+        rt::WarningBox(rt::Application::Instance().Handle(), L"本操作不支持多选操作.");
+        return;
+    }
+    if (rows.empty()) return;
+    const int i = rows[0];
+    tools_->Form().ShowTimedTasks(
+        TCutData{FileList->SubItem(i, 0), FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
+}
 void TForm_Vantorel::Button_ShowEditPlugClick() { Stub(L"TForm_Process.ShowPluginEditor"); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }

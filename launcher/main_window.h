@@ -161,6 +161,7 @@ public:
     void Button_INIBACKClick();
     void Button_ViewClick();
     void Button_TimerTaskClick();
+    void AddToTimerRun1Click();
     void Button_ShowEditPlugClick();
     void Button_HomeClick();
     void Button_BreakClick();

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "runtime/time_seam.h"
 #include "ui/control.h"
 
 namespace {
@@ -82,6 +85,142 @@ TEST_F(LabelTest, ClockIntervalZeroStopsAndFreeingDoesNotWait) {
     delete busy;
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(ticks, 0);
+}
+
+// Ends the test program when a step does not return in time: a deadlocked UI
+// thread cannot report its own failure.
+class Watchdog {
+public:
+    Watchdog(const char* what, DWORD ms) : what_(what), ms_(ms) {
+        done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, Proc, this, 0, nullptr);
+    }
+    ~Watchdog() {
+        SetEvent(done_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(done_);
+    }
+
+private:
+    static DWORD WINAPI Proc(void* p) {
+        auto* w = static_cast<Watchdog*>(p);
+        if (WaitForSingleObject(w->done_, w->ms_) == WAIT_TIMEOUT) {
+            fprintf(stderr, "HUNG: %s\n", w->what_);
+            fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+        return 0;
+    }
+    const char* what_;
+    DWORD ms_;
+    HANDLE done_ = nullptr, thread_ = nullptr;
+};
+
+// Switching the clock off, changing its interval or freeing it from inside
+// its own tick returns at once; afterwards the label ticks as its settings
+// say.
+TEST_F(LabelTest, ClockChangedFromInsideItsOwnTickDoesNotHang) {
+    struct Case {
+        const char* name;
+        std::function<void(TkqLabelDateTime*&)> change;
+        bool ticksAfter;
+    } cases[] = {
+        {"switched off", [](TkqLabelDateTime*& c) { c->SetEnabled(false); }, false},
+        {"interval 0", [](TkqLabelDateTime*& c) { c->SetInterval(0); }, false},
+        {"new interval", [](TkqLabelDateTime*& c) { c->SetInterval(40); }, true},
+        {"switched on again", [](TkqLabelDateTime*& c) { c->SetEnabled(true); }, true},
+        {"freed", [](TkqLabelDateTime*& c) { delete c; c = nullptr; }, false},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* clock = new TkqLabelDateTime(form.get());
+        clock->SetInterval(20);
+        int ticks = 0, after = 0;
+        bool changed = false;
+        clock->OnTimer = [&](const std::wstring&, int64_t) {
+            if (changed) {
+                ++after;
+                return;
+            }
+            ++ticks;
+            Watchdog dog(k.name, 10000);
+            changed = true;
+            k.change(clock);
+        };
+        ASSERT_TRUE(PumpUntil([&] { return changed; }, 5000));
+        PumpUntil([&] { return after >= 2; }, k.ticksAfter ? 3000 : 300);
+        EXPECT_EQ(ticks, 1);
+        if (k.ticksAfter)
+            EXPECT_GE(after, 2);
+        else
+            EXPECT_EQ(after, 0);
+        if (clock) {
+            EXPECT_EQ(clock->Ticking(), k.ticksAfter);
+            Watchdog dog("freeing", 10000);
+            delete clock;
+        }
+    }
+}
+
+// A tick opens a modal loop (a message box, say), and while it runs the
+// clock is switched off from another message: that returns at once, and the
+// tick's modal loop ends normally.
+TEST_F(LabelTest, ClockSwitchedOffFromAModalLoopOfItsTickDoesNotHang) {
+    auto& app = rt::Application::Instance();
+    auto* clock = new TkqLabelDateTime(form.get());
+    clock->SetInterval(20);
+    int ticks = 0;
+    bool stopped = false, modalEnded = false;
+    clock->OnTimer = [&](const std::wstring&, int64_t) {
+        if (++ticks > 1) return;
+        app.Queue([&] {
+            Watchdog dog("switched off in the modal loop", 10000);
+            clock->SetEnabled(false);
+            stopped = true;
+        });
+        MSG msg;  // the modal loop
+        while (!stopped && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        modalEnded = true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return modalEnded; }, 10000));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(clock->Ticking());
+    Watchdog dog("freeing", 10000);
+    delete clock;
+}
+
+// Held, the seam keeps the label from starting a ticker; a test ticks it
+// with the time it set.
+TEST_F(LabelTest, ClockUnderTheTimeSeamTicksOnlyWhenFired) {
+    rt::TimeSeam::Hold();
+    SYSTEMTIME t{};
+    t.wYear = 2011;
+    t.wMonth = 11;
+    t.wDay = 2;
+    t.wHour = 19;
+    t.wMinute = 40;
+    t.wSecond = 25;
+    rt::TimeSeam::SetNow(t);
+    auto* clock = new TkqLabelDateTime(form.get());
+    clock->SetSyDateTime(SyTimeSecond);
+    std::vector<std::pair<std::wstring, int64_t>> ticks;
+    clock->OnTimer = [&](const std::wstring& s, int64_t v) { ticks.emplace_back(s, v); };
+    EXPECT_FALSE(clock->Ticking());
+    clock->Fire();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].first, L"19:40:25");
+    EXPECT_EQ(ticks[0].second, 3529424425LL);
+    EXPECT_EQ(clock->Text(), L"19:40:25");
+    clock->SetEnabled(false);
+    clock->Fire();
+    EXPECT_EQ(ticks.size(), 1u) << "a switched-off clock ticked";
+    rt::TimeSeam::Release();
+    delete clock;
 }
 
 TEST_F(LabelTest, DateFormatIsSharedByEveryClock) {

@@ -509,6 +509,44 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     rt::ModalSeam::Push(IDOK);
     fresh.Button_Dir->Click();
     EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Fresh=Fresh"), std::wstring::npos);
+TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
+                                      L"A-记事本=/a\r\n记事本二=C:\\Windows\\notepad.exe\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
+    Open();
+    vr::TForm_Process& tools = window_->Tools().Form();
+    struct Case {
+        UINT id;
+        const wchar_t* caption;
+        ui::Panel* panel;
+    } cases[] = {{vr::kCmdSelectItems, L"编辑显示列表", tools.Panel_EditShowList},
+                 {vr::kCmdTimerTask, L"定时任务", tools.Panel_TimerRun}};
+    for (const Case& c : cases) {
+        rt::ModalSeam::Push(IDCANCEL);
+        SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
+        EXPECT_EQ(rt::ModalSeam::Requests().back().caption, c.caption);
+        EXPECT_EQ(tools.ActivePanel(), c.panel);
+    }
+    ASSERT_EQ(tools.ShowList->Count(), 1);
+    EXPECT_EQ(tools.ShowList->SubItem(0, 0), L"应用");
+
+    // "定时运行" over one row fills the panel from it; over two it warns.
+    ASSERT_EQ(window_->FileList->Count(), 2);
+    ui::MenuItem* entry = nullptr;
+    for (int i = 0; i < window_->PM_FileList->Items().Count(); ++i)
+        if (window_->PM_FileList->Items().Item(i)->Caption() == L"定时运行") entry = window_->PM_FileList->Items().Item(i);
+    ASSERT_NE(entry, nullptr);
+    window_->FileList->SetItemIndex(0);
+    rt::ModalSeam::Push(IDCANCEL);
+    entry->Click();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"定时任务");
+    EXPECT_EQ(tools.Edit_Name->Text(), window_->FileList->SubItem(0, 0));
+    EXPECT_EQ(tools.Edit_Path->Text(), window_->FileList->SubItem(0, 1));
+    window_->FileList->SelectAll();
+    size_t before = rt::ModalSeam::Requests().size();
+    entry->Click();
+    ASSERT_EQ(rt::ModalSeam::Requests().size(), before + 1);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"本操作不支持多选操作.");
 }
 
 TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
@@ -519,6 +557,11 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     };
     for (const Case& c : {Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
+    for (const Case& c : {Case{vr::kCmdNewItems, L"Form_New.Show"},
+                          Case{vr::kCmdAddAppItem, L"TForm_AddItem.ShowAddApp"},
+                          Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
+                          Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
+                          Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
                           Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
                           Case{vr::kCmdAbout, L"Form_About.ShowModal"}}) {
         SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);

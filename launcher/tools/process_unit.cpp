@@ -14,7 +14,8 @@ namespace {
 struct PanelSize {
     int w, h;
 };
-constexpr PanelSize kFileInfoSize{520, 380}, kShellSize{520, 360}, kRecSize{760, 420}, kLogSize{780, 460};
+constexpr PanelSize kFileInfoSize{520, 380}, kShellSize{520, 360}, kRecSize{760, 420}, kLogSize{780, 460},
+                    kShowListSize{260, 300}, kTimerSize{520, 330};
 
 constexpr wchar_t kRestoredAll[] = L"选中的启动项目,已经全部还原完成.";
 constexpr wchar_t kAskBackup[] = L"是否备份数据库,备份后将在根目录的DB目录下";
@@ -37,8 +38,8 @@ TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TCom
     BuildShell(Panel_EA, L"Panel_EA", L"批量添加", kShellSize.w, kShellSize.h);
     BuildRecyclePanel();
     BuildLogPanel();
-    BuildShell(Panel_EditShowList, L"Panel_EditShowList", L"编辑显示列表", kShellSize.w, kShellSize.h);
-    BuildShell(Panel_TimerRun, L"Panel_TimerRun", L"定时任务", kShellSize.w, kShellSize.h);
+    BuildShowListPanel();
+    BuildTimerPanel();
     BuildShell(Panel_Plug, L"Panel_Plug", L"插件编辑", kShellSize.w, kShellSize.h);
     panels_ = {Panel_FileInfo, Panel_EA, Panel_Rec, Panel_Log, Panel_EditShowList, Panel_TimerRun, Panel_Plug};
     for (auto* p : panels_) p->Hide();
@@ -217,7 +218,9 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
     PanelSize size = panel == Panel_FileInfo ? kFileInfoSize
                      : panel == Panel_Rec    ? kRecSize
                      : panel == Panel_Log    ? kLogSize
-                                             : kShellSize;
+                     : panel == Panel_EditShowList ? kShowListSize
+                     : panel == Panel_TimerRun     ? kTimerSize
+                                                   : kShellSize;
     panel->SetAlign(ui::Align::None);
     SetContentSize(ui::Scale(size.w), ui::Scale(size.h));
     panel->SetAlign(ui::Align::Client);
@@ -255,14 +258,6 @@ void TForm_Process::ShowLogViewer() {
     ShowLogPanelRows();
     ShowTool(true);
 }
-void TForm_Process::ShowShowListEditor() {
-    SwitchTo(Panel_EditShowList, L"编辑显示列表");
-    ShowTool(true);
-}
-void TForm_Process::ShowTimedTasks() {
-    SwitchTo(Panel_TimerRun, L"定时任务");
-    ShowTool(true);
-}
 void TForm_Process::ShowPluginEditor() {
     SwitchTo(Panel_Plug, L"插件编辑");
     ShowTool(true);
@@ -270,11 +265,12 @@ void TForm_Process::ShowPluginEditor() {
 
 void TForm_Process::FormClose() {
     closed_ = true;
-    // The shown-lists editor's rows and the timed tasks' clock come with
-    // those tools.
+    if (showLists_ && !showLists_->WriteBack()) kqMessageBox->ShowWarning(L"无法写入文件: " + showLists_->ConfigFile());
     log_.ReturnToLive();
     Clear2->SetEnabled(log_.ClearEnabled());
     FillDayList();
+    // Switched-on tasks keep their clock while the window is closed.
+    if (!timedTasks_->Running()) Lab_DateTime->SetEnabled(false);
 }
 
 // ============================================================== run log panel

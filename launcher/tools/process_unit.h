@@ -4,16 +4,21 @@
 // run log's panel (day list and grid) and the recycle bin's panel; the logic
 // of both lives in launcher/runlog and launcher/recycle.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kq_nvcp.h"
+#include "kq_stdctrls.h"
+#include "launcher/showlists/show_lists.h"
+#include "launcher/tasks/timed_tasks.h"
 #include "launcher/recycle/recycle_bin.h"
 #include "launcher/runlog/run_log.h"
 #include "ui/controls.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/list_view.h"
+#include "ui/mask_edit.h"
 #include "ui/menu.h"
 #include "ui/skinned.h"
 
@@ -39,7 +44,9 @@ public:
     void ShowRecycleBin();
     void ShowLogViewer();
     void ShowShowListEditor();
+    // Opens the timed tasks, empty or filled from an item row.
     void ShowTimedTasks();
+    void ShowTimedTasks(const TCutData& row);
     void ShowPluginEditor();
     // The panel shown now.
     ui::Panel* ActivePanel() const { return active_; }
@@ -73,6 +80,37 @@ public:
     void SelectAll1Click();
     void Save1Click();
 
+    // ---- shown lists editor ----
+    // Config.ini's ShowList is edited in config; lists gives the labels.
+    void AttachShowLists(rt::IniStore& config, const rt::IniStore& lists);
+    void SwapShowListRows(int a, int b);
+    void MoveUp1Click();
+    void MoveDown1Click();
+    void Delete3Click();
+    void PM_SHOWLISTPopup();
+    showlists::ShowListEditor* ShowListEditor() { return showLists_.get(); }
+
+    // ---- timed tasks ----
+    // What the tasks need of the main window: the launch routine (no row,
+    // SW_SHOW), the tray icon's information balloon, the default browser.
+    std::function<void(const std::wstring& path, const std::wstring& arguments)> LaunchTask;
+    std::function<void(const std::wstring& title, const std::wstring& text)> InfoBalloon;
+    std::function<std::wstring()> DefaultBrowser;
+    // Today's date as a date-time number (the clock's by default).
+    std::function<int64_t()> TodaySeconds;
+    tasks::TimedTaskList& TimedTasks() { return *timedTasks_; }
+    void LoadTaskFromRow(const TCutData& row);
+    void Button_AddClick();
+    void Button_EditTaskClick();
+    void Delete4Click();
+    void Button_ClearClick();
+    void Button_StartTimerClick();
+    void Button_StopTimerClick();
+    void Lab_DateTimeTimer(const std::wstring& text, int64_t value);
+    void TimeTaskListSelectItem(int row);
+    // The exit: the clock stops and the tasks go, without a balloon.
+    void ReleaseTimedTasks();
+
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
     ui::SaveDialog* SaveDialog = nullptr;
     ui::OpenDialog* LogOpenDialog = nullptr;
@@ -102,6 +140,21 @@ public:
     ui::PopupMenu* PM_RecList = nullptr;
     ui::MenuItem *Repeat1 = nullptr, *Delete1 = nullptr;
 
+    ui::ListView* ShowList = nullptr;
+    ui::PopupMenu* PM_SHOWLIST = nullptr;
+    ui::MenuItem *Delete3 = nullptr, *MoveUp1 = nullptr, *MoveDown1 = nullptr;
+
+    ui::ListView* TimeTaskList = nullptr;
+    ui::PopupMenu* PM_TimerTaskList = nullptr;
+    ui::MenuItem *Delete4 = nullptr, *Clear3 = nullptr;
+    ui::Edit *Edit_Path = nullptr, *Edit_Name = nullptr, *Edit_Arg = nullptr;
+    ui::MaskEdit* Edit_Time = nullptr;
+    ui::Image* Image_Item = nullptr;
+    ui::Label* LAB_TaskCount = nullptr;
+    TkqLabelDateTime* Lab_DateTime = nullptr;
+    ui::Button *Button_Add = nullptr, *Button_EditTask = nullptr, *Button_Clear = nullptr,
+               *Button_StartTimer = nullptr, *Button_StopTimer = nullptr;
+
     // Rows whose selection handler ran (tests look at it).
     std::vector<int> SelectionLog;
 
@@ -110,6 +163,11 @@ private:
     void BuildShell(ui::Panel*& panel, const wchar_t* name, const wchar_t* caption, int w, int h);
     void BuildRecyclePanel();
     void BuildLogPanel();
+    void BuildShowListPanel();
+    void BuildTimerPanel();
+    void FillShowListRows();
+    void UpdateTaskControls();
+    void ClearTaskFields();
     void SwitchTo(ui::Panel* panel, const wchar_t* caption);
     void ShowTool(bool modal);
     void RemoveRecRow(int row);
@@ -124,6 +182,9 @@ private:
     bool closed_ = false;
     int removing_ = 0;  // rows are being removed: no selection handling
     int splitFrom_ = -1;
+    std::unique_ptr<showlists::ShowListEditor> showLists_;
+    std::unique_ptr<tasks::TaskHost> taskHost_;
+    std::unique_ptr<tasks::TimedTaskList> timedTasks_;
 };
 
 }  // namespace vr

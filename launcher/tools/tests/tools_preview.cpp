@@ -25,7 +25,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     auto& app = rt::Application::Instance();
     app.Initialize();
     const std::wstring dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vrtools"));
-    const bool bin = cmd && std::wstring(cmd).find(L"bin") != std::wstring::npos;
+    const std::wstring what = cmd ? cmd : L"";
+    const bool bin = what.find(L"bin") != std::wstring::npos;
     {
         PreviewHost host;
         vr::RunLogDatabase::Options o;
@@ -66,7 +67,30 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
             recycle.AddToRecycleBin(vr::TCutData{name, win + name + L".exe", name == std::wstring(L"explorer") ? L"/e,C:\\" : L"", L""},
                                     origin);
         form.RecList->SetChecked(2, false);
-        if (bin)
+
+        rt::IniStore config(dir + L"Config.ini");
+        config.SetText(L"[ShowList]\r\n常用工具=常用工具\r\n网站=网站\r\n系统=系统\r\n下载=下载\r\n");
+        rt::IniStore lists;
+        lists.SetText(L"[Application]\r\n常用工具=常用工具\r\n系统=系统\r\n[Web]\r\n网站=网站\r\n"
+                      L"[Directory]\r\n下载=下载\r\n");
+        form.AttachShowLists(config, lists);
+        // Sample tasks; the clock keeps them from starting until the window closes.
+        auto add = [&](const wchar_t* name, const std::wstring& path, const wchar_t* time) {
+            form.Edit_Path->SetText(path);
+            form.Edit_Name->SetText(name);
+            form.Edit_Time->SetText(time);
+            form.Button_AddClick();
+        };
+        add(L"记事本", win + L"notepad.exe", L"23:59:01");
+        add(L"注册表", win + L"regedit.exe", L"23:59:02");
+        add(L"网站", L"http://www.example.com/", L"23:59:03");
+        form.TimeTaskList->SetChecked(1, false);
+
+        if (what.find(L"tasks") != std::wstring::npos)
+            form.ShowTimedTasks(vr::TCutData{L"资源管理器", win + L"explorer.exe", L"/e,C:\\", L""});
+        else if (what.find(L"lists") != std::wstring::npos)
+            form.ShowShowListEditor();
+        else if (bin)
             form.ShowRecycleBin();
         else
             form.ShowLogViewer();

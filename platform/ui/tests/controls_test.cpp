@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 #include "ui/extras.h"
+#include "ui/mask_edit.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -189,3 +190,51 @@ TEST_F(ControlsTest, StatusBarHoldsControlsAtTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+class MaskEditTest : public UiTest {
+protected:
+    ui::Form form{L"TForm_UiTestMaskEdit"};
+    void Char(ui::Control& c, wchar_t ch) { SendMessageW(c.Handle(), WM_CHAR, ch, 0); }
+    void Caret(ui::Control& c, int from, int to) { SendMessageW(c.Handle(), EM_SETSEL, from, to); }
+};
+
+}  // namespace
+
+TEST_F(MaskEditTest, TypingFillsPlacesOverTheFixedCharactersAndDeletingBlanksThem) {
+    auto* e = new ui::MaskEdit(&form, L"99:99:99");
+    EXPECT_EQ(e->Text(), L"  :  :  ");
+    EXPECT_FALSE(e->Filled());
+    Caret(*e, 0, 0);
+    struct Step {
+        wchar_t key;  // a character, or VK_DELETE as a key
+        const wchar_t* after;
+    } steps[] = {
+        {L'0', L"0 :  :  "}, {L'7', L"07:  :  "},  // the caret jumps over ":"
+        {L'x', L"07:  :  "}, {L':', L"07:  :  "},  // nothing but digits
+        {L'1', L"07:1 :  "}, {L'5', L"07:15:  "}, {L'3', L"07:15:3 "}, {L'0', L"07:15:30"},
+        {L'9', L"07:15:30"},                         // past the end: nothing
+        {VK_BACK, L"07:15:3 "}, {VK_BACK, L"07:15:  "},
+        {VK_BACK, L"07:1 :  "},                      // back over ":" to the minute
+    };
+    for (const auto& s : steps) {
+        Char(*e, s.key);
+        EXPECT_EQ(e->Text(), s.after) << static_cast<int>(s.key);
+    }
+    // A selection is blanked by Delete, and typing over one starts at its start.
+    e->SetText(L"12:34:56");
+    EXPECT_TRUE(e->Filled());
+    Caret(*e, 3, 8);
+    SendMessageW(e->Handle(), WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(e->Text(), L"12:  :  ");
+    Caret(*e, 0, 2);
+    Char(*e, L'2');
+    EXPECT_EQ(e->Text(), L"2 :  :  ");
+    e->Clear();
+    EXPECT_EQ(e->Text(), L"  :  :  ");
+    // Text set from code is kept as it is: the reader judges it.
+    e->SetText(L"99:99:99");
+    EXPECT_EQ(e->Text(), L"99:99:99");
+    EXPECT_TRUE(e->Filled());
+}

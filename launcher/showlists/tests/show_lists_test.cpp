@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/showlists/show_lists.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+using namespace vr::showlists;
+
+namespace {
+
+class ShowListsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-showlist-"));
+        lists_.SetText(
+            L"[Application]\r\n软件=软件\r\n工具=工具\r\n[Web]\r\n常用软件=常用软件\r\n网站=网站\r\n"
+            L"[Directory]\r\n文件夹=文件夹\r\n");
+    }
+    void TearDown() override { rt::RemoveTree(dir_); }
+
+    // Config.ini on disk with the given ShowList keys, then loaded.
+    void WriteConfig(const std::vector<std::wstring>& keys) {
+        std::wstring text = L"[Settings]\r\nDbClick=1\r\n[ShowList]\r\n";
+        for (auto& k : keys) text += k + L"=" + k + L"\r\n";
+        text += L"[Hotkey]\r\nRunfile=0\r\n";
+        ASSERT_TRUE(rt::WriteFileAtomic(File(), rt::EncodeText(text, rt::TextEncoding::Ansi)));
+        config_ = rt::IniStore(File());
+        ASSERT_TRUE(config_.Load());
+    }
+    std::wstring File() const { return dir_ + L"Config.ini"; }
+    // The keys of ShowList as the file on disk holds them.
+    std::vector<std::wstring> OnDisk() const {
+        rt::IniStore back(File());
+        back.Load();
+        for (auto& k : back.ReadSection(kSection))
+            EXPECT_EQ(back.ReadString(kSection, k, L""), k) << "key and value differ";
+        return back.ReadSection(kSection);
+    }
+    std::vector<std::wstring> RowNames(const ShowListEditor& e) const {
+        std::vector<std::wstring> n;
+        for (auto& r : e.Rows()) n.push_back(r.name);
+        return n;
+    }
+
+    std::wstring dir_;
+    rt::IniStore lists_;
+    rt::IniStore config_;
+};
+
+using Names = std::vector<std::wstring>;
+
+}  // namespace
+
+TEST_F(ShowListsTest, ShortLabelIsThatOfTheLastSectionWithAKeyHoldingTheName) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* label;
+    } cases[] = {
+        {L"工具", L"应用"},
+        {L"网站", L"网页"},
+        {L"文件夹", L"目录"},
+        {L"软件", L"网页"},  // part of the web list 常用软件: the later section wins
+        {L"不在了", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetListShortLabel(lists_, c.name), c.label) << rt::ToUtf8(c.name);
+}
+
+TEST_F(ShowListsTest, RowsFollowTheStoredOrderWithTheirLabels) {
+    WriteConfig({L"网站", L"工具", L"不在了", L"文件夹"});
+    ShowListEditor e(config_, lists_);
+    e.Load();
+    ASSERT_EQ(e.Rows().size(), 4u);
+    EXPECT_EQ(RowNames(e), (Names{L"网站", L"工具", L"不在了", L"文件夹"}));
+    EXPECT_EQ(e.Rows()[0].label, L"网页");
+    EXPECT_EQ(e.Rows()[1].label, L"应用");
+    EXPECT_EQ(e.Rows()[2].label, L"");
+    EXPECT_EQ(e.Rows()[3].label, L"目录");
+    EXPECT_FALSE(e.OrderChanged());
+}
+
+TEST_F(ShowListsTest, MovesAreWrittenBackAtTheClosingOnly) {
+    WriteConfig({L"甲", L"乙", L"丙"});
+    ShowListEditor e(config_, lists_);
+    e.Load();
+    EXPECT_EQ(e.MoveUp(0), -1);
+    EXPECT_EQ(e.MoveDown(2), -1);
+    EXPECT_EQ(e.MoveDown(-1), -1);
+    EXPECT_FALSE(e.OrderChanged()) << "a move that cannot happen marked the order";
+    EXPECT_EQ(e.MoveDown(0), 1);  // 乙 甲 丙
+    EXPECT_EQ(e.MoveUp(2), 1);    // 乙 丙 甲
+    EXPECT_TRUE(e.OrderChanged());
+    EXPECT_EQ(RowNames(e), (Names{L"乙", L"丙", L"甲"}));
+    EXPECT_EQ(OnDisk(), (Names{L"甲", L"乙", L"丙"})) << "a move wrote the file before the closing";
+
+    ASSERT_TRUE(e.WriteBack());
+    EXPECT_FALSE(e.OrderChanged());
+    EXPECT_EQ(OnDisk(), (Names{L"乙", L"丙", L"甲"}));
+    // The other sections are kept.
+    rt::IniStore back(File());
+    back.Load();
+    EXPECT_EQ(back.ReadString(L"Settings", L"DbClick", L""), L"1");
+    EXPECT_EQ(back.ReadString(L"Hotkey", L"Runfile", L""), L"0");
+    // Reopened, the editor shows the new order.
+    ShowListEditor again(back, lists_);
+    again.Load();
+    EXPECT_EQ(RowNames(again), (Names{L"乙", L"丙", L"甲"}));
+}
+
+TEST_F(ShowListsTest, RemovingWritesAtOnceAndKeepsTheStoredOrder) {
+    WriteConfig({L"甲", L"乙", L"丙", L"丁"});
+    ShowListEditor e(config_, lists_);
+    e.Load();
+    EXPECT_FALSE(e.Remove(4));
+    ASSERT_TRUE(e.Remove(1));
+    EXPECT_EQ(OnDisk(), (Names{L"甲", L"丙", L"丁"}));
+    EXPECT_EQ(RowNames(e), (Names{L"甲", L"丙", L"丁"}));
+    EXPECT_FALSE(e.OrderChanged());
+    // Without a move the closing writes nothing: a key added meanwhile by
+    // the main window stays.
+    config_.WriteString(kSection, L"戊", L"戊");
+    ASSERT_TRUE(config_.UpdateFile());
+    ASSERT_TRUE(e.WriteBack());
+    EXPECT_EQ(OnDisk(), (Names{L"甲", L"丙", L"丁", L"戊"}));
+}
+
+TEST_F(ShowListsTest, MovingThenRemovingEveryRowLeavesNoShownList) {
+    WriteConfig({L"甲", L"乙"});
+    ShowListEditor e(config_, lists_);
+    e.Load();
+    ASSERT_EQ(e.MoveDown(0), 1);
+    ASSERT_TRUE(e.Remove(0));
+    ASSERT_TRUE(e.Remove(0));
+    EXPECT_TRUE(e.Rows().empty());
+    ASSERT_TRUE(e.WriteBack());
+    EXPECT_TRUE(OnDisk().empty());
+    rt::IniStore back(File());
+    back.Load();
+    EXPECT_EQ(back.ReadString(L"Settings", L"DbClick", L""), L"1");
+}
+
+TEST_F(ShowListsTest, AFailedWriteIsReported) {
+    WriteConfig({L"甲", L"乙"});
+    ShowListEditor e(config_, lists_);
+    e.Load();
+    config_.SetFileName(dir_ + L"no-such-folder\\Config.ini");
+    EXPECT_FALSE(e.Remove(0));
+    ASSERT_EQ(e.MoveDown(0), 1 - 1 + 0 == 0 ? -1 : -1);
+}
