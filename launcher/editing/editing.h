@@ -69,6 +69,7 @@ public:
     void SetWarnings(StoreWarnings* warnings) { warnings_ = warnings; }
     // The warning of the last refused command; empty after one that ran.
     const std::wstring& LastWarning() const { return lastWarning_; }
+    ItemStore& Store() { return store_; }
 
     // ---- items ----
     // Renames one item of its list: its key and its "A-" and "I-" keys, in
