@@ -128,7 +128,7 @@ TEST_F(EditingTest, RenameItemRefusesNamesThatMergeOrHide) {
     // a list without lines: nothing at all, no warning
     Open(kBase);
     warnings.shown.clear();
-    EXPECT_FALSE(editor->RenameItem(Row{L"空", TCutData{L"x"}}, L"y"));
+    EXPECT_FALSE(editor->RenameItem(Row{L"空", TCutData{L"x", L"", L"", L""}}, L"y"));
     EXPECT_EQ(Disk(), kBase);
     EXPECT_TRUE(warnings.shown.empty());
 }
@@ -186,7 +186,7 @@ TEST_F(EditingTest, ArgumentAndIconForSeveralRowsInOneWrite) {
     EXPECT_EQ(Disk(), L"[L]\r\na=1\r\nA-a=-new\r\nb=2\r\nA-b=-new\r\nI-a=" + icon + L"\r\nI-b=" + icon + L"\r\n\r\n");
     // empty texts change nothing; a row whose item is gone gets no stray keys
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L""));
-    ASSERT_TRUE(editor->SetArgument({Row{L"L", TCutData{L"gone"}}}, L"-g"));
+    ASSERT_TRUE(editor->SetArgument({Row{L"L", TCutData{L"gone", L"", L"", L""}}}, L"-g"));
     EXPECT_FALSE(ItemStore(file).FListsIni().ValueExists(L"L", L"A-gone"));
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L"x\r\ny=1"));
     EXPECT_EQ(store->ItemArgument(L"L", L"a"), L"-new");
