@@ -80,13 +80,8 @@ bool Editor::Refuse(const std::wstring& warning) {
 }
 
 bool Editor::Commit(const std::function<void()>& change) {
-    rt::IniStore& ini = store_.FListsIni();
-    rt::IniStore before = ini;
-    change();
-    if (store_.Save()) return true;
-    // The view must never show what the file does not hold.
-    ini = std::move(before);
-    Refuse(L"启动项目配置文件无法写入: " + ini.FileName());
+    if (store_.Commit(change)) return true;
+    lastWarning_ = store_.LastWarning();  // reported once by the store
     return false;
 }
 
@@ -119,6 +114,8 @@ bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
     std::wstring w = CheckItemNameRules(newName, store_.Items(row.list), row.item.Name);
     if (!w.empty()) return Refuse(w);
     const std::wstring& old = row.item.Name;
+    // A row whose item is no longer in its list renames nothing.
+    if (std::none_of(lines.begin(), lines.end(), [&](auto& l) { return rt::SameText(KeyOf(l), old); })) return false;
     for (auto& l : lines) {
         std::wstring key = KeyOf(l);
         if (rt::SameText(key, old)) l = newName + L"=" + ValueOf(l);

@@ -135,8 +135,7 @@ public:
 
 private:
     bool Refuse(const std::wstring& warning);
-    // The store's single change path: the change in memory, the write, the
-    // store put back when the write failed.
+    // The store's single change path (ItemStore::Commit).
     bool Commit(const std::function<void()>& change);
     void Log(std::wstring_view category, const std::wstring& text);
     bool Recycling() const { return bin_ && bin_->RecycleBinEnabled(); }

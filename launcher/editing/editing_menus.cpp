@@ -9,6 +9,7 @@ namespace vr::editing {
 EditingMenus::EditingMenus(ItemStore& store, MenuWiring wiring) : w_(std::move(wiring)), editor_(store) {
     pictureDialog_ = new ui::OpenDialog(w_.owner);
     pictureDialog_->Filter = kIconFilter;
+    editor_.SetWarnings(w_.warnings);
 }
 
 intptr_t EditingMenus::RowTag(const std::wstring& list) {
@@ -135,6 +136,25 @@ void EditingMenus::UpdatePageMenu() {
     bool on = box && box->Count() > 0;
     ui::MenuItem& root = PM_ItemsList->Items();
     for (int k = 0; k < root.Count(); ++k) root.Item(k)->SetEnabled(on);
+}
+
+bool EditingMenus::RunCommand(UINT id) {
+    if (id < kCmdDelete1 || id > kCmdEditingLast || !Delete1 || !PM_ItemsList) return false;
+    ui::MenuItem* entry = nullptr;
+    if (id <= kCmdReduction1) {
+        UpdateItemMenu();
+        ui::MenuItem* items[] = {Delete1, Clear1, Cut1, Paste1, Rename2, ChangeArg1, Change1, Reduction1};
+        entry = items[id - kCmdDelete1];
+        if (entry->Parent() == ChangeIcon1 && !ChangeIcon1->Enabled()) return true;
+    } else {
+        UpdatePageMenu();
+        const wchar_t* names[] = {L"Delete2", L"Clear2", L"EditNote1", L"Rename1", L"RepIcon1", L"UpMove1", L"DownMove1"};
+        ui::MenuItem& root = PM_ItemsList->Items();
+        for (int i = 0; i < root.Count(); ++i)
+            if (root.Item(i)->Name == names[id - kCmdDelete2]) entry = root.Item(i);
+    }
+    if (entry && entry->Enabled()) entry->Click();
+    return true;
 }
 
 // --- item commands -------------------------------------------------------------------

@@ -20,6 +20,28 @@
 
 namespace vr::editing {
 
+// Fixed command ids of the editing entries: WM_COMMAND with the id in
+// wParam (lParam 0) sent to the main window runs the entry as a click does,
+// when the menu would offer it; also from another process. Ids never change.
+enum EditingCommand : UINT {
+    kCmdDelete1 = 0xF201,
+    kCmdClear1,
+    kCmdCut1,
+    kCmdPaste1,
+    kCmdRename2,
+    kCmdChangeArg1,
+    kCmdChange1,
+    kCmdReduction1,
+    kCmdDelete2,
+    kCmdClear2,
+    kCmdEditNote1,
+    kCmdRename1,
+    kCmdRepIcon1,
+    kCmdUpMove1,
+    kCmdDownMove1,
+    kCmdEditingLast = kCmdDownMove1,
+};
+
 struct MenuWiring {
     rt::TComponent* owner = nullptr;   // owns the menus and dialogs made here
     std::function<HWND()> ownerWindow;
@@ -38,6 +60,7 @@ struct MenuWiring {
     ui::OpenDialog* openDialog = nullptr;  // the main window's file dialog (browsers)
     std::function<void()> setAsShownList;  // the page menu's "设为启动显示"
     std::function<std::wstring()> programFolder;
+    StoreWarnings* warnings = nullptr;  // the warning box
 };
 
 class EditingMenus {
@@ -50,6 +73,10 @@ public:
     // Builds PM_ItemsList and gives it to the three pages.
     ui::PopupMenu* BuildPageMenu();
     ui::PopupMenu* PM_ItemsList = nullptr;
+
+    // Runs the entry of a fixed id after the enabling its menu's pop-up
+    // would do; false for an id that is not one of them.
+    bool RunCommand(UINT id);
 
     // Rows of several lists (the whole-category view, search results) carry
     // a tag naming their own list; 0 means the list shown.

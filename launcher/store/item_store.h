@@ -158,11 +158,13 @@ public:
     // caller decides whether the bin is on.
     void RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines);
 
-private:
     // The one path of every change: check first (the caller), then the
     // change in memory, then the write. A failed write puts the store back
-    // as it was and is reported once; false then.
+    // as it was and is reported once; false then. Features that change the
+    // store in ways of their own (editing) go through it too.
     bool Commit(const std::function<void()>& change);
+
+private:
     bool Refuse(const std::wstring& warning);
     void Log(std::wstring_view category, const std::wstring& text);
     std::wstring DefaultBrowser() const;
