@@ -28,7 +28,7 @@ shoot() { # out crop mode
   cp "$CFG/Lists.orig" "$CFG/Lists.ini"
   "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$BUILD_DIR/bin/editing_preview.exe" "$CFG" "$mode" >/dev/null 2>&1 &
   local pid=$!
-  sleep "${SHOOT_WAIT:-10}"
+  sleep "${SHOOT_WAIT:-13}"
   "$ROOT/scripts/screenshot.sh" "$BUILD_DIR/shoot-editing-full.png"
   convert "$BUILD_DIR/shoot-editing-full.png" -crop "$crop" +repage "$out"
   wait "$pid" 2>/dev/null || true
