@@ -324,6 +324,33 @@ void TForm_Vantorel::FormCreate() {
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
+    CreateEditing();
+}
+
+void TForm_Vantorel::CreateEditing() {
+    editing::MenuWiring e;
+    e.owner = this;
+    e.ownerWindow = [this] { return Handle(); };
+    e.fileList = FileList;
+    e.pages = {AppPageListBox, WebPageListBox, DirPageListBox};
+    e.tabs = HeaderControl;
+    e.itemsLabel = LAB_Itemsname;
+    e.currentList = &FCurrentList;
+    e.currentKind = &FCurrentKind;
+    e.loadList = [this](const std::wstring& list) { return LoadList(list); };
+    e.removeListTab = [this](const std::wstring& list) { RemoveListTab(list); };
+    e.config = &configIni_;
+    e.saveConfig = [this] { return SaveConfig(); };
+    e.loadPageIcon = [this](const std::wstring& file) { return LoadPageIcon(file); };
+    e.ask = [this](const std::wstring& q) { return kqMessageBox->Ask(q); };
+    e.openDialog = OpenDialog;
+    e.setAsShownList = [this] { SetAsList1Click(); };
+    e.warnings = &StoreReports();
+    editing_ = std::make_unique<editing::EditingMenus>(*store_, std::move(e));
+    editing_->Edit().SetRunLog(&tools_->StoreLog());
+    editing_->Edit().SetRecycleBin(&tools_->Bin());
+    editing_->AddItemEntries(*PM_FileList);
+    PM_ItemsList = editing_->BuildPageMenu();
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -706,6 +733,7 @@ void TForm_Vantorel::Exit1Click() {
     ReleaseTimedTasks();
     DeleteConfigProgram();
     UnloadPlugins();
+    KeepCutItems();
     if (EndProcess) EndProcess(0);
 }
 
@@ -732,6 +760,8 @@ void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { tools_->Form().ReleaseTimedTasks(); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
 void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
+// Items cut and never pasted go to the recycle bin, or back to their lists.
+void TForm_Vantorel::KeepCutItems() { editing_->Edit().ReleaseCutBuffer(); }
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
@@ -818,6 +848,8 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                 if (ui::SpeedButton* b = Ribbon->ButtonByCommand(LOWORD(wp)); b && b->Enabled()) b->Click();
                 return 0;
             }
+            // The editing entries of the item and page menus by their fixed ids.
+            if (lp == 0 && HIWORD(wp) == 0 && editing_ && editing_->RunCommand(LOWORD(wp))) return 0;
             break;
         case WM_PAINT: {
             LRESULT r = ui::SkinnedForm::WndProc(msg, wp, lp);
@@ -968,7 +1000,7 @@ void TForm_Vantorel::HeaderControlSectionClick(int index) {
     kqThread_->Start(FCurrentList, settings_.TabSound());
 }
 
-void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows) {
+void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows, intptr_t listTag) {
     std::vector<ui::ListRow> viewRows;
     viewRows.reserve(rows.size());
     for (pages::ViewRow& r : rows) {
@@ -977,6 +1009,7 @@ void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows) {
         row.subItems = {std::move(r.item.Path), std::move(r.item.Argument), std::move(r.item.Icon)};
         // Icons are looked up when a row is first painted, and cached.
         row.image = ui::kImageOnDemand;
+        row.data = listTag;
         viewRows.push_back(std::move(row));
     }
     if (FileList->Count() == 0) {
@@ -1036,10 +1069,11 @@ void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
     // Search-results rows: no later list opening saves them as a list's order.
     FileList->Tag = 0;
     wholeCategoryRows_ = true;
+    editing_->ResetRowTags();
     std::wstring section = rt::Trim(sectionHint);
     for (const std::wstring& list : pages::CategoryListKeys(FListsIni(), section)) {
         rt::Application::Instance().ProcessMessages();
-        AddViewRows(pages::CategoryListRows(FListsIni(), list, DefaultBrowser));
+        AddViewRows(pages::CategoryListRows(FListsIni(), list, DefaultBrowser), editing_->RowTag(list));
         if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogCategoryViewed, pages::CategoryViewedText(section));
     }
     FileList->Arrange();

@@ -25,6 +25,7 @@
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
 #include "launcher/dialogs/dialog_host.h"
+#include "launcher/editing/editing_menus.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -107,6 +108,9 @@ public:
     ItemStore& Store() { return *store_; }
     // The tools window with the run log and the recycle bin.
     ToolsFeature& Tools() { return *tools_; }
+    // Renaming, icons, notes, list order, deleting, cut and paste: the
+    // editing entries of the item menu and the page menu.
+    editing::EditingMenus& Editing() { return *editing_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -215,6 +219,7 @@ public:
     void SetRunLog(RunLog* log);
     ui::PopupMenu* PM_FileList = nullptr;
     ui::PopupMenu* PM_HeaderControl = nullptr;
+    ui::PopupMenu* PM_ItemsList = nullptr;
 
     // ---- what the settings dialog asks of the window (Host()) ----
     void StartDesktopMonitoring();
@@ -336,8 +341,10 @@ private:
     void ReleaseTimedTasks();
     void DeleteConfigProgram();
     void UnloadPlugins();
+    void KeepCutItems();
 
     void FormCreate();
+    void CreateEditing();
     void BuildRibbon();
     void BuildAppMenu();
     void BuildStatusBar();
@@ -354,7 +361,8 @@ private:
     bool StartOwnProgram(const wchar_t* fileName);
     void ShowSelectedRow();
     void ShowCurrentListLabels(const std::wstring& list);
-    void AddViewRows(std::vector<pages::ViewRow> rows);
+    // listTag names the rows' own list when the view mixes lists.
+    void AddViewRows(std::vector<pages::ViewRow> rows, intptr_t listTag = 0);
     int RowImage(int row);
     launching::LaunchSettings CurrentLaunchSettings() const;
     void BuildItemMenus();
@@ -371,6 +379,7 @@ private:
     std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
+    std::unique_ptr<editing::EditingMenus> editing_;
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;

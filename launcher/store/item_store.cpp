@@ -62,23 +62,6 @@ std::wstring CutExtension(std::wstring_view name) {
     return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
 }
 
-std::wstring CheckName(std::wstring_view name) {
-    if (name.empty()) return L"名称不能为空.";
-    if (name.find_first_of(L"=\r\n") != std::wstring_view::npos)
-        return L"名称不能包含 = 或换行符.";
-    if (name.front() == L'[' || name.front() == L';') return L"名称不能以 [ 或 ; 开头.";
-    // The file's reader trims blanks around keys.
-    if (static_cast<unsigned>(name.front()) <= 32 || static_cast<unsigned>(name.back()) <= 32)
-        return L"名称首尾不能有空格.";
-    return {};
-}
-
-std::wstring CheckValue(std::wstring_view value) {
-    if (value.find_first_of(L"\r\n") != std::wstring_view::npos)
-        return L"路径或参数不能包含换行符.";
-    return {};
-}
-
 // ---------------------------------------------------------------------------
 
 ItemStore::ItemStore(std::wstring fileName) : ini_(std::move(fileName)) {}
@@ -108,31 +91,15 @@ std::wstring ItemStore::WriteFailedText(const std::wstring& fileName) {
 }
 
 std::wstring ItemStore::CheckItemName(std::wstring_view name) const {
-    std::wstring w = CheckName(name);
-    if (!w.empty()) return w;
-    // A list section's reader skips keys holding "A-" or "I-" anywhere, and
-    // the recycle bin skips "IL-": such an item would be written but never
-    // shown again. "N-" hides nothing there.
-    for (std::wstring_view p : {L"A-", L"I-", L"IL-"})
-        if (rt::Contains(name, p)) return L"名称不能包含 A-、I- 或 IL-.";
-    return {};
+    // An add of a name the list holds replaces that item in place: no clash.
+    return CheckItemNameRules(name);
 }
 
 std::wstring ItemStore::CheckListName(std::wstring_view name) const {
-    if (name.empty()) return L"列表名称不能为空.";
-    std::wstring w = CheckName(name);
-    if (!w.empty()) return w;
-    // A category section's reader skips keys holding "I-" or "N-" anywhere.
-    for (std::wstring_view p : {L"I-", L"N-"})
-        if (rt::Contains(name, p)) return L"列表名称不能包含 I- 或 N-.";
-    for (std::wstring_view fixed : {L"Application", L"Web", L"Directory", L"AddList", L"Recycle"})
-        if (rt::SameText(name, fixed))
-            return L"列表名称不能使用 Application、Web、Directory、AddList、Recycle.";
-    // Lists of all categories share the file's sections, which ignore case.
+    std::vector<std::wstring> all;
     for (unsigned k = kApplication; k <= kDirectory; ++k)
-        for (auto& l : Lists(k))
-            if (rt::SameText(l, name)) return L"该列表名称已存在.";
-    return {};
+        for (auto& l : Lists(k)) all.push_back(l);
+    return CheckListNameRules(name, all);
 }
 
 bool ItemStore::Refuse(const std::wstring& warning) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/ini_store.h"
+#include "store/name_rules.h"
 
 namespace vr {
 
@@ -47,15 +48,6 @@ bool IsRecycleKey(std::wstring_view key);  // neither "I-", "A-" nor "IL-"
 
 // The name without the text after its last "." (and the "." itself).
 std::wstring CutExtension(std::wstring_view name);
-
-// The rules every new item or list name must meet so that the file keeps it
-// as a key of its own. Returns the warning to show, empty when the name is
-// fine. Names already in a file are never checked. The companion prefixes a
-// reader skips differ for items and lists: see ItemStore::CheckItemName and
-// CheckListName.
-std::wstring CheckName(std::wstring_view name);
-// Values (paths, addresses, arguments, icon files) must stay on their line.
-std::wstring CheckValue(std::wstring_view value);
 
 // The item view's rows, supplied by the main window (faked in tests).
 class ItemRows {
@@ -166,11 +158,13 @@ public:
     // caller decides whether the bin is on.
     void RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines);
 
-private:
     // The one path of every change: check first (the caller), then the
     // change in memory, then the write. A failed write puts the store back
-    // as it was and is reported once; false then.
+    // as it was and is reported once; false then. Features that change the
+    // store in ways of their own (editing) go through it too.
     bool Commit(const std::function<void()>& change);
+
+private:
     bool Refuse(const std::wstring& warning);
     void Log(std::wstring_view category, const std::wstring& text);
     std::wstring DefaultBrowser() const;

@@ -68,6 +68,13 @@ std::wstring HeaderTabs::Section(int index) const {
     return buf;
 }
 
+void HeaderTabs::SetSection(int index, const std::wstring& caption) {
+    HDITEMW it{};
+    it.mask = HDI_TEXT;
+    it.pszText = const_cast<wchar_t*>(caption.c_str());
+    SendMessageW(hwnd_, HDM_SETITEMW, index, reinterpret_cast<LPARAM>(&it));
+}
+
 void HeaderTabs::SetActive(int index) {
     for (int i = 0; i < Count(); ++i) {
         HDITEMW it{};

@@ -18,6 +18,8 @@ public:
     void Clear();
     int Count() const;
     std::wstring Section(int index) const;
+    // Changes a section's text; its width stays.
+    void SetSection(int index, const std::wstring& caption);
     // The pressed-looking section; -1 for none.
     int Active() const { return active_; }
     void SetActive(int index);

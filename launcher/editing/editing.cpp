@@ -1,0 +1,434 @@
+#include "launcher/editing/editing.h"
+
+#include <algorithm>
+#include <set>
+
+#include "launcher/pages/pages.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "store/name_rules.h"
+
+namespace vr::editing {
+
+namespace {
+
+// "key=value" split at the first "=": the value stays whole.
+std::wstring KeyOf(const std::wstring& line) {
+    size_t eq = line.find(L'=');
+    return eq == std::wstring::npos ? line : line.substr(0, eq);
+}
+std::wstring ValueOf(const std::wstring& line) {
+    size_t eq = line.find(L'=');
+    return eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
+}
+
+bool HasName(const std::vector<std::wstring>& names, std::wstring_view name) {
+    for (auto& n : names)
+        if (rt::SameText(n, name)) return true;
+    return false;
+}
+
+// Rows grouped by their list, lists in the order of their first row.
+std::vector<std::pair<std::wstring, std::vector<TCutData>>> ByList(const std::vector<Row>& rows) {
+    std::vector<std::pair<std::wstring, std::vector<TCutData>>> groups;
+    for (const Row& r : rows) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](auto& g) { return rt::SameText(g.first, r.list); });
+        if (it == groups.end()) {
+            groups.push_back({r.list, {}});
+            it = groups.end() - 1;
+        }
+        it->second.push_back(r.item);
+    }
+    return groups;
+}
+
+}  // namespace
+
+std::wstring NotePrompt(std::wstring_view list) {
+    return L"输入 <" + std::wstring(list) + L"> 的注释信息. ";
+}
+
+std::wstring AskClearCategory(unsigned kind) {
+    return L"清空将导致整个 <" + CategoryLabel(kind) + L"> 的列表包括启动项目全部删除,确定要清空吗？";
+}
+
+std::wstring PasteKindWarning(unsigned kind) {
+    switch (kind) {
+    case kApplication: return L"剪切的是应用启动项目,请存放到应用分类列表内.";
+    case kWeb: return L"剪切的是网页启动项目,请存放到网页分类列表内.";
+    case kDirectory: return L"剪切的是目录启动项目,请存放到目录分类列表内.";
+    }
+    return {};
+}
+
+bool MoveInOrder(std::vector<std::wstring>& order, int i, bool up) {
+    int n = static_cast<int>(order.size());
+    if (i < 0 || i >= n) return false;
+    int j = up ? i - 1 : i + 1;
+    if (j < 0 || j >= n) return false;
+    std::swap(order[i], order[j]);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool Editor::Refuse(const std::wstring& warning) {
+    lastWarning_ = warning;
+    if (warnings_) warnings_->ShowWarning(warning);
+    return false;
+}
+
+bool Editor::Commit(const std::function<void()>& change) {
+    if (store_.Commit(change)) return true;
+    lastWarning_ = store_.LastWarning();  // reported once by the store
+    return false;
+}
+
+void Editor::Log(std::wstring_view category, const std::wstring& text) {
+    if (log_ && log_->LogEnabled()) log_->WriteRunLog(category, text);
+}
+
+std::wstring Editor::OriginLabel(const std::wstring& list, std::wstring_view fallback) const {
+    std::wstring label = CategoryLabel(store_.ListCategory(list));
+    return label.empty() ? std::wstring(fallback) : label;
+}
+
+void Editor::AppendSection(const std::wstring& name, const std::vector<std::wstring>& lines) {
+    rt::IniStore& ini = store_.FListsIni();
+    std::wstring text = ini.GetText();
+    if (!text.empty() && text.back() != L'\n') text += L"\r\n";
+    text += L"[" + name + L"]\r\n";
+    for (auto& l : lines) text += l + L"\r\n";
+    ini.Clear();
+    ini.SetText(text);
+}
+
+// --- items -------------------------------------------------------------------
+
+bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
+    lastWarning_.clear();
+    rt::IniStore& ini = store_.FListsIni();
+    std::vector<std::wstring> lines = ini.ReadSectionValues(row.list);
+    if (row.list.empty() || lines.empty()) return false;
+    std::wstring w = CheckItemNameRules(newName, store_.Items(row.list), row.item.Name);
+    if (!w.empty()) return Refuse(w);
+    const std::wstring& old = row.item.Name;
+    // A row whose item is no longer in its list renames nothing.
+    if (std::none_of(lines.begin(), lines.end(), [&](auto& l) { return rt::SameText(KeyOf(l), old); })) return false;
+    for (auto& l : lines) {
+        std::wstring key = KeyOf(l);
+        if (rt::SameText(key, old)) l = newName + L"=" + ValueOf(l);
+        else if (rt::SameText(key, L"A-" + old)) l = L"A-" + newName + L"=" + ValueOf(l);
+        else if (rt::SameText(key, L"I-" + old)) l = L"I-" + newName + L"=" + ValueOf(l);
+    }
+    return Commit([&] {
+        ini.EraseSection(row.list);
+        AppendSection(row.list, lines);
+    });
+}
+
+bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& text,
+                            std::vector<std::wstring>* newNames) {
+    lastWarning_.clear();
+    if (rows.empty()) return false;
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < rows.size(); ++i) names.push_back(text + L"-" + std::to_wstring(i + 1));
+    // Every new name is checked against the items its list keeps: the
+    // renamed ones give their names up.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::wstring> kept;
+        for (auto& n : store_.Items(rows[i].list)) {
+            bool renamed = false;
+            for (auto& r : rows)
+                if (rt::SameText(r.list, rows[i].list) && rt::SameText(r.item.Name, n)) renamed = true;
+            if (!renamed) kept.push_back(n);
+        }
+        std::wstring w = CheckItemNameRules(names[i], kept);
+        if (!w.empty()) return Refuse(w + L" (" + names[i] + L")");
+    }
+    rt::IniStore& ini = store_.FListsIni();
+    bool ok = Commit([&] {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            std::vector<std::wstring> lines = ini.ReadSectionValues(r.list);
+            if (lines.empty()) continue;
+            const std::wstring& old = r.item.Name;
+            for (auto& l : lines) {
+                std::wstring key = KeyOf(l);
+                if (rt::SameText(key, old)) l = names[i] + L"=" + ValueOf(l);
+                else if (rt::SameText(key, L"A-" + old)) l = L"A-" + names[i] + L"=" + ValueOf(l);
+                else if (rt::SameText(key, L"I-" + old)) l = L"I-" + names[i] + L"=" + ValueOf(l);
+            }
+            ini.EraseSection(r.list);
+            AppendSection(r.list, lines);
+        }
+    });
+    if (ok && newNames) *newNames = names;
+    return ok;
+}
+
+bool Editor::SetArgument(const std::vector<Row>& rows, const std::wstring& argument) {
+    lastWarning_.clear();
+    if (rows.empty() || argument.empty()) return false;
+    std::wstring w = CheckValue(argument);
+    if (!w.empty()) return Refuse(w);
+    rt::IniStore& ini = store_.FListsIni();
+    return Commit([&] {
+        for (const Row& r : rows)
+            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"A-" + r.item.Name, argument);
+    });
+}
+
+bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile) {
+    lastWarning_.clear();
+    if (rows.empty() || iconFile.empty()) return false;
+    std::wstring w = CheckValue(iconFile);
+    if (!w.empty()) return Refuse(w);
+    rt::IniStore& ini = store_.FListsIni();
+    return Commit([&] {
+        for (const Row& r : rows)
+            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
+    });
+}
+
+bool Editor::RestoreDefaultIcon(const Row& row) {
+    lastWarning_.clear();
+    if (row.list.empty() || row.item.Name.empty()) return false;
+    rt::IniStore& ini = store_.FListsIni();
+    return Commit([&] { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
+}
+
+// --- lists -------------------------------------------------------------------
+
+bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::wstring& newName) {
+    lastWarning_.clear();
+    std::wstring section = CategorySection(kind);
+    if (section.empty() || oldName.empty()) return false;
+    std::vector<std::wstring> all;
+    for (unsigned k = kApplication; k <= kDirectory; ++k)
+        for (auto& l : store_.Lists(k)) all.push_back(l);
+    std::wstring w = CheckListNameRules(newName, all, oldName);
+    if (!w.empty()) return Refuse(w);
+    rt::IniStore& ini = store_.FListsIni();
+    std::wstring icon = ini.ReadString(section, L"I-" + oldName, L"");
+    std::wstring note = ini.ReadString(section, L"N-" + oldName, L"");
+    std::vector<std::wstring> lines = ini.ReadSectionValues(oldName);
+    return Commit([&] {
+        for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + oldName);
+        ini.WriteString(section, newName, newName);
+        ini.WriteString(section, L"I-" + newName, icon);
+        ini.WriteString(section, L"N-" + newName, note);
+        ini.EraseSection(oldName);
+        AppendSection(newName, lines);
+    });
+}
+
+bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wstring& note) {
+    lastWarning_.clear();
+    std::wstring section = CategorySection(kind);
+    if (section.empty() || list.empty() || note.empty()) return false;
+    std::wstring w = CheckValue(note);
+    if (!w.empty()) return Refuse(w);
+    rt::IniStore& ini = store_.FListsIni();
+    return Commit([&] { ini.WriteString(section, L"N-" + list, note); });
+}
+
+bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wstring& iconFile) {
+    lastWarning_.clear();
+    std::wstring section = CategorySection(kind);
+    if (section.empty() || list.empty() || iconFile.empty()) return false;
+    std::wstring w = CheckValue(iconFile);
+    if (!w.empty()) return Refuse(w);
+    rt::IniStore& ini = store_.FListsIni();
+    return Commit([&] {
+        ini.DeleteKey(section, L"I-" + list);
+        ini.WriteString(section, L"I-" + list, iconFile);
+    });
+}
+
+bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& pageOrder) {
+    lastWarning_.clear();
+    std::wstring section = CategorySection(kind);
+    rt::IniStore& ini = store_.FListsIni();
+    if (section.empty() || ini.ReadSections().empty()) return false;
+    std::vector<std::wstring> order = pageOrder;
+    // A list the page does not show (yet) keeps its keys: dropping them
+    // would lose the list.
+    for (auto& l : store_.Lists(kind))
+        if (!HasName(order, l)) order.push_back(l);
+    std::vector<std::wstring> lines;
+    for (auto& l : order) {
+        lines.push_back(l + L"=" + l);
+        std::wstring icon = ini.ReadString(section, L"I-" + l, L"");
+        std::wstring note = ini.ReadString(section, L"N-" + l, L"");
+        if (!icon.empty()) lines.push_back(L"I-" + l + L"=" + icon);
+        if (!note.empty()) lines.push_back(L"N-" + l + L"=" + note);
+    }
+    return Commit([&] {
+        ini.EraseSection(section);
+        AppendSection(section, lines);
+    });
+}
+
+// --- deleting ------------------------------------------------------------------
+
+bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLabel) {
+    lastWarning_.clear();
+    if (rows.empty()) return false;
+    if (rows.size() == 1) {
+        const Row& r = rows[0];
+        return store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel));
+    }
+    rt::IniStore& ini = store_.FListsIni();
+    auto groups = ByList(rows);
+    // The labels are taken before the change: a list may lose its last item.
+    std::vector<std::wstring> labels;
+    for (auto& g : groups) labels.push_back(OriginLabel(g.first, shownLabel));
+    if (!Commit([&] {
+            for (auto& g : groups)
+                for (auto& it : g.second)
+                    for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(g.first, std::wstring(p) + it.Name);
+        }))
+        return false;
+    bool recycle = Recycling();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::wstring& list = groups[i].first;
+        if (recycle) {
+            std::vector<std::wstring> batch;
+            for (auto& it : groups[i].second) {
+                batch.push_back(it.Name + L"=" + it.Path);
+                if (!it.Argument.empty()) batch.push_back(L"A-" + it.Name + L"=" + it.Argument);
+                if (!it.Icon.empty() && rt::FileExists(it.Icon)) batch.push_back(L"I-" + it.Name + L"=" + it.Icon);
+            }
+            store_.RecycleItemLines(labels[i] + L"|" + list, batch);
+        }
+        Log(kLogDeleteItem, list + (recycle ? L" - 启动项目删除放入了回收站." : L" - 启动项目删除没有放入回收站."));
+    }
+    return true;
+}
+
+bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged) {
+    lastWarning_.clear();
+    if (configChanged) *configChanged = false;
+    std::wstring section = CategorySection(kind);
+    if (section.empty() || list.empty()) return false;
+    rt::IniStore& ini = store_.FListsIni();
+    std::vector<std::wstring> lines = ini.ReadSectionValues(list);
+    if (!Commit([&] {
+            for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + list);
+            ini.EraseSection(list);
+        }))
+        return false;
+    bool recycle = Recycling();
+    if (recycle) store_.RecycleItemLines(CategoryLabel(kind) + L"|" + list, lines);
+    Log(kLogDeleteList, list + (recycle ? L" - 列表清空放入了回收站." : L" - 列表清空没有放入回收站."));
+    if (config && pages::IsShownList(*config, list)) {
+        config->DeleteKey(pages::kShowListSection, list);
+        if (configChanged) *configChanged = true;
+    }
+    return true;
+}
+
+std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
+    lastWarning_.clear();
+    std::wstring section = CategorySection(kind);
+    if (section.empty()) return {};
+    rt::IniStore& ini = store_.FListsIni();
+    std::vector<std::wstring> lists = store_.Lists(kind);
+    std::vector<std::vector<std::wstring>> lines;
+    for (auto& l : lists) lines.push_back(ini.ReadSectionValues(l));
+    if (!Commit([&] {
+            for (auto& l : lists) ini.EraseSection(l);
+            ini.EraseSection(section);
+        }))
+        return {};
+    bool recycle = Recycling();
+    std::wstring label = CategoryLabel(kind);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (recycle) store_.RecycleItemLines(label + L"|" + lists[i], lines[i]);
+        Log(kLogClearCategory,
+            label + lists[i] + L", " + (recycle ? L" - 清空列表同时存入回收站." : L" - 清空列表没有存入回收站."));
+    }
+    return lists;
+}
+
+// --- cut and paste ---------------------------------------------------------------
+
+bool Editor::Cut(const std::vector<Row>& rows) {
+    lastWarning_.clear();
+    if (rows.empty() || !buffer_.Empty()) return false;
+    unsigned kind = store_.ListCategory(rows[0].list);
+    for (const Row& r : rows)
+        if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
+    rt::IniStore& ini = store_.FListsIni();
+    if (!Commit([&] {
+            for (const Row& r : rows)
+                for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(r.list, std::wstring(p) + r.item.Name);
+        }))
+        return false;
+    buffer_.entries = rows;
+    buffer_.sourceKind = kind;
+    return true;
+}
+
+bool Editor::Paste(const std::wstring& list) {
+    lastWarning_.clear();
+    if (buffer_.Empty()) return false;
+    if (list.empty()) return Refuse(kPasteNoList);
+    unsigned kind = store_.ListCategory(list);
+    if (kind != buffer_.sourceKind) return Refuse(PasteKindWarning(buffer_.sourceKind));
+    // The pasted names must stay apart from the list's items and each other.
+    std::vector<std::wstring> names = store_.Items(list);
+    for (const Row& r : buffer_.entries) {
+        std::wstring w = CheckItemNameRules(r.item.Name, names);
+        if (!w.empty()) return Refuse(w + L" (" + r.item.Name + L")");
+        names.push_back(r.item.Name);
+    }
+    rt::IniStore& ini = store_.FListsIni();
+    if (!Commit([&] {
+            for (const Row& r : buffer_.entries) {
+                const TCutData& it = r.item;
+                ini.WriteString(list, it.Name, it.Path);
+                if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
+                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
+            }
+        }))
+        return false;
+    buffer_ = CutBuffer{};
+    return true;
+}
+
+void Editor::ReleaseCutBuffer() {
+    if (buffer_.Empty()) return;
+    CutBuffer held = std::move(buffer_);
+    buffer_ = CutBuffer{};
+    rt::IniStore& ini = store_.FListsIni();
+    std::vector<const Row*> toBin;
+    if (Recycling()) {
+        for (const Row& r : held.entries) toBin.push_back(&r);
+    } else {
+        std::vector<const Row*> back;
+        for (const Row& r : held.entries) {
+            // Back only into a list that still exists and has the name free.
+            if (store_.ListCategory(r.list) != kNoCategory && !HasName(store_.Items(r.list), r.item.Name))
+                back.push_back(&r);
+            else
+                toBin.push_back(&r);
+        }
+        bool written = !back.empty() && Commit([&] {
+            for (const Row* r : back) {
+                const TCutData& it = r->item;
+                ini.WriteString(r->list, it.Name, it.Path);
+                if (!it.Argument.empty()) ini.WriteString(r->list, L"A-" + it.Name, it.Argument);
+                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r->list, L"I-" + it.Name, it.Icon);
+            }
+        });
+        if (!written)
+            for (const Row* r : back) toBin.push_back(r);
+    }
+    if (!bin_) return;
+    for (const Row* r : toBin) bin_->AddToRecycleBin(r->item, CategoryLabel(held.sourceKind) + L"|" + r->list);
+}
+
+}  // namespace vr::editing

@@ -1,0 +1,389 @@
+#include "launcher/editing/editing_menus.h"
+
+#include <algorithm>
+
+#include "runtime/paths.h"
+
+namespace vr::editing {
+
+EditingMenus::EditingMenus(ItemStore& store, MenuWiring wiring) : w_(std::move(wiring)), editor_(store) {
+    pictureDialog_ = new ui::OpenDialog(w_.owner);
+    pictureDialog_->Filter = kIconFilter;
+    editor_.SetWarnings(w_.warnings);
+}
+
+intptr_t EditingMenus::RowTag(const std::wstring& list) {
+    for (size_t i = 0; i < rowLists_.size(); ++i)
+        if (rowLists_[i] == list) return static_cast<intptr_t>(i + 1);
+    rowLists_.push_back(list);
+    return static_cast<intptr_t>(rowLists_.size());
+}
+
+std::wstring EditingMenus::RowList(int row) const {
+    intptr_t tag = w_.fileList->Row(row).data;
+    if (tag > 0 && static_cast<size_t>(tag) <= rowLists_.size()) return rowLists_[tag - 1];
+    return *w_.currentList;
+}
+
+Row EditingMenus::RowAt(int i) const {
+    ui::ListView& v = *w_.fileList;
+    return Row{RowList(i), TCutData{v.Row(i).caption, v.SubItem(i, 1), v.SubItem(i, 2), v.SubItem(i, 3)}};
+}
+
+std::vector<Row> EditingMenus::SelectedRows(std::vector<int>* indexes) const {
+    std::vector<Row> rows;
+    std::vector<int> sel = w_.fileList->SelectedRows();
+    for (int i : sel) rows.push_back(RowAt(i));
+    if (indexes) *indexes = sel;
+    return rows;
+}
+
+std::wstring EditingMenus::ShownList() const {
+    return w_.itemsLabel->Text().empty() ? std::wstring() : *w_.currentList;
+}
+
+void EditingMenus::RemoveRows(const std::vector<int>& indexes) {
+    ui::ListView& v = *w_.fileList;
+    bool allShown = std::all_of(indexes.begin(), indexes.end(), [&](int i) { return v.Row(i).data == 0; });
+    if (allShown && !ShownList().empty()) {
+        v.Clear();
+        w_.loadList(*w_.currentList);
+        return;
+    }
+    std::vector<int> sorted = indexes;
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (int i : sorted) v.DeleteRow(i);
+    v.Arrange();
+}
+
+void EditingMenus::RefreshImage(int row) { w_.fileList->SetImage(row, ui::kImageOnDemand); }
+
+// --- menus ---------------------------------------------------------------------
+
+void EditingMenus::AddItemEntries(ui::PopupMenu& menu) {
+    ui::MenuItem& root = menu.Items();
+    root.Add(L"-")->Name = L"N1";
+    struct Entry {
+        ui::MenuItem** item;
+        const wchar_t *name, *caption;
+        void (EditingMenus::*click)();
+    };
+    for (const Entry& e : {Entry{&Delete1, L"Delete1", L"删除", &EditingMenus::Delete1Click},
+                           Entry{&Clear1, L"Clear1", L"清空", &EditingMenus::Clear1Click},
+                           Entry{&Cut1, L"Cut1", L"剪切", &EditingMenus::Cut1Click},
+                           Entry{&Paste1, L"Paste1", L"粘贴", &EditingMenus::Paste1Click},
+                           Entry{&Rename2, L"Rename2", L"重命名", &EditingMenus::Rename2Click},
+                           Entry{&ChangeArg1, L"ChangeArg1", L"更改参数", &EditingMenus::ChangeArg1Click},
+                           Entry{&ChangeIcon1, L"ChangeIcon1", L"更改图标", nullptr}}) {
+        ui::MenuItem* m = root.Add(e.caption);
+        m->Name = e.name;
+        if (e.click) m->OnClick = [this, click = e.click](ui::MenuItem&) { (this->*click)(); };
+        *e.item = m;
+    }
+    Change1 = ChangeIcon1->Add(L"更改");
+    Change1->Name = L"Change1";
+    Change1->OnClick = [this](ui::MenuItem&) { Change1Click(); };
+    Reduction1 = ChangeIcon1->Add(L"还原");
+    Reduction1->Name = L"Reduction1";
+    Reduction1->OnClick = [this](ui::MenuItem&) { Reduction1Click(); };
+    auto before = std::move(menu.OnPopup);
+    menu.OnPopup = [this, before](ui::PopupMenu& m) {
+        if (before) before(m);
+        UpdateItemMenu();
+    };
+}
+
+void EditingMenus::UpdateItemMenu() {
+    unsigned kind = *w_.currentKind;
+    bool empty = editor_.Buffer().Empty();
+    bool selected = w_.fileList->SelCount() > 0;
+    Delete1->SetEnabled(selected);
+    Cut1->SetEnabled(selected && empty);
+    Paste1->SetEnabled(!empty);
+    Rename2->SetEnabled(selected);
+    ChangeArg1->SetEnabled(selected && kind != kDirectory);
+    if (kind != kDirectory || !selected) ChangeArg1->SetCaption(kind == kWeb ? L"更改浏览器" : L"更改参数");
+    ChangeIcon1->SetEnabled(selected);
+}
+
+ui::PopupMenu* EditingMenus::BuildPageMenu() {
+    PM_ItemsList = new ui::PopupMenu(w_.owner);
+    struct Entry {
+        const wchar_t *name, *caption;
+        std::function<void()> click;
+    };
+    for (const Entry& e : {Entry{L"Delete2", L"删除", [this] { Delete2Click(); }},
+                           Entry{L"Clear2", L"清空", [this] { Clear2Click(); }},
+                           Entry{L"EditNote1", L"更改注释", [this] { EditNote1Click(); }},
+                           Entry{L"Rename1", L"重命名", [this] { Rename1Click(); }},
+                           Entry{L"RepIcon1", L"更改图标", [this] { RepIcon1Click(); }},
+                           Entry{L"UpMove1", L"上移", [this] { UpMove1Click(); }},
+                           Entry{L"DownMove1", L"下移", [this] { DownMove1Click(); }},
+                           Entry{L"SetAsList1", L"设为启动显示", [this] { if (w_.setAsShownList) w_.setAsShownList(); }}}) {
+        ui::MenuItem* m = PM_ItemsList->Items().Add(e.caption);
+        m->Name = e.name;
+        m->OnClick = [click = e.click](ui::MenuItem&) { click(); };
+    }
+    PM_ItemsList->OnPopup = [this](ui::PopupMenu&) { UpdatePageMenu(); };
+    for (ui::PageListBox* box : w_.pages)
+        if (box) box->PopupMenu = PM_ItemsList;
+    return PM_ItemsList;
+}
+
+void EditingMenus::UpdatePageMenu() {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    bool on = box && box->Count() > 0;
+    ui::MenuItem& root = PM_ItemsList->Items();
+    for (int k = 0; k < root.Count(); ++k) root.Item(k)->SetEnabled(on);
+}
+
+bool EditingMenus::RunCommand(UINT id) {
+    if (id < kCmdDelete1 || id > kCmdEditingLast || !Delete1 || !PM_ItemsList) return false;
+    ui::MenuItem* entry = nullptr;
+    if (id <= kCmdReduction1) {
+        UpdateItemMenu();
+        ui::MenuItem* items[] = {Delete1, Clear1, Cut1, Paste1, Rename2, ChangeArg1, Change1, Reduction1};
+        entry = items[id - kCmdDelete1];
+        if (entry->Parent() == ChangeIcon1 && !ChangeIcon1->Enabled()) return true;
+    } else {
+        UpdatePageMenu();
+        const wchar_t* names[] = {L"Delete2", L"Clear2", L"EditNote1", L"Rename1", L"RepIcon1", L"UpMove1", L"DownMove1"};
+        ui::MenuItem& root = PM_ItemsList->Items();
+        for (int i = 0; i < root.Count(); ++i)
+            if (root.Item(i)->Name == names[id - kCmdDelete2]) entry = root.Item(i);
+    }
+    if (entry && entry->Enabled()) entry->Click();
+    return true;
+}
+
+// --- item commands -------------------------------------------------------------------
+
+bool EditingMenus::AskItemInput(const Row* row, int mode, bool web, std::wstring& text) {
+    HWND owner = w_.ownerWindow ? w_.ownerWindow() : nullptr;
+    if (mode == 2 && web) {
+        if (!w_.openDialog) return false;
+        w_.openDialog->Filter = kBrowserFilter;
+        w_.openDialog->InitialDir.clear();
+        if (!w_.openDialog->Execute(owner)) return false;
+        text = w_.openDialog->FileName;
+        return !text.empty();
+    }
+    if (mode == 1) {
+        text = row ? row->item.Name : std::wstring();
+        if (!ui::InputQuery(kRenameCaption, kRenameItemPrompt, text, owner)) return false;
+    } else {
+        text = row ? row->item.Argument : std::wstring();
+        if (!ui::InputQuery(kArgumentCaption, kArgumentPrompt, text, owner)) return false;
+    }
+    return !text.empty();
+}
+
+bool EditingMenus::AskIcon(std::wstring& file) {
+    pictureDialog_->InitialDir = (w_.programFolder ? w_.programFolder() : rt::ProgramFolder()) + L"Icons\\";
+    pictureDialog_->FileName.clear();
+    if (!pictureDialog_->Execute(w_.ownerWindow ? w_.ownerWindow() : nullptr)) return false;
+    file = pictureDialog_->FileName;
+    return !file.empty();
+}
+
+void EditingMenus::EditSelectedItems(int mode) {
+    ui::ListView& v = *w_.fileList;
+    if (v.Count() == 0) return;
+    std::vector<int> idx;
+    std::vector<Row> rows = SelectedRows(&idx);
+    if (rows.empty()) return;
+    // A web list asks for a browser program: the rows' own category tells.
+    bool web = editor_.Store().ListCategory(rows[0].list) == kWeb;
+    std::wstring text;
+    if (rows.size() == 1) {
+        int i = idx[0];
+        if (mode == 3) {
+            if (!AskIcon(text) || !editor_.SetIcon(rows, text)) return;
+            v.SetSubItem(i, 3, text);
+            RefreshImage(i);
+        } else if (!AskItemInput(&rows[0], mode, web, text)) {
+            return;
+        } else if (mode == 1) {
+            if (editor_.RenameItem(rows[0], text)) v.SetCaption(i, text);
+        } else if (editor_.SetArgument(rows, text)) {
+            v.SetSubItem(i, 2, text);
+            if (web && !rt::FileExists(rows[0].item.Icon)) RefreshImage(i);
+        }
+        return;
+    }
+    const wchar_t* question = mode == 1 ? kAskRenameSeveral : mode == 2 ? kAskArgumentSeveral : kAskIconSeveral;
+    if (!w_.ask(question)) return;
+    if (mode == 3 ? !AskIcon(text) : !AskItemInput(nullptr, mode, web, text)) return;
+    if (mode == 1) {
+        std::vector<std::wstring> names;
+        if (!editor_.RenameNumbered(rows, text, &names)) return;
+        for (size_t k = 0; k < idx.size(); ++k) v.SetCaption(idx[k], names[k]);
+    } else if (mode == 2) {
+        if (!editor_.SetArgument(rows, text)) return;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            v.SetSubItem(idx[k], 2, text);
+            if (web && !rt::FileExists(rows[k].item.Icon)) RefreshImage(idx[k]);
+        }
+    } else {
+        if (!editor_.SetIcon(rows, text)) return;
+        for (int i : idx) {
+            v.SetSubItem(i, 3, text);
+            RefreshImage(i);
+        }
+    }
+}
+
+void EditingMenus::Reduction1Click() {
+    int i = -1;
+    std::vector<int> sel = w_.fileList->SelectedRows();
+    if (sel.empty()) return;
+    i = sel[0];
+    if (!editor_.RestoreDefaultIcon(RowAt(i))) return;
+    w_.fileList->SetSubItem(i, 3, L"");
+    RefreshImage(i);
+}
+
+void EditingMenus::Delete1Click() {
+    if (w_.fileList->Count() == 0) return;
+    std::vector<int> idx;
+    std::vector<Row> rows = SelectedRows(&idx);
+    if (rows.empty()) return;
+    if (!editor_.DeleteRows(rows, w_.itemsLabel->Text())) return;
+    if (rows.size() == 1) {
+        w_.fileList->DeleteRow(idx[0]);
+        w_.fileList->Arrange();
+        return;
+    }
+    RemoveRows(idx);
+}
+
+void EditingMenus::Clear1Click() {
+    std::wstring& list = *w_.currentList;
+    if (w_.fileList->Count() == 0 || list.empty()) return;
+    if (!w_.ask(kAskClearList)) return;
+    w_.fileList->Clear();
+    // The whole-category view and search results show no label: nothing of
+    // the store goes then.
+    if (CategoryKind kind = CategoryKindOfLabel(w_.itemsLabel->Text())) {
+        bool configChanged = false;
+        if (!editor_.DeleteList(kind, list, w_.config, &configChanged)) {
+            w_.loadList(list);  // nothing was removed: show it again
+            return;
+        }
+        if (w_.removeListTab) w_.removeListTab(list);
+        if (configChanged && w_.saveConfig) w_.saveConfig();
+    }
+    list.clear();
+}
+
+void EditingMenus::Cut1Click() {
+    if (w_.fileList->Count() == 0) return;
+    std::vector<int> idx;
+    std::vector<Row> rows = SelectedRows(&idx);
+    if (rows.empty() || !editor_.Cut(rows)) return;
+    RemoveRows(idx);
+}
+
+void EditingMenus::Paste1Click() {
+    std::wstring list = ShownList();
+    if (!editor_.Paste(list)) return;
+    w_.fileList->Clear();
+    w_.loadList(list);
+}
+
+// --- page commands -------------------------------------------------------------------
+
+ui::PageListBox* EditingMenus::SelectedPage(int& index) const {
+    unsigned kind = *w_.currentKind;
+    if (kind < kApplication || kind > kDirectory) return nullptr;
+    ui::PageListBox* box = w_.pages[kind - 1];
+    if (!box) return nullptr;
+    index = box->ItemIndex();
+    if (index < 0 || index >= box->Count()) return nullptr;
+    return box;
+}
+
+void EditingMenus::Rename1Click() {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    if (!box) return;
+    std::wstring old = box->Entry(i).title, name = old;
+    HWND owner = w_.ownerWindow ? w_.ownerWindow() : nullptr;
+    if (!ui::InputQuery(kRenameCaption, kRenameListPrompt, name, owner) || name.empty()) return;
+    if (!editor_.RenameList(*w_.currentKind, old, name)) return;
+    box->SetTitle(i, name);
+    if (old == *w_.currentList) {
+        *w_.currentList = name;
+        for (int t = 0; w_.tabs && t < w_.tabs->Count(); ++t)
+            if (w_.tabs->Section(t) == old) {
+                w_.tabs->SetSection(t, name);
+                break;
+            }
+    }
+}
+
+void EditingMenus::EditNote1Click() {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    if (!box || box->Entry(i).title.empty()) return;
+    std::wstring list = box->Entry(i).title, note = box->Entry(i).caption;
+    HWND owner = w_.ownerWindow ? w_.ownerWindow() : nullptr;
+    if (!ui::InputQuery(kNoteCaption, NotePrompt(list), note, owner) || note.empty()) return;
+    if (!editor_.SetListNote(*w_.currentKind, list, note)) return;
+    box->SetCaption(i, note);
+}
+
+void EditingMenus::RepIcon1Click() {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    if (!box) return;
+    std::wstring file;
+    if (!AskIcon(file)) return;
+    if (!editor_.SetListIcon(*w_.currentKind, box->Entry(i).title, file)) return;
+    box->SetImageIndex(i, w_.loadPageIcon ? w_.loadPageIcon(file) : -1);
+}
+
+void EditingMenus::MoveList(bool up) {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    if (!box) return;
+    std::vector<std::wstring> order;
+    for (int k = 0; k < box->Count(); ++k) order.push_back(box->Entry(k).title);
+    if (!MoveInOrder(order, i, up)) return;
+    int j = up ? i - 1 : i + 1;
+    if (!editor_.SaveCategoryOrder(*w_.currentKind, order)) return;
+    box->Swap(i, j);
+    box->SetItemIndex(i);  // the place stays selected, now showing the neighbour
+}
+
+void EditingMenus::Delete2Click() {
+    int i = -1;
+    ui::PageListBox* box = SelectedPage(i);
+    if (!box) return;
+    if (!w_.ask(kAskDeleteList)) return;
+    std::wstring list = box->Entry(i).title;
+    bool configChanged = false;
+    if (!editor_.DeleteList(*w_.currentKind, list, w_.config, &configChanged)) return;
+    if (w_.removeListTab) w_.removeListTab(list);
+    if (configChanged && w_.saveConfig) w_.saveConfig();
+    box->Delete(i);
+    if (list == *w_.currentList) w_.fileList->Clear();
+}
+
+void EditingMenus::Clear2Click() {
+    unsigned kind = *w_.currentKind;
+    if (kind < kApplication || kind > kDirectory) return;
+    ui::PageListBox* box = w_.pages[kind - 1];
+    if (!box || box->Count() == 0) return;
+    if (!w_.ask(AskClearCategory(kind))) return;
+    std::vector<std::wstring> lists = editor_.ClearCategory(kind);
+    if (!editor_.LastWarning().empty()) return;  // the write failed: nothing changed
+    for (const std::wstring& list : lists) {
+        if (list == *w_.currentList) w_.fileList->Clear();
+        if (w_.removeListTab) w_.removeListTab(list);
+    }
+    box->Clear();
+}
+
+}  // namespace vr::editing

@@ -1,0 +1,135 @@
+#pragma once
+// The editing entries of the item menu (delete, clear, cut, paste, rename,
+// argument, icon) and the page menu of the category pages (delete, clear,
+// note, rename, icon, up, down): their dialogs, their enabling and what they
+// change in the item view, the pages and the tabs. The rules live in Editor;
+// the main window hands in its controls and a few calls (MenuWiring).
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/editing/editing.h"
+#include "ui/app_menu.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/extras.h"
+#include "ui/list_view.h"
+#include "ui/menu.h"
+
+namespace vr::editing {
+
+// Fixed command ids of the editing entries: WM_COMMAND with the id in
+// wParam (lParam 0) sent to the main window runs the entry as a click does,
+// when the menu would offer it; also from another process. Ids never change.
+enum EditingCommand : UINT {
+    kCmdDelete1 = 0xF201,
+    kCmdClear1,
+    kCmdCut1,
+    kCmdPaste1,
+    kCmdRename2,
+    kCmdChangeArg1,
+    kCmdChange1,
+    kCmdReduction1,
+    kCmdDelete2,
+    kCmdClear2,
+    kCmdEditNote1,
+    kCmdRename1,
+    kCmdRepIcon1,
+    kCmdUpMove1,
+    kCmdDownMove1,
+    kCmdEditingLast = kCmdDownMove1,
+};
+
+struct MenuWiring {
+    rt::TComponent* owner = nullptr;   // owns the menus and dialogs made here
+    std::function<HWND()> ownerWindow;
+    ui::ListView* fileList = nullptr;
+    std::array<ui::PageListBox*, 3> pages{};  // application, web, directory
+    ui::HeaderTabs* tabs = nullptr;
+    ui::Label* itemsLabel = nullptr;  // LAB_Itemsname: the category label of the list shown
+    std::wstring* currentList = nullptr;
+    unsigned char* currentKind = nullptr;
+    std::function<int(const std::wstring& list)> loadList;  // appends the list's rows
+    std::function<void(const std::wstring& list)> removeListTab;
+    rt::IniStore* config = nullptr;
+    std::function<bool()> saveConfig;
+    std::function<int(const std::wstring& iconFile)> loadPageIcon;
+    std::function<bool(const std::wstring& question)> ask;  // yes/no, "询问"
+    ui::OpenDialog* openDialog = nullptr;  // the main window's file dialog (browsers)
+    std::function<void()> setAsShownList;  // the page menu's "设为启动显示"
+    std::function<std::wstring()> programFolder;
+    StoreWarnings* warnings = nullptr;  // the warning box
+};
+
+class EditingMenus {
+public:
+    EditingMenus(ItemStore& store, MenuWiring wiring);
+    Editor& Edit() { return editor_; }
+
+    // Appends the editing entries to the item menu and hooks its pop-up.
+    void AddItemEntries(ui::PopupMenu& menu);
+    // Builds PM_ItemsList and gives it to the three pages.
+    ui::PopupMenu* BuildPageMenu();
+    ui::PopupMenu* PM_ItemsList = nullptr;
+
+    // Runs the entry of a fixed id after the enabling its menu's pop-up
+    // would do; false for an id that is not one of them.
+    bool RunCommand(UINT id);
+
+    // Rows of several lists (the whole-category view, search results) carry
+    // a tag naming their own list; 0 means the list shown.
+    intptr_t RowTag(const std::wstring& list);
+    void ResetRowTags() { rowLists_.clear(); }
+    std::wstring RowList(int row) const;
+
+    // ---- the item menu ----
+    void Delete1Click();
+    void Clear1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void Rename2Click() { EditSelectedItems(1); }
+    void ChangeArg1Click() { EditSelectedItems(2); }
+    void Change1Click() { EditSelectedItems(3); }
+    void Reduction1Click();
+    void UpdateItemMenu();
+
+    // ---- the page menu ----
+    void Rename1Click();
+    void EditNote1Click();
+    void RepIcon1Click();
+    void UpMove1Click() { MoveList(true); }
+    void DownMove1Click() { MoveList(false); }
+    void Delete2Click();
+    void Clear2Click();
+    void UpdatePageMenu();
+
+    ui::MenuItem *Delete1 = nullptr, *Clear1 = nullptr, *Cut1 = nullptr, *Paste1 = nullptr,
+                 *Rename2 = nullptr, *ChangeArg1 = nullptr, *ChangeIcon1 = nullptr, *Change1 = nullptr,
+                 *Reduction1 = nullptr;
+
+private:
+    void EditSelectedItems(int mode);
+    // The text of the input box or the browser of the file dialog.
+    bool AskItemInput(const Row* row, int mode, bool web, std::wstring& text);
+    bool AskIcon(std::wstring& file);
+    Row RowAt(int i) const;
+    std::vector<Row> SelectedRows(std::vector<int>* indexes = nullptr) const;
+    // The list shown in the item view; empty in the whole-category view,
+    // after a search and after the list was cleared.
+    std::wstring ShownList() const;
+    // Takes rows out of the view: the list shown is read again, rows of
+    // several lists are removed one by one.
+    void RemoveRows(const std::vector<int>& indexes);
+    void RefreshImage(int row);
+    ui::PageListBox* SelectedPage(int& index) const;
+    void MoveList(bool up);
+
+    MenuWiring w_;
+    Editor editor_;
+    ui::OpenDialog* pictureDialog_ = nullptr;
+    std::vector<std::wstring> rowLists_;
+};
+
+}  // namespace vr::editing

@@ -1,0 +1,302 @@
+// The editing entries of the item menu and the page menu over real controls
+// and a real Lists.ini: entries run by their command ids, dialogs answered
+// through the modal seam, the file read back after each command.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/editing/editing_menus.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+#include "ui/dialogs.h"
+
+using namespace vr;
+using namespace vr::editing;
+
+namespace {
+
+struct FakeWarnings : StoreWarnings {
+    std::vector<std::wstring> shown;
+    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
+};
+
+const wchar_t kLists[] =
+    L"[Application]\r\nA=A\r\nN-A=note A\r\nB=B\r\nC=C\r\n\r\n[Web]\r\nW=W\r\n\r\n"
+    L"[A]\r\nWord=C:\\w.exe\r\nA-Word=-x\r\nb=C:\\b.exe\r\nc=C:\\c.exe\r\n\r\n"
+    L"[B]\r\nWord=C:\\other.exe\r\n\r\n[W]\r\nsite=http://s/?a=1\r\n\r\n";
+
+class EditingMenusTest : public testing::Test {
+protected:
+    void SetUp() override {
+        rt::Application::Instance().Initialize(L"test");
+        ui::InitUi();
+        rt::ModalSeam::Arm();
+        dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-editmenus-"));
+        file = dir + L"Lists.ini";
+        ASSERT_TRUE(rt::WriteFileAtomic(file, rt::EncodeText(kLists, rt::TextEncoding::Ansi)));
+        store = std::make_unique<ItemStore>(file);
+        store->SetWarnings(&warnings);
+        form = std::make_unique<ui::Form>(L"TForm_EditingMenusTest");
+        view = new ui::ListView(form.get());
+        view->SetMultiSelect(true);
+        menu = new ui::PopupMenu(form.get());
+        label = new ui::Label(form.get());
+        tabs = new ui::HeaderTabs(form.get());
+        for (auto*& p : pages) p = new ui::PageListBox(form.get());
+        for (unsigned k = kApplication; k <= kDirectory; ++k)
+            for (auto& l : store->Lists(k)) pages[k - 1]->Add(l, store->ListNote(k, l), -1);
+
+        MenuWiring w;
+        w.owner = form.get();
+        w.fileList = view;
+        w.pages = {pages[0], pages[1], pages[2]};
+        w.tabs = tabs;
+        w.itemsLabel = label;
+        w.currentList = &currentList;
+        w.currentKind = &currentKind;
+        w.loadList = [this](const std::wstring& list) {
+            for (auto& n : store->Items(list)) {
+                TCutData it = store->Item(list, n);
+                view->AddRow(it.Name, {it.Path, it.Argument, it.Icon});
+            }
+            return view->Count();
+        };
+        w.removeListTab = [this](const std::wstring& list) {
+            for (int i = 0; i < tabs->Count(); ++i)
+                if (tabs->Section(i) == list) return tabs->Delete(i);
+        };
+        w.config = &config;
+        w.saveConfig = [this] { return ++configWrites, true; };
+        w.loadPageIcon = [](const std::wstring&) { return 3; };
+        w.ask = [this](const std::wstring& q) {
+            questions.push_back(q);
+            return answerYes;
+        };
+        w.openDialog = new ui::OpenDialog(form.get());
+        w.programFolder = [this] { return dir; };
+        menus = std::make_unique<EditingMenus>(*store, std::move(w));
+        menus->Edit().SetWarnings(&warnings);
+        menus->AddItemEntries(*menu);
+        menus->BuildPageMenu();
+    }
+    void TearDown() override {
+        menus.reset();
+        form.reset();
+        rt::ModalSeam::Disarm();
+        rt::RemoveTree(dir);
+    }
+    // Shows a list as the main window does: label, name, rows.
+    void Show(const std::wstring& list) {
+        currentList = list;
+        currentKind = static_cast<unsigned char>(store->ListCategory(list));
+        label->SetText(CategoryLabel(currentKind));
+        view->Clear();
+        menus->ResetRowTags();
+        for (auto& n : store->Items(list)) {
+            TCutData it = store->Item(list, n);
+            view->AddRow(it.Name, {it.Path, it.Argument, it.Icon});
+        }
+    }
+    void Select(std::initializer_list<int> rows) {
+        view->ClearSelection();
+        for (int r : rows) view->SetSelected(r, true);
+    }
+    // Runs a menu entry as a click on it does: its command to the menu host.
+    static void Run(ui::MenuItem* item) {
+        SendMessageW(ui::MenuHost(), WM_COMMAND, item->Command(), 0);
+    }
+    ui::MenuItem* PageEntry(const wchar_t* name) {
+        ui::MenuItem& root = menus->PM_ItemsList->Items();
+        for (int i = 0; i < root.Count(); ++i)
+            if (root.Item(i)->Name == name) return root.Item(i);
+        return nullptr;
+    }
+    std::vector<std::wstring> Captions() const {
+        std::vector<std::wstring> c;
+        for (int i = 0; i < view->Count(); ++i) c.push_back(view->Row(i).caption);
+        return c;
+    }
+    ItemStore Disk() const { return ItemStore(file); }
+
+    std::wstring dir, file, currentList;
+    unsigned char currentKind = 0;
+    rt::IniStore config;
+    int configWrites = 0;
+    bool answerYes = true;
+    std::vector<std::wstring> questions;
+    FakeWarnings warnings;
+    std::unique_ptr<ItemStore> store;
+    std::unique_ptr<ui::Form> form;
+    ui::ListView* view = nullptr;
+    ui::PopupMenu* menu = nullptr;
+    ui::Label* label = nullptr;
+    ui::HeaderTabs* tabs = nullptr;
+    ui::PageListBox* pages[3] = {};
+    std::unique_ptr<EditingMenus> menus;
+};
+
+}  // namespace
+
+TEST_F(EditingMenusTest, RenameOneRowPrefillsItsName) {
+    Show(L"A");
+    Select({0});
+    rt::ModalSeam::Push(IDOK, L"文字");
+    Run(menus->Rename2);
+    auto req = rt::ModalSeam::Requests();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].kind, L"InputBox");
+    EXPECT_EQ(req[0].caption, L"重命名");
+    EXPECT_EQ(req[0].text, L"输入一个新名称.");
+    EXPECT_EQ(ui::SeamDetail(), L"Word");
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"文字", L"b", L"c"}));
+    EXPECT_EQ(Disk().Item(L"A", L"文字"), (TCutData{L"文字", L"C:\\w.exe", L"-x", L""}));
+    EXPECT_EQ(Disk().ItemValue(L"B", L"Word"), L"C:\\other.exe");
+}
+
+TEST_F(EditingMenusTest, RenameSeveralAsksThenNumbersOrRefusesWhole) {
+    Show(L"A");
+    Select({1, 2});
+    rt::ModalSeam::Push(IDOK, L"DATA");  // DATA-1 would be hidden by the store
+    Run(menus->Rename2);
+    EXPECT_EQ(questions, std::vector<std::wstring>{kAskRenameSeveral});
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"名称不能包含 A-、I- 或 IL-. (DATA-1)"});
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+    EXPECT_EQ(Disk().Items(L"A"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+
+    rt::ModalSeam::Push(IDOK, L"Tool");
+    Run(menus->Rename2);
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"Tool-1", L"Tool-2"}));
+    EXPECT_EQ(Disk().Items(L"A"), (std::vector<std::wstring>{L"Word", L"Tool-1", L"Tool-2"}));
+
+    answerYes = false;  // No to the question: no input box, nothing changed
+    size_t asked = rt::ModalSeam::Requests().size();
+    Run(menus->Rename2);
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), asked);
+}
+
+TEST_F(EditingMenusTest, WebRowsAskForABrowserProgram) {
+    Show(L"W");
+    Select({0});
+    rt::ModalSeam::Push(IDOK, L"C:\\browser.exe");
+    menus->UpdateItemMenu();
+    EXPECT_EQ(menus->ChangeArg1->Caption(), L"更改浏览器");
+    Run(menus->ChangeArg1);
+    ASSERT_EQ(rt::ModalSeam::Requests().size(), 1u);
+    EXPECT_EQ(rt::ModalSeam::Requests()[0].kind, L"OpenDialog");
+    EXPECT_EQ(ui::SeamDetail(), L"Exe  File|*.exe");
+    EXPECT_EQ(view->SubItem(0, 2), L"C:\\browser.exe");
+    EXPECT_EQ(Disk().Item(L"W", L"site"), (TCutData{L"site", L"http://s/?a=1", L"C:\\browser.exe", L""}));
+}
+
+// The whole-category view: rows of lists A and B, both holding "Word".
+TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
+    currentList = L"A";
+    currentKind = kApplication;
+    label->SetText(L"");
+    view->Clear();
+    menus->ResetRowTags();
+    for (const wchar_t* list : {L"A", L"B"})
+        for (auto& n : store->Items(list)) {
+            TCutData it = store->Item(list, n);
+            ui::ListRow row{it.Name, {it.Path, it.Argument, it.Icon}};
+            row.data = menus->RowTag(list);
+            view->AddRow(std::move(row));
+        }
+    ASSERT_EQ(view->Row(3).caption, L"Word");  // B's
+    Select({3});
+    Run(menus->Delete1);
+    EXPECT_EQ(Disk().Items(L"B"), std::vector<std::wstring>{});
+    EXPECT_EQ(Disk().Items(L"A"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+    // nothing is shown as a list here: a paste is refused
+    Select({1});
+    Run(menus->Cut1);
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"c"}));
+    Run(menus->Paste1);
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kPasteNoList});
+    EXPECT_FALSE(menus->Edit().Buffer().Empty());
+}
+
+TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
+    Show(L"A");
+    Select({1, 2});
+    menus->UpdateItemMenu();
+    EXPECT_TRUE(menus->Cut1->Enabled());
+    EXPECT_FALSE(menus->Paste1->Enabled());
+    Run(menus->Cut1);
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Word"});
+    EXPECT_EQ(Disk().Items(L"A"), std::vector<std::wstring>{L"Word"});
+    menus->UpdateItemMenu();
+    EXPECT_FALSE(menus->Cut1->Enabled());
+    EXPECT_TRUE(menus->Paste1->Enabled());
+    Show(L"W");
+    currentKind = kApplication;  // the last page pressed was the application page
+    Run(menus->Paste1);
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"剪切的是应用启动项目,请存放到应用分类列表内."});
+    EXPECT_TRUE(Disk().Items(L"W") == std::vector<std::wstring>{L"site"});
+    Show(L"B");
+    Run(menus->Paste1);
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+    EXPECT_EQ(Disk().Items(L"B"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+    EXPECT_TRUE(menus->Edit().Buffer().Empty());
+}
+
+TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {
+    currentKind = kApplication;
+    currentList = L"A";
+    tabs->Add(L"A");
+    pages[0]->SetItemIndex(0);
+    menus->UpdatePageMenu();
+    EXPECT_TRUE(PageEntry(L"Rename1")->Enabled());
+
+    rt::ModalSeam::Push(IDOK, L"新A");
+    Run(PageEntry(L"Rename1"));
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"输入新名称. ");
+    EXPECT_EQ(pages[0]->Entry(0).title, L"新A");
+    EXPECT_EQ(currentList, L"新A");
+    EXPECT_EQ(tabs->Section(0), L"新A");
+    EXPECT_EQ(Disk().Items(L"新A"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+
+    rt::ModalSeam::Push(IDOK, L"B");  // another list's name: refused
+    Run(PageEntry(L"Rename1"));
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"该列表名称已存在."});
+    EXPECT_EQ(pages[0]->Entry(0).title, L"新A");
+
+    rt::ModalSeam::Push(IDOK, L"说明");
+    Run(PageEntry(L"EditNote1"));
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"输入 <新A> 的注释信息. ");
+    EXPECT_EQ(ui::SeamDetail(), L"note A");
+    EXPECT_EQ(Disk().ListNote(kApplication, L"新A"), L"说明");
+
+    Run(PageEntry(L"DownMove1"));
+    EXPECT_EQ(pages[0]->Entry(0).title, L"B");
+    EXPECT_EQ(pages[0]->ItemIndex(), 0);
+    EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"新A", L"C"}));
+    Run(PageEntry(L"UpMove1"));  // the first place up: nothing
+    EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"新A", L"C"}));
+
+    pages[0]->SetItemIndex(1);
+    config.WriteString(L"ShowList", L"新A", L"新A");
+    Run(PageEntry(L"Delete2"));
+    EXPECT_EQ(questions.back(), kAskDeleteList);
+    EXPECT_EQ(pages[0]->Count(), 2);
+    EXPECT_EQ(tabs->Count(), 0);
+    EXPECT_EQ(configWrites, 1);
+    EXPECT_FALSE(Disk().FListsIni().SectionExists(L"新A"));
+}
+
+TEST_F(EditingMenusTest, ClearingTheShownListRemovesItAndEmptiesTheCurrentList) {
+    Show(L"A");
+    tabs->Add(L"A");
+    Run(menus->Clear1);
+    EXPECT_EQ(questions, std::vector<std::wstring>{kAskClearList});
+    EXPECT_EQ(view->Count(), 0);
+    EXPECT_EQ(currentList, L"");
+    EXPECT_EQ(tabs->Count(), 0);
+    EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"C"}));
+    EXPECT_FALSE(Disk().FListsIni().SectionExists(L"A"));
+}
