@@ -265,6 +265,7 @@ void TForm_Process::ShowTimedTasks() {
 }
 void TForm_Process::ShowPluginEditor() {
     SwitchTo(Panel_Plug, L"插件编辑");
+    if (OnShowPluginEditor) OnShowPluginEditor();
     ShowTool(true);
 }
 
