@@ -264,6 +264,29 @@ void TForm_Vantorel::FormCreate() {
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
+    CreatePlugins();
+}
+
+void TForm_Vantorel::CreatePlugins() {
+    PluginWiring p;
+    p.application = rt::Application::Instance().Handle();
+    p.programFolder = rt::ProgramFolder();
+    p.config = &configIni_;
+    p.saveConfig = [this] { return SaveConfig(); };
+    p.menu = Plugins1;
+    p.icons = Icon_16;
+    p.view = FileList;
+    p.rowImage = [this](int row) { return RowImage(row); };
+    p.category = [this] { return LAB_Itemsname->Text(); };
+    p.log = [this] { return runLog_; };
+    p.openDialog = OpenDialog;
+    p.messages = kqMessageBox;
+    plugins_ = std::make_unique<PluginFeature>(std::move(p));
+    plugins_->BuildEditor(tools_->Form().Panel_Plug);
+    tools_->Form().OnShowPluginEditor = [this] {
+        plugins_->FillPluginList();
+        plugins_->Plug_ListChange();
+    };
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -597,7 +620,7 @@ void TForm_Vantorel::StartConfigProgram() {
     if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
 }
 
-void TForm_Vantorel::LoadPlugins() { Stub(L"LoadPlugins"); }
+void TForm_Vantorel::LoadPlugins() { plugins_->LoadPlugins(); }
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
     if (!settings_.On(Flag::RunRecords)) return;
@@ -671,7 +694,7 @@ void TForm_Vantorel::RememberFloatingPosition() {
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
-void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
+void TForm_Vantorel::UnloadPlugins() { plugins_->FreeHost(); }
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
@@ -1042,6 +1065,8 @@ void TForm_Vantorel::BuildItemMenus() {
         int show = e.show;
         m->OnClick = [this, show](ui::MenuItem&) { RunSelected(show); };
     }
+    Plugins1 = root.Add(L"插件");
+    Plugins1->Name = L"Plugins1";
     FileList->PopupMenu = PM_FileList;
 
     // The tab bar's menu.
@@ -1110,7 +1135,7 @@ void TForm_Vantorel::Button_ViewClick() {
 }
 
 void TForm_Vantorel::Button_TimerTaskClick() { Stub(L"TForm_Process.ShowTimedTasks"); }
-void TForm_Vantorel::Button_ShowEditPlugClick() { Stub(L"TForm_Process.ShowPluginEditor"); }
+void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEditor(); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
 void TForm_Vantorel::Button_AboutClick() { Stub(L"Form_About.ShowModal"); }
