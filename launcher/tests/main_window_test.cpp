@@ -475,7 +475,6 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
                           Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
                           Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
-                          Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
                           Case{vr::kCmdAbout, L"Form_About.ShowModal"}}) {
         SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
         ASSERT_FALSE(window_->StubCalls().empty());
@@ -503,14 +502,16 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].caption, L"主程序设置");
     EXPECT_EQ(requests[1].caption, L"悬浮窗设置");
-    // The recycle bin and the log open the tools window modally.
+    // The recycle bin, the log and the plug-in editor open the tools window modally.
     const size_t asked = rt::ModalSeam::Requests().size();
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRec, 0);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdLogs, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdShowEditPlug, 0);
     auto shown = rt::ModalSeam::Requests();
-    ASSERT_EQ(shown.size(), asked + 2);
+    ASSERT_EQ(shown.size(), asked + 3);
     EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
     EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
+    EXPECT_EQ(shown[asked + 2].caption, L"插件编辑");
 }
 
 // The update check 18 s after the start, fired through the time seam: once,
