@@ -645,7 +645,9 @@ void TForm_Vantorel::StartConfigProgram() {
     if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
 }
 
-void TForm_Vantorel::LoadPlugins() { plugins_->LoadPlugins(); }
+void TForm_Vantorel::LoadPlugins() {
+    if (plugins_) plugins_->LoadPlugins();
+}
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
     if (!settings_.On(Flag::RunRecords)) return;
@@ -719,7 +721,9 @@ void TForm_Vantorel::RememberFloatingPosition() {
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
-void TForm_Vantorel::UnloadPlugins() { plugins_->FreeHost(); }
+void TForm_Vantorel::UnloadPlugins() {
+    if (plugins_) plugins_->FreeHost();
+}
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/paths.h"
 #include "runtime/server.h"
+#include "runtime/text.h"
 #include "ui/skinned.h"
 
 namespace vr {
@@ -39,16 +40,40 @@ void PluginFeature::Warn(const std::wstring& text) {
 
 // ============================================================== start
 
+namespace {
+
+// Every ".dll" under folder, subfolders included, in the order found. A
+// plain walk: the file search component lets the message loop run between
+// entries, and an exit request arriving then would run inside the first
+// showing.
+void FindLibraries(const std::wstring& folder, const std::function<void(const std::wstring&)>& found) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> subfolders;
+    do {
+        std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            subfolders.push_back(folder + name + L"\\");
+        } else if (KqOaFile::TkqFindfile::MatchExtension(rt::AsciiUpper(rt::ExtractFileExt(name)), {L".dll"})) {
+            found(folder + name);
+        }
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    for (const std::wstring& sub : subfolders) FindLibraries(sub, found);
+}
+
+}  // namespace
+
 void PluginFeature::LoadPlugins() {
     // Beside the program, never the current directory: that is wherever the
     // launcher was started from.
-    if (!rt::DirectoryExists(PluginFolder())) return;
-    KqOaFile::TkqFindfile find;
-    find.Location = PluginFolder();
-    find.Subfolders = true;
-    find.SetExtlist({L".dll"});
-    find.OnFileMatch = [this](const KqOaFile::TFileInfo& info) { kqFindfileFileMatch(info); };
-    find.Start();
+    FindLibraries(PluginFolder(), [this](const std::wstring& path) {
+        KqOaFile::TFileInfo info;
+        info.FullPath = path;
+        kqFindfileFileMatch(info);
+    });
 }
 
 void PluginFeature::kqFindfileFileMatch(const KqOaFile::TFileInfo& info) {

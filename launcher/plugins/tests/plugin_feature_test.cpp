@@ -373,7 +373,12 @@ TEST_F(PluginFeatureTest, TheButtonsShowTheirHintsInTheSkinnedHintWindow) {
         SendMessageW(b->Handle(), WM_MOUSELEAVE, 0, 0);
         EXPECT_FALSE(ui::SharedSkinHint().Visible());
     }
-    EXPECT_EQ(Feature().Link_MorePlugins->Link(), vr::DefaultPluginsPage());
+    EXPECT_EQ(Feature().Link_MorePlugins->Link(), L"http://www.vantorel.com/uploads/VrPlugins/");
+}
+
+TEST_F(PluginFeatureTest, TheMorePluginsLinkFollowsItsSetting) {
+    config_.WriteString(L"Settings", L"PluginsPage", L"http://mirror.example.test/plugins/");
+    EXPECT_EQ(Feature().Link_MorePlugins->Link(), L"http://mirror.example.test/plugins/");
 }
 
 }  // namespace
