@@ -325,6 +325,7 @@ void TForm_Vantorel::FormCreate() {
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     CreateEditing();
+    CreatePlugins();
 }
 
 void TForm_Vantorel::CreateEditing() {
@@ -351,6 +352,28 @@ void TForm_Vantorel::CreateEditing() {
     editing_->Edit().SetRecycleBin(&tools_->Bin());
     editing_->AddItemEntries(*PM_FileList);
     PM_ItemsList = editing_->BuildPageMenu();
+}
+
+void TForm_Vantorel::CreatePlugins() {
+    PluginWiring p;
+    p.application = rt::Application::Instance().Handle();
+    p.programFolder = rt::ProgramFolder();
+    p.config = &configIni_;
+    p.saveConfig = [this] { return SaveConfig(); };
+    p.menu = Plugins1;
+    p.icons = Icon_16;
+    p.view = FileList;
+    p.rowImage = [this](int row) { return RowImage(row); };
+    p.category = [this] { return LAB_Itemsname->Text(); };
+    p.log = [this] { return runLog_; };
+    p.openDialog = OpenDialog;
+    p.messages = kqMessageBox;
+    plugins_ = std::make_unique<PluginFeature>(std::move(p));
+    plugins_->BuildEditor(tools_->Form().Panel_Plug);
+    tools_->Form().OnShowPluginEditor = [this] {
+        plugins_->FillPluginList();
+        plugins_->Plug_ListChange();
+    };
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -684,7 +707,9 @@ void TForm_Vantorel::StartConfigProgram() {
     if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
 }
 
-void TForm_Vantorel::LoadPlugins() { Stub(L"LoadPlugins"); }
+void TForm_Vantorel::LoadPlugins() {
+    if (plugins_) plugins_->LoadPlugins();
+}
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
     if (!settings_.On(Flag::RunRecords)) return;
@@ -759,7 +784,9 @@ void TForm_Vantorel::RememberFloatingPosition() {
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { tools_->Form().ReleaseTimedTasks(); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
-void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
+void TForm_Vantorel::UnloadPlugins() {
+    if (plugins_) plugins_->FreeHost();
+}
 // Items cut and never pasted go to the recycle bin, or back to their lists.
 void TForm_Vantorel::KeepCutItems() { editing_->Edit().ReleaseCutBuffer(); }
 
@@ -1139,6 +1166,8 @@ void TForm_Vantorel::BuildItemMenus() {
     ui::MenuItem* timed = root.Add(L"定时运行");
     timed->Name = L"AddToTimerRun1";
     timed->OnClick = [this](ui::MenuItem&) { AddToTimerRun1Click(); };
+    Plugins1 = root.Add(L"插件");
+    Plugins1->Name = L"Plugins1";
     FileList->PopupMenu = PM_FileList;
 
     // The tab bar's menu.
@@ -1229,7 +1258,7 @@ void TForm_Vantorel::AddToTimerRun1Click() {
     tools_->Form().ShowTimedTasks(
         TCutData{FileList->SubItem(i, 0), FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
 }
-void TForm_Vantorel::Button_ShowEditPlugClick() { Stub(L"TForm_Process.ShowPluginEditor"); }
+void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEditor(); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
 void TForm_Vantorel::Button_AboutClick() { Stub(L"Form_About.ShowModal"); }

@@ -32,6 +32,7 @@
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
 #include "launcher/store/item_store.h"
+#include "launcher/plugins/plugin_feature.h"
 #include "launcher/tools/tools_feature.h"
 #include "ui/app_menu.h"
 #include "ui/dialogs.h"
@@ -111,6 +112,8 @@ public:
     // Renaming, icons, notes, list order, deleting, cut and paste: the
     // editing entries of the item menu and the page menu.
     editing::EditingMenus& Editing() { return *editing_; }
+    // The plug-ins: the entries under "插件" and the editor panel.
+    PluginFeature& Plugins() { return *plugins_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -218,6 +221,7 @@ public:
     RunLog& RunLogSink() { return *runLog_; }
     void SetRunLog(RunLog* log);
     ui::PopupMenu* PM_FileList = nullptr;
+    ui::MenuItem* Plugins1 = nullptr;  // "插件": one entry per loaded plug-in
     ui::PopupMenu* PM_HeaderControl = nullptr;
     ui::PopupMenu* PM_ItemsList = nullptr;
 
@@ -366,6 +370,7 @@ private:
     int RowImage(int row);
     launching::LaunchSettings CurrentLaunchSettings() const;
     void BuildItemMenus();
+    void CreatePlugins();
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
@@ -380,6 +385,7 @@ private:
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     std::unique_ptr<editing::EditingMenus> editing_;
+    std::unique_ptr<PluginFeature> plugins_;
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;

@@ -260,6 +260,7 @@ void TForm_Process::ShowLogViewer() {
 }
 void TForm_Process::ShowPluginEditor() {
     SwitchTo(Panel_Plug, L"插件编辑");
+    if (OnShowPluginEditor) OnShowPluginEditor();
     ShowTool(true);
 }
 

@@ -35,6 +35,8 @@ public:
     // What restoring needs of the main window: the current list and its rows.
     std::function<std::wstring()> CurrentList;
     std::function<ItemRows*()> CurrentRows;
+    // Fills the plug-in editor (the plug-in feature) before it shows.
+    std::function<void()> OnShowPluginEditor;
     // The main window's file-open dialog for loading a log file (the form's own when unset).
     ui::OpenDialog* OpenDialog = nullptr;
 
