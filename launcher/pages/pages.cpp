@@ -31,10 +31,10 @@ struct SectionView {
         values.reserve(lines.size());
         for (std::wstring& line : lines) {
             size_t eq = line.find(L'=');
-            std::wstring key = line.substr(0, eq);
             std::wstring value = eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
-            values.emplace(KeyOf(key), std::move(value));  // the first of a name wins
-            keys.push_back(std::move(key));
+            if (eq != std::wstring::npos) line.resize(eq);
+            values.emplace(KeyOf(line), std::move(value));  // the first of a name wins
+            keys.push_back(std::move(line));
         }
     }
     std::wstring Get(std::wstring_view key) const {
@@ -43,7 +43,22 @@ struct SectionView {
     }
 };
 
-bool IsWebValue(const std::wstring& v) { return rt::Contains(rt::AsciiUpper(v), L"HTTP://"); }
+// "HTTP://" anywhere, ASCII letters in any case; no copy of the value.
+bool IsWebValue(const std::wstring& v) {
+    static constexpr wchar_t kHttp[] = L"HTTP://";
+    constexpr size_t n = 7;
+    for (size_t i = 0; i + n <= v.size(); ++i) {
+        size_t k = 0;
+        while (k < n) {
+            wchar_t c = v[i + k];
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+            if (c != kHttp[k]) break;
+            ++k;
+        }
+        if (k == n) return true;
+    }
+    return false;
+}
 
 // A path that cannot be joined to a folder: drive-qualified or UNC.
 bool IsDriveOrUncPath(std::wstring_view v) {
@@ -221,9 +236,10 @@ UncheckedRows ReadListRowsUnchecked(const ItemStore& store, std::wstring_view li
         std::wstring shown = ShownValue(value, ctx.programFolder, files);
         // A web address or a value found in the launcher's folder is there.
         if (!IsWebValue(value) && shown == value && !StartsWithHttps(value)) out.checks.push_back({name, value});
+        // The image candidates wait for ReadListRows: the view looks a row's
+        // image up when it is painted.
         ViewRow row;
         row.item = TCutData{name, std::move(shown), view.Get(L"A-" + name), view.Get(L"I-" + name)};
-        row.imageCandidates = ImageCandidates(row.item, false, ctx.defaultBrowser);
         out.rows.push_back(std::move(row));
     }
     return out;
@@ -258,6 +274,7 @@ std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, cons
     UncheckedRows read = ReadListRowsUnchecked(store, list, ctx);
     std::vector<std::wstring> removed =
         RemoveGoneItems(store, list, FindGoneItems(read.checks, ctx.programFolder, files), ctx.log);
+    for (ViewRow& r : read.rows) r.imageCandidates = ImageCandidates(r.item, false, ctx.defaultBrowser);
     if (removed.empty()) return std::move(read.rows);
     std::unordered_set<std::wstring> names;
     for (const std::wstring& n : removed) names.insert(KeyOf(n));

@@ -108,9 +108,10 @@ std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, cons
 
 // The same reading in two halves, so that the view can show the rows before
 // every item's file has been looked for:
-// 1. ReadListRowsUnchecked: the rows with their shown values, asking the
-//    file system only about relative values (whether the launcher's folder
-//    holds them); every row that may be gone is listed for the check.
+// 1. ReadListRowsUnchecked: the rows with their shown values (no image
+//    candidates), asking the file system only about relative values
+//    (whether the launcher's folder holds them); every row that may be gone
+//    is listed for the check.
 // 2. FindGoneItems (any thread): the listed items whose file is gone.
 // 3. RemoveGoneItems (the UI thread): deletes them from the store, with
 //    their log rows, and writes it once.
