@@ -1,5 +1,7 @@
 #include "launcher/main_window.h"
 
+#include <unordered_set>
+
 #include "kq_units.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
@@ -64,18 +66,6 @@ int IsWindows7() {
     if (!fn || fn(&v) != 0) return 0;
     return v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6 && v.dwMinorVersion == 1 ? 7 : 0;
 }
-
-// The run log until the run-log library is wired: rows follow the write-log
-// setting and go nowhere yet.
-class SilentRunLog : public RunLog {
-public:
-    explicit SilentRunLog(const Settings& settings) : settings_(settings) {}
-    bool LogEnabled() const override { return settings_.On(Flag::WriteLog); }
-    void WriteRunLog(std::wstring_view, std::wstring_view) override {}
-
-private:
-    const Settings& settings_;
-};
 
 // The floating bar through Hx.dll's SetImageShow; the bar owns the icon
 // handles from then on.
@@ -226,12 +216,12 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
     // The window exists from here on, and a command code may arrive while
     // the controls are built: the parts it reaches come first.
-    ownLog_ = std::make_unique<SilentRunLog>(settings_);
-    runLog_ = ownLog_.get();
+    // The run log joins once the tools feature that owns it exists.
     bar_ = std::make_unique<HxBarSink>();
-    launcher_ = std::make_unique<launching::Launcher>(runLog_, bar_.get());
+    launcher_ = std::make_unique<launching::Launcher>(nullptr, bar_.get());
     icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
     kqThread_ = std::make_unique<pages::ListSwitch>();
+    goneCheck_ = std::make_unique<pages::GoneItemCheck>();
     kqThread_->OnSwitch = [this](const std::wstring& list) {
         FileList->Clear();
         Lab_Listname->SetText(list);
@@ -272,6 +262,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
     kqThread_.reset();
+    goneCheck_.reset();
     if (Handle()) {
         KillTimer(Handle(), kPendingTimer);
         for (HotKeyKind k : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating})
@@ -324,6 +315,7 @@ void TForm_Vantorel::FormCreate() {
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
+    SetRunLog(nullptr);  // launching and the pages write VrLog.db too
     CreateEditing();
     CreatePlugins();
 }
@@ -947,7 +939,7 @@ bool TForm_Vantorel::SaveConfig() {
 // ============================================================== pages and item view
 
 void TForm_Vantorel::SetRunLog(RunLog* log) {
-    runLog_ = log ? log : ownLog_.get();
+    runLog_ = log ? log : &tools_->StoreLog();
     launcher_->SetRunLog(runLog_);
 }
 
@@ -964,7 +956,7 @@ void TForm_Vantorel::AddCategoryPage(unsigned kind, const std::wstring& list, co
     ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
     if (kind < kApplication || kind > kDirectory) return;
     // The pages built at start are not logged: Tag becomes 1 after them.
-    if (Tag > 0 && runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogListCreated, pages::ListCreatedText(kind, list));
+    if (Tag > 0 && runLog_ && runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogListCreated, pages::ListCreatedText(kind, list));
     boxes[kind - 1]->Add(list, note, LoadPageIcon(iconFile));
 }
 
@@ -1063,11 +1055,29 @@ int TForm_Vantorel::LoadList(const std::wstring& list) {
     ctx.programFolder = rt::ProgramFolder();
     ctx.defaultBrowser = DefaultBrowser;
     ctx.log = runLog_;
-    AddViewRows(pages::ReadListRows(*store_, list, ctx));
+    // The rows show first; their files are looked for on a worker.
+    pages::UncheckedRows read = pages::ReadListRowsUnchecked(*store_, list, ctx);
+    AddViewRows(std::move(read.rows));
+    goneCheck_->Start(std::move(read.checks), ctx.programFolder,
+                      [this, list](std::vector<pages::ItemCheck> gone) { RemoveGoneRows(list, gone); });
     Edit_Path->SetText(L"");
     Lab_Arg->SetText(L".....");
     FileList->Arrange();
     return FileList->Count();
+}
+
+// The worker's answer for the list still shown: the gone items leave the
+// store (with their log rows) and the view.
+void TForm_Vantorel::RemoveGoneRows(const std::wstring& list, const std::vector<pages::ItemCheck>& gone) {
+    std::vector<std::wstring> removed = pages::RemoveGoneItems(*store_, list, gone, runLog_);
+    // Rows of another view (a search) stay.
+    if (removed.empty() || Lab_Listname->Text() != list) return;
+    std::unordered_set<std::wstring> names(removed.begin(), removed.end());
+    FileList->BeginUpdate();
+    for (int i = FileList->Count() - 1; i >= 0; --i)
+        if (names.count(FileList->Row(i).caption)) FileList->DeleteRow(i);
+    FileList->EndUpdate();
+    FileList->Arrange();
 }
 
 void TForm_Vantorel::SetAsList1Click() {
@@ -1090,6 +1100,7 @@ void TForm_Vantorel::SetAsList2Click() {
 }
 
 void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
+    goneCheck_->Drop();  // these rows are not the list's
     FileList->Clear();
     for (ui::Label* l : {LAB_Itemsname, Lab_Listname, Lab_Arg}) l->SetText(L"");
     Edit_Path->SetText(L"");
@@ -1168,6 +1179,10 @@ void TForm_Vantorel::BuildItemMenus() {
     timed->OnClick = [this](ui::MenuItem&) { AddToTimerRun1Click(); };
     Plugins1 = root.Add(L"插件");
     Plugins1->Name = L"Plugins1";
+    // Last of the item menu: the current list shown at start.
+    ui::MenuItem* setAsList2 = root.Add(L"设为启动显示");
+    setAsList2->Name = L"SetAsList2";
+    setAsList2->OnClick = [this](ui::MenuItem&) { SetAsList2Click(); };
     FileList->PopupMenu = PM_FileList;
 
     // The tab bar's menu.

@@ -27,6 +27,7 @@
 #include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/launching/launching.h"
+#include "launcher/pages/gone_check.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
@@ -185,7 +186,8 @@ public:
                          const std::wstring& note);
     int LoadPageIcon(const std::wstring& iconFile);
     // Appends the list's rows to the item view (callers empty it first);
-    // returns the number of rows afterwards.
+    // returns the number of rows afterwards. The items whose file is gone
+    // leave the view, the store and the log a moment later (GoneCheck()).
     int LoadList(const std::wstring& list);
     void AddListTab(const std::wstring& list);
     void RemoveListTab(const std::wstring& list);
@@ -216,14 +218,16 @@ public:
     void SaveRunRecords() {
         if (launcher_) launcher_->Records().Save(configIni_);
     }
-    // The run log as this window's parts reach it; a no-op sink until the
-    // run-log library is wired.
+    // The run log as launching and the pages reach it: VrLog.db of the tools
+    // feature, or the one a test gives (nullptr: VrLog.db again).
     RunLog& RunLogSink() { return *runLog_; }
     void SetRunLog(RunLog* log);
     ui::PopupMenu* PM_FileList = nullptr;
     ui::MenuItem* Plugins1 = nullptr;  // "插件": one entry per loaded plug-in
     ui::PopupMenu* PM_HeaderControl = nullptr;
-    ui::PopupMenu* PM_ItemsList = nullptr;
+    ui::PopupMenu* PM_ItemsList = nullptr;  // the category pages' menu
+    // The search for the gone items of the list shown (a worker's).
+    pages::GoneItemCheck& GoneCheck() { return *goneCheck_; }
 
     // ---- what the settings dialog asks of the window (Host()) ----
     void StartDesktopMonitoring();
@@ -367,6 +371,7 @@ private:
     void ShowCurrentListLabels(const std::wstring& list);
     // listTag names the rows' own list when the view mixes lists.
     void AddViewRows(std::vector<pages::ViewRow> rows, intptr_t listTag = 0);
+    void RemoveGoneRows(const std::wstring& list, const std::vector<pages::ItemCheck>& gone);
     int RowImage(int row);
     launching::LaunchSettings CurrentLaunchSettings() const;
     void BuildItemMenus();
@@ -391,12 +396,12 @@ private:
     std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
     bool exiting_ = false;
-    std::unique_ptr<RunLog> ownLog_;
     RunLog* runLog_ = nullptr;
     std::unique_ptr<launching::RunRecordsSink> bar_;
     std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<pages::ListSwitch> kqThread_;
     std::unique_ptr<pages::IconCache> icons_;
+    std::unique_ptr<pages::GoneItemCheck> goneCheck_;
     bool wholeCategoryRows_ = false;
 };
 

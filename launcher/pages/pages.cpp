@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <unordered_set>
 
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -30,10 +31,10 @@ struct SectionView {
         values.reserve(lines.size());
         for (std::wstring& line : lines) {
             size_t eq = line.find(L'=');
-            std::wstring key = line.substr(0, eq);
             std::wstring value = eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
-            values.emplace(KeyOf(key), std::move(value));  // the first of a name wins
-            keys.push_back(std::move(key));
+            if (eq != std::wstring::npos) line.resize(eq);
+            values.emplace(KeyOf(line), std::move(value));  // the first of a name wins
+            keys.push_back(std::move(line));
         }
     }
     std::wstring Get(std::wstring_view key) const {
@@ -42,7 +43,22 @@ struct SectionView {
     }
 };
 
-bool IsWebValue(const std::wstring& v) { return rt::Contains(rt::AsciiUpper(v), L"HTTP://"); }
+// "HTTP://" anywhere, ASCII letters in any case; no copy of the value.
+bool IsWebValue(const std::wstring& v) {
+    static constexpr wchar_t kHttp[] = L"HTTP://";
+    constexpr size_t n = 7;
+    for (size_t i = 0; i + n <= v.size(); ++i) {
+        size_t k = 0;
+        while (k < n) {
+            wchar_t c = v[i + k];
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+            if (c != kHttp[k]) break;
+            ++k;
+        }
+        if (k == n) return true;
+    }
+    return false;
+}
 
 // A path that cannot be joined to a folder: drive-qualified or UNC.
 bool IsDriveOrUncPath(std::wstring_view v) {
@@ -182,40 +198,90 @@ std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategor
     return {row.Icon, row.Path};
 }
 
-std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, const LoadListContext& ctx) {
-    std::vector<ViewRow> rows;
-    if (list.empty()) return rows;
+namespace {
+
+// The value a row shows: a relative value naming a file in the launcher's
+// folder becomes that path, unless it names a folder as stored.
+std::wstring ShownValue(const std::wstring& value, const std::wstring& programFolder, FileTests& files) {
+    if (IsWebValue(value) || StartsWithHttps(value) || IsDriveOrUncPath(value)) return value;
+    std::wstring joined = programFolder + value;
+    if (files.FileExists(joined) && !files.DirectoryExists(value)) return joined;
+    return value;
+}
+
+// Gone: no web address, no folder, not found in the launcher's folder, no
+// file, no https address, and its volume answers (a drive that is not there
+// now, a stick unplugged, a share off line, says nothing about the item).
+bool IsGone(const std::wstring& value, const std::wstring& programFolder, FileTests& files) {
+    if (IsWebValue(value)) return false;
+    // One question of the file system answers both tests of the value.
+    int kind = files.PathKind(value);
+    if (kind != 0) return false;
+    if (!IsDriveOrUncPath(value) && files.FileExists(programFolder + value)) return false;
+    if (StartsWithHttps(value)) return false;
+    return files.VolumeAnswers(value);
+}
+
+}  // namespace
+
+UncheckedRows ReadListRowsUnchecked(const ItemStore& store, std::wstring_view list, const LoadListContext& ctx) {
+    UncheckedRows out;
+    if (list.empty()) return out;
     FileTests& files = ctx.files ? *ctx.files : RealFileTests();
     SectionView view(store.FListsIni(), list);
-    rows.reserve(view.keys.size() / 2 + 1);
+    out.rows.reserve(view.keys.size() / 2 + 1);
     for (const std::wstring& name : view.keys) {
         if (!IsItemKey(name)) continue;
         std::wstring value = view.Get(name);
-        bool web = IsWebValue(value);
-        bool https = StartsWithHttps(value);
-        // One question of the file system answers both tests of the value.
-        int kind = web ? 0 : files.PathKind(value);
-        bool folder = kind == 2;
-        if (!web && !folder) {
-            std::wstring joined = ctx.programFolder + value;
-            if (!IsDriveOrUncPath(value) && files.FileExists(joined)) {
-                value = joined;
-            } else if (kind != 1 && !https) {
-                // A drive that is not there now (a stick unplugged, a share
-                // off line) says nothing about the item: keep it.
-                if (files.VolumeAnswers(value)) {
-                    if (ctx.log && ctx.log->LogEnabled()) ctx.log->WriteRunLog(kLogFileGone, value);
-                    store.FListsIni().DeleteKey(list, name);
-                    store.Save();
-                    continue;
-                }
-            }
-        }
+        std::wstring shown = ShownValue(value, ctx.programFolder, files);
+        // A web address or a value found in the launcher's folder is there.
+        if (!IsWebValue(value) && shown == value && !StartsWithHttps(value)) out.checks.push_back({name, value});
+        // The image candidates wait for ReadListRows: the view looks a row's
+        // image up when it is painted.
         ViewRow row;
-        row.item = TCutData{name, std::move(value), view.Get(L"A-" + name), view.Get(L"I-" + name)};
-        row.imageCandidates = ImageCandidates(row.item, false, ctx.defaultBrowser);
-        rows.push_back(std::move(row));
+        row.item = TCutData{name, std::move(shown), view.Get(L"A-" + name), view.Get(L"I-" + name)};
+        out.rows.push_back(std::move(row));
     }
+    return out;
+}
+
+std::vector<ItemCheck> FindGoneItems(const std::vector<ItemCheck>& checks, const std::wstring& programFolder,
+                                     FileTests& files, const std::function<bool()>& stop) {
+    std::vector<ItemCheck> gone;
+    for (const ItemCheck& c : checks) {
+        if (stop && stop()) break;
+        if (IsGone(c.value, programFolder, files)) gone.push_back(c);
+    }
+    return gone;
+}
+
+std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view list,
+                                          const std::vector<ItemCheck>& gone, RunLog* log) {
+    std::vector<std::wstring> removed;
+    rt::IniStore& ini = store.FListsIni();
+    for (const ItemCheck& c : gone) {
+        if (!ini.ValueExists(list, c.name) || ini.ReadString(list, c.name, L"") != c.value) continue;
+        if (log && log->LogEnabled()) log->WriteRunLog(kLogFileGone, c.value);
+        ini.DeleteKey(list, c.name);
+        removed.push_back(c.name);
+    }
+    if (!removed.empty()) store.Save();
+    return removed;
+}
+
+std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, const LoadListContext& ctx) {
+    FileTests& files = ctx.files ? *ctx.files : RealFileTests();
+    UncheckedRows read = ReadListRowsUnchecked(store, list, ctx);
+    std::vector<std::wstring> removed =
+        RemoveGoneItems(store, list, FindGoneItems(read.checks, ctx.programFolder, files), ctx.log);
+    for (ViewRow& r : read.rows) r.imageCandidates = ImageCandidates(r.item, false, ctx.defaultBrowser);
+    if (removed.empty()) return std::move(read.rows);
+    std::unordered_set<std::wstring> names;
+    for (const std::wstring& n : removed) names.insert(KeyOf(n));
+    std::vector<ViewRow> rows;
+    rows.reserve(read.rows.size());
+    for (ViewRow& r : read.rows)
+        if (!names.count(KeyOf(r.item.Name))) rows.push_back(std::move(r));
     return rows;
 }
 

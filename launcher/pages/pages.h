@@ -106,6 +106,32 @@ struct LoadListContext {
 // that does not answer now is kept.
 std::vector<ViewRow> ReadListRows(ItemStore& store, std::wstring_view list, const LoadListContext& ctx);
 
+// The same reading in two halves, so that the view can show the rows before
+// every item's file has been looked for:
+// 1. ReadListRowsUnchecked: the rows with their shown values (no image
+//    candidates), asking the file system only about relative values
+//    (whether the launcher's folder holds them); every row that may be gone
+//    is listed for the check.
+// 2. FindGoneItems (any thread): the listed items whose file is gone.
+// 3. RemoveGoneItems (the UI thread): deletes them from the store, with
+//    their log rows, and writes it once.
+struct ItemCheck {
+    std::wstring name;   // the item key
+    std::wstring value;  // the value as stored
+};
+struct UncheckedRows {
+    std::vector<ViewRow> rows;
+    std::vector<ItemCheck> checks;  // in stored order
+};
+UncheckedRows ReadListRowsUnchecked(const ItemStore& store, std::wstring_view list, const LoadListContext& ctx);
+// Stops early, with what it found so far, once stop() holds.
+std::vector<ItemCheck> FindGoneItems(const std::vector<ItemCheck>& checks, const std::wstring& programFolder,
+                                     FileTests& files, const std::function<bool()>& stop = {});
+// Items whose stored value has changed meanwhile (edited, removed) are
+// left alone. Returns the names deleted.
+std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view list,
+                                          const std::vector<ItemCheck>& gone, RunLog* log);
+
 // The list keys of a category section (by section name, blanks around it
 // removed), for the whole-category view.
 std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section);

@@ -92,6 +92,13 @@ protected:
             Sleep(5);
         }
     }
+    void WaitForGoneCheck() {
+        for (int i = 0; i < 1000 && window_->GoneCheck().Pending(); ++i) {
+            Pump();
+            Sleep(5);
+        }
+        ASSERT_FALSE(window_->GoneCheck().Pending());
+    }
     std::vector<std::wstring> Captions() {
         std::vector<std::wstring> v;
         for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
@@ -175,6 +182,8 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
 TEST_F(MainWindowPagesTest, GoneItemIsRemovedWhenItsListLoads) {
     Open(L"[Application]\r\n甲=甲\r\n[甲]\r\nok=" + app_ + L"\r\ngone=" + folder_ + L"gone.exe\r\n",
          L"[ShowList]\r\n甲=甲\r\n");
+    // The rows show first; the gone one leaves once the worker has looked.
+    WaitForGoneCheck();
     EXPECT_EQ(Captions(), std::vector<std::wstring>{L"ok"});
     EXPECT_EQ(log_.Count(L";以下文件不存在已删除"), 1);
     EXPECT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"甲", L"gone"));
@@ -211,6 +220,43 @@ TEST_F(MainWindowPagesTest, ShownListEntries) {
     window_->SetAsList2Click();
     EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 2);
     EXPECT_TRUE(window_->IsShownList(L"甲"));
+}
+
+ui::MenuItem* EntryNamed(ui::MenuItem& parent, const std::wstring& name) {
+    for (int i = 0; i < parent.Count(); ++i)
+        if (parent.Item(i)->Name == name) return parent.Item(i);
+    return nullptr;
+}
+
+TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
+    Open(L"[Application]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n[甲]\r\na1=" + app_ + L"\r\n[乙]\r\nb1=" + app_ +
+             L"\r\n[丙]\r\nc1=" + app_ + L"\r\n",
+         L"[ShowList]\r\n甲=甲\r\n");
+    // The three pages share the page menu, whose entry adds the selected list.
+    ASSERT_NE(window_->PM_ItemsList, nullptr);
+    for (ui::PageListBox* box : {window_->AppPageListBox, window_->WebPageListBox, window_->DirPageListBox})
+        EXPECT_EQ(box->PopupMenu, window_->PM_ItemsList);
+    ui::MenuItem* pageEntry = EntryNamed(window_->PM_ItemsList->Items(), L"SetAsList1");
+    ASSERT_NE(pageEntry, nullptr);
+    EXPECT_EQ(pageEntry->Caption(), L"设为启动显示");
+    window_->FCurrentKind = 1;
+    window_->AppPageListBox->SetItemIndex(1);
+    pageEntry->Click();
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"乙", L""), L"乙");
+    EXPECT_EQ(log_.rows.back(), L";添加列表到软件启动显示|→乙");
+
+    // The item menu's entry adds the current list, once.
+    ui::MenuItem* itemEntry = EntryNamed(window_->PM_FileList->Items(), L"SetAsList2");
+    ASSERT_NE(itemEntry, nullptr);
+    EXPECT_EQ(itemEntry->Caption(), L"设为启动显示");
+    window_->AppPageListBox->ClickItem(2);
+    WaitForSwitch();
+    ASSERT_EQ(window_->FCurrentList, L"丙");
+    itemEntry->Click();
+    itemEntry->Click();
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"丙", L""), L"丙");
+    EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 2);
+    EXPECT_EQ(log_.rows.back(), L";添加列表到软件启动显示|→丙");
 }
 
 TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "db/db.h"
 #include "launcher/main_window.h"
 #include "launcher/runlog/run_log.h"
 #include "launcher/tests/e2e_support.h"
+#include "launcher/tests/runlog_e2e.h"
 
 namespace {
 
@@ -19,23 +19,6 @@ using namespace e2e;
 
 void WriteText(const std::wstring& path, const std::wstring& text) {
     ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
-
-// Memo texts of today's table, read by a connection of our own.
-std::vector<std::wstring> TodaysMemos(const std::wstring& file) {
-    std::vector<std::wstring> memos;
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    try {
-        db::Connection c;
-        c.Open(file);
-        const std::wstring table = vr::DayTableName(now);
-        if (!c.TableExists(table)) return memos;
-        db::Statement st = c.Prepare(L"SELECT Memo FROM " + db::QuoteIdentifier(table) + L" ORDER BY Id");
-        while (st.Step()) memos.push_back(st.Text(0));
-    } catch (const db::Error&) {
-    }
-    return memos;
 }
 
 class ToolsE2E : public testing::Test {

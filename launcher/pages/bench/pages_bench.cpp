@@ -104,6 +104,39 @@ int wmain() {
         std::printf("switch to a 10,000-item list, painted with icons: median %.1f ms; "
                     "baseline with an icon look-up per row: median %.1f ms (%zu and %zu runs)\n",
                     Median(switches), Median(baseline), switches.size(), baseline.size());
+
+        // Where the switch's time goes: reading the rows, filling the view,
+        // arranging the icons, painting the rows in view.
+        std::vector<double> reads, fills, arranges, paints;
+        for (int run = 0; run < 5; ++run) {
+            vr::pages::LoadListContext ctx;
+            ctx.programFolder = rt::ProgramFolder();
+            double a = Now();
+            vr::pages::UncheckedRows read = vr::pages::ReadListRowsUnchecked(w->Store(), L"大", ctx);
+            double b = Now();
+            std::vector<ui::ListRow> rows;
+            rows.reserve(read.rows.size());
+            for (vr::pages::ViewRow& r : read.rows) {
+                ui::ListRow row;
+                row.caption = r.item.Name;
+                row.subItems = {r.item.Path, r.item.Argument, r.item.Icon};
+                row.image = ui::kImageOnDemand;
+                rows.push_back(std::move(row));
+            }
+            w->FileList->Clear();
+            w->FileList->SetRows(std::move(rows));
+            double c = Now();
+            w->FileList->Arrange();
+            double d = Now();
+            UpdateWindow(w->FileList->Handle());
+            double e = Now();
+            reads.push_back(b - a);
+            fills.push_back(c - b);
+            arranges.push_back(d - c);
+            paints.push_back(e - d);
+        }
+        std::printf("  of which: rows read %.1f ms, view filled %.1f ms, arranged %.1f ms, painted %.1f ms (medians)\n",
+                    Median(reads), Median(fills), Median(arranges), Median(paints));
         delete w;
         Pump();
     }
