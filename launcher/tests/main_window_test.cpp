@@ -509,6 +509,8 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     rt::ModalSeam::Push(IDOK);
     fresh.Button_Dir->Click();
     EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Fresh=Fresh"), std::wstring::npos);
+}
+
 TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
                                       L"A-记事本=/a\r\n记事本二=C:\\Windows\\notepad.exe\r\n");
