@@ -1,6 +1,7 @@
 #include "launcher/main_window.h"
 
 #include "kq_units.h"
+#include "launcher/floating/about_form.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/settings/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
@@ -509,7 +510,11 @@ void TForm_Vantorel::FormShow() {
         LoadList(FCurrentList);
     }
     // 15.
-    if (Form_Settings && Form_Settings->Check_SHOWFL->Checked()) LoadFloatingWindow();
+    if (Form_Settings && Form_Settings->Check_SHOWFL->Checked()) {
+        LoadFloatingWindow();
+        if (!floating_.FloatingWindowHandle())
+            TrayIcon->ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
+    }
     // 16.
     std::wstring configExe = KqUnits::GetFullPath(L"Config.exe");
     if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
@@ -564,7 +569,7 @@ void TForm_Vantorel::Exit1Click() {
             cfg::Write(configIni_, cfg::MainFormWidth, ClientWidth());
         }
         // 5.
-        if (Form_Settings->Check_FWindowLT->Checked()) Stub(L"SaveFloatingWindowPosition");
+        if (Form_Settings->Check_FWindowLT->Checked()) floating_.SavePosition(configIni_);
     }
     // 6.
     SaveRunRecords();
@@ -699,7 +704,16 @@ void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { ::UnregisterHotKey(Hand
 void TForm_Vantorel::WMHotKey(int id) {
     if (id == HotKeyId(HotKeyKind::SHWindow)) ToggleMainWindow();
     else if (id == HotKeyId(HotKeyKind::Runfile)) Stub(L"RunHotKeyFile");
-    else if (id == HotKeyId(HotKeyKind::CallFloating)) Stub(L"CallFloatingWindow");
+    else if (id == HotKeyId(HotKeyKind::CallFloating)) CallFloatingWindow();
+}
+
+void TForm_Vantorel::CallFloatingWindow() {
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
+    floating_.CallUp(work.right - work.left, [] {
+        if (Form_Settings) Form_Settings->Check_SHOWFLClick();
+    });
 }
 
 // ============================================================== settings host
@@ -718,10 +732,10 @@ void TForm_Vantorel::ShowRunBar(bool show) {
 
 void TForm_Vantorel::SetTitleExtension(const std::wstring& text) { SetText(Text() + L" " + text); }
 
-void TForm_Vantorel::LoadFloatingWindow() { Stub(L"LoadFloatingWindow"); }
-void TForm_Vantorel::UnloadFloatingWindow() { Stub(L"UnloadFloatingWindow"); }
-void TForm_Vantorel::SetFloatingAlpha(int) { Stub(L"SetFloatingAlpha"); }
-void TForm_Vantorel::LoadFloatingImage(const std::wstring&) { Stub(L"LoadFloatingImage"); }
+void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(FloatingDllPath); }
+void TForm_Vantorel::UnloadFloatingWindow() { floating_.UnloadFloatingWindow(); }
+void TForm_Vantorel::SetFloatingAlpha(int value) { floating_.SetFloatingAlpha(value); }
+void TForm_Vantorel::LoadFloatingImage(const std::wstring& pathOrName) { floating_.LoadFloatingImage(pathOrName); }
 
 void TForm_Vantorel::ShowWarning(std::wstring_view text) { kqMessageBox->ShowWarning(std::wstring(text)); }
 
@@ -1021,7 +1035,9 @@ void TForm_Vantorel::Button_TimerTaskClick() { Stub(L"TForm_Process.ShowTimedTas
 void TForm_Vantorel::Button_ShowEditPlugClick() { Stub(L"TForm_Process.ShowPluginEditor"); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
-void TForm_Vantorel::Button_AboutClick() { Stub(L"Form_About.ShowModal"); }
+void TForm_Vantorel::Button_AboutClick() {
+    if (Form_About) Form_About->ShowModal();
+}
 void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
 void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }
 

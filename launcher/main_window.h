@@ -17,6 +17,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/floating/floating_client.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -185,6 +186,9 @@ public:
     void FileListDblClick();
     void Edit_PathButtonClick();
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
+    // The floating-window library and its window (FloatingModule,
+    // FloatingWindowHandle).
+    FloatingClient& Floating() { return floating_; }
     void SaveRunRecords() {
         if (launcher_) launcher_->Records().Save(configIni_);
     }
@@ -310,6 +314,8 @@ private:
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
+    // The call-up hot key of the floating window.
+    void CallFloatingWindow();
 
     std::wstring configFolder_;
     std::unique_ptr<ItemStore> store_;
@@ -326,6 +332,7 @@ private:
     std::unique_ptr<pages::ListSwitch> kqThread_;
     std::unique_ptr<pages::IconCache> icons_;
     bool wholeCategoryRows_ = false;
+    FloatingClient floating_;
 };
 
 // The one main window; null until it is created.

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "launcher/companion_links.h"
+#include "launcher/floating/about_form.h"
 #include "launcher/main_window.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
@@ -56,6 +57,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // are built. They live until the exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
     new vr::TForm_Settings(*mainWindow);
+    new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
     mainWindow->Show();
     return app.Run();
 }

@@ -107,6 +107,7 @@ std::vector<std::uint32_t> ClosePixels(int w, int h) {
 
 TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TComponent* owner)
     : ui::Form(L"TForm_About", owner), aboutSource_(std::move(aboutSource)) {
+    Form_About = this;
     Name = L"Form_About";
     SetBorderStyle(ui::BorderStyle::None);
     SetCaption(L"关于");
@@ -150,6 +151,10 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     IMG_Form->OnMouseDown = drag;
     Image->OnMouseDown = drag;
     OnShow = [this](ui::Form&) { FormShow(); };
+}
+
+TForm_About::~TForm_About() {
+    if (Form_About == this) Form_About = nullptr;
 }
 
 void TForm_About::FormShow() {

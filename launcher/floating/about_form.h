@@ -34,6 +34,7 @@ class TForm_About : public ui::Form {
 public:
     // aboutSource: the floating-window library's about text (GetFloatingAbout).
     explicit TForm_About(std::function<std::wstring()> aboutSource, rt::TComponent* owner = nullptr);
+    ~TForm_About() override;
 
     // Size of the background picture; the box takes it.
     static constexpr int kWidth = 322, kHeight = 275;
