@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "launcher/tests/e2e_support.h"
+#include "e2e_support.h"
 #include "runtime/ini_store.h"
 
 namespace {
@@ -26,10 +26,10 @@ protected:
         DeleteFileW((folder_ + L"backup.exe").c_str());
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
         // FPATH is not set: the library beside the program is the default.
-        Write(folder_ + L"Config\\Config.ini",
+        WriteText(folder_ + L"Config\\Config.ini",
               L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=1\r\nRecordFloating_LT=1\r\n"
               L"FLeft=210\r\nFTop=160\r\n");
-        Write(folder_ + L"Config\\Lists.ini", L"[Application]\r\n");
+        WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n");
         WriteRecord(folder_, 20019);
     }
     void TearDown() override {
@@ -37,9 +37,6 @@ protected:
             SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
         Sleep(200);
         rt::RemoveTree(folder_);
-    }
-    static void Write(const std::wstring& path, const std::wstring& text) {
-        ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
     }
     void Start(Process& p) {
         std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
@@ -77,7 +74,7 @@ TEST_F(FloatingE2E, OurWindowShowsWhereItWasAndItsNewPlaceIsSavedAtExit) {
 }
 
 TEST_F(FloatingE2E, DamagedLibraryLeavesTheLauncherRunningWithoutAWindow) {
-    Write(folder_ + L"Floating.dll", L"not a library");
+    WriteText(folder_ + L"Floating.dll", L"not a library");
     Process p;
     Start(p);
     HWND main = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
