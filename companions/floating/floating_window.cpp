@@ -17,8 +17,7 @@ namespace {
 constexpr int kMaxTransparency = 225;
 constexpr wchar_t kAbout[] =
     L" Kq 悬浮窗 1.0\r\n"
-    L" 拖动可移动位置, 右键菜单可隐藏.\r\n"
-    L" 热键呼出, 图片与透明度在悬浮窗设置中更改.";
+    L" 拖动移动, 右键隐藏.";
 
 struct Surface {
     HDC dc = nullptr;

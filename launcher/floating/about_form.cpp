@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
 
+#include "runtime/application.h"
 #include "runtime/server.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
@@ -18,6 +21,16 @@ const wchar_t* const AboutInfo::kMail = L"service@vantorel.com";
 const wchar_t* const AboutInfo::kQqGroup = L"88866618";
 std::wstring AboutInfo::WebSite() { return rt::MakerServerUrl(L"/"); }
 
+namespace {
+// The site as people write it: no scheme, no closing slash (the line is short).
+std::wstring SiteText(std::wstring url) {
+    for (const wchar_t* scheme : {L"http://", L"https://"})
+        if (url.rfind(scheme, 0) == 0) url.erase(0, wcslen(scheme));
+    while (!url.empty() && url.back() == L'/') url.pop_back();
+    return url;
+}
+}  // namespace
+
 std::vector<std::wstring> AboutDesignLines() {
     return {
         L" 软件: Kq-Vantorel",
@@ -25,7 +38,7 @@ std::vector<std::wstring> AboutDesignLines() {
         std::wstring(L" 作者: ") + AboutInfo::kMaker,
         std::wstring(L" 电话: ") + AboutInfo::kPhone,
         std::wstring(L" 邮箱: ") + AboutInfo::kMail,
-        L" 网站: " + AboutInfo::WebSite(),
+        L" 网站: " + SiteText(AboutInfo::WebSite()),
         L" 发布日期: 2011.11.2",
     };
 }
@@ -120,6 +133,26 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     IMG_Form->Fit = ui::ImageFit::Normal;
     const auto background = BackgroundPixels(kWidth, kHeight);
     IMG_Form->LoadFromPixels(background.data(), kWidth, kHeight);
+    // The same picture through GDI as the form's own paint: GDI+ has been
+    // seen to leave a picture this large unpainted at the first showing.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kWidth;
+    bi.bmiHeader.biHeight = -kHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    backdrop_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (backdrop_ && bits) std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
+    OnPaint = [this](ui::Control&, HDC dc) {
+        if (!backdrop_) return;
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, backdrop_);
+        BitBlt(dc, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    };
 
     Image = new ui::Image(this);
     Image->Name = L"Image";
@@ -154,10 +187,16 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
 }
 
 TForm_About::~TForm_About() {
+    if (backdrop_) DeleteObject(backdrop_);
     if (Form_About == this) Form_About = nullptr;
 }
 
 void TForm_About::FormShow() {
+    // Painted again once it is on screen: a paint made while the window was
+    // still being mapped has been seen to leave the backdrop black.
+    rt::Application::Instance().Queue([hwnd = Handle()] {
+        if (IsWindow(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    });
     if (Tag != 0) return;
     Tag = 1;
     std::vector<std::wstring> lines = AboutMemo->Lines();

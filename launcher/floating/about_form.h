@@ -58,6 +58,7 @@ public:
 private:
     void SetAlphaBlend(bool on);
     std::function<std::wstring()> aboutSource_;
+    HBITMAP backdrop_ = nullptr;
 };
 
 // The one About box; null until it is made.

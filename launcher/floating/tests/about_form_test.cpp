@@ -88,7 +88,7 @@ TEST_F(AboutFormTest, BorderlessBoxTheSizeOfItsPictureWithTheProgramLines) {
     EXPECT_NE(all.find(AboutInfo::kMaker), std::wstring::npos);
     EXPECT_NE(all.find(AboutInfo::kPhone), std::wstring::npos);
     EXPECT_NE(all.find(AboutInfo::kMail), std::wstring::npos);
-    EXPECT_NE(all.find(AboutInfo::WebSite()), std::wstring::npos);
+    EXPECT_NE(all.find(L" 网站: www.vantorel.com\n"), std::wstring::npos);
 }
 
 TEST_F(AboutFormTest, LibraryPartIsAddedOnceHoweverOftenTheBoxShows) {
