@@ -24,13 +24,18 @@ printf '%s\r\n' '[Application]' '常用软件=常用软件' '[常用软件]' '�
 trap stop_session EXIT
 start_xvfb
 start_wineserver
-(cd "$BUILD_DIR/bin" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" about_preview.exe 14 >/dev/null 2>&1) &
+(cd "$BUILD_DIR/bin" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" about_preview.exe >/dev/null 2>&1) &
 PID=$!
 sleep "${SHOOT_WAIT:-10}"
 "$ROOT/scripts/screenshot.sh" "$BUILD_DIR/shoot-about-full.png"
 # The box is centred on the 1280 x 1024 screen.
 convert "$BUILD_DIR/shoot-about-full.png" -crop 342x295+469+364 +repage "$OUT/about-box.png"
+# A fresh session for the second picture: the preview goes with the old one.
+stop_session
+kill "$PID" 2>/dev/null || true
 wait "$PID" 2>/dev/null || true
+start_xvfb
+start_wineserver
 echo "[shot] $OUT/about-box.png"
 "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$BUILD_DIR/bin/pages_preview.exe" "$CFG" >/dev/null 2>&1 &
 PID=$!
