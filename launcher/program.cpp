@@ -5,6 +5,8 @@
 
 #include "launcher/companion_links.h"
 #include "launcher/floating/about_form.h"
+#include "launcher/dialogs/add_item_form.h"
+#include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
@@ -58,6 +60,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     auto* mainWindow = new vr::TForm_Vantorel();
     new vr::TForm_Settings(mainWindow->Host());
     new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
+    new vr::TForm_AddItem(mainWindow->DialogHost());
+    new vr::TForm_New(mainWindow->DialogHost());
     mainWindow->Show();
     return app.Run();
 }
