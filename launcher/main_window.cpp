@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "kq_units.h"
+#include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/settings/config_ini.h"
@@ -691,7 +692,10 @@ void TForm_Vantorel::OpenShownLists() {
 }
 
 void TForm_Vantorel::ShowFloatingWindowIfOn() {
-    if (settings_.On(Flag::ShowFloating)) LoadFloatingWindow();
+    if (!settings_.On(Flag::ShowFloating)) return;
+    LoadFloatingWindow();
+    if (!floating_.FloatingWindowHandle())
+        TrayIcon->ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
 }
 
 void TForm_Vantorel::StartConfigProgram() {
@@ -770,7 +774,7 @@ void TForm_Vantorel::RememberWindowSize() {
 }
 
 void TForm_Vantorel::RememberFloatingPosition() {
-    if (settings_.On(Flag::RememberFloatingPlace)) Stub(L"SaveFloatingWindowPosition");
+    if (settings_.On(Flag::RememberFloatingPlace)) floating_.SavePosition(configIni_);
 }
 
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
@@ -902,7 +906,16 @@ void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { ::UnregisterHotKey(Hand
 void TForm_Vantorel::WMHotKey(int id) {
     if (id == HotKeyId(HotKeyKind::SHWindow)) ToggleMainWindow();
     else if (id == HotKeyId(HotKeyKind::Runfile)) Stub(L"RunHotKeyFile");
-    else if (id == HotKeyId(HotKeyKind::CallFloating)) Stub(L"CallFloatingWindow");
+    else if (id == HotKeyId(HotKeyKind::CallFloating)) CallFloatingWindow();
+}
+
+void TForm_Vantorel::CallFloatingWindow() {
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
+    floating_.CallUp(work.right - work.left, [] {
+        if (Form_Settings) Form_Settings->Check_SHOWFLClick();
+    });
 }
 
 // ============================================================== settings host
@@ -921,10 +934,10 @@ void TForm_Vantorel::ShowRunBar(bool show) {
 
 void TForm_Vantorel::SetTitleExtension(const std::wstring& text) { SetText(Text() + L" " + text); }
 
-void TForm_Vantorel::LoadFloatingWindow() { Stub(L"LoadFloatingWindow"); }
-void TForm_Vantorel::UnloadFloatingWindow() { Stub(L"UnloadFloatingWindow"); }
-void TForm_Vantorel::SetFloatingAlpha(int) { Stub(L"SetFloatingAlpha"); }
-void TForm_Vantorel::LoadFloatingImage(const std::wstring&) { Stub(L"LoadFloatingImage"); }
+void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(FloatingDllPath); }
+void TForm_Vantorel::UnloadFloatingWindow() { floating_.UnloadFloatingWindow(); }
+void TForm_Vantorel::SetFloatingAlpha(int value) { floating_.SetFloatingAlpha(value); }
+void TForm_Vantorel::LoadFloatingImage(const std::wstring& pathOrName) { floating_.LoadFloatingImage(pathOrName); }
 
 void TForm_Vantorel::ShowWarning(std::wstring_view text) {
     rt::WarningBox(rt::Application::Instance().Handle(), std::wstring(text));
@@ -1276,7 +1289,9 @@ void TForm_Vantorel::AddToTimerRun1Click() {
 void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEditor(); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
-void TForm_Vantorel::Button_AboutClick() { Stub(L"Form_About.ShowModal"); }
+void TForm_Vantorel::Button_AboutClick() {
+    if (Form_About) Form_About->ShowModal();
+}
 void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
 void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }
 

@@ -24,6 +24,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/floating/floating_client.h"
 #include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/launching/launching.h"
@@ -215,6 +216,9 @@ public:
     void FileListDblClick();
     void Edit_PathButtonClick();
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
+    // The floating-window library and its window (FloatingModule,
+    // FloatingWindowHandle).
+    FloatingClient& Floating() { return floating_; }
     void SaveRunRecords() {
         if (launcher_) launcher_->Records().Save(configIni_);
     }
@@ -379,6 +383,8 @@ private:
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
+    // The call-up hot key of the floating window.
+    void CallFloatingWindow();
 
     std::wstring configFolder_;
     Settings settings_;
@@ -403,6 +409,7 @@ private:
     std::unique_ptr<pages::IconCache> icons_;
     std::unique_ptr<pages::GoneItemCheck> goneCheck_;
     bool wholeCategoryRows_ = false;
+    FloatingClient floating_;
 };
 
 // The one main window; null until it is created.

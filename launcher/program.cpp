@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "launcher/companion_links.h"
+#include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
@@ -58,6 +59,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // are built. They live until the exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
     new vr::TForm_Settings(mainWindow->Host());
+    new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
     new vr::TForm_AddItem(mainWindow->DialogHost());
     new vr::TForm_New(mainWindow->DialogHost());
     mainWindow->Show();

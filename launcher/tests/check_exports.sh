@@ -29,6 +29,8 @@ expect_exports Kq-Vantorel.exe "1 HideORShow_Form" "2 PopupTrayPM"
 expect_exports Brivel.exe "1 IsSelf"
 expect_exports Hx.dll "1 SetImageShow" "2 HXShowOrHide" "3 CloseWindow"
 expect_exports Monitoring.dll "1 Start_Monitoring" "2 Exit_Monitoring"
+expect_exports Floating.dll "1 Create_FW_Form" "2 Destroy_FW_Form" "3 SetAlphaBlendValue" "4 FloatingAbout" \
+  "5 FloatingLoadImage" "6 MoveFloatingWindow" "7 GetFormHW"
 
 # The launcher imports both companions by name, so the loader refuses to start
 # it without them.

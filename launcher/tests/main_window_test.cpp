@@ -9,6 +9,7 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
+#include "launcher/floating/about_form.h"
 #include "runtime/time_seam.h"
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
@@ -62,6 +63,7 @@ protected:
         folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-main"));
     }
     void TearDown() override {
+        delete about_;
         delete settings_;
         delete window_;
         ui::Form::SeamHook = nullptr;
@@ -78,6 +80,7 @@ protected:
         window_ = new vr::TForm_Vantorel(folder_);
         window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
         settings_ = new vr::TForm_Settings(window_->Host());
+        about_ = new vr::TForm_About([this] { return window_->Floating().GetFloatingAbout(); });
         settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
         window_->Show();
         Pump();
@@ -101,6 +104,7 @@ protected:
     std::wstring folder_;
     vr::TForm_Vantorel* window_ = nullptr;
     vr::TForm_Settings* settings_ = nullptr;
+    vr::TForm_About* about_ = nullptr;
     std::vector<UINT> exitCodes_;
 };
 
@@ -216,7 +220,7 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
         {window_->Floading1, L"", L"悬浮窗设置", L"", false},
         {window_->MenuHome1, L"http://www.vantorel.com/", L"", L"", false},
         {window_->MenuBreak1, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
-        {window_->About1, L"", L"", L"Form_About.ShowModal", false},
+        {window_->About1, L"", L"关于", L"", false},
         {window_->Demo1, L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
         {window_->Chm1, L"Help.exe", L"", L"", false},
         {window_->Exit1, L"", L"", L"", true},
@@ -553,15 +557,6 @@ TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) 
 
 TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     Open();
-    struct Case {
-        UINT id;
-        const wchar_t* stub;
-    };
-    for (const Case& c : {Case{vr::kCmdAbout, L"Form_About.ShowModal"}}) {
-        SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
-        ASSERT_FALSE(window_->StubCalls().empty());
-        EXPECT_EQ(window_->StubCalls().back(), c.stub);
-    }
     // The page buttons open the maker's pages through the shell.
     for (UINT id : {vr::kCmdHome, vr::kCmdBreak, vr::kCmdDemo}) SendMessageW(window_->Handle(), WM_COMMAND, id, 0);
     auto calls = rt::ShellSeam::Calls();
@@ -594,6 +589,12 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
     EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
     EXPECT_EQ(shown[asked + 2].caption, L"插件编辑");
+    // The About box, modally.
+    rt::ModalSeam::Push(IDCANCEL);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdAbout, 0);
+    auto about = rt::ModalSeam::Requests();
+    ASSERT_EQ(about.size(), asked + 4);
+    EXPECT_EQ(about.back().caption, L"关于");
 }
 
 // The update check 18 s after the start, fired through the time seam: once,
@@ -754,6 +755,61 @@ TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
     EXPECT_EQ(window_->Lab_Listname->Text(), L".....");
     EXPECT_EQ(window_->FileList->Count(), 0);
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
+}
+
+}  // namespace
+
+namespace {
+
+// The floating window at the first showing, by the call-up hot key and at
+// exit, with our library and with a file that is no library.
+TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
+    const std::wstring ours = folder_ + L"Floating.dll";
+    ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"Floating.dll").c_str(), ours.c_str(), FALSE));
+    const std::wstring broken = folder_ + L"Broken.dll";
+    WriteFile(broken, L"no library");
+    struct Case {
+        std::wstring path;
+        bool works;
+    };
+    for (const Case& c : {Case{broken, false}, Case{ours, true}}) {
+        SCOPED_TRACE(rt::ToUtf8(c.path));
+        WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nShowFloating=1\r\nRecordFloating_LT=1\r\nFPATH=" + c.path +
+                                                L"\r\nFLeft=5\r\nFTop=6\r\n");
+        Open();
+        HWND floating = window_->Floating().FloatingWindowHandle();
+        const bool warned = window_->TrayIcon->BalloonText() == L"悬浮窗加载失败.";
+        EXPECT_EQ(warned, !c.works);
+        if (warned) {
+            EXPECT_EQ(window_->TrayIcon->BalloonTitle(), L"警告");
+            EXPECT_EQ(window_->TrayIcon->LastBalloonKind(), ui::BalloonKind::Warning);
+        }
+        EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
+        // The call-up hot key (its id is the kind's index + 1).
+        if (c.works) window_->Floating().MoveFloating(40, 300);
+        RECT before{};
+        GetWindowRect(floating, &before);
+        SendMessageW(window_->Handle(), WM_HOTKEY, 3, 0);
+        Pump();
+        if (c.works) {
+            RECT after{};
+            GetWindowRect(floating, &after);
+            EXPECT_EQ(after.top, 40);
+            EXPECT_EQ(after.left, 300 - (2 * (before.right - before.left) + 12));
+            window_->Floating().MoveFloating(222, 111);
+        }
+        Send(0, 0);  // the exit sequence
+        ASSERT_FALSE(exitCodes_.empty());
+        rt::IniStore saved(folder_ + L"Config.ini");
+        EXPECT_EQ(saved.ReadInteger(L"Settings", L"FLeft", 0), c.works ? 111 : 5);
+        EXPECT_EQ(saved.ReadInteger(L"Settings", L"FTop", 0), c.works ? 222 : 6);
+        delete about_;
+        delete settings_;
+        delete window_;
+        about_ = nullptr;
+        settings_ = nullptr;
+        window_ = nullptr;
+    }
 }
 
 }  // namespace

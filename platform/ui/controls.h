@@ -4,6 +4,7 @@
 // image, timer and time edit.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,8 @@ public:
     ~Image() override;
     bool LoadFromFile(const std::wstring& path);
     bool LoadFromMemory(const void* data, size_t size);
+    // Rows of 0xAARRGGBB pixels (straight alpha, top-down, no padding).
+    bool LoadFromPixels(const std::uint32_t* argb, int width, int height);
     void SetIcon(HICON icon);
     void Clear();
     bool Empty() const;

@@ -326,6 +326,27 @@ bool Image::LoadFromMemory(const void* data, size_t size) {
     return true;
 }
 
+bool Image::LoadFromPixels(const std::uint32_t* argb, int width, int height) {
+    if (!argb || width <= 0 || height <= 0) return false;
+    EnsureGdiplus();
+    GpBitmap* b = nullptr;
+    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &b) != Ok) return false;
+    BitmapData bd{};
+    GpRect rc{0, 0, width, height};
+    if (GdipBitmapLockBits(b, &rc, ImageLockModeWrite, PixelFormat32bppARGB, &bd) != Ok) {
+        GdipDisposeImage(b);
+        return false;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<BYTE*>(bd.Scan0) + static_cast<size_t>(y) * bd.Stride, argb + static_cast<size_t>(y) * width,
+                    static_cast<size_t>(width) * 4);
+    GdipBitmapUnlockBits(b, &bd);
+    Clear();
+    bitmap_ = b;
+    Invalidate();
+    return true;
+}
+
 void Image::SetIcon(HICON icon) {
     if (!icon) return;
     // Through the icon's colour bitmap, so that the alpha channel survives.

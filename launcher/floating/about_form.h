@@ -1,0 +1,67 @@
+#pragma once
+// The About box TForm_About (one instance, Form_About, made at program
+// start and shown modally any number of times): a borderless window the size
+// of its background picture, the program's picture at the left, a close
+// mark at the top right and a rounded memo with the program's lines. Its
+// first showing adds the floating-window library's about text once per run.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/panels.h"
+
+namespace vr {
+
+// The maker's lines of the box; values of this build, kept in one place.
+struct AboutInfo {
+    static const wchar_t* const kMaker;
+    static const wchar_t* const kPhone;
+    static const wchar_t* const kMail;
+    static const wchar_t* const kQqGroup;
+    // The web site: the maker's server of the build (runtime/server.h).
+    static std::wstring WebSite();
+};
+
+// The memo's design lines.
+std::vector<std::wstring> AboutDesignLines();
+// The lines the first showing adds: a line break and the heading "关于悬浮窗↓";
+// the library's about text (its lines, none when it is empty) and a line
+// break; the discussion group's line.
+std::vector<std::wstring> AboutExtraLines(const std::wstring& libraryAbout);
+
+class TForm_About : public ui::Form {
+public:
+    // aboutSource: the floating-window library's about text (GetFloatingAbout).
+    explicit TForm_About(std::function<std::wstring()> aboutSource, rt::TComponent* owner = nullptr);
+    ~TForm_About() override;
+
+    // Size of the background picture; the box takes it.
+    static constexpr int kWidth = 322, kHeight = 275;
+    // Constant alpha of the box while it is dragged: still easy to read.
+    static constexpr BYTE kDragAlpha = 200;
+
+    // Handlers.
+    void FormShow();
+    void CLOSE_IMGClick();
+    void IMG_ABOUTDIALOGMouseDown();
+
+    // The system's caption-drag move; replaceable in tests (it runs a
+    // modal loop until the mouse button is released).
+    std::function<void(HWND)> MoveCommand;
+
+    ui::Image* IMG_Form = nullptr;
+    ui::Image* Image = nullptr;
+    ui::Image* CLOSE_IMG = nullptr;
+    ui::MemoPanel* AboutMemo = nullptr;
+
+private:
+    void SetAlphaBlend(bool on);
+    std::function<std::wstring()> aboutSource_;
+    HBITMAP backdrop_ = nullptr;
+};
+
+// The one About box; null until it is made.
+extern TForm_About* Form_About;
+
+}  // namespace vr
