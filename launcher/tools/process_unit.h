@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "kq_fileinfo.h"
 #include "kq_nvcp.h"
+#include "kq_oafile.h"
+#include "launcher/tools/batch_add.h"
 #include "launcher/recycle/recycle_bin.h"
 #include "launcher/runlog/run_log.h"
 #include "ui/controls.h"
@@ -67,13 +70,28 @@ public:
     void Button_BKSelectClick();
     RecycleEntry EntryOfRow(int row) const;
 
-    // ---- file information text ----
+    // ---- file information ----
+    // Adds the version block of a program or library, then its details
+    // without a heading.
+    void ShowVersionInfo(const std::wstring& path);
+    // Adds the details block (times, size, attributes).
+    void ShowFileDetails(const std::wstring& path, bool omitHeading);
     void Copy1Click();
     void Clear1Click();
     void SelectAll1Click();
     void Save1Click();
 
+    // ---- batch add ----
+    // The item store the rows go into (the tools feature sets it).
+    ItemStore* Items = nullptr;
+    // A shortcut handed over by the new-shortcut prompt becomes a row.
+    void AddBatchRow(const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link);
+    std::vector<BatchRow> BatchRows() const;
+    void SelectItemsChange();
+    void Button_AddItemsClick();
+
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+    KqOaFile::TkqFileInfo* kqFileInfo = nullptr;
     ui::SaveDialog* SaveDialog = nullptr;
     ui::OpenDialog* LogOpenDialog = nullptr;
 
@@ -96,6 +114,12 @@ public:
     ui::PopupMenu* PM_LogList = nullptr;
     ui::MenuItem *View1 = nullptr, *Delete2 = nullptr, *Clear2 = nullptr, *Loaddb1 = nullptr, *BDB1 = nullptr;
 
+    ui::Panel* EAToolBar = nullptr;
+    ui::Label *LAB_Items = nullptr, *LAB_List = nullptr;
+    ui::ComboBox *SelectItems = nullptr, *SelectList = nullptr;
+    ui::Button* Button_AddItems = nullptr;
+    ui::ListView* FileList = nullptr;
+
     ui::ListView* RecList = nullptr;
     ui::Button *Button_AllSelect = nullptr, *Button_BKSelect = nullptr, *Button_ReList = nullptr,
                *Button_RecycleClear = nullptr;
@@ -107,6 +131,8 @@ public:
 
 private:
     void BuildFileInfoPanel();
+    void BuildBatchAddPanel();
+    void AddFileInfoText(const std::wstring& block);
     void BuildShell(ui::Panel*& panel, const wchar_t* name, const wchar_t* caption, int w, int h);
     void BuildRecyclePanel();
     void BuildLogPanel();
@@ -124,6 +150,7 @@ private:
     bool closed_ = false;
     int removing_ = 0;  // rows are being removed: no selection handling
     int splitFrom_ = -1;
+    std::wstring chosenCategory_;  // the category text SelectList was filled for
 };
 
 }  // namespace vr
