@@ -45,10 +45,16 @@ TForm_CL_Prompt::TForm_CL_Prompt() : ui::Form(kClassName, nullptr) {
     IMG_Close->SetCursor(LoadCursorW(nullptr, IDC_HAND));
     IMG_Close->OnClick = [this](ui::Control&) { IMG_CloseClick(); };
 
-    IMG_FileIcon = new ui::Image(this);
+    // Drawn by the system from the handle: the shell's icons of shortcuts
+    // carry their picture in the mask as often as in an alpha channel.
+    IMG_FileIcon = new ui::Control(this);
     IMG_FileIcon->Name = L"IMG_FileIcon";
     IMG_FileIcon->SetBounds(8, 32, 40, 40);
-    IMG_FileIcon->Fit = ui::ImageFit::Center;
+    IMG_FileIcon->OnPaint = [this](ui::Control& c, HDC dc) {
+        if (!icon_) return;
+        int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+        DrawIconEx(dc, (c.Width() - w) / 2, (c.Height() - h) / 2, icon_, w, h, 0, nullptr, DI_NORMAL);
+    };
 
     LAB_Title = new ui::Label(this);
     LAB_Title->Name = L"LAB_Title";
@@ -86,7 +92,10 @@ TForm_CL_Prompt::TForm_CL_Prompt() : ui::Form(kClassName, nullptr) {
     FormCreate();
 }
 
-TForm_CL_Prompt::~TForm_CL_Prompt() { DestroyComponents(); }
+TForm_CL_Prompt::~TForm_CL_Prompt() {
+    DestroyComponents();
+    if (icon_) DestroyIcon(icon_);
+}
 
 void TForm_CL_Prompt::FormCreate() {
     // An owner-less pop-up (no desktop parent): a tool window alone, so it
@@ -104,10 +113,9 @@ void TForm_CL_Prompt::FormShow() {
 }
 
 void TForm_CL_Prompt::SetShortcut(const std::wstring& path, HICON icon) {
-    if (icon) {
-        IMG_FileIcon->SetIcon(icon);
-        DestroyIcon(icon);
-    }
+    if (icon_) DestroyIcon(icon_);
+    icon_ = icon;
+    IMG_FileIcon->Invalidate();
     LAB_Title->SetText(rt::ExtractFileName(path));
     LAB_Title->SetHint(path);
 }

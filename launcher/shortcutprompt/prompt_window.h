@@ -26,9 +26,8 @@ public:
     TForm_CL_Prompt();
     ~TForm_CL_Prompt() override;
 
-    // The shortcut: its icon (the picture keeps its own copy; the handle is
-    // destroyed here), its file name as the title and the full path as the
-    // title's hint.
+    // The shortcut: its icon (owned by the toast from then on), its file
+    // name as the title and the full path as the title's hint.
     void SetShortcut(const std::wstring& path, HICON icon);
     const std::wstring& Path() const { return LAB_Title->Hint(); }
     // Starts the ten seconds and shows the toast.
@@ -41,7 +40,8 @@ public:
 
     ui::Control* IMGWindow = nullptr;  // the background artwork; drags the window
     ui::Image* IMG_Close = nullptr;
-    ui::Image* IMG_FileIcon = nullptr;
+    ui::Control* IMG_FileIcon = nullptr;  // draws FileIcon(), centred
+    HICON FileIcon() const { return icon_; }
     ui::Label* LAB_Title = nullptr;
     ui::Label* LAB_ButtonOK = nullptr;
     ui::Timer* Timer = nullptr;
@@ -61,6 +61,7 @@ private:
     void DrawBorder();
     void IMGWindowMouseDown(ui::MouseButton button);
     static void PaintArtwork(HDC dc, int width, int height);
+    HICON icon_ = nullptr;
 };
 
 }  // namespace vr

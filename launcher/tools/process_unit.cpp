@@ -300,6 +300,9 @@ void TForm_Process::ShowTool(bool modal) {
 
 void TForm_Process::ShowFileInfoPanel() {
     SwitchTo(Panel_FileInfo, L"文件信息");
+    // The text opens at its first block.
+    SendMessageW(FileInfoMeno->Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(FileInfoMeno->Handle(), EM_SCROLLCARET, 0, 0);
     ShowTool(true);
 }
 void TForm_Process::ShowBatchAddPanel() {

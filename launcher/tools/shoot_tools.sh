@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the tools window over sample data, for docs/:
 #   launcher/tools/shoot_tools.sh [BUILD_DIR]
-# gives docs/tools-log.png (the log panel) and docs/tools-recycle.png (the
-# recycle bin), cropped to the window.
+# gives docs/tools-log.png (the log panel), docs/tools-recycle.png (the
+# recycle bin), docs/tools-fileinfo.png (file information) and
+# docs/tools-batchadd.png (batch add), cropped to the window.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 export BUILD_DIR="$(cd "${1:-$ROOT/build}" && pwd)"
@@ -12,13 +13,18 @@ export ROOT
 trap stop_session EXIT
 # One screen and Wine session per picture: stopping the session ends the
 # modal preview.
-for what in log bin; do
+for what in ${SHOOT_ONLY:-log bin info batch}; do
   start_xvfb
   start_wineserver
   "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$BUILD_DIR/bin/tools_preview.exe" "$what" >/dev/null 2>&1 &
   PID=$!
   sleep "${SHOOT_WAIT:-8}"
-  name=$([ "$what" = log ] && echo tools-log || echo tools-recycle)
+  case "$what" in
+    log) name=tools-log ;;
+    bin) name=tools-recycle ;;
+    info) name=tools-fileinfo ;;
+    batch) name=tools-batchadd ;;
+  esac
   "$ROOT/scripts/screenshot.sh" "$BUILD_DIR/$name-full.png"
   # The window stands alone in the middle of an empty screen.
   convert "$BUILD_DIR/$name-full.png" -trim +repage "$ROOT/docs/$name.png"

@@ -106,7 +106,7 @@ TEST_F(ShortcutPromptTest, AShortcutGetsAnOwnerlessLayeredToastAtTheBottomRight)
     EXPECT_EQ(p.LAB_Title->Text(), L"工具.lnk");
     EXPECT_EQ(p.LAB_Title->Hint(), lnk_);
     EXPECT_EQ(p.LAB_ButtonOK->Text(), L"添加Vantorel内");
-    EXPECT_FALSE(p.IMG_FileIcon->Empty());
+    EXPECT_NE(p.FileIcon(), nullptr);
     EXPECT_TRUE(p.Timer->Enabled());
     EXPECT_EQ(p.Timer->Interval(), 10000u);
 }

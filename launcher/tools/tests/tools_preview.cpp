@@ -1,6 +1,7 @@
-// Shows the tools window's log panel or recycle bin over sample data, for
-// the screenshots in docs/: tools_preview.exe log|bin. Everything lives in a
-// temporary folder that is removed at the end.
+// Shows the tools window's log panel, recycle bin, file information or batch
+// add over sample data, for the screenshots in docs/:
+// tools_preview.exe log|bin|info|batch. Everything lives in a temporary
+// folder that is removed at the end.
 #include <windows.h>
 
 #include <string>
@@ -25,7 +26,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     auto& app = rt::Application::Instance();
     app.Initialize();
     const std::wstring dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vrtools"));
-    const bool bin = cmd && std::wstring(cmd).find(L"bin") != std::wstring::npos;
+    const std::wstring what = cmd ? cmd : L"";
+    const bool bin = what.find(L"bin") != std::wstring::npos;
     {
         PreviewHost host;
         vr::RunLogDatabase::Options o;
@@ -66,7 +68,30 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
             recycle.AddToRecycleBin(vr::TCutData{name, win + name + L".exe", name == std::wstring(L"explorer") ? L"/e,C:\\" : L"", L""},
                                     origin);
         form.RecList->SetChecked(2, false);
-        if (bin)
+        form.Items = &store;
+        if (what.find(L"info") != std::wstring::npos) {
+            form.ShowVersionInfo(win + L"system32\\kernel32.dll");
+            form.ShowFileDetails(dir + L"Lists.ini", false);
+            form.ShowFileInfoPanel();
+        } else if (what.find(L"batch") != std::wstring::npos) {
+            store.AddList(vr::kApplication, L"常用工具", L"", L"");
+            store.AddList(vr::kApplication, L"系统", L"", L"");
+            KqOaFile::LINK_FILE_INFO link;
+            link.Target = win + L"notepad.exe";
+            link.IconLocation = win + L"notepad.exe";
+            form.AddBatchRow(L"记事本", link);
+            link.Target = win + L"regedit.exe";
+            link.Arguments = L"/m";
+            link.IconLocation.clear();
+            form.AddBatchRow(L"注册表编辑器", link);
+            KqOaFile::LINK_FILE_INFO web;
+            web.Target = L"http://www.example.com/";
+            web.IconLocation = L"C:\\Icons\\site.ico";
+            form.AddBatchRow(L"示例网站", web);
+            form.ShowBatchAddPanel();
+            form.OnHide = [&app](ui::Form&) { app.Terminate(); };
+            app.Run();
+        } else if (bin)
             form.ShowRecycleBin();
         else
             form.ShowLogViewer();
