@@ -20,6 +20,11 @@ function(vantorel_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+  # End-to-end tests stage the installed programs: the install runs first,
+  # so that `cmake --build` then `ctest` never tests stale binaries.
+  if(T_LABEL STREQUAL "e2e")
+    set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED vantorel_installed)
+  endif()
   if(T_LOCK)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK launcher)
   endif()

@@ -6,6 +6,8 @@
 #include "launcher/settings/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
+#include "runtime/handles.h"
+#include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
@@ -62,11 +64,15 @@ int IsWindows7() {
 }
 
 // The run log until the run-log library is wired: rows follow the write-log
-// box and go nowhere yet.
+// setting and go nowhere yet.
 class SilentRunLog : public RunLog {
 public:
-    bool LogEnabled() const override { return Form_Settings && Form_Settings->Check_WriteLog->Checked(); }
+    explicit SilentRunLog(const Settings& settings) : settings_(settings) {}
+    bool LogEnabled() const override { return settings_.On(Flag::WriteLog); }
     void WriteRunLog(std::wstring_view, std::wstring_view) override {}
+
+private:
+    const Settings& settings_;
 };
 
 // The floating bar through Hx.dll's SetImageShow; the bar owns the icon
@@ -80,20 +86,70 @@ public:
     }
 };
 
-// Gives the memory of the start-up back to the system at once.
-void TrimWorkingSet() {
-    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
-    rt::Application::Instance().ProcessMessages();
-}
-
 }  // namespace
+
+// ============================================================== roles
+
+class TForm_Vantorel::CommandRole : public CommandTarget {
+public:
+    explicit CommandRole(TForm_Vantorel& w) : w_(w) {}
+    void RunExitSequence() override { w_.RunExitSequence(); }
+    void ShowIfHidden() override { w_.ShowIfHidden(); }
+    void PromptNewShortcut() override { w_.PromptNewShortcut(); }
+    void ProcessAddListMailbox() override { w_.ProcessAddListMailbox(); }
+    void RebuildCategoryPages() override { w_.RebuildCategoryPages(); }
+    void TurnOffFailedBar() override { w_.TurnOffFailedBar(); }
+
+private:
+    TForm_Vantorel& w_;
+};
+
+class TForm_Vantorel::HostRole : public SettingsHost {
+public:
+    explicit HostRole(TForm_Vantorel& w) : w_(w) {}
+    rt::IniStore& ConfigIni() override { return w_.configIni_; }
+    Settings& AppSettings() override { return w_.settings_; }
+    HWND MainWindowHandle() override { return w_.Handle(); }
+    void StartDesktopMonitoring() override { w_.StartDesktopMonitoring(); }
+    void StopDesktopMonitoring() override { w_.StopDesktopMonitoring(); }
+    void ShowRunBar(bool show) override { w_.ShowRunBar(show); }
+    void SetTitleExtension(const std::wstring& text) override { w_.SetTitleExtension(text); }
+    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) override {
+        return w_.RegisterHotKey(kind, shortcut);
+    }
+    void UnregisterHotKey(HotKeyKind kind) override { w_.UnregisterHotKey(kind); }
+    void LoadFloatingWindow() override { w_.LoadFloatingWindow(); }
+    void UnloadFloatingWindow() override { w_.UnloadFloatingWindow(); }
+    void SetFloatingAlpha(int value) override { w_.SetFloatingAlpha(value); }
+    void LoadFloatingImage(const std::wstring& pathOrName) override { w_.LoadFloatingImage(pathOrName); }
+
+private:
+    TForm_Vantorel& w_;
+};
+
+class TForm_Vantorel::ReportRole : public StoreWarnings {
+public:
+    explicit ReportRole(TForm_Vantorel& w) : w_(w) {}
+    void ShowWarning(std::wstring_view text) override { w_.ShowWarning(text); }
+
+private:
+    TForm_Vantorel& w_;
+};
+
+CommandTarget& TForm_Vantorel::Commands() { return *commandRole_; }
+SettingsHost& TForm_Vantorel::Host() { return *hostRole_; }
+StoreWarnings& TForm_Vantorel::StoreReports() { return *reportRole_; }
 
 // ============================================================== creation
 
 std::wstring TForm_Vantorel::DefaultConfigFolder() { return rt::ProgramFolder() + L"Config\\"; }
 
 TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
-    : ui::SkinnedForm(L"TForm_Vantorel"), configFolder_(rt::IncludeTrailingBackslash(configFolder)) {
+    : ui::SkinnedForm(L"TForm_Vantorel"),
+      configFolder_(rt::IncludeTrailingBackslash(configFolder)),
+      commandRole_(std::make_unique<CommandRole>(*this)),
+      hostRole_(std::make_unique<HostRole>(*this)),
+      reportRole_(std::make_unique<ReportRole>(*this)) {
     Name = L"Form_Vantorel";
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
@@ -119,7 +175,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
     // The window exists from here on, and a command code may arrive while
     // the controls are built: the parts it reaches come first.
-    ownLog_ = std::make_unique<SilentRunLog>();
+    ownLog_ = std::make_unique<SilentRunLog>(settings_);
     runLog_ = ownLog_.get();
     bar_ = std::make_unique<HxBarSink>();
     launcher_ = std::make_unique<launching::Launcher>(runLog_, bar_.get());
@@ -183,22 +239,21 @@ void TForm_Vantorel::FormCreate() {
     // Both stores live in memory from now on; a missing file gives an empty
     // store. Neither is read from its file again.
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
-    store_->SetWarnings(this);
+    store_->SetWarnings(&StoreReports());
     store_->SetDefaultBrowser([] { return DefaultBrowser; });
     configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
     // The log box and the bin's box are the settings dialog's; before it
     // exists, the stored settings stand in for them.
     ToolsWiring w;
-    w.logEnabled = [this] { return Form_Settings ? Form_Settings->Check_WriteLog->Checked() : cfg::Read(configIni_, cfg::Log); };
+    w.logEnabled = [this] { return Form_Settings ? settings_.On(Flag::WriteLog) : cfg::Read(configIni_, cfg::Log); };
     w.setLogEnabled = [this](bool on) {
         if (!Form_Settings) return cfg::Write(configIni_, cfg::Log, on);
-        Form_Settings->Check_WriteLog->SetChecked(on);
-        Form_Settings->Check_WriteLog->Click();  // stores the setting as a click does
+        settings_.Set(Flag::WriteLog, on);  // the box follows and stores it as a click does
     };
     w.setLogBoxEnabled = [](bool e) { if (Form_Settings) Form_Settings->Check_WriteLog->SetEnabled(e); };
     w.recycleBinEnabled = [this] {
-        return Form_Settings ? Form_Settings->Check_EnableRecycleBin->Checked() : cfg::Read(configIni_, cfg::EnableRecycleBin);
+        return Form_Settings ? settings_.On(Flag::EnableRecycleBin) : cfg::Read(configIni_, cfg::EnableRecycleBin);
     };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
         TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
@@ -462,44 +517,67 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 
 void TForm_Vantorel::FormShow() {
     if (Tag != 0) return;
-    // 1. The run log.
-    Stub(L"OpenLogDatabase");
-    // 2. Skin: the stored skin stays unless SkinPath names a skin file.
+    ApplyStoredSkin();
+    SetRibbonRollUpAmount();
+    FWindowShown = true;
+    BuildCategoryPages();
+    Tag = 1;
+    // The folder hints of the shortcut export menu come with the item menus.
+    RestoreWindowSize();
+    ApplyViewOptions();
+    LoadSettingsIntoDialog();
+    OpenRunLogAndRecycleBin();
+    RestoreWindowPosition();
+    ApplyTitleExtension();
+    OpenShownLists();
+    ShowFloatingWindowIfOn();
+    StartConfigProgram();
+    LoadPlugins();
+    PushRunRecordsIfOn();
+    TrimWorkingSet();
+}
+
+// The stored skin stays unless SkinPath names a skin file.
+void TForm_Vantorel::ApplyStoredSkin() {
     std::wstring skinPath = cfg::Read(configIni_, cfg::SkinPath);
     if (!rt::FileExists(skinPath)) skinPath = KqUnits::GetFullPath(skinPath);
     if (rt::FileExists(skinPath)) {
         std::wstring error;
         ui::LoadSkin(skinPath, error);
     }
-    // 3. Roll-up amount of the ribbon.
-    Ribbon->Tag = Ribbon->Page(0)->Group(0)->Height() + 5;
-    // 4.
-    FWindowShown = true;
-    // 5.
-    BuildCategoryPages();
-    // 6.
-    Tag = 1;
-    // 7. Folder hints of the shortcut export menu: with the item menus.
-    // 8.
+}
+
+void TForm_Vantorel::SetRibbonRollUpAmount() { Ribbon->Tag = Ribbon->Page(0)->Group(0)->Height() + 5; }
+
+void TForm_Vantorel::RestoreWindowSize() {
     if (cfg::Read(configIni_, cfg::WindowSize))
         SetBounds(Left(), Top(), cfg::Read(configIni_, cfg::MainFormWidth), cfg::Read(configIni_, cfg::MainFormHeight));
-    // 9.
-    Stub(L"ApplyViewOptions");
-    // 10.
+}
+
+void TForm_Vantorel::ApplyViewOptions() { Stub(L"ApplyViewOptions"); }
+
+// From here on the settings object holds the stored settings.
+void TForm_Vantorel::LoadSettingsIntoDialog() {
     if (Form_Settings) Form_Settings->LoadSettings();
-    // 11.
-    tools_->FirstShow();
-    // 12.
-    if (cfg::Read(configIni_, cfg::WindowPosition)) {
-        // A position on a monitor that is gone puts the window on the nearest one.
-        int left = cfg::Read(configIni_, cfg::MainFormLeft), top = cfg::Read(configIni_, cfg::MainFormTop);
-        RECT r = ui::KeepOnMonitor(RECT{left, top, left + Width(), top + Height()});
-        SetBounds(r.left, r.top, Width(), Height());
-    }
-    // 13.
-    if (Form_Settings && !Form_Settings->Edit_TitleEx->Text().empty())
-        SetText(Text() + L" " + Form_Settings->Edit_TitleEx->Text());
-    // 14. The shown lists as tabs; the first becomes the current list.
+}
+
+// After the settings: a failed open unticks and disables the log box.
+void TForm_Vantorel::OpenRunLogAndRecycleBin() { tools_->FirstShow(); }
+
+void TForm_Vantorel::RestoreWindowPosition() {
+    if (!cfg::Read(configIni_, cfg::WindowPosition)) return;
+    // A position on a monitor that is gone puts the window on the nearest one.
+    int left = cfg::Read(configIni_, cfg::MainFormLeft), top = cfg::Read(configIni_, cfg::MainFormTop);
+    RECT r = ui::KeepOnMonitor(RECT{left, top, left + Width(), top + Height()});
+    SetBounds(r.left, r.top, Width(), Height());
+}
+
+void TForm_Vantorel::ApplyTitleExtension() {
+    if (!settings_.TitleExtension().empty()) SetText(Text() + L" " + settings_.TitleExtension());
+}
+
+// The shown lists as tabs; the first becomes the current list.
+void TForm_Vantorel::OpenShownLists() {
     std::vector<std::wstring> shown = configIni_.ReadSection(cfg::kShowList);
     for (const std::wstring& list : shown) AddListTab(list);
     if (!shown.empty()) {
@@ -508,20 +586,29 @@ void TForm_Vantorel::FormShow() {
         ShowCurrentListLabels(FCurrentList);
         LoadList(FCurrentList);
     }
-    // 15.
-    if (Form_Settings && Form_Settings->Check_SHOWFL->Checked()) LoadFloatingWindow();
-    // 16.
+}
+
+void TForm_Vantorel::ShowFloatingWindowIfOn() {
+    if (settings_.On(Flag::ShowFloating)) LoadFloatingWindow();
+}
+
+void TForm_Vantorel::StartConfigProgram() {
     std::wstring configExe = KqUnits::GetFullPath(L"Config.exe");
     if (rt::FileExists(configExe)) rt::ShellOpen({L"open", configExe, L"", L"", SW_SHOWNORMAL, nullptr});
-    // 17.
-    Stub(L"LoadPlugins");
-    // 18.
-    if (Form_Settings && Form_Settings->Check_EnabledHX->Checked()) {
-        launcher_->Records().Load(configIni_, DefaultBrowser);
-        bar_->ShowRunRecords(launcher_->Records());
-    }
-    // 19.
-    TrimWorkingSet();
+}
+
+void TForm_Vantorel::LoadPlugins() { Stub(L"LoadPlugins"); }
+
+void TForm_Vantorel::PushRunRecordsIfOn() {
+    if (!settings_.On(Flag::RunRecords)) return;
+    launcher_->Records().Load(configIni_, DefaultBrowser);
+    bar_->ShowRunRecords(launcher_->Records());
+}
+
+// Gives the memory of the start-up back to the system at once.
+void TForm_Vantorel::TrimWorkingSet() {
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+    rt::Application::Instance().ProcessMessages();
 }
 
 void TForm_Vantorel::TimerTimer() {
@@ -539,7 +626,7 @@ void TForm_Vantorel::TimerTimer() {
 void TForm_Vantorel::Timer_UpdateTimer() {
     Timer_Update->SetEnabled(false);
     std::wstring update = KqUnits::GetFullPath(L"Update.exe");
-    if (Form_Settings && Form_Settings->Check_Update->Checked() && rt::FileExists(update))
+    if (settings_.On(Flag::CheckUpdate) && rt::FileExists(update))
         rt::ShellOpen({L"open", update, L"", L"", SW_SHOWNORMAL, nullptr});
 }
 
@@ -549,36 +636,42 @@ void TForm_Vantorel::Exit1Click() {
     // Windows may ask again while the sequence runs; it runs once.
     if (exiting_) return;
     exiting_ = true;
-    // 1. Every edit has already written the item store.
-    // 2.
-    TrayIcon->SetVisible(false);
-    if (Form_Settings) {
-        // 3.
-        if (Form_Settings->Check_WindowLT->Checked()) {
-            cfg::Write(configIni_, cfg::MainFormLeft, Left());
-            cfg::Write(configIni_, cfg::MainFormTop, Top());
-        }
-        // 4. A rolled-up window keeps the stored height.
-        if (Form_Settings->Check_WindowSize->Checked()) {
-            if (!RolledUp()) cfg::Write(configIni_, cfg::MainFormHeight, ClientHeight());
-            cfg::Write(configIni_, cfg::MainFormWidth, ClientWidth());
-        }
-        // 5.
-        if (Form_Settings->Check_FWindowLT->Checked()) Stub(L"SaveFloatingWindowPosition");
-    }
-    // 6.
+    // Every edit has already written the item store.
+    HideTrayIcon();
+    RememberWindowPosition();
+    RememberWindowSize();
+    RememberFloatingPosition();
     SaveRunRecords();
-    // 7.
-    cfg::SaveConfig(configIni_);
-    // 8.
-    Stub(L"ReleaseTimedTasks");
-    // 9.
-    DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str());
-    // 10.
-    Stub(L"UnloadPlugins");
-    // 11.
+    WriteConfigFile();
+    ReleaseTimedTasks();
+    DeleteConfigProgram();
+    UnloadPlugins();
     if (EndProcess) EndProcess(0);
 }
+
+void TForm_Vantorel::HideTrayIcon() { TrayIcon->SetVisible(false); }
+
+void TForm_Vantorel::RememberWindowPosition() {
+    if (!settings_.On(Flag::WindowPosition)) return;
+    cfg::Write(configIni_, cfg::MainFormLeft, Left());
+    cfg::Write(configIni_, cfg::MainFormTop, Top());
+}
+
+// A rolled-up window keeps the stored height.
+void TForm_Vantorel::RememberWindowSize() {
+    if (!settings_.On(Flag::WindowSize)) return;
+    if (!RolledUp()) cfg::Write(configIni_, cfg::MainFormHeight, ClientHeight());
+    cfg::Write(configIni_, cfg::MainFormWidth, ClientWidth());
+}
+
+void TForm_Vantorel::RememberFloatingPosition() {
+    if (settings_.On(Flag::RememberFloatingPlace)) Stub(L"SaveFloatingWindowPosition");
+}
+
+void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
+void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
+void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
+void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
@@ -593,7 +686,7 @@ void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
         SetTimer(Handle(), kPendingTimer, kPendingPollMs, nullptr);
         return;
     }
-    DispatchCommand(*this, wParam, lParam);
+    DispatchCommand(Commands(), wParam, lParam);
 }
 
 bool TForm_Vantorel::ModalOpen() const {
@@ -610,7 +703,7 @@ void TForm_Vantorel::RunPendingCommands() {
     KillTimer(Handle(), kPendingTimer);
     std::vector<LPARAM> codes;
     codes.swap(pendingCodes_);
-    for (LPARAM code : codes) DispatchCommand(*this, 0, code);
+    for (LPARAM code : codes) DispatchCommand(Commands(), 0, code);
 }
 
 void TForm_Vantorel::ShowIfHidden() {
@@ -627,17 +720,16 @@ void TForm_Vantorel::ProcessAddListMailbox() { Stub(L"ProcessAddListMailbox"); }
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
-    if (!store_->Save()) ShowWarning(L"启动项目配置文件无法写入: " + store_->FListsIni().FileName());
+    if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
     BuildCategoryPages();
 }
 
 void TForm_Vantorel::TurnOffFailedBar() {
-    if (!Form_Settings) return;
-    // Unchecking runs the box's handler: the bar hides and EnabledHX = 0 is
-    // written at once. The bar then stays off for this run, but is on again
+    // The dialog follows the withdrawn setting: its box unticks, which runs
+    // the box's handler (the bar hides and EnabledHX = 0 is written at once),
+    // and is disabled. The bar then stays off for this run, but is on again
     // at the next start.
-    Form_Settings->Check_EnabledHX->SetChecked(false);
-    Form_Settings->Check_EnabledHX->SetEnabled(false);
+    settings_.Withdraw(Flag::RunRecords);
     cfg::Write(configIni_, cfg::EnabledHX, true);
 }
 
@@ -723,7 +815,9 @@ void TForm_Vantorel::UnloadFloatingWindow() { Stub(L"UnloadFloatingWindow"); }
 void TForm_Vantorel::SetFloatingAlpha(int) { Stub(L"SetFloatingAlpha"); }
 void TForm_Vantorel::LoadFloatingImage(const std::wstring&) { Stub(L"LoadFloatingImage"); }
 
-void TForm_Vantorel::ShowWarning(std::wstring_view text) { kqMessageBox->ShowWarning(std::wstring(text)); }
+void TForm_Vantorel::ShowWarning(std::wstring_view text) {
+    rt::WarningBox(rt::Application::Instance().Handle(), std::wstring(text));
+}
 
 bool TForm_Vantorel::SaveConfig() {
     if (cfg::SaveConfig(configIni_)) return true;
@@ -802,7 +896,7 @@ void TForm_Vantorel::OpenListFromPage(unsigned kind) {
     FCurrentList = box->Entry(i).title;
     AddListTab(FCurrentList);
     kqThread_->Tag = 1;
-    kqThread_->Start(FCurrentList, Form_Settings ? Form_Settings->Edit_WAVM->Text() : std::wstring());
+    kqThread_->Start(FCurrentList, settings_.MenuSound());
 }
 
 void TForm_Vantorel::HeaderControlSectionClick(int index) {
@@ -811,7 +905,7 @@ void TForm_Vantorel::HeaderControlSectionClick(int index) {
     FCurrentList = HeaderControl->Section(index);
     ShowCurrentListLabels(FCurrentList);
     kqThread_->Tag = 2;
-    kqThread_->Start(FCurrentList, Form_Settings ? Form_Settings->Edit_WAVS->Text() : std::wstring());
+    kqThread_->Start(FCurrentList, settings_.TabSound());
 }
 
 void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows) {
@@ -895,11 +989,9 @@ void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
 
 launching::LaunchSettings TForm_Vantorel::CurrentLaunchSettings() const {
     launching::LaunchSettings s;
-    if (Form_Settings) {
-        s.dbClick = Form_Settings->Check_DbClick->Checked();
-        s.executeAutoHide = Form_Settings->Check_ExecuteAutoHide->Checked();
-        s.enabledHX = Form_Settings->Check_EnabledHX->Checked();
-    }
+    s.dbClick = settings_.On(Flag::DbClick);
+    s.executeAutoHide = settings_.On(Flag::ExecuteAutoHide);
+    s.enabledHX = settings_.On(Flag::RunRecords);
     s.defaultBrowser = DefaultBrowser;
     return s;
 }

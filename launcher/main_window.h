@@ -6,6 +6,13 @@
 // the ribbon, the application menu with the category pages, the tab bar,
 // the item view, the status bar and the tray icon.
 //
+// The window owns the features and wires their events; their logic lives
+// in their own folders. It plays three roles for them, each through a small
+// object of its own: the target of the command message (Commands()), the
+// settings dialog's host (Host()), and where the item store reports
+// (StoreReports()). Features read the settings object (AppSettings()),
+// never the dialog's boxes.
+//
 // Handlers whose dialogs and parts come in later work reach stubs named
 // after them (Stub_*): each does nothing yet and is replaced by its part.
 #include <windows.h>
@@ -20,6 +27,7 @@
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
+#include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
 #include "launcher/store/item_store.h"
 #include "launcher/tools/tools_feature.h"
@@ -79,7 +87,7 @@ std::wstring HomePageUrl();      // the server's root
 std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
 std::wstring DemoPageUrl();      // "//uploads/VR/Demo.html", double slash as stored
 
-class TForm_Vantorel : public ui::SkinnedForm, public CommandTarget, public SettingsHost, public StoreWarnings {
+class TForm_Vantorel : public ui::SkinnedForm {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
     static constexpr int kClientWidth = 570;
@@ -118,13 +126,19 @@ public:
     // How the exit sequence ends the process; tests replace it.
     std::function<void(UINT exitCode)> EndProcess = [](UINT code) { ExitProcess(code); };
 
+    // ---- the roles ----
+    CommandTarget& Commands();
+    SettingsHost& Host();
+    StoreWarnings& StoreReports();
+    Settings& AppSettings() { return settings_; }
+
     // ---- command codes ----
-    void RunExitSequence() override { Exit1Click(); }
-    void ShowIfHidden() override;
-    void PromptNewShortcut() override;
-    void ProcessAddListMailbox() override;
-    void RebuildCategoryPages() override;
-    void TurnOffFailedBar() override;
+    void RunExitSequence() { Exit1Click(); }
+    void ShowIfHidden();
+    void PromptNewShortcut();
+    void ProcessAddListMailbox();
+    void RebuildCategoryPages();
+    void TurnOffFailedBar();
     // Codes 4 and 5 held back while a modal box or dialog is open; they run
     // once the main window is enabled again.
     int PendingCommands() const { return static_cast<int>(pendingCodes_.size()); }
@@ -195,22 +209,20 @@ public:
     ui::PopupMenu* PM_FileList = nullptr;
     ui::PopupMenu* PM_HeaderControl = nullptr;
 
-    // ---- SettingsHost ----
-    rt::IniStore& ConfigIni() override { return configIni_; }
-    HWND MainWindowHandle() override { return Handle(); }
-    void StartDesktopMonitoring() override;
-    void StopDesktopMonitoring() override;
-    void ShowRunBar(bool show) override;
-    void SetTitleExtension(const std::wstring& text) override;
-    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) override;
-    void UnregisterHotKey(HotKeyKind kind) override;
-    void LoadFloatingWindow() override;
-    void UnloadFloatingWindow() override;
-    void SetFloatingAlpha(int value) override;
-    void LoadFloatingImage(const std::wstring& pathOrName) override;
+    // ---- what the settings dialog asks of the window (Host()) ----
+    void StartDesktopMonitoring();
+    void StopDesktopMonitoring();
+    void ShowRunBar(bool show);
+    void SetTitleExtension(const std::wstring& text);
+    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
+    void UnregisterHotKey(HotKeyKind kind);
+    void LoadFloatingWindow();
+    void UnloadFloatingWindow();
+    void SetFloatingAlpha(int value);
+    void LoadFloatingImage(const std::wstring& pathOrName);
 
-    // ---- StoreWarnings ----
-    void ShowWarning(std::wstring_view text) override;
+    // The warning box, owned by the application window.
+    void ShowWarning(std::wstring_view text);
 
     // Writes FConfigIni to its file; a failed write is reported.
     bool SaveConfig();
@@ -286,6 +298,36 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    class CommandRole;
+    class HostRole;
+    class ReportRole;
+
+    // ---- the first showing, step by step ----
+    void ApplyStoredSkin();
+    void SetRibbonRollUpAmount();
+    void RestoreWindowSize();
+    void ApplyViewOptions();
+    void LoadSettingsIntoDialog();
+    void OpenRunLogAndRecycleBin();
+    void RestoreWindowPosition();
+    void ApplyTitleExtension();
+    void OpenShownLists();
+    void ShowFloatingWindowIfOn();
+    void StartConfigProgram();
+    void LoadPlugins();
+    void PushRunRecordsIfOn();
+    void TrimWorkingSet();
+
+    // ---- the exit sequence, step by step ----
+    void HideTrayIcon();
+    void RememberWindowPosition();
+    void RememberWindowSize();
+    void RememberFloatingPosition();
+    void WriteConfigFile();
+    void ReleaseTimedTasks();
+    void DeleteConfigProgram();
+    void UnloadPlugins();
+
     void FormCreate();
     void BuildRibbon();
     void BuildAppMenu();
@@ -312,6 +354,10 @@ private:
     void Stub(const wchar_t* name);
 
     std::wstring configFolder_;
+    Settings settings_;
+    std::unique_ptr<CommandRole> commandRole_;
+    std::unique_ptr<HostRole> hostRole_;
+    std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;

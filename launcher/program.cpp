@@ -2,7 +2,6 @@
 // on (install record, handshake with Brivel.exe, single instance) before any
 // window exists, then creates the main window and runs the message loop.
 #include <windows.h>
-#include <shellapi.h>
 
 #include "launcher/companion_links.h"
 #include "launcher/main_window.h"
@@ -12,6 +11,7 @@
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
+#include "runtime/shell_seam.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ HWND g_RunningWindow = nullptr;
 void StartImporterOrWarn() {
     g_ImporterPath = rt::ProgramFolder() + vr::kImporterFile;
     if (rt::FileExists(g_ImporterPath))
-        ShellExecuteW(nullptr, L"open", g_ImporterPath.c_str(), nullptr, nullptr, SW_SHOW);
+        rt::ShellOpen({L"open", g_ImporterPath, L"", L"", SW_SHOW, nullptr});
     else
         rt::SeamMessageBox(nullptr, vr::kImporterMissingText, vr::kWarningCaption, MB_ICONWARNING);
 }
@@ -55,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // The main window first; the forms of the other dialogs follow as they
     // are built. They live until the exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
-    new vr::TForm_Settings(*mainWindow);
+    new vr::TForm_Settings(mainWindow->Host());
     mainWindow->Show();
     return app.Run();
 }

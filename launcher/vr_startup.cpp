@@ -2,6 +2,7 @@
 
 #include "command_message.h"
 #include "newswindow/handshake.h"
+#include "runtime/library.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
 
@@ -39,15 +40,12 @@ bool CheckInstallRecord() {
 std::int32_t CallIsSelfIn(const std::wstring& library, std::int32_t request) {
     using IsSelfFn = std::int32_t(__stdcall*)(std::int32_t);
     // No "cannot load" box from the system: a missing file is our own warning.
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryW(library.c_str());
-    SetErrorMode(oldMode);
-    if (!module) return 0;
+    rt::Library module(library);
+    auto fn = module.Proc<IsSelfFn>(kIsSelfExport);
+    if (!fn) return 0;
+    // A damaged library that faults gives no answer, as a missing one.
     std::int32_t answer = 0;
-    if (auto fn = reinterpret_cast<IsSelfFn>(
-            reinterpret_cast<void*>(GetProcAddress(module, kIsSelfExport))))
-        answer = fn(request);
-    FreeLibrary(module);
+    if (!rt::GuardedCall([&] { answer = fn(request); }).ok()) return 0;
     return answer;
 }
 

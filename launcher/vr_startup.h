@@ -10,8 +10,11 @@
 
 namespace vr {
 
-inline constexpr wchar_t kVersionText[] = L"2.0.019";
-inline constexpr DWORD kVersionInt = 20019;
+// The version comes from cmake/version.txt through the build.
+#define VR_WIDEN2(s) L##s
+#define VR_WIDEN(s) VR_WIDEN2(s)
+inline constexpr wchar_t kVersionText[] = VR_WIDEN(VANTOREL_VERSION_TEXT);
+inline constexpr DWORD kVersionInt = VANTOREL_VERSION_INT;
 // Version number of a record that has no VersionInt (written by old builds).
 inline constexpr DWORD kVersionOfUnnumberedRecord = 110;
 

@@ -10,7 +10,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
-ARCH="${VANTOREL_ARCH:-$(cat "${VANTOREL_CACHE:-/var/cache/vantorel}/test-arch")}"
+ARCH="${VANTOREL_ARCH:-$(cat "${VANTOREL_CACHE:-$(head -n1 "$ROOT/cmake/cache-dir.txt")}/test-arch")}"
 mkdir -p "$BUILD_DIR"
 BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
 

@@ -70,7 +70,7 @@ fi
 
 # 4. Which architecture the tests run in: i686 where the kernel runs 32-bit
 # programs, else x86_64.
-CACHE_ROOT="${VANTOREL_CACHE:-/var/cache/vantorel}"
+CACHE_ROOT="${VANTOREL_CACHE:-$(head -n1 "$(dirname "$0")/../cmake/cache-dir.txt")}"
 $SUDO mkdir -p "$CACHE_ROOT"
 if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then TEST_ARCH=i686; else TEST_ARCH=x86_64; fi
 if [ "$(cat "$CACHE_ROOT/test-arch" 2>/dev/null)" != "$TEST_ARCH" ]; then

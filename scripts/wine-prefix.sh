@@ -14,10 +14,20 @@ label_drive_c() {
   fi
 }
 if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
-echo "[wine] preparing the prefix $WINEPREFIX" >&2
+# Parallel test processes may all find the prefix unprepared: one prepares
+# it, the others wait for it (and find the stamp).
 mkdir -p "$(dirname "$WINEPREFIX")"
-wineboot -i >/dev/null 2>&1 || true
-wineserver -w || true
+exec 9>"$WINEPREFIX.lock"
+if ! flock -w 600 9; then
+  echo "[wine] timed out waiting for another preparation of $WINEPREFIX" >&2
+  exit 1
+fi
+if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
+echo "[wine] preparing the prefix $WINEPREFIX" >&2
+# Neither step may hang a test run: a persistent wineserver never ends by
+# itself, so waiting for it is bounded.
+timeout 300 wineboot -i >/dev/null 2>&1 || true
+timeout 60 wineserver -w || true
 
 # A harmless stand-in for the browser: the http/https open verbs run our own
 # urlmarker.exe, which only records the address it was given.
@@ -50,8 +60,8 @@ REG="$BUILD_DIR/wine/prefix.reg"
 } > "$REG"
 # regedit reads REGEDIT4 files in the ANSI code page.
 iconv -f UTF-8 -t GBK "$REG" > "$REG.gbk"
-wine regedit /S "$(winepath -w "$REG.gbk")" >/dev/null 2>&1
-wineserver -w || true
+timeout 120 wine regedit /S "$(winepath -w "$REG.gbk")" >/dev/null 2>&1 || true
+timeout 60 wineserver -w || true
 label_drive_c
 touch "$STAMP"
 echo "[wine] prefix ready" >&2

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "launcher/settings/settings.h"
 #include "runtime/ini_store.h"
 
 namespace vr {
@@ -18,6 +19,8 @@ public:
 
     // FConfigIni: the in-memory store of Config\Config.ini.
     virtual rt::IniStore& ConfigIni() = 0;
+    // The settings in memory, which the dialog's boxes mirror.
+    virtual Settings& AppSettings() = 0;
     // Owner of the dialog's message boxes and file dialogs.
     virtual HWND MainWindowHandle() = 0;
 

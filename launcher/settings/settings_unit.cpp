@@ -66,7 +66,54 @@ TForm_Settings::TForm_Settings(SettingsHost& host, rt::TComponent* owner)
     BuildFloatingPanel();
     Panel_FL->Hide();
     SetClientSize(kMainWidth, kMainHeight);
+    MirrorBoxes();
     if (!Form_Settings) Form_Settings = this;
+}
+
+void TForm_Settings::MirrorBoxes() {
+    mirrored_ = {{Check_WindowSize, Flag::WindowSize},
+                 {Check_WindowLT, Flag::WindowPosition},
+                 {Check_ExecuteAutoHide, Flag::ExecuteAutoHide},
+                 {Check_DbClick, Flag::DbClick},
+                 {Check_AutoRun, Flag::AutoRun},
+                 {Check_Monitor_Desktop, Flag::MonitorDesktop},
+                 {Check_EnableRecycleBin, Flag::EnableRecycleBin},
+                 {Check_WriteLog, Flag::WriteLog},
+                 {Check_Update, Flag::CheckUpdate},
+                 {Check_EnabledHX, Flag::RunRecords},
+                 {Check_FMOD, Flag::FloatingOnTop},
+                 {Check_FWindowLT, Flag::RememberFloatingPlace},
+                 {Check_SHOWFL, Flag::ShowFloating}};
+    // A box's own handler runs first (it may put the box back, as the
+    // start-with-Windows switch does); the settings take the final state.
+    for (auto& [box, flag] : mirrored_) {
+        auto handler = std::move(box->OnClick);
+        box->OnClick = [this, handler, flag = flag](ui::Control& sender) {
+            if (handler) handler(sender);
+            host_.AppSettings().Set(flag, static_cast<ui::CheckBox&>(sender).Checked());
+        };
+    }
+    // The settings may outlive the dialog (tests make several).
+    std::weak_ptr<bool> alive = alive_;
+    host_.AppSettings().Listen([this, alive](Flag flag) {
+        if (!alive.expired()) FollowSetting(flag);
+    });
+}
+
+ui::CheckBox* TForm_Settings::BoxOf(Flag flag) const {
+    for (auto& [box, f] : mirrored_)
+        if (f == flag) return box;
+    return nullptr;
+}
+
+// A setting changed by code: the box follows, running its handler as a
+// click does, and is disabled when the setting was withdrawn.
+void TForm_Settings::FollowSetting(Flag flag) {
+    ui::CheckBox* box = BoxOf(flag);
+    if (!box) return;
+    const Settings& settings = host_.AppSettings();
+    box->SetChecked(settings.On(flag));
+    box->SetEnabled(settings.Available(flag));
 }
 
 TForm_Settings::~TForm_Settings() {
@@ -252,6 +299,11 @@ void TForm_Settings::LoadSettings() {
     Edit_MNWAV->SetText(cfg::Read(ini, cfg::MTWav));
     PromptSound = Edit_MNWAV->Text();
     Check_Update->SetChecked(cfg::Read(ini, cfg::CheckUpdate));
+    Settings& settings = host_.AppSettings();
+    for (auto& [box, flag] : mirrored_) settings.Set(flag, box->Checked());
+    settings.SetTitleExtension(Edit_TitleEx->Text());
+    settings.SetMenuSound(Edit_WAVM->Text());
+    settings.SetTabSound(Edit_WAVS->Text());
     Tag = 1;
 }
 
@@ -332,6 +384,7 @@ void TForm_Settings::Edit_WAVMButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVM->SetText(file);
+    host_.AppSettings().SetMenuSound(file);
     cfg::Write(host_.ConfigIni(), cfg::MenuWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }
@@ -340,6 +393,7 @@ void TForm_Settings::Edit_WAVSButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVS->SetText(file);
+    host_.AppSettings().SetTabSound(file);
     cfg::Write(host_.ConfigIni(), cfg::HCWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }
@@ -359,6 +413,7 @@ void TForm_Settings::Button_SaveDiyTitleClick() {
     if (text.empty()) return;
     cfg::Write(host_.ConfigIni(), cfg::TitleEx, text);
     SaveConfig();
+    host_.AppSettings().SetTitleExtension(text);
     host_.SetTitleExtension(text);
 }
 
@@ -496,7 +551,7 @@ void TForm_Settings::SaveConfig() {
 }
 
 void TForm_Settings::Warn(const std::wstring& text) {
-    rt::SeamMessageBox(Visible() ? Handle() : host_.MainWindowHandle(), text, L"警告", MB_OK | MB_ICONWARNING);
+    rt::WarningBox(Visible() ? Handle() : host_.MainWindowHandle(), text);
 }
 
 void TForm_Settings::Inform(const std::wstring& text) {

@@ -9,6 +9,9 @@
 // ignore every change; afterwards setting a box's state in code runs its
 // handler as a user's click does.
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "launcher/settings/settings_host.h"
@@ -110,12 +113,18 @@ private:
     void SaveConfig();
     void ApplyAutoRun(bool wanted);
     void SetHotkeyButtonImage(int image);
+    // The boxes and the settings object kept equal both ways.
+    void MirrorBoxes();
+    void FollowSetting(Flag flag);
+    ui::CheckBox* BoxOf(Flag flag) const;
     void Warn(const std::wstring& text);
     void Inform(const std::wstring& text);
 
     SettingsHost& host_;
     int setHotkeyImage_ = 42;
     bool syncingAutoRun_ = false;
+    std::vector<std::pair<ui::CheckBox*, Flag>> mirrored_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The one settings dialog; null until it is created.

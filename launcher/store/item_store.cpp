@@ -85,7 +85,27 @@ ItemStore::ItemStore(std::wstring fileName) : ini_(std::move(fileName)) {}
 
 std::wstring ItemStore::DefaultFileName() { return rt::ProgramFolder() + L"Config\\Lists.ini"; }
 
-bool ItemStore::Save() { return ini_.UpdateFile(); }
+bool ItemStore::Save() {
+    if (ini_.UpdateFile()) return true;
+    // A missing Config folder is made, then the write is tried once more.
+    std::wstring folder = rt::ExtractFilePath(ini_.FileName());
+    return !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) &&
+           ini_.UpdateFile();
+}
+
+bool ItemStore::Commit(const std::function<void()>& change) {
+    rt::IniStore before = ini_;
+    change();
+    if (Save()) return true;
+    // The view must never show what the file does not hold.
+    ini_ = std::move(before);
+    Refuse(WriteFailedText(ini_.FileName()));
+    return false;
+}
+
+std::wstring ItemStore::WriteFailedText(const std::wstring& fileName) {
+    return L"启动项目配置文件无法写入: " + fileName;
+}
 
 std::wstring ItemStore::CheckItemName(std::wstring_view name) const {
     std::wstring w = CheckName(name);
@@ -188,11 +208,11 @@ bool ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstring_view
     if (w.empty()) w = CheckValue(note);
     if (!w.empty()) return Refuse(w);
     std::wstring name(list);
-    ini_.WriteString(section, name, name);
-    if (!note.empty()) ini_.WriteString(section, L"N-" + name, note);
-    if (Exists(iconFile)) ini_.WriteString(section, L"I-" + name, iconFile);
-    Save();
-    return true;
+    return Commit([&] {
+        ini_.WriteString(section, name, name);
+        if (!note.empty()) ini_.WriteString(section, L"N-" + name, note);
+        if (Exists(iconFile)) ini_.WriteString(section, L"I-" + name, iconFile);
+    });
 }
 
 int ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path,
@@ -214,10 +234,12 @@ int ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path,
     }
     if (!w.empty()) return Refuse(w), 0;
 
-    ini_.WriteString(list, item, path);
-    if (!argument.empty()) ini_.WriteString(list, L"A-" + item, argument);
-    if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-    Save();
+    if (!Commit([&] {
+            ini_.WriteString(list, item, path);
+            if (!argument.empty()) ini_.WriteString(list, L"A-" + item, argument);
+            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
+        }))
+        return 0;
 
     int count = 0;
     if (rows)
@@ -245,10 +267,12 @@ int ItemStore::AddWebItem(std::wstring_view list, std::wstring_view name,
     }
     if (!w.empty()) return Refuse(w), 0;
 
-    ini_.WriteString(list, item, address);  // the address itself is not tested
-    if (hasBrowser) ini_.WriteString(list, L"A-" + item, browser);
-    if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-    Save();
+    if (!Commit([&] {
+            ini_.WriteString(list, item, address);  // the address itself is not tested
+            if (hasBrowser) ini_.WriteString(list, L"A-" + item, browser);
+            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
+        }))
+        return 0;
     if (!rows) return 0;  // a list not shown: no row and no log row
 
     std::wstring shownBrowser = hasBrowser ? browser : DefaultBrowser();
@@ -270,9 +294,11 @@ int ItemStore::AddDirItem(std::wstring_view list, std::wstring_view name, std::w
     if (!w.empty()) return Refuse(w), 0;
 
     std::wstring item(name);  // folder names keep their dots
-    ini_.WriteString(list, item, folder);  // the folder is not tested
-    if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-    Save();
+    if (!Commit([&] {
+            ini_.WriteString(list, item, folder);  // the folder is not tested
+            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
+        }))
+        return 0;
 
     int count = 0;
     if (rows)
@@ -287,18 +313,22 @@ bool ItemStore::DeleteItem(std::wstring_view list, const TCutData& item,
                            std::wstring_view categoryLabel, ItemRows* rows, int rowIndex) {
     if (list.empty() || item.Name.empty()) return false;
     std::wstring listName(list), text;
+    // The label is taken before the change: the list may lose its last item.
+    std::wstring label = categoryLabel.empty() ? CategoryLabel(ListCategory(list))
+                                               : std::wstring(categoryLabel);
+    if (!Commit([&] {
+            ini_.DeleteKey(list, item.Name);
+            ini_.DeleteKey(list, L"I-" + item.Name);
+            ini_.DeleteKey(list, L"A-" + item.Name);
+        }))
+        return false;
+    // Only an item really gone from the file goes to the bin.
     if (bin_ && bin_->RecycleBinEnabled()) {
-        std::wstring label = categoryLabel.empty() ? CategoryLabel(ListCategory(list))
-                                                   : std::wstring(categoryLabel);
         bin_->AddToRecycleBin(item, label + L"|" + listName);
         text = listName + L" - 启动项目删除放入了回收站.";
     } else {
         text = listName + L" - 启动项目删除没有放入回收站.";
     }
-    ini_.DeleteKey(list, item.Name);
-    ini_.DeleteKey(list, L"I-" + item.Name);
-    ini_.DeleteKey(list, L"A-" + item.Name);
-    Save();
     if (rows && rowIndex >= 0) rows->RemoveRow(rowIndex);
     Log(L";删除启动项目", text);
     return true;

@@ -86,7 +86,7 @@ public:
     virtual void AddToRecycleBin(const TCutData& item, std::wstring_view origin) = 0;
 };
 
-// Where refused names are reported (the main window's message box).
+// Where refused names and failed writes are reported (the warning box).
 class StoreWarnings {
 public:
     virtual ~StoreWarnings() = default;
@@ -112,8 +112,11 @@ public:
 
     rt::IniStore& FListsIni() { return ini_; }
     const rt::IniStore& FListsIni() const { return ini_; }
-    // Writes the whole store to its file; false when the write failed.
+    // Writes the whole store to its file, making a missing folder; false
+    // when the write failed (the store in memory is left as it is).
     bool Save();
+    // The warning of a failed write of that file.
+    static std::wstring WriteFailedText(const std::wstring& fileName);
 
     // Warnings for a new name, empty when it may be used. A list name must
     // also not be a fixed section nor, ignoring case, the name of a list of
@@ -153,7 +156,8 @@ public:
     // Deletes one item of the named list: item is the row's caption and
     // sub-items. categoryLabel is the first half of the recycle origin; when
     // empty, the label of the list's own category is taken. rowIndex >= 0
-    // removes that row from rows. False when there was no item or no list.
+    // removes that row from rows. False when there was no item or no list, or
+    // when the file could not be written (nothing changed then).
     bool DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
                     ItemRows* rows = nullptr, int rowIndex = -1);
 
@@ -163,6 +167,10 @@ public:
     void RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines);
 
 private:
+    // The one path of every change: check first (the caller), then the
+    // change in memory, then the write. A failed write puts the store back
+    // as it was and is reported once; false then.
+    bool Commit(const std::function<void()>& change);
     bool Refuse(const std::wstring& warning);
     void Log(std::wstring_view category, const std::wstring& text);
     std::wstring DefaultBrowser() const;

@@ -72,7 +72,7 @@ TEST_P(InstallRecordTest, ReadsAndRewritesTheRecord) {
         EXPECT_EQ(k.ReadString(L"Path").value_or(L"?"), rt::IncludeTrailingBackslash(newFolder_));
         EXPECT_EQ(k.ReadString(L"Filename").value_or(L"?"), L"Kq-Vantorel.exe");
         EXPECT_EQ(k.ReadString(L"Version").value_or(L"?"), L"2.0.019");
-        EXPECT_EQ(k.ReadDword(L"VersionInt").value_or(0), 20019u);
+        EXPECT_EQ(k.ReadDword(L"VersionInt").value_or(0), vr::kVersionInt);
     } else {
         // An up-to-date record stays as it is, Path included.
         EXPECT_EQ(k.ReadString(L"Filename").value_or(L"?"), L"Old.exe");
@@ -84,16 +84,16 @@ TEST_P(InstallRecordTest, ReadsAndRewritesTheRecord) {
 
 constexpr RecordCase kCases[] = {
     {"NoRecord", false, PathState::NoValue, VersionState::NoValue, 0, false, 0, true},
-    {"CurrentExistingFolder", true, PathState::Existing, VersionState::Number, 20019, true, 20019, false},
-    {"CurrentFolderGone", true, PathState::Gone, VersionState::Number, 20019, false, 20019, false},
+    {"CurrentExistingFolder", true, PathState::Existing, VersionState::Number, vr::kVersionInt, true, vr::kVersionInt, false},
+    {"CurrentFolderGone", true, PathState::Gone, VersionState::Number, vr::kVersionInt, false, vr::kVersionInt, false},
     {"NewerExistingFolder", true, PathState::Existing, VersionState::Number, 30000, true, 30000, false},
-    {"CurrentWithoutPath", true, PathState::NoValue, VersionState::Number, 20019, false, 20019, false},
+    {"CurrentWithoutPath", true, PathState::NoValue, VersionState::Number, vr::kVersionInt, false, vr::kVersionInt, false},
     {"UnnumberedExistingFolder", true, PathState::Existing, VersionState::NoValue, 0, true, 110, true},
     {"UnnumberedFolderGone", true, PathState::Gone, VersionState::NoValue, 0, false, 110, true},
     {"OlderFolderGone", true, PathState::Gone, VersionState::Number, 20018, false, 20018, true},
     {"OlderExistingFolder", true, PathState::Existing, VersionState::Number, 100, true, 100, true},
     // A VersionInt of the wrong type counts as missing.
-    {"VersionAsText", true, PathState::Existing, VersionState::Text, 20019, true, 110, true},
+    {"VersionAsText", true, PathState::Existing, VersionState::Text, vr::kVersionInt, true, 110, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, InstallRecordTest, testing::ValuesIn(kCases),
@@ -110,7 +110,7 @@ TEST(InstallRecord, AWrittenRecordPassesTheNextCheckUnchanged) {
     EXPECT_FALSE(first.folderExists);
     EXPECT_TRUE(first.rewritten);
     EXPECT_TRUE(second.folderExists);
-    EXPECT_EQ(second.version, 20019u);
+    EXPECT_EQ(second.version, vr::kVersionInt);
     EXPECT_FALSE(second.rewritten);
 
     rt::DeleteRegTree(HKEY_CURRENT_USER, L"SOFTWARE\\Vantorel-tests");

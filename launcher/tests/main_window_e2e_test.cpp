@@ -11,21 +11,11 @@
 
 #include "launcher/main_window.h"
 #include "launcher/tests/e2e_support.h"
+#include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
-
-std::wstring ReadText(const std::wstring& path) {
-    std::string bytes;
-    if (!rt::ReadFileBytes(path, bytes)) return L"";
-    rt::TextEncoding e;
-    return rt::DecodeText(bytes, e);
-}
-
-void WriteText(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
 
 class MainWindowE2E : public testing::Test {
 protected:
@@ -44,7 +34,7 @@ protected:
                   L"[ShowList]\r\n常用=常用\r\n");
         WriteText(folder_ + L"Config\\Lists.ini",
                   L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
-        WriteRecord(folder_, 20019);
+        WriteRecord(folder_, vr::kVersionInt);
     }
     void TearDown() override {
         for (HWND w : FindWindows(0, L"TForm_Vantorel"))

@@ -73,7 +73,7 @@ protected:
         WriteFile(folder_ + L"Config.ini", config);
         window_ = new vr::TForm_Vantorel(folder_);
         window_->EndProcess = [](UINT) {};
-        settings_ = new vr::TForm_Settings(*window_);
+        settings_ = new vr::TForm_Settings(window_->Host());
         settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
         window_->SetRunLog(&log_);
         window_->kqThread().PlaySound = [](const std::wstring&) {};

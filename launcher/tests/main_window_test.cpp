@@ -7,6 +7,7 @@
 
 #include "kq_units.h"
 #include "launcher/main_window.h"
+#include "runtime/time_seam.h"
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -14,6 +15,7 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "runtime/text.h"
 #include "skin/icon_index.h"
 #include "ui/dialogs.h"
 
@@ -63,6 +65,7 @@ protected:
         ui::Form::SeamHook = nullptr;
         rt::ModalSeam::Disarm();
         rt::ShellSeam::Disarm();
+        rt::TimeSeam::Release();
         vr::g_Companions = {};
         rt::RemoveTree(folder_);
     }
@@ -72,7 +75,7 @@ protected:
     void Open() {
         window_ = new vr::TForm_Vantorel(folder_);
         window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
-        settings_ = new vr::TForm_Settings(*window_);
+        settings_ = new vr::TForm_Settings(window_->Host());
         settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
         window_->Show();
         Pump();
@@ -508,6 +511,40 @@ TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     ASSERT_EQ(shown.size(), asked + 2);
     EXPECT_EQ(shown[asked].caption, L"启动项目回收站");
     EXPECT_EQ(shown[asked + 1].caption, L"日志列表");
+}
+
+// The update check 18 s after the start, fired through the time seam: once,
+// and only while the settings object says updates are checked.
+TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
+    for (bool checks : {true, false}) {
+        rt::TimeSeam::Hold();
+        WriteFile(folder_ + L"Config.ini", checks ? L"[Settings]\r\n" : L"[Settings]\r\nCheckUpdate=0\r\n");
+        WriteFile(folder_ + L"Update.exe", L"x");
+        Open();
+        ASSERT_TRUE(window_->Timer_Update->Enabled());
+        EXPECT_EQ(window_->Timer_Update->Interval(), 18000u);
+        EXPECT_EQ(window_->AppSettings().On(vr::Flag::CheckUpdate), checks);
+        wchar_t old[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, old);
+        ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+        window_->Timer_Update->Fire();
+        window_->Timer_Update->Fire();  // one shot: disabled by the first
+        SetCurrentDirectoryW(old);
+        EXPECT_FALSE(window_->Timer_Update->Enabled());
+        auto calls = rt::ShellSeam::Calls();
+        if (checks) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_TRUE(rt::SameText(calls[0].file, folder_ + L"Update.exe"));
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        delete settings_;
+        delete window_;
+        settings_ = nullptr;
+        window_ = nullptr;
+        rt::ShellSeam::Disarm();
+        rt::ShellSeam::Arm();
+    }
 }
 
 TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {

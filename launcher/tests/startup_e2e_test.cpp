@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/tests/e2e_support.h"
+#include "launcher/vr_startup.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST_F(LauncherStartup, FirstStartWritesTheRecordStartsTheImporterAndEnds) {
     ASSERT_TRUE(record.has_value());
     EXPECT_TRUE(rt::SameText(record->path, folder_)) << record->path;
     EXPECT_EQ(record->filename, L"Kq-Vantorel.exe");
-    EXPECT_EQ(record->version, L"2.0.019");
-    EXPECT_EQ(record->versionInt, 20019u);
+    EXPECT_EQ(record->version, vr::kVersionText);
+    EXPECT_EQ(record->versionInt, vr::kVersionInt);
 }
 
 TEST_F(LauncherStartup, NoRecordAndNoImporterWarns) {
@@ -117,8 +118,8 @@ TEST_F(LauncherStartup, OlderRecordIsWrittenAnewAndTheStartGoesOn) {
     ASSERT_NE(main, nullptr) << "the launcher did not reach its main window";
     auto record = ReadRecord();
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->versionInt, 20019u);
-    EXPECT_EQ(record->version, L"2.0.019");
+    EXPECT_EQ(record->versionInt, vr::kVersionInt);
+    EXPECT_EQ(record->version, vr::kVersionText);
     EXPECT_EQ(record->filename, L"Kq-Vantorel.exe");
     EXPECT_TRUE(rt::SameText(record->path, folder_));
     EXPECT_FALSE(ImporterRan());
@@ -134,11 +135,11 @@ TEST_F(LauncherStartup, OlderRecordOfAGoneFolderIsWrittenAnewAndGoesToTheImporte
     auto record = ReadRecord();
     ASSERT_TRUE(record.has_value());
     EXPECT_TRUE(rt::SameText(record->path, folder_)) << record->path;
-    EXPECT_EQ(record->versionInt, 20019u);
+    EXPECT_EQ(record->versionInt, vr::kVersionInt);
 }
 
 TEST_F(LauncherStartup, CurrentRecordOfAGoneFolderStaysAndGoesToTheImporter) {
-    WriteRecord(folder_ + L"gone\\", 20019);
+    WriteRecord(folder_ + L"gone\\", vr::kVersionInt);
     Process p;
     Start(p);
     EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
@@ -154,7 +155,7 @@ enum class BrivelDamage { Missing, NotAProgram, NoExport, WrongAnswer };
 class LauncherHandshake : public LauncherStartup, public testing::WithParamInterface<BrivelDamage> {};
 
 TEST_P(LauncherHandshake, DamagedNewsWindowWarnsAndEnds) {
-    WriteRecord(folder_, 20019);
+    WriteRecord(folder_, vr::kVersionInt);
     std::wstring brivel = folder_ + L"Brivel.exe";
     switch (GetParam()) {
         case BrivelDamage::Missing:
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, LauncherHandshake,
                                          BrivelDamage::NoExport, BrivelDamage::WrongAnswer));
 
 TEST_F(LauncherStartup, SecondStartBringsTheFirstForwardAndEnds) {
-    WriteRecord(folder_, 20019);
+    WriteRecord(folder_, vr::kVersionInt);
     Process first;
     Start(first);
     HWND main = WaitForMainWindow(first);

@@ -4,7 +4,9 @@
 
 #include <mutex>
 
+#include "runtime/library.h"
 #include "runtime/paths.h"
+#include "runtime/system_error.h"
 #include "runtime/text.h"
 
 namespace db {
@@ -27,7 +29,7 @@ constexpr int kDone = 101;
 }  // namespace
 
 struct Engine {
-    HMODULE module = nullptr;
+    rt::Library module;
     int(__cdecl* open16)(const void*, sqlite3**) = nullptr;
     int(__cdecl* close_v2)(sqlite3*) = nullptr;
     int(__cdecl* busy_timeout)(sqlite3*, int) = nullptr;
@@ -70,45 +72,23 @@ struct Handle {
 
 namespace {
 
-std::wstring SystemMessage(DWORD code) {
-    wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    std::wstring s = n && buf ? rt::Trim(std::wstring(buf, n)) : std::wstring();
-    if (buf) LocalFree(buf);
-    if (s.empty()) s = L"错误代码 " + rt::IntToStr(code);
-    return s;
-}
-
 template <typename F>
 void Resolve(const std::shared_ptr<Engine>& e, F& slot, const char* name, const std::wstring& path) {
-    FARPROC p = GetProcAddress(e->module, name);
-    if (!p) {
-        throw Error(L"数据库引擎 \"" + path + L"\" 缺少函数 " + rt::FromUtf8(name), Error::kLoadFailed);
-    }
-    slot = reinterpret_cast<F>(reinterpret_cast<void*>(p));
+    slot = e->module.Proc<F>(name);
+    if (!slot) throw Error(L"数据库引擎 \"" + path + L"\" 缺少函数 " + rt::FromUtf8(name), Error::kLoadFailed);
 }
 
-struct EngineDeleter {
-    void operator()(Engine* e) const {
-        if (e->module) FreeLibrary(e->module);
-        delete e;
-    }
-};
 
 }  // namespace
 
 std::shared_ptr<Engine> LoadEngine(const std::wstring& dllPath) {
     // Only the given file: no search through other folders for a stray copy.
-    HMODULE m = LoadLibraryExW(dllPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!m) {
-        DWORD err = GetLastError();
-        throw Error(L"无法加载数据库引擎 \"" + dllPath + L"\": " + SystemMessage(err),
+    rt::Library m(dllPath, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!m)
+        throw Error(L"无法加载数据库引擎 \"" + dllPath + L"\": " + rt::SystemErrorText(m.Error()),
                     Error::kLoadFailed);
-    }
-    std::shared_ptr<Engine> e(new Engine, EngineDeleter());
-    e->module = m;
+    auto e = std::make_shared<Engine>();
+    e->module = std::move(m);
     Resolve(e, e->open16, "sqlite3_open16", dllPath);
     Resolve(e, e->close_v2, "sqlite3_close_v2", dllPath);
     Resolve(e, e->busy_timeout, "sqlite3_busy_timeout", dllPath);

@@ -63,4 +63,8 @@ int SeamMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
     return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
 }
 
+void WarningBox(HWND owner, const std::wstring& text) {
+    SeamMessageBox(owner, text, L"警告", MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace rt

@@ -42,4 +42,8 @@ public:
 // MessageBoxW through the seam.
 int SeamMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, unsigned flags);
 
+// The one warning box of the programs: caption "警告", an OK button and the
+// warning icon, through the seam.
+void WarningBox(HWND owner, const std::wstring& text);
+
 }  // namespace rt

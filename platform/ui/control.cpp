@@ -522,9 +522,7 @@ void Control::BringToFront() {
 
 void Control::SetBounds(int left, int top, int width, int height) {
     RECT r{left, top, left + std::max(0, width), top + std::max(0, height)};
-    if (EqualRect(&r, &bounds_) && (hwnd_ || true)) {
-        return;
-    }
+    if (EqualRect(&r, &bounds_)) return;
     if (hwnd_) {
         bounds_ = r;
         SetWindowPos(hwnd_, nullptr, left, top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -653,7 +651,14 @@ void Control::SetHint(const std::wstring& h) {
     ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
     ti.lpszText = const_cast<wchar_t*>(hint_.c_str());
     HWND tt = Tooltip();
-    if (!SendMessageW(tt, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti)) || true)
+    // The tool is added once; later hints only change its text.
+    TTTOOLINFOW known{};
+    known.cbSize = sizeof(known);
+    known.hwnd = ti.hwnd;
+    known.uId = ti.uId;
+    if (SendMessageW(tt, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known)))
+        SendMessageW(tt, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    else
         SendMessageW(tt, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls.h"
 
+#include "runtime/time_seam.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -596,8 +598,6 @@ RECT PageControl::AlignRect() const {
     return r;
 }
 
-void PageControl::ChildrenAligned() {}
-
 LRESULT PageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // The pages are our children: their notifications come to us.
     return Control::WndProc(msg, wp, lp);
@@ -625,13 +625,18 @@ void CALLBACK Timer::Proc(HWND, UINT, UINT_PTR id, DWORD) {
     });
 }
 
+void Timer::Fire() {
+    if (!enabled_ || !OnTimer) return;
+    rt::GuardedVoid([&] { OnTimer(*this); });
+}
+
 void Timer::Restart() {
     if (id_) {
         KillTimer(nullptr, id_);
         Timers().erase(id_);
         id_ = 0;
     }
-    if (enabled_ && interval_ > 0 && OnTimer) {
+    if (enabled_ && interval_ > 0 && OnTimer && !rt::TimeSeam::Held()) {
         id_ = SetTimer(nullptr, 0, interval_, Proc);
         Timers()[id_] = this;
     }

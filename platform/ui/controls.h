@@ -77,7 +77,6 @@ public:
     NotifyEvent OnChange;
 
 protected:
-    void ChildrenAligned() override {}
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
@@ -254,7 +253,6 @@ public:
 protected:
     bool HandleNotify(NMHDR* nm, LRESULT& result) override;
     RECT AlignRect() const override;
-    void ChildrenAligned() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
@@ -296,6 +294,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
     std::function<void(Timer&)> OnTimer;
+    // Runs OnTimer as an elapsed interval does, when the timer is enabled;
+    // with rt::TimeSeam held this is the only way a timer fires.
+    void Fire();
 
 private:
     static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD);

@@ -20,7 +20,7 @@ int wmain(int argc, wchar_t** argv) {
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
     w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
-    auto* settings = new vr::TForm_Settings(*w);
+    auto* settings = new vr::TForm_Settings(w->Host());
     settings->AutoRunSwitch = [](const std::wstring&) { return false; };
     w->Show();
     app.ProcessMessages();

@@ -30,7 +30,9 @@ public:
     // Box states seen when the monitoring starts (the load's order).
     std::function<void()> onStartMonitoring;
 
+    vr::Settings settings;
     rt::IniStore& ConfigIni() override { return ini; }
+    vr::Settings& AppSettings() override { return settings; }
     HWND MainWindowHandle() override { return nullptr; }
     void StartDesktopMonitoring() override {
         calls.push_back(L"StartMonitoring");
@@ -190,6 +192,36 @@ TEST_F(SettingsDialogTest, AnUnopenedRunLogKeepsTheBoxOffAndDisabled) {
     Load();
     EXPECT_FALSE(form->Check_WriteLog->Checked());
     EXPECT_FALSE(form->Check_WriteLog->Enabled());
+}
+
+TEST_F(SettingsDialogTest, TheSettingsObjectMirrorsTheBoxesBothWays) {
+    Open(L"[Settings]\r\nWindowSize=1\r\nLog=0\r\nShowFloating=0\r\nTitleEx=扩展\r\n");
+    Load();
+    using vr::Flag;
+    EXPECT_TRUE(host.settings.On(Flag::WindowSize));
+    EXPECT_FALSE(host.settings.On(Flag::WriteLog));
+    EXPECT_FALSE(host.settings.On(Flag::ShowFloating));
+    EXPECT_TRUE(host.settings.On(Flag::CheckUpdate));  // the default
+    EXPECT_EQ(host.settings.TitleExtension(), L"扩展");
+    // A user's click reaches the settings.
+    Click(*form->Check_WriteLog);
+    EXPECT_TRUE(host.settings.On(Flag::WriteLog));
+    Click(*form->Check_SHOWFL);
+    EXPECT_TRUE(host.settings.On(Flag::ShowFloating));
+    // A box put back by its handler leaves the setting as the box shows it.
+    autoRunWritable = false;
+    rt::ModalSeam::Arm();
+    Click(*form->Check_AutoRun);
+    EXPECT_FALSE(form->Check_AutoRun->Checked());
+    EXPECT_FALSE(host.settings.On(Flag::AutoRun));
+    // A setting withdrawn by code: the box unticks through its own handler
+    // (the key is written) and is disabled.
+    host.calls.clear();
+    host.settings.Withdraw(Flag::RunRecords);
+    EXPECT_FALSE(form->Check_EnabledHX->Checked());
+    EXPECT_FALSE(form->Check_EnabledHX->Enabled());
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"HXShowOrHide(0)"});
+    EXPECT_FALSE(FileNow().ReadBool(L"Settings", L"EnabledHX", true));
 }
 
 // The whole round: the dialog opened modally, boxes clicked and fields

@@ -14,7 +14,9 @@ namespace {
 class PreviewHost : public vr::SettingsHost {
 public:
     rt::IniStore ini;
+    vr::Settings settings;
     rt::IniStore& ConfigIni() override { return ini; }
+    vr::Settings& AppSettings() override { return settings; }
     HWND MainWindowHandle() override { return nullptr; }
     void StartDesktopMonitoring() override {}
     void StopDesktopMonitoring() override {}

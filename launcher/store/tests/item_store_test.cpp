@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <utility>
 
 #include "runtime/ini_store.h"
@@ -474,3 +475,50 @@ TEST_F(ItemStoreTest, DeleteToRecycleBinTakesFilesOnly) {
 }
 
 }  // namespace
+
+// --- failed writes -----------------------------------------------------------
+
+// Every change goes through one path: a write the file refuses leaves the
+// store in memory as the file holds it, adds no row, no log and no bin
+// entry, and is reported once.
+TEST_F(ItemStoreTest, AFailedWriteRollsTheChangeBack) {
+    const std::wstring start = L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n旧=" + app + L"\r\n\r\n";
+    using Change = std::function<bool(ItemStore&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"list", [&](ItemStore& s) { return s.AddList(kApplication, L"新", L"说明", icon); }},
+        {"app", [&](ItemStore& s) { return s.AddAppItem(L"软件", app, L"", icon, &rows, L"新") != 0; }},
+        {"web", [&](ItemStore& s) { return s.AddWebItem(L"软件", L"网", L"http://a/", L"", &rows, browser) != 0; }},
+        {"dir", [&](ItemStore& s) { return s.AddDirItem(L"软件", L"夹", folder, L"", &rows) != 0; }},
+        {"delete", [&](ItemStore& s) { return s.DeleteItem(L"软件", TCutData{L"旧", app, L"", L""}, L"", &rows, 0); }},
+    };
+    for (const auto& [name, change] : changes) {
+        auto s = Open(start);
+        std::wstring before = s->FListsIni().GetText();
+        std::string bytes = Bytes(file);
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+        warnings.shown.clear();
+        rows = FakeRows{};
+        log.rows.clear();
+        bin.entries.clear();
+        EXPECT_FALSE(change(*s)) << name;
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(s->FListsIni().GetText(), before) << name;
+        EXPECT_EQ(Bytes(file), bytes) << name;
+        EXPECT_TRUE(rows.rows.empty() && rows.removed.empty()) << name;
+        EXPECT_TRUE(log.rows.empty()) << name;
+        EXPECT_TRUE(bin.entries.empty()) << name;
+        ASSERT_EQ(warnings.shown.size(), 1u) << name;
+        EXPECT_EQ(warnings.shown[0], ItemStore::WriteFailedText(file)) << name;
+        EXPECT_EQ(s->LastWarning(), warnings.shown[0]) << name;
+    }
+}
+
+TEST_F(ItemStoreTest, AMissingFolderIsMadeAtTheFirstWrite) {
+    std::wstring nested = dir + L"Config\\Lists.ini";
+    ItemStore s(nested);
+    s.SetWarnings(&warnings);
+    EXPECT_TRUE(s.AddList(kWeb, L"网站", L"", L""));
+    EXPECT_TRUE(warnings.shown.empty());
+    rt::IniStore back(nested);
+    EXPECT_EQ(back.ReadString(L"Web", L"网站", L""), L"网站");
+}

@@ -1,0 +1,259 @@
+#pragma once
+// Helpers of the end-to-end tests: the install record saved and
+// restored, windows of another process, a staged installation and a started
+// process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/registry.h"
+#include "runtime/text.h"
+
+namespace e2e {
+
+inline constexpr wchar_t kRecordKey[] = L"SOFTWARE\\Kq-Vantorel";
+inline constexpr UINT kCommand = 0x8064;
+inline constexpr DWORD kWaitMs = 30000;
+
+// --- the install record, saved and restored --------------------------------
+
+struct SavedValue {
+    std::wstring name;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+struct SavedRecord {
+    bool existed = false;
+    std::vector<SavedValue> values;
+};
+
+inline SavedRecord SaveRecord() {
+    SavedRecord saved;
+    rt::RegKey key;
+    if (!key.Open(HKEY_CURRENT_USER, kRecordKey, false, KEY_READ)) return saved;
+    saved.existed = true;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD nameLen = 512, type = 0, size = 0;
+        if (RegEnumValueW(key.Handle(), i, name, &nameLen, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            break;
+        SavedValue v{name, type, std::vector<BYTE>(size)};
+        nameLen = 512;
+        RegEnumValueW(key.Handle(), i, name, &nameLen, nullptr, &type, v.data.data(), &size);
+        saved.values.push_back(std::move(v));
+    }
+    return saved;
+}
+
+inline void RestoreRecord(const SavedRecord& saved) {
+    rt::DeleteRegTree(HKEY_CURRENT_USER, kRecordKey);
+    if (!saved.existed) return;
+    rt::RegKey key;
+    if (!key.Open(HKEY_CURRENT_USER, kRecordKey, true)) return;
+    for (const SavedValue& v : saved.values)
+        RegSetValueExW(key.Handle(), v.name.c_str(), 0, v.type, v.data.data(),
+                       static_cast<DWORD>(v.data.size()));
+}
+
+inline void WriteRecord(const std::wstring& path, std::optional<DWORD> versionInt) {
+    rt::DeleteRegTree(HKEY_CURRENT_USER, kRecordKey);
+    rt::RegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRecordKey, true));
+    ASSERT_TRUE(key.WriteString(L"Path", path));
+    ASSERT_TRUE(key.WriteString(L"Filename", L"Kq-Vantorel.exe"));
+    ASSERT_TRUE(key.WriteString(L"Version", L"1.0"));
+    if (versionInt) {
+        ASSERT_TRUE(key.WriteDword(L"VersionInt", *versionInt));
+    }
+}
+
+struct Record {
+    std::wstring path, filename, version;
+    DWORD versionInt = 0;
+};
+
+inline std::optional<Record> ReadRecord() {
+    rt::RegKey key;
+    if (!key.Open(HKEY_CURRENT_USER, kRecordKey, false, KEY_READ)) return std::nullopt;
+    return Record{key.ReadString(L"Path").value_or(L""), key.ReadString(L"Filename").value_or(L""),
+                  key.ReadString(L"Version").value_or(L""), key.ReadDword(L"VersionInt").value_or(0)};
+}
+
+// --- windows of another process ---------------------------------------------
+
+struct WindowQuery {
+    DWORD pid;  // 0: any process
+    const wchar_t* className;
+    const wchar_t* caption;  // nullptr: any
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK CollectWindow(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<WindowQuery*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (q->pid && pid != q->pid) return TRUE;
+    wchar_t cls[128] = {}, text[256] = {};
+    GetClassNameW(h, cls, 128);
+    if (wcscmp(cls, q->className) != 0) return TRUE;
+    if (q->caption) {
+        GetWindowTextW(h, text, 256);
+        if (wcscmp(text, q->caption) != 0) return TRUE;
+    }
+    q->found.push_back(h);
+    return TRUE;
+}
+
+inline std::vector<HWND> FindWindows(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
+    WindowQuery q{pid, className, caption, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+inline HWND WaitForWindow(DWORD pid, const wchar_t* className, const wchar_t* caption, HANDLE process) {
+    for (DWORD waited = 0; waited < kWaitMs; waited += 100) {
+        auto found = FindWindows(pid, className, caption);
+        if (!found.empty()) return found.front();
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+inline BOOL CALLBACK CollectStaticText(HWND h, LPARAM p) {
+    wchar_t cls[64] = {}, text[512] = {};
+    GetClassNameW(h, cls, 64);
+    if (_wcsicmp(cls, L"Static") == 0 && GetWindowTextW(h, text, 512) > 0)
+        *reinterpret_cast<std::wstring*>(p) += text;
+    return TRUE;
+}
+
+inline std::wstring MessageBoxText(HWND box) {
+    std::wstring text;
+    EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// --- a staged installation --------------------------------------------------
+
+inline std::wstring BinFolder() { return rt::ProgramFolder(); }
+inline std::wstring InstallFolder() { return rt::IncludeTrailingBackslash(rt::FullPathName(BinFolder() + L"..\\install")); }
+
+inline bool CopyFolderFiles(const std::wstring& from, const std::wstring& to) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((from + L"*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        ok = CopyFileW((from + fd.cFileName).c_str(), (to + fd.cFileName).c_str(), FALSE) && ok;
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return ok;
+}
+
+// Copies the installed programs into a fresh temporary folder of their own,
+// once no launcher runs: the folder (with its backslash), empty on failure,
+// with the reason in `why`.
+inline std::wstring StageInstall(const wchar_t* prefix, std::string& why) {
+    if (!rt::FileExists(InstallFolder() + L"Kq-Vantorel.exe")) {
+        why = "install the build first (cmake --install)";
+        return {};
+    }
+    if (!FindWindows(0, L"TForm_Vantorel").empty()) {
+        why = "a launcher is already running";
+        return {};
+    }
+    std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(prefix));
+    if (!CopyFolderFiles(InstallFolder(), folder)) {
+        why = "the installed files could not be copied";
+        return {};
+    }
+    return folder;
+}
+
+struct Process {
+    PROCESS_INFORMATION pi{};
+    ~Process() {
+        if (pi.hProcess) {
+            if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+            WaitForSingleObject(pi.hProcess, 5000);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    }
+    DWORD Pid() const { return pi.dwProcessId; }
+    // Exit code, or nullopt when it did not end in time.
+    std::optional<DWORD> WaitExit(DWORD ms = kWaitMs) {
+        if (WaitForSingleObject(pi.hProcess, ms) != WAIT_OBJECT_0) return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        return code;
+    }
+};
+
+// --- waiting and files ------------------------------------------------------
+
+// Polls done() every 100 ms until it holds or ms have passed.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = kWaitMs) {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (done()) return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+inline HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wchar_t* caption = nullptr) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND h : FindWindows(pid, className, caption))
+            if (IsWindowVisible(h)) {
+                found = h;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+struct ChildQuery {
+    const wchar_t* text;
+    HWND found = nullptr;
+};
+
+inline BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (wcscmp(text, q->text) == 0) {
+        q->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first child window of parent whose text is text.
+inline HWND FindChild(HWND parent, const wchar_t* text) {
+    ChildQuery q{text};
+    EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+inline std::wstring ReadText(const std::wstring& path) {
+    std::string bytes;
+    if (!rt::ReadFileBytes(path, bytes)) return L"";
+    rt::TextEncoding e;
+    return rt::DecodeText(bytes, e);
+}
+
+inline void WriteText(const std::wstring& path, const std::wstring& text) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+}  // namespace e2e
