@@ -264,6 +264,14 @@ void TForm_Vantorel::FormCreate() {
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
+    PromptWiring pw;
+    pw.promptSound = [] { return PromptSound; };
+    pw.addBatchRow = [this](const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
+        tools_->Form().AddBatchRow(name, link);
+    };
+    pw.toolsShowing = [this] { return tools_->Form().Showing(); };
+    pw.showBatchAddPanel = [this] { tools_->Form().ShowBatchAddPanel(); };
+    prompt_ = std::make_unique<ShortcutPrompt>(std::move(pw));
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -710,11 +718,7 @@ void TForm_Vantorel::ShowIfHidden() {
     if (!FWindowShown) ToggleMainWindow();
 }
 
-void TForm_Vantorel::PromptNewShortcut() {
-    std::wstring path = Edit_Path_ML->Text();
-    (void)path;
-    Stub(L"ShowShortcutPrompt");
-}
+void TForm_Vantorel::PromptNewShortcut() { prompt_->ShowShortcutPrompt(Edit_Path_ML->Text()); }
 
 void TForm_Vantorel::ProcessAddListMailbox() { Stub(L"ProcessAddListMailbox"); }
 

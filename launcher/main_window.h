@@ -29,6 +29,7 @@
 #include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
+#include "launcher/shortcutprompt/shortcut_prompt.h"
 #include "launcher/store/item_store.h"
 #include "launcher/tools/tools_feature.h"
 #include "ui/app_menu.h"
@@ -106,6 +107,8 @@ public:
     ItemStore& Store() { return *store_; }
     // The tools window with the run log and the recycle bin.
     ToolsFeature& Tools() { return *tools_; }
+    // The new-shortcut prompt (command code 3).
+    ShortcutPrompt& Prompt() { return *prompt_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -360,6 +363,7 @@ private:
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
+    std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;

@@ -11,6 +11,7 @@
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
+#include "runtime/time_seam.h"
 
 using namespace vr;
 
@@ -27,6 +28,7 @@ protected:
     static void TearDownTestSuite() { CoUninitialize(); }
     void SetUp() override {
         rt::Application::Instance().Initialize();
+        rt::TimeSeam::Hold();  // the toasts' timers fire when a test says so
         dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-toast-"));
         ASSERT_NE(dir_, L"\\");
         exe_ = dir_ + L"tool.exe";
@@ -57,6 +59,7 @@ protected:
     }
     void TearDown() override {
         prompt_.reset();
+        rt::TimeSeam::Release();
         rt::RemoveTree(dir_);
     }
     // Lets queued deletions of closed toasts run.
@@ -152,7 +155,7 @@ TEST_F(ShortcutPromptTest, TheToastClosesByItsTimerOrItsCloseMarkAndIsFreed) {
     ASSERT_EQ(prompt_->Prompts().size(), 2u);
     TForm_CL_Prompt* first = prompt_->Prompts()[0];
     HWND firstWindow = first->Handle();
-    first->Timer->OnTimer(*first->Timer);  // ten seconds later
+    first->Timer->Fire();  // ten seconds later
     Settle();
     EXPECT_FALSE(IsWindow(firstWindow));
     ASSERT_EQ(prompt_->Prompts().size(), 1u);
