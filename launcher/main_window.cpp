@@ -88,6 +88,29 @@ public:
 
 }  // namespace
 
+// The item view as the item store's adds and removals reach it.
+class TForm_Vantorel::ViewRows : public ItemRows {
+public:
+    explicit ViewRows(TForm_Vantorel& w) : w_(w) {}
+    int AddRow(const TCutData& item, int imageIndex) override {
+        w_.FileList->AddRow(item.Name, {item.Path, item.Argument, item.Icon}, imageIndex);
+        return w_.FileList->Count();
+    }
+    void RemoveRow(int index) override {
+        if (index < 0 || index >= w_.FileList->Count()) return;
+        w_.FileList->DeleteRow(index);
+        w_.FileList->Arrange();
+    }
+    int SysIconIndex(const std::wstring& path) override { return w_.icons_->IndexOf(path); }
+
+private:
+    TForm_Vantorel& w_;
+};
+
+ItemRows* TForm_Vantorel::RowsFor(const std::wstring& list) {
+    return list == FCurrentList ? viewRows_.get() : nullptr;
+}
+
 // ============================================================== roles
 
 class TForm_Vantorel::CommandRole : public CommandTarget {
@@ -149,7 +172,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       configFolder_(rt::IncludeTrailingBackslash(configFolder)),
       commandRole_(std::make_unique<CommandRole>(*this)),
       hostRole_(std::make_unique<HostRole>(*this)),
-      reportRole_(std::make_unique<ReportRole>(*this)) {
+      reportRole_(std::make_unique<ReportRole>(*this)),
+      viewRows_(std::make_unique<ViewRows>(*this)) {
     Name = L"Form_Vantorel";
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
@@ -260,6 +284,7 @@ void TForm_Vantorel::FormCreate() {
     };
     tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
     tools_->Form().CurrentList = [this] { return FCurrentList; };
+    tools_->Form().CurrentRows = [this] { return RowsFor(FCurrentList); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());

@@ -185,6 +185,9 @@ public:
     void Clear3Click();
     std::wstring GetListCategoryLabel(const std::wstring& list) const;
     bool IsShownList(const std::wstring& list) const;
+    // The item view's rows when list is the list it shows (an add or removal
+    // then shows at once), none otherwise.
+    ItemRows* RowsFor(const std::wstring& list);
     void SetAsList1Click();
     void SetAsList2Click();
     // The whole-category view for a section name ("Application", ...).
@@ -304,6 +307,7 @@ private:
     class CommandRole;
     class HostRole;
     class ReportRole;
+    class ViewRows;
 
     // ---- the first showing, step by step ----
     void ApplyStoredSkin();
@@ -361,6 +365,7 @@ private:
     std::unique_ptr<CommandRole> commandRole_;
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
+    std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
