@@ -24,6 +24,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/dialogs/dialog_host.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -133,6 +134,8 @@ public:
     CommandTarget& Commands();
     SettingsHost& Host();
     StoreWarnings& StoreReports();
+    // What the add-item and new-list dialogs ask of the window.
+    AddDialogHost& DialogHost();
     Settings& AppSettings() { return settings_; }
 
     // ---- command codes ----
@@ -308,6 +311,7 @@ private:
     class HostRole;
     class ReportRole;
     class ViewRows;
+    class DialogRole;
 
     // ---- the first showing, step by step ----
     void ApplyStoredSkin();
@@ -366,6 +370,7 @@ private:
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ViewRows> viewRows_;
+    std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
