@@ -11,20 +11,14 @@
 
 namespace KqOaFile {
 
-namespace {
-
-// "%.2f" with the user's decimal separator.
-
 // The standard date-time text: short date, a blank, long time.
-std::wstring DateTimeText(TDateTime value) {
+std::wstring TkqFileInfo::DateTimeText(TDateTime value) {
     SYSTEMTIME st = detail::DateTimeToSystemTime(value);
     wchar_t date[128] = L"", time[128] = L"";
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 128);
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, 128);
     return std::wstring(date) + L" " + time;
 }
-
-}  // namespace
 
 TkqFileInfo::TkqFileInfo(rt::TComponent* owner) : rt::TComponent(owner) {}
 

@@ -46,6 +46,9 @@ public:
     // "N   Byte(s)" below 1 KB, then "%.2f   KB" / "MB" / "GB".
     static std::wstring FileSizeText(const std::wstring& path);
     static std::wstring SizeText(unsigned long size);
+    // A date-time as the standard text of the user's locale: the short date,
+    // a blank, the long time.
+    static std::wstring DateTimeText(double value);
     // The number after the last "." of a version text (all of it without a
     // dot), trimmed; 0 when it is no integer.
     static int VersionNumber(const std::wstring& version);

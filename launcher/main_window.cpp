@@ -319,6 +319,7 @@ void TForm_Vantorel::FormCreate() {
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
     CreateEditing();
     CreatePlugins();
+    CreatePrompt();
 }
 
 void TForm_Vantorel::CreateEditing() {
@@ -367,6 +368,17 @@ void TForm_Vantorel::CreatePlugins() {
         plugins_->FillPluginList();
         plugins_->Plug_ListChange();
     };
+}
+
+void TForm_Vantorel::CreatePrompt() {
+    PromptWiring pw;
+    pw.promptSound = [] { return PromptSound; };
+    pw.addBatchRow = [this](const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
+        tools_->Form().AddBatchRow(name, link);
+    };
+    pw.toolsShowing = [this] { return tools_->Form().Showing(); };
+    pw.showBatchAddPanel = [this] { tools_->Form().ShowBatchAddPanel(); };
+    prompt_ = std::make_unique<ShortcutPrompt>(std::move(pw));
 }
 
 void TForm_Vantorel::BuildRibbon() {
@@ -823,11 +835,7 @@ void TForm_Vantorel::ShowIfHidden() {
     if (!FWindowShown) ToggleMainWindow();
 }
 
-void TForm_Vantorel::PromptNewShortcut() {
-    std::wstring path = Edit_Path_ML->Text();
-    (void)path;
-    Stub(L"ShowShortcutPrompt");
-}
+void TForm_Vantorel::PromptNewShortcut() { prompt_->ShowShortcutPrompt(Edit_Path_ML->Text()); }
 
 void TForm_Vantorel::ProcessAddListMailbox() { Stub(L"ProcessAddListMailbox"); }
 

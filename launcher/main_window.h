@@ -33,6 +33,7 @@
 #include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
+#include "launcher/shortcutprompt/shortcut_prompt.h"
 #include "launcher/store/item_store.h"
 #include "launcher/plugins/plugin_feature.h"
 #include "launcher/tools/tools_feature.h"
@@ -116,6 +117,8 @@ public:
     editing::EditingMenus& Editing() { return *editing_; }
     // The plug-ins: the entries under "插件" and the editor panel.
     PluginFeature& Plugins() { return *plugins_; }
+    // The new-shortcut prompt (command code 3).
+    ShortcutPrompt& Prompt() { return *prompt_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
     std::wstring FCurrentList;
@@ -397,6 +400,7 @@ private:
     std::unique_ptr<ToolsFeature> tools_;
     std::unique_ptr<editing::EditingMenus> editing_;
     std::unique_ptr<PluginFeature> plugins_;
+    std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
     rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;

@@ -435,11 +435,24 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     EXPECT_EQ(window_->PendingCommands(), 0);
 }
 
-TEST_F(MainWindowTest, NewShortcutCodeReachesThePrompt) {
+TEST_F(MainWindowTest, NewShortcutCodePromptsForTheEditsPathAndTheLinkFillsBatchAdd) {
     Open();
-    SetWindowTextW(window_->PathEdit(), L"C:\\Users\\Public\\Desktop\\New.lnk");
+    const std::wstring lnk = folder_ + L"新建.url";
+    ASSERT_TRUE(rt::WriteFileAtomic(lnk, "[InternetShortcut]\r\nURL=http://example.com/\r\n"));
+    SetWindowTextW(window_->PathEdit(), lnk.c_str());
     EXPECT_EQ(Send(0, 3), 0);
-    EXPECT_TRUE(StubCalled(L"ShowShortcutPrompt"));
+    EXPECT_EQ(Send(0, 3), 0);  // the same path again: no second toast
+    ASSERT_EQ(window_->Prompt().Prompts().size(), 1u);
+    vr::TForm_CL_Prompt* toast = window_->Prompt().Prompts()[0];
+    EXPECT_EQ(toast->LAB_Title->Text(), L"新建.url");
+    toast->LAB_ButtonOK->Click();
+    vr::TForm_Process& tools = window_->Tools().Form();
+    EXPECT_TRUE(tools.Showing());
+    EXPECT_EQ(tools.ActivePanel(), tools.Panel_EA);
+    ASSERT_EQ(tools.FileList->Count(), 1);
+    EXPECT_EQ(tools.FileList->Row(0).caption, L"新建");
+    EXPECT_EQ(tools.FileList->SubItem(0, 1), L"http://example.com/");
+    tools.Hide();
 }
 
 TEST_F(MainWindowTest, HideOrShowExportTogglesTheWindow) {

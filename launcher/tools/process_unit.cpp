@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "launcher/tools/file_info_text.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 
@@ -14,8 +15,8 @@ namespace {
 struct PanelSize {
     int w, h;
 };
-constexpr PanelSize kFileInfoSize{520, 380}, kShellSize{520, 360}, kRecSize{760, 420}, kLogSize{780, 460},
-                    kShowListSize{260, 300}, kTimerSize{520, 330};
+constexpr PanelSize kFileInfoSize{520, 380}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
+                    kLogSize{780, 460}, kShowListSize{260, 300}, kTimerSize{520, 330};
 
 constexpr wchar_t kRestoredAll[] = L"选中的启动项目,已经全部还原完成.";
 constexpr wchar_t kAskBackup[] = L"是否备份数据库,备份后将在根目录的DB目录下";
@@ -31,11 +32,12 @@ TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TCom
     ShowMinimize = false;
     Position = ui::FormPosition::ScreenCenter;
     kqMessageBox = new KqNVCp::TkqMessageBox(this);
+    kqFileInfo = new KqOaFile::TkqFileInfo(this);
     SaveDialog = new ui::SaveDialog(this);
     LogOpenDialog = new ui::OpenDialog(this);
 
     BuildFileInfoPanel();
-    BuildShell(Panel_EA, L"Panel_EA", L"批量添加", kShellSize.w, kShellSize.h);
+    BuildBatchAddPanel();
     BuildRecyclePanel();
     BuildLogPanel();
     BuildShowListPanel();
@@ -89,6 +91,64 @@ void TForm_Process::BuildFileInfoPanel() {
     SelectAll1->OnClick = [this](ui::MenuItem&) { SelectAll1Click(); };
     Save1->OnClick = [this](ui::MenuItem&) { Save1Click(); };
     FileInfoMeno->PopupMenu = PM_FileInfoMemo;
+    // The text only grows: no limit but the system's.
+    SendMessageW(FileInfoMeno->Handle(), EM_LIMITTEXT, 0, 0);
+}
+
+void TForm_Process::BuildBatchAddPanel() {
+    Panel_EA = new ui::Panel(this);
+    Panel_EA->Name = L"Panel_EA";
+    Panel_EA->ShowCaption = false;
+    Panel_EA->SetBounds(0, 0, kBatchAddSize.w, kBatchAddSize.h);
+
+    EAToolBar = new ui::Panel(Panel_EA);
+    EAToolBar->Name = L"EAToolBar";
+    EAToolBar->ShowCaption = false;
+    EAToolBar->SetBounds(0, 0, kBatchAddSize.w, ui::Scale(34));
+    EAToolBar->SetAlign(ui::Align::Top);
+    int x = ui::Scale(8);
+    const int rowTop = ui::Scale(6), rowHeight = ui::Scale(24);
+    auto label = [&](ui::Label*& l, const wchar_t* name, const wchar_t* caption) {
+        l = new ui::Label(EAToolBar);
+        l->Name = name;
+        l->SetText(caption);
+        l->SetBounds(x, rowTop + (rowHeight - l->Height()) / 2, l->Width(), l->Height());
+        x += l->Width() + ui::Scale(2);
+    };
+    auto combo = [&](ui::ComboBox*& c, const wchar_t* name, int width) {
+        c = new ui::ComboBox(EAToolBar, true);
+        c->Name = name;
+        c->SetBounds(x, rowTop, ui::Scale(width), ui::Scale(200));
+        x += ui::Scale(width);
+    };
+    auto divider = [&] {
+        auto* d = new ui::Panel(EAToolBar);
+        d->ShowCaption = false;
+        d->SetBevel(ui::BevelStyle::Lowered);
+        d->SetBounds(x + ui::Scale(7), rowTop + ui::Scale(2), ui::Scale(2), rowHeight - ui::Scale(4));
+        x += ui::Scale(16);
+    };
+    label(LAB_Items, L"LAB_Items", L"分类: ");
+    combo(SelectItems, L"SelectItems", 128);
+    divider();
+    label(LAB_List, L"LAB_List", L"列表: ");
+    combo(SelectList, L"SelectList", 120);
+    divider();
+    Button_AddItems = new ui::Button(EAToolBar, L"添加");
+    Button_AddItems->Name = L"Button_AddItems";
+    Button_AddItems->SetBounds(x, rowTop - ui::Scale(1), ui::Scale(72), rowHeight + ui::Scale(2));
+    SelectItems->OnChange = [this](ui::Control&) { SelectItemsChange(); };
+    Button_AddItems->OnClick = [this](ui::Control&) { Button_AddItemsClick(); };
+
+    FileList = new ui::ListView(Panel_EA);
+    FileList->Name = L"FileList";
+    FileList->SetViewStyle(ui::ViewStyle::Report);
+    FileList->SetRowSelect(true);
+    FileList->SetAlign(ui::Align::Client);
+    FileList->AddColumn(L"名称", ui::Scale(120));
+    FileList->AddColumn(L"路径", ui::Scale(260));
+    FileList->AddColumn(L"参数", ui::Scale(100));
+    FileList->AddColumn(L"图标", ui::Scale(160));
 }
 
 void TForm_Process::BuildRecyclePanel() {
@@ -216,6 +276,7 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
     // The file-information and batch-add panels keep a border.
     panel->SetBevel((panel == Panel_FileInfo || panel == Panel_EA) ? ui::BevelStyle::Lowered : ui::BevelStyle::None);
     PanelSize size = panel == Panel_FileInfo ? kFileInfoSize
+                     : panel == Panel_EA     ? kBatchAddSize
                      : panel == Panel_Rec    ? kRecSize
                      : panel == Panel_Log    ? kLogSize
                      : panel == Panel_EditShowList ? kShowListSize
@@ -242,10 +303,20 @@ void TForm_Process::ShowTool(bool modal) {
 
 void TForm_Process::ShowFileInfoPanel() {
     SwitchTo(Panel_FileInfo, L"文件信息");
+    // The text opens at its first block.
+    SendMessageW(FileInfoMeno->Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(FileInfoMeno->Handle(), EM_SCROLLCARET, 0, 0);
     ShowTool(true);
 }
 void TForm_Process::ShowBatchAddPanel() {
     SwitchTo(Panel_EA, L"添加-Vantorel");
+    // The first showing offers the three categories; later ones keep the
+    // user's choices.
+    if (SelectItems->Count() == 0) {
+        for (int i = 0; i < kBatchCategoryCount; ++i) SelectItems->Add(BatchCategoryLabel(i));
+        SelectItems->SetItemIndex(0);
+        SelectItemsChange();
+    }
     ShowTool(false);
 }
 void TForm_Process::ShowRecycleBin() {
@@ -462,7 +533,24 @@ void TForm_Process::Button_BKSelectClick() {
     RecList->EndUpdate();
 }
 
-// ============================================================== file information text
+// ============================================================== file information
+
+void TForm_Process::AddFileInfoText(const std::wstring& block) {
+    HWND h = FileInfoMeno->Handle();
+    int end = GetWindowTextLengthW(h);
+    SendMessageW(h, EM_SETSEL, end, end);
+    SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(block.c_str()));
+}
+
+void TForm_Process::ShowVersionInfo(const std::wstring& path) {
+    kqFileInfo->SetFileName(path);
+    AddFileInfoText(VersionBlock(path, *kqFileInfo));
+    ShowFileDetails(path, true);
+}
+
+void TForm_Process::ShowFileDetails(const std::wstring& path, bool omitHeading) {
+    AddFileInfoText(DetailsBlock(path, omitHeading));
+}
 
 void TForm_Process::Copy1Click() { SendMessageW(FileInfoMeno->Handle(), WM_COPY, 0, 0); }
 void TForm_Process::Clear1Click() { FileInfoMeno->SetText(L""); }
@@ -479,6 +567,48 @@ void TForm_Process::Save1Click() {
     for (auto& l : lines) text += l + L"\r\n";
     if (!rt::WriteFileAtomic(SaveDialog->FileName, rt::EncodeText(text, rt::TextEncoding::Ansi)))
         kqMessageBox->ShowError(L"无法写入文件: " + SaveDialog->FileName);
+}
+
+// ============================================================== batch add
+
+void TForm_Process::AddBatchRow(const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
+    BatchRow r = BatchRowOf(name, link);
+    FileList->AddRow(r.name, {r.path, r.argument, r.icon});
+}
+
+std::vector<BatchRow> TForm_Process::BatchRows() const {
+    std::vector<BatchRow> rows;
+    for (const ui::ListRow& r : FileList->Rows()) {
+        auto sub = [&](size_t i) { return i < r.subItems.size() ? r.subItems[i] : std::wstring(); };
+        rows.push_back(BatchRow{r.caption, sub(0), sub(1), sub(2)});
+    }
+    return rows;
+}
+
+void TForm_Process::SelectItemsChange() {
+    // Refilled only when the category's text changed.
+    std::wstring chosen = SelectItems->Text();
+    if (chosen == chosenCategory_ && SelectList->Count() > 0) return;
+    chosenCategory_ = chosen;
+    SelectList->Clear();
+    if (Items)
+        for (const std::wstring& list : BatchListChoices(*Items, SelectItems->ItemIndex())) SelectList->Add(list);
+    if (SelectList->Count() > 0) SelectList->SetItemIndex(0);
+}
+
+void TForm_Process::Button_AddItemsClick() {
+    std::wstring list = SelectList->ItemIndex() >= 0 ? SelectList->Text() : std::wstring();
+    if (!Items) list.clear();
+    BatchAddOutcome r = Items ? AddBatchRows(*Items, SelectItems->ItemIndex(), list, BatchRows(),
+                                             CurrentList ? CurrentList() : L"", CurrentRows ? CurrentRows() : nullptr)
+                              : BatchAddOutcome::NoList;
+    switch (r) {
+    case BatchAddOutcome::NoList: kqMessageBox->ShowWarning(kBatchNoList); return;
+    case BatchAddOutcome::NoRows: kqMessageBox->ShowWarning(kBatchNoRows); return;
+    case BatchAddOutcome::Added: break;
+    }
+    FileList->Clear();
+    kqMessageBox->ShowInformation(BatchAddedText(list));
 }
 
 }  // namespace vr

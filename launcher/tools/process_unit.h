@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "kq_fileinfo.h"
 #include "kq_nvcp.h"
 #include "kq_stdctrls.h"
 #include "launcher/showlists/show_lists.h"
 #include "launcher/tasks/timed_tasks.h"
+#include "kq_oafile.h"
+#include "launcher/tools/batch_add.h"
 #include "launcher/recycle/recycle_bin.h"
 #include "launcher/runlog/run_log.h"
 #include "ui/controls.h"
@@ -76,7 +79,12 @@ public:
     void Button_BKSelectClick();
     RecycleEntry EntryOfRow(int row) const;
 
-    // ---- file information text ----
+    // ---- file information ----
+    // Adds the version block of a program or library, then its details
+    // without a heading.
+    void ShowVersionInfo(const std::wstring& path);
+    // Adds the details block (times, size, attributes).
+    void ShowFileDetails(const std::wstring& path, bool omitHeading);
     void Copy1Click();
     void Clear1Click();
     void SelectAll1Click();
@@ -112,8 +120,17 @@ public:
     void TimeTaskListSelectItem(int row);
     // The exit: the clock stops and the tasks go, without a balloon.
     void ReleaseTimedTasks();
+    // ---- batch add ----
+    // The item store the rows go into (the tools feature sets it).
+    ItemStore* Items = nullptr;
+    // A shortcut handed over by the new-shortcut prompt becomes a row.
+    void AddBatchRow(const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link);
+    std::vector<BatchRow> BatchRows() const;
+    void SelectItemsChange();
+    void Button_AddItemsClick();
 
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+    KqOaFile::TkqFileInfo* kqFileInfo = nullptr;
     ui::SaveDialog* SaveDialog = nullptr;
     ui::OpenDialog* LogOpenDialog = nullptr;
 
@@ -135,6 +152,12 @@ public:
     ui::DataGrid* DBGrid = nullptr;
     ui::PopupMenu* PM_LogList = nullptr;
     ui::MenuItem *View1 = nullptr, *Delete2 = nullptr, *Clear2 = nullptr, *Loaddb1 = nullptr, *BDB1 = nullptr;
+
+    ui::Panel* EAToolBar = nullptr;
+    ui::Label *LAB_Items = nullptr, *LAB_List = nullptr;
+    ui::ComboBox *SelectItems = nullptr, *SelectList = nullptr;
+    ui::Button* Button_AddItems = nullptr;
+    ui::ListView* FileList = nullptr;
 
     ui::ListView* RecList = nullptr;
     ui::Button *Button_AllSelect = nullptr, *Button_BKSelect = nullptr, *Button_ReList = nullptr,
@@ -162,6 +185,8 @@ public:
 
 private:
     void BuildFileInfoPanel();
+    void BuildBatchAddPanel();
+    void AddFileInfoText(const std::wstring& block);
     void BuildShell(ui::Panel*& panel, const wchar_t* name, const wchar_t* caption, int w, int h);
     void BuildRecyclePanel();
     void BuildLogPanel();
@@ -187,6 +212,7 @@ private:
     std::unique_ptr<showlists::ShowListEditor> showLists_;
     std::unique_ptr<tasks::TaskHost> taskHost_;
     std::unique_ptr<tasks::TimedTaskList> timedTasks_;
+    std::wstring chosenCategory_;  // the category text SelectList was filled for
 };
 
 }  // namespace vr

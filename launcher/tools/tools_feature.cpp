@@ -9,6 +9,7 @@ ToolsFeature::ToolsFeature(ItemStore& store, ToolsWiring wiring, RunLogDatabase:
     bin_ = std::make_unique<RecycleBinStore>(store, storeLog_.get());
     bin_->EnabledSource = w_.recycleBinEnabled;
     form_ = std::make_unique<TForm_Process>(*log_, *bin_);
+    form_->Items = &store;
 }
 
 // The form goes first: it holds the log and the bin.

@@ -271,3 +271,129 @@ TEST_F(ToolsWindowTest, SavingTheInformationTextWritesAnsiLines) {
     form_->Save1Click();  // nothing to save: no dialog
     EXPECT_EQ(rt::ModalSeam::Requests().size(), asked);
 }
+
+// ============================================================== file information and batch add
+
+namespace {
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return rt::ExtractFilePath(path);
+}
+
+// Picks an entry of a drop-down list as the user's choice does: the selection
+// changes, then the parent hears CBN_SELCHANGE.
+void Choose(ui::ComboBox& box, int index) {
+    HWND h = box.Handle();
+    SendMessageW(h, CB_SETCURSEL, index, 0);
+    SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE), reinterpret_cast<LPARAM>(h));
+}
+
+void Press(ui::Button& b) { SendMessageW(b.Handle(), BM_CLICK, 0, 0); }
+
+struct ViewRows : ItemRows {
+    std::vector<std::wstring> names;
+    int AddRow(const TCutData& item, int) override {
+        names.push_back(item.Name);
+        return static_cast<int>(names.size());
+    }
+    void RemoveRow(int) override {}
+    int SysIconIndex(const std::wstring&) override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(ToolsWindowTest, FileInformationAddsVersionBlockThenDetailsAndOnlyGrows) {
+    std::wstring dll = TestProgramFolder() + L"kq_version_fixture.dll";
+    ASSERT_TRUE(rt::FileExists(dll));
+    std::wstring txt = dir_ + L"说明.txt";
+    ASSERT_TRUE(rt::WriteFileAtomic(txt, "hello"));
+    form_->ShowVersionInfo(dll);
+    form_->ShowFileDetails(txt, false);
+
+    std::vector<std::wstring> lines = form_->FileInfoMeno->Lines();
+    ASSERT_EQ(lines.size(), 10u + 7u + 8u);
+    EXPECT_EQ(lines[0], L"文件 → kq_version_fixture.dll 的信息.");
+    EXPECT_EQ(lines[3], L"文件版本 → 1.0.3.27");
+    // The library's details follow without a heading of their own.
+    EXPECT_EQ(lines[10].rfind(L"文件创建时间 → ", 0), 0u) << lines[10];
+    EXPECT_EQ(lines[16], std::wstring(L"<") + std::wstring(43, L'-') + L">");
+    EXPECT_EQ(lines[17], L"文件 → 说明.txt 的信息.");
+    EXPECT_EQ(lines[21], L"文件大小 → 5   Byte(s)");
+    EXPECT_EQ(form_->FileInfoMeno->Text().substr(form_->FileInfoMeno->Text().size() - 2), L"\r\n");
+}
+
+TEST_F(ToolsWindowTest, FileInformationTextIsNotCutAtTheEditsDefaultLimit) {
+    std::wstring txt = dir_ + L"a.txt";
+    ASSERT_TRUE(rt::WriteFileAtomic(txt, "x"));
+    for (int i = 0; i < 200; ++i) form_->ShowFileDetails(txt, false);
+    std::vector<std::wstring> lines = form_->FileInfoMeno->Lines();
+    EXPECT_GT(form_->FileInfoMeno->Text().size(), 32767u);
+    EXPECT_EQ(lines.size(), 200u * 8u);
+}
+
+TEST_F(ToolsWindowTest, BatchAddOffersTheCategoriesAtFirstAndKeepsTheUsersChoiceLater) {
+    form_->Items = store_.get();
+    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    ASSERT_TRUE(store_->AddList(kApplication, L"游戏", L"", L""));
+    ASSERT_TRUE(store_->AddList(kDirectory, L"文件夹", L"", L""));
+    form_->ShowBatchAddPanel();
+    EXPECT_EQ(form_->ActivePanel(), form_->Panel_EA);
+    EXPECT_EQ(form_->SelectItems->Items(),
+              (std::vector<std::wstring>{L"应用-启动项目", L"网页-启动项目", L"目录-启动项目"}));
+    EXPECT_EQ(form_->SelectItems->ItemIndex(), 0);
+    EXPECT_EQ(form_->SelectList->Items(), (std::vector<std::wstring>{L"工具", L"游戏"}));
+    EXPECT_EQ(form_->SelectList->Text(), L"工具");
+
+    Choose(*form_->SelectItems, 2);
+    EXPECT_EQ(form_->SelectList->Items(), std::vector<std::wstring>{L"文件夹"});
+    Choose(*form_->SelectItems, 1);  // no web lists: nothing to choose
+    EXPECT_EQ(form_->SelectList->Count(), 0);
+    KqOaFile::LINK_FILE_INFO link;
+    link.Target = exe_;
+    form_->AddBatchRow(L"a", link);
+    Press(*form_->Button_AddItems);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"请选择一个列表.");
+    EXPECT_EQ(form_->FileList->Count(), 1);
+
+    form_->Hide();
+    form_->ShowBatchAddPanel();
+    EXPECT_EQ(form_->SelectItems->ItemIndex(), 1);
+    EXPECT_EQ(form_->SelectItems->Count(), 3);
+    form_->Hide();
+}
+
+TEST_F(ToolsWindowTest, AddingPutsEveryRowIntoTheChosenListAndEmptiesThePanel) {
+    form_->Items = store_.get();
+    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    ASSERT_TRUE(store_->AddList(kApplication, L"游戏", L"", L""));
+    ViewRows view;
+    form_->CurrentList = [] { return std::wstring(L"游戏"); };
+    form_->CurrentRows = [&view]() -> ItemRows* { return &view; };
+    form_->ShowBatchAddPanel();
+
+    KqOaFile::LINK_FILE_INFO tool, gone;
+    tool.Target = exe_;
+    tool.Arguments = L"--fast";
+    gone.Target = dir_ + L"gone.exe";
+    form_->AddBatchRow(L"工具程序", tool);
+    form_->AddBatchRow(L"旧程序", gone);
+    ASSERT_EQ(form_->FileList->Count(), 2);
+    EXPECT_EQ(form_->FileList->SubItem(0, 1), exe_);
+    EXPECT_EQ(form_->FileList->SubItem(0, 2), L"--fast");
+
+    SendMessageW(form_->SelectList->Handle(), CB_SETCURSEL, 1, 0);
+    Press(*form_->Button_AddItems);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"信息");
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"往 → <游戏> 添加完毕.");
+    EXPECT_EQ(form_->FileList->Count(), 0);
+    EXPECT_EQ(view.names, std::vector<std::wstring>{L"工具程序"});
+    ItemStore back(dir_ + L"Lists.ini");
+    EXPECT_EQ(back.Items(L"游戏"), std::vector<std::wstring>{L"工具程序"});
+    EXPECT_EQ(back.ItemArgument(L"游戏", L"工具程序"), L"--fast");
+
+    Press(*form_->Button_AddItems);  // nothing left
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"视图列表内没有任何启动项目.");
+    form_->Hide();
+}

@@ -1,6 +1,7 @@
-// Shows the tools window's log panel or recycle bin over sample data, for
-// the screenshots in docs/: tools_preview.exe log|bin. Everything lives in a
-// temporary folder that is removed at the end.
+// Shows the tools window's log panel, recycle bin, file information or batch
+// add over sample data, for the screenshots in docs/:
+// tools_preview.exe log|bin|info|batch. Everything lives in a temporary
+// folder that is removed at the end.
 #include <windows.h>
 
 #include <string>
@@ -67,6 +68,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
             recycle.AddToRecycleBin(vr::TCutData{name, win + name + L".exe", name == std::wstring(L"explorer") ? L"/e,C:\\" : L"", L""},
                                     origin);
         form.RecList->SetChecked(2, false);
+        form.Items = &store;
 
         rt::IniStore config(dir + L"Config.ini");
         config.SetText(L"[ShowList]\r\n常用工具=常用工具\r\n网站=网站\r\n系统=系统\r\n下载=下载\r\n");
@@ -90,7 +92,29 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
             form.ShowTimedTasks(vr::TCutData{L"资源管理器", win + L"explorer.exe", L"/e,C:\\", L""});
         else if (what.find(L"lists") != std::wstring::npos)
             form.ShowShowListEditor();
-        else if (bin)
+        else if (what.find(L"info") != std::wstring::npos) {
+            form.ShowVersionInfo(win + L"system32\\kernel32.dll");
+            form.ShowFileDetails(dir + L"Lists.ini", false);
+            form.ShowFileInfoPanel();
+        } else if (what.find(L"batch") != std::wstring::npos) {
+            store.AddList(vr::kApplication, L"常用工具", L"", L"");
+            store.AddList(vr::kApplication, L"系统", L"", L"");
+            KqOaFile::LINK_FILE_INFO link;
+            link.Target = win + L"notepad.exe";
+            link.IconLocation = win + L"notepad.exe";
+            form.AddBatchRow(L"记事本", link);
+            link.Target = win + L"regedit.exe";
+            link.Arguments = L"/m";
+            link.IconLocation.clear();
+            form.AddBatchRow(L"注册表编辑器", link);
+            KqOaFile::LINK_FILE_INFO web;
+            web.Target = L"http://www.example.com/";
+            web.IconLocation = L"C:\\Icons\\site.ico";
+            form.AddBatchRow(L"示例网站", web);
+            form.ShowBatchAddPanel();
+            form.OnHide = [&app](ui::Form&) { app.Terminate(); };
+            app.Run();
+        } else if (bin)
             form.ShowRecycleBin();
         else
             form.ShowLogViewer();

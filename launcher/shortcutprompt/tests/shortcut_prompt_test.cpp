@@ -1,0 +1,231 @@
+// The prompt on the reported path: the toast, its place and styles, its ten
+// seconds, its close mark and the hand-over to the batch-add panel.
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/shortcutprompt/shortcut_prompt.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/time_seam.h"
+
+using namespace vr;
+
+namespace {
+
+struct Handed {
+    std::wstring name;
+    KqOaFile::LINK_FILE_INFO link;
+};
+
+class ShortcutPromptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+    void SetUp() override {
+        rt::Application::Instance().Initialize();
+        rt::TimeSeam::Hold();  // the toasts' timers fire when a test says so
+        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-toast-"));
+        ASSERT_NE(dir_, L"\\");
+        exe_ = dir_ + L"tool.exe";
+        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "MZ"));
+        lnk_ = dir_ + L"工具.lnk";
+        KqOaFile::TkqLink writer;
+        KqOaFile::LINK_FILE_INFO made;
+        made.Target = exe_;
+        made.Arguments = L"-a";
+        writer.SetLinkInfo(lnk_, made);
+        ASSERT_TRUE(rt::FileExists(lnk_));
+        url_ = dir_ + L"站点.url";
+        ASSERT_TRUE(rt::WriteFileAtomic(
+            url_, "[InternetShortcut]\r\nURL=http://example.com/\r\nIconFile=C:\\site.ico\r\nIconIndex=0\r\n"));
+        sound_ = dir_ + L"ding.wav";
+        ASSERT_TRUE(rt::WriteFileAtomic(sound_, "RIFF"));
+
+        PromptWiring w;
+        w.promptSound = [this] { return soundSetting_; };
+        w.playSound = [this](const std::wstring& f) { played_.push_back(f); };
+        w.addBatchRow = [this](const std::wstring& n, const KqOaFile::LINK_FILE_INFO& l) { rows_.push_back({n, l}); };
+        w.toolsShowing = [this] { return toolsShowing_; };
+        w.showBatchAddPanel = [this] {
+            ++panelShown_;
+            toolsShowing_ = true;
+        };
+        prompt_ = std::make_unique<ShortcutPrompt>(std::move(w));
+    }
+    void TearDown() override {
+        prompt_.reset();
+        rt::TimeSeam::Release();
+        rt::RemoveTree(dir_);
+    }
+    // Lets queued deletions of closed toasts run.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) rt::Application::Instance().ProcessMessages();
+    }
+    static std::vector<HWND> ToastWindows() {
+        std::vector<HWND> found;
+        for (HWND h = nullptr; (h = FindWindowExW(nullptr, h, TForm_CL_Prompt::kClassName, nullptr));)
+            if (IsWindowVisible(h)) found.push_back(h);
+        return found;
+    }
+
+    std::wstring dir_, exe_, lnk_, url_, sound_, soundSetting_;
+    std::vector<std::wstring> played_;
+    std::vector<Handed> rows_;
+    bool toolsShowing_ = false;
+    int panelShown_ = 0;
+    std::unique_ptr<ShortcutPrompt> prompt_;
+};
+
+TEST_F(ShortcutPromptTest, AShortcutGetsAnOwnerlessLayeredToastAtTheBottomRight) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    ASSERT_EQ(prompt_->Prompts().size(), 1u);
+    TForm_CL_Prompt& p = *prompt_->Prompts()[0];
+    std::vector<HWND> toasts = ToastWindows();
+    ASSERT_EQ(toasts, std::vector<HWND>{p.Handle()});
+    HWND h = p.Handle();
+    EXPECT_EQ(GetWindow(h, GW_OWNER), nullptr);
+    EXPECT_EQ(GetParent(h), nullptr);
+    EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_POPUP);
+    EXPECT_EQ(GetWindowLongW(h, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_LAYERED | WS_EX_APPWINDOW),
+              WS_EX_TOOLWINDOW | WS_EX_LAYERED);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(h, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 180);
+
+    RECT area, r;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right - r.left, 238);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_EQ(r.left, area.right - area.left - 238 - 5);
+    EXPECT_EQ(r.top, area.bottom - area.top - 80 - 5);
+
+    EXPECT_EQ(p.LAB_Title->Text(), L"工具.lnk");
+    EXPECT_EQ(p.LAB_Title->Hint(), lnk_);
+    EXPECT_EQ(p.LAB_ButtonOK->Text(), L"添加Vantorel内");
+    EXPECT_NE(p.FileIcon(), nullptr);
+    EXPECT_TRUE(p.Timer->Enabled());
+    EXPECT_EQ(p.Timer->Interval(), 10000u);
+}
+
+TEST_F(ShortcutPromptTest, OnlyNewShortcutPathsInARowGetAToastAndTheSound) {
+    soundSetting_ = sound_;
+    std::wstring txt = dir_ + L"a.txt";
+    ASSERT_TRUE(rt::WriteFileAtomic(txt, "x"));
+    for (const std::wstring& path : {lnk_, lnk_, txt, dir_ + L"gone.lnk", url_, url_}) prompt_->ShowShortcutPrompt(path);
+    ASSERT_EQ(prompt_->Prompts().size(), 2u);
+    EXPECT_EQ(prompt_->Prompts()[0]->Path(), lnk_);
+    EXPECT_EQ(prompt_->Prompts()[1]->Path(), url_);
+    EXPECT_EQ(ToastWindows().size(), 2u);
+    EXPECT_EQ(played_, (std::vector<std::wstring>{sound_, sound_}));
+    EXPECT_EQ(prompt_->LastPromptedPath(), url_);
+}
+
+TEST_F(ShortcutPromptTest, AMissingOrUnsetSoundLeavesTheToastSilent) {
+    soundSetting_ = dir_ + L"none.wav";
+    prompt_->ShowShortcutPrompt(lnk_);
+    soundSetting_.clear();
+    prompt_->ShowShortcutPrompt(url_);
+    EXPECT_EQ(prompt_->Prompts().size(), 2u);
+    EXPECT_TRUE(played_.empty());
+}
+
+TEST_F(ShortcutPromptTest, ShowingHandlesNoWaitingMessages) {
+    // A message queued before the prompt is still queued after it: the
+    // caller's handler cannot be entered again from inside.
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(probe);
+    const UINT kProbe = WM_APP + 100;
+    ASSERT_TRUE(PostMessageW(probe, kProbe, 0, 3));
+    prompt_->ShowShortcutPrompt(lnk_);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, probe, kProbe, kProbe, PM_REMOVE));
+    DestroyWindow(probe);
+}
+
+TEST_F(ShortcutPromptTest, TheToastClosesByItsTimerOrItsCloseMarkAndIsFreed) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    prompt_->ShowShortcutPrompt(url_);
+    ASSERT_EQ(prompt_->Prompts().size(), 2u);
+    TForm_CL_Prompt* first = prompt_->Prompts()[0];
+    HWND firstWindow = first->Handle();
+    first->Timer->Fire();  // ten seconds later
+    Settle();
+    EXPECT_FALSE(IsWindow(firstWindow));
+    ASSERT_EQ(prompt_->Prompts().size(), 1u);
+    TForm_CL_Prompt* second = prompt_->Prompts()[0];
+    HWND secondWindow = second->Handle();
+    second->IMG_Close->Click();
+    Settle();
+    EXPECT_FALSE(IsWindow(secondWindow));
+    EXPECT_TRUE(prompt_->Prompts().empty());
+    EXPECT_TRUE(rows_.empty());
+}
+
+TEST_F(ShortcutPromptTest, TheLinkHandsALinkToTheBatchPanelAndShowsItWhenHidden) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    TForm_CL_Prompt* p = prompt_->Prompts()[0];
+    p->LAB_ButtonOK->Click();
+    ASSERT_EQ(rows_.size(), 1u);
+    EXPECT_EQ(rows_[0].name, L"工具");
+    EXPECT_TRUE(CompareStringOrdinal(rows_[0].link.Target.c_str(), -1, exe_.c_str(), -1, TRUE) == CSTR_EQUAL);
+    EXPECT_EQ(rows_[0].link.Arguments, L"-a");
+    EXPECT_EQ(panelShown_, 1);
+    Settle();
+    EXPECT_TRUE(prompt_->Prompts().empty());
+}
+
+TEST_F(ShortcutPromptTest, WithTheToolsWindowOpenTheLinkOnlyAddsTheRow) {
+    toolsShowing_ = true;
+    prompt_->ShowShortcutPrompt(url_);
+    prompt_->Prompts()[0]->LAB_ButtonOK->Click();
+    ASSERT_EQ(rows_.size(), 1u);
+    EXPECT_EQ(rows_[0].name, L"站点");
+    EXPECT_EQ(rows_[0].link.Target, L"http://example.com/");
+    EXPECT_EQ(rows_[0].link.Arguments, L"");
+    EXPECT_EQ(rows_[0].link.IconLocation, L"C:\\site.ico");
+    EXPECT_EQ(panelShown_, 0);
+}
+
+TEST_F(ShortcutPromptTest, AShortcutDeletedBeforeTheClickLeavesTheToastToItsTimer) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    ASSERT_TRUE(DeleteFileW(lnk_.c_str()));
+    TForm_CL_Prompt* p = prompt_->Prompts()[0];
+    p->LAB_ButtonOK->Click();
+    Settle();
+    EXPECT_TRUE(rows_.empty());
+    EXPECT_EQ(panelShown_, 0);
+    ASSERT_EQ(prompt_->Prompts().size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(p->Handle()));
+    EXPECT_TRUE(p->Timer->Enabled());
+}
+
+TEST_F(ShortcutPromptTest, HoveringTheLinkUnderlinesItAndMovesItDownThreePixels) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    TForm_CL_Prompt* p = prompt_->Prompts()[0];
+    int top = p->LAB_ButtonOK->Top();
+    p->LAB_ButtonOKMouseEnter();
+    EXPECT_TRUE(p->LAB_ButtonOK->GetFont().underline);
+    EXPECT_TRUE(p->LAB_ButtonOK->GetFont().bold);
+    EXPECT_EQ(p->LAB_ButtonOK->Top(), top + 3);
+    p->LAB_ButtonOKMouseLeave();
+    EXPECT_FALSE(p->LAB_ButtonOK->GetFont().underline);
+    EXPECT_TRUE(p->LAB_ButtonOK->GetFont().bold);
+    EXPECT_EQ(p->LAB_ButtonOK->Top(), top);
+}
+
+TEST_F(ShortcutPromptTest, ToastsStillOpenGoWithTheFeature) {
+    prompt_->ShowShortcutPrompt(lnk_);
+    HWND h = prompt_->Prompts()[0]->Handle();
+    prompt_.reset();
+    EXPECT_FALSE(IsWindow(h));
+    Settle();  // nothing queued may touch the freed feature
+}
+
+}  // namespace
