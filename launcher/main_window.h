@@ -383,6 +383,7 @@ private:
     launching::LaunchSettings CurrentLaunchSettings() const;
     void BuildItemMenus();
     void CreatePlugins();
+    void CreatePrompt();
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
