@@ -770,7 +770,9 @@ void TForm_Vantorel::Exit1Click() {
     if (EndProcess) EndProcess(0);
 }
 
-void TForm_Vantorel::HideTrayIcon() { TrayIcon->SetVisible(false); }
+void TForm_Vantorel::HideTrayIcon() {
+    if (TrayIcon) TrayIcon->SetVisible(false);
+}
 
 void TForm_Vantorel::RememberWindowPosition() {
     if (!settings_.On(Flag::WindowPosition)) return;
@@ -790,13 +792,20 @@ void TForm_Vantorel::RememberFloatingPosition() {
 }
 
 void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
-void TForm_Vantorel::ReleaseTimedTasks() { tools_->Form().ReleaseTimedTasks(); }
+// The exit may be asked for while the window is still being built (a code
+// that arrives while the shell pumps messages): each step skips a feature
+// that does not exist yet, so the process always ends.
+void TForm_Vantorel::ReleaseTimedTasks() {
+    if (tools_) tools_->Form().ReleaseTimedTasks();
+}
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
 void TForm_Vantorel::UnloadPlugins() {
     if (plugins_) plugins_->FreeHost();
 }
 // Items cut and never pasted go to the recycle bin, or back to their lists.
-void TForm_Vantorel::KeepCutItems() { editing_->Edit().ReleaseCutBuffer(); }
+void TForm_Vantorel::KeepCutItems() {
+    if (editing_) editing_->Edit().ReleaseCutBuffer();
+}
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
