@@ -231,14 +231,15 @@ inline BOOL CALLBACK FindChildByText(HWND h, LPARAM p) {
     auto* q = reinterpret_cast<ChildQuery*>(p);
     wchar_t text[256] = {};
     GetWindowTextW(h, text, 256);
-    if (wcscmp(text, q->text) == 0) {
+    if (wcscmp(text, q->text) == 0 && IsWindowVisible(h)) {
         q->found = h;
         return FALSE;
     }
     return TRUE;
 }
 
-// The first child window of parent whose text is text.
+// The first shown child window of parent whose text is text (hidden panels
+// of the same window may hold controls of the same text).
 inline HWND FindChild(HWND parent, const wchar_t* text) {
     ChildQuery q{text};
     EnumChildWindows(parent, FindChildByText, reinterpret_cast<LPARAM>(&q));

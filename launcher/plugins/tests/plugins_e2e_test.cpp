@@ -31,7 +31,8 @@ HWND FindChild(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
             wchar_t c[64] = {}, t[128] = {};
             GetClassNameW(h, c, 64);
             GetWindowTextW(h, t, 128);
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0)) {
+            // Panels of other tools share texts ("添加"): only what is shown counts.
+            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) && IsWindowVisible(h)) {
                 q->found = h;
                 return FALSE;
             }
@@ -164,8 +165,9 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), static_cast<LPARAM>(-1));
         HWND menu = WaitVisible(p.Pid(), L"#32768");
         ASSERT_NE(menu, nullptr) << "the item menu did not open";
-        // "执行", "执行方式", "插件": the third entry, then its first.
-        for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        // "执行", "执行方式", "定时运行", "插件": the fourth entry, then its first.
+        const int downs = 4;
+        for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
         Sleep(300);
         for (HWND m : FindWindows(p.Pid(), L"#32768"))
