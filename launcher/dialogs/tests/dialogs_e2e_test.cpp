@@ -36,25 +36,6 @@ HWND ChildWithId(HWND parent, int id) {
     return q.found;
 }
 
-HWND ChildOfClass(HWND parent, const wchar_t* cls) {
-    struct Q {
-        const wchar_t* cls;
-        HWND found;
-    } q{cls, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {};
-            GetClassNameW(h, c, 64);
-            if (_wcsicmp(c, q->cls) != 0) return TRUE;
-            q->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
 class DialogsE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { saved_ = SaveRecord(); }
@@ -127,7 +108,7 @@ TEST_F(DialogsE2E, ApplicationWebPageAndFolderAddedThroughTheRibbon) {
             if (IsWindowVisible(h)) main = h;
         return main != nullptr;
     })) << "the main window did not show";
-    HWND list = ChildOfClass(main, WC_LISTVIEWW);
+    HWND list = FindChildOfClass(main, WC_LISTVIEWW);
     ASSERT_NE(list, nullptr);
 
     HWND dialog = OpenPage(p.Pid(), main, vr::kCmdAddAppItem);

@@ -22,64 +22,6 @@ void WriteText(const std::wstring& path, const std::wstring& text) {
     ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
 }
 
-HWND FindChildOfClass(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
-    struct Q {
-        const wchar_t *cls, *text;
-        HWND found;
-    } q{cls, text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {}, t[64] = {};
-            GetClassNameW(h, c, 64);
-            GetWindowTextW(h, t, 64);
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0)) {
-                q->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
-// Memory in the launcher's process for messages that carry a pointer.
-class RemoteBlock {
-public:
-    RemoteBlock(HANDLE process, size_t size) : process_(process) {
-        p_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~RemoteBlock() {
-        if (p_) VirtualFreeEx(process_, p_, 0, MEM_RELEASE);
-    }
-    template <typename T>
-    bool Write(const T& value) {
-        SIZE_T n = 0;
-        return WriteProcessMemory(process_, p_, &value, sizeof(T), &n) && n == sizeof(T);
-    }
-    template <typename T>
-    T Read() {
-        T value{};
-        SIZE_T n = 0;
-        ReadProcessMemory(process_, p_, &value, sizeof(T), &n);
-        return value;
-    }
-    LPARAM Address() const { return reinterpret_cast<LPARAM>(p_); }
-    bool WriteAt(size_t offset, const void* data, size_t size) {
-        SIZE_T n = 0;
-        return WriteProcessMemory(process_, static_cast<char*>(p_) + offset, data, size, &n) && n == size;
-    }
-    bool ReadAt(size_t offset, void* data, size_t size) {
-        SIZE_T n = 0;
-        return ReadProcessMemory(process_, static_cast<char*>(p_) + offset, data, size, &n) && n == size;
-    }
-
-private:
-    HANDLE process_;
-    void* p_;
-};
-
 class EditingE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { saved_ = SaveRecord(); }
