@@ -2,9 +2,10 @@
 
 #include "kq_units.h"
 #include "launcher/settings/config_ini.h"
-#include "launcher/settings/hotkey_text.h"
+#include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
+#include "launcher/vr_startup.h"
 #include "runtime/application.h"
 #include "runtime/handles.h"
 #include "runtime/modal_seam.h"
@@ -32,35 +33,12 @@ constexpr wchar_t kSkinFilter[] = L"Skn  File|*.skn";
 constexpr UINT_PTR kPendingTimer = 0x5601;
 constexpr UINT kPendingPollMs = 150;
 
-// Hot-key ids by kind (SHWindow, Runfile, CALLFLOATING).
-int HotKeyId(HotKeyKind kind) { return static_cast<int>(kind) + 1; }
-
-const cfg::StringKey& HotKeyKey(HotKeyKind kind) {
-    switch (kind) {
-        case HotKeyKind::SHWindow: return cfg::HotkeySHWindow;
-        case HotKeyKind::Runfile: return cfg::HotkeyRunfile;
-        default: return cfg::HotkeyCallFloating;
-    }
-}
-
 int CategoryImage(unsigned kind) {
     switch (kind) {
         case kApplication: return skin::kIconCatApp;
         case kWeb: return skin::kIconCatWeb;
         default: return skin::kIconCatDir;
     }
-}
-
-// 7 on Windows 7 (NT 6.1), 0 otherwise; the numbers come from the kernel,
-// not from a formatted text.
-int IsWindows7() {
-    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto fn = reinterpret_cast<RtlGetVersionFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-    OSVERSIONINFOW v{};
-    v.dwOSVersionInfoSize = sizeof(v);
-    if (!fn || fn(&v) != 0) return 0;
-    return v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6 && v.dwMinorVersion == 1 ? 7 : 0;
 }
 
 // The run log until the run-log library is wired: rows follow the write-log
@@ -202,6 +180,9 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     BuildTrayIcon();
 
     BuildItemMenus();
+    view_ = std::make_unique<ViewOptionsFeature>(
+        configIni_, ViewParts{this, StatusBar, ExPanel_SearchItem, HeaderControl, FileList, Ribbon, PM_View,
+                              PM_HeaderControl, [this] { SaveConfig(); }});
 
     Timer = new ui::Timer(this, 90000);
     Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
@@ -221,11 +202,9 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
     kqThread_.reset();
-    if (Handle()) {
-        KillTimer(Handle(), kPendingTimer);
-        for (HotKeyKind k : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating})
-            ::UnregisterHotKey(Handle(), HotKeyId(k));
-    }
+    if (Handle()) KillTimer(Handle(), kPendingTimer);
+    // The registrations and atom references go while the window still exists.
+    hotKeys_.reset();
     DestroyComponents();
 }
 
@@ -329,15 +308,10 @@ void TForm_Vantorel::BuildRibbon() {
     // view options.
     PM_View = new ui::PopupMenu(this);
     PM_View->Images = Icon_16;
-    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开", [this](ui::Ribbon& r, int i) {
-                               r.SetRolledUp(!r.RolledUp());
-                               r.SetSideButtonImage(i, r.RolledUp() ? skin::kIconRibbonRolledUp
-                                                                    : skin::kIconRibbonOpen);
-                               Stub(L"RibbonRollup: store the view option");
-                           }});
-    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.", [this](ui::Ribbon&, int) {
-                               Stub(L"PM_View: view options menu");
-                           }});
+    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开",
+                           [this](ui::Ribbon&, int) { view_->RibbonButtons0Click(); }});
+    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.",
+                           [this](ui::Ribbon&, int) { view_->RibbonButtons1Click(); }});
 
     PM_VIEWITEMS = new ui::PopupMenu(this);
     PM_VIEWITEMS->Images = Icon_16;
@@ -483,7 +457,9 @@ void TForm_Vantorel::BuildTrayIcon() {
     TrayIcon->SetIcon(skin::LoadTrayIcon(16));
     TrayIcon->SetHint(L"Kq-Vantorel");
     TrayIcon->Menu = PM_TrayIcon;
-    TrayIcon->OnDblClick = [this](ui::TrayIcon&) { TrayIconDblClick(); };
+    TrayIcon->OnDblClick = [this](ui::TrayIcon&) {
+        if (!DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
+    };
     TrayIcon->SetVisible(true);
 }
 
@@ -516,7 +492,12 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 // ============================================================== first showing
 
 void TForm_Vantorel::FormShow() {
-    if (Tag != 0) return;
+    // Steps below pump messages: the sequence runs once, and what arrives
+    // meanwhile waits for its end.
+    if (Tag != 0 || firstShowing_) return;
+    firstShowing_ = true;
+    trayMenuHeld_ = TrayIcon->Menu;
+    TrayIcon->Menu = nullptr;
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
     FWindowShown = true;
@@ -535,6 +516,21 @@ void TForm_Vantorel::FormShow() {
     LoadPlugins();
     PushRunRecordsIfOn();
     TrimWorkingSet();
+    firstShowing_ = false;
+    TrayIcon->Menu = trayMenuHeld_;
+    RunDeferredInputs();
+}
+
+bool TForm_Vantorel::DeferWhileFirstShowing(std::function<void()> input) {
+    if (!firstShowing_) return false;
+    deferred_.push_back(std::move(input));
+    return true;
+}
+
+void TForm_Vantorel::RunDeferredInputs() {
+    std::vector<std::function<void()>> inputs;
+    inputs.swap(deferred_);
+    for (auto& input : inputs) input();
 }
 
 // The stored skin stays unless SkinPath names a skin file.
@@ -554,7 +550,7 @@ void TForm_Vantorel::RestoreWindowSize() {
         SetBounds(Left(), Top(), cfg::Read(configIni_, cfg::MainFormWidth), cfg::Read(configIni_, cfg::MainFormHeight));
 }
 
-void TForm_Vantorel::ApplyViewOptions() { Stub(L"ApplyViewOptions"); }
+void TForm_Vantorel::ApplyViewOptions() { view_->ApplyStored(); }
 
 // From here on the settings object holds the stored settings.
 void TForm_Vantorel::LoadSettingsIntoDialog() {
@@ -636,16 +632,17 @@ void TForm_Vantorel::Exit1Click() {
     // Windows may ask again while the sequence runs; it runs once.
     if (exiting_) return;
     exiting_ = true;
-    // Every edit has already written the item store.
     HideTrayIcon();
+    // Plug-ins may call into the stores until they are unloaded.
+    UnloadPlugins();
     RememberWindowPosition();
     RememberWindowSize();
     RememberFloatingPosition();
     SaveRunRecords();
     WriteConfigFile();
     ReleaseTimedTasks();
+    ReleaseStores();
     DeleteConfigProgram();
-    UnloadPlugins();
     if (EndProcess) EndProcess(0);
 }
 
@@ -672,12 +669,16 @@ void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
 void TForm_Vantorel::ReleaseTimedTasks() { Stub(L"ReleaseTimedTasks"); }
 void TForm_Vantorel::DeleteConfigProgram() { DeleteFileW(KqUnits::GetFullPath(L"Config.exe").c_str()); }
 void TForm_Vantorel::UnloadPlugins() { Stub(L"UnloadPlugins"); }
+// Every edit has already written the item store, and the settings file is
+// written: nothing in memory is lost when the process ends.
+void TForm_Vantorel::ReleaseStores() {}
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
 // ============================================================== command message
 
 void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
+    if (DeferWhileFirstShowing([this, wParam, lParam] { userpro(wParam, lParam); })) return;
     // Codes 4 and 5 change the pages and the store under an open dialog's
     // feet (an edit in progress would work on lists that moved): they wait
     // until the modal box or dialog has closed.
@@ -744,7 +745,7 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             WMQueryEndSession();
             return TRUE;
         case WM_HOTKEY:
-            WMHotKey(static_cast<int>(wp));
+            WMHotKey(wp);
             return 0;
         case WM_TIMER:
             if (wp == kPendingTimer) {
@@ -756,6 +757,10 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             // The ribbon's buttons by their fixed ids, also from outside.
             if (lp == 0 && HIWORD(wp) == 0 && LOWORD(wp) >= kCmdNewItems && LOWORD(wp) <= kCmdLast) {
                 if (ui::SpeedButton* b = Ribbon->ButtonByCommand(LOWORD(wp)); b && b->Enabled()) b->Click();
+                return 0;
+            }
+            if (lp == 0 && HIWORD(wp) == 0 && (LOWORD(wp) == kCmdRibbonRollUp || LOWORD(wp) == kCmdViewMenu)) {
+                Ribbon->ClickSideButton(LOWORD(wp) == kCmdRibbonRollUp ? 0 : 1);
                 return 0;
             }
             break;
@@ -772,27 +777,32 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // ============================================================== hot keys
 
 void TForm_Vantorel::LoadHotKey() {
-    for (HotKeyKind kind : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating}) {
-        std::wstring text = cfg::Read(configIni_, HotKeyKey(kind));
-        // A refused hot key simply does not work.
-        if (!text.empty()) RegisterHotKey(kind, text);
-    }
+    hotKeys_ = std::make_unique<HotKeyRegistry>();
+    hotKeys_->SetWindow(Handle());
+    // A refused hot key simply does not work.
+    hotKeys_->LoadHotKeys(configIni_);
 }
 
 bool TForm_Vantorel::RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) {
-    HotKeyCombo combo;
-    if (!TextToHotKey(shortcut, combo)) return false;
-    ::UnregisterHotKey(Handle(), HotKeyId(kind));
-    return ::RegisterHotKey(Handle(), HotKeyId(kind), combo.modifiers, combo.key) != FALSE;
+    return hotKeys_->Register(kind, shortcut);
 }
 
-void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { ::UnregisterHotKey(Handle(), HotKeyId(kind)); }
+void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(kind); }
 
-void TForm_Vantorel::WMHotKey(int id) {
-    if (id == HotKeyId(HotKeyKind::SHWindow)) ToggleMainWindow();
-    else if (id == HotKeyId(HotKeyKind::Runfile)) Stub(L"RunHotKeyFile");
-    else if (id == HotKeyId(HotKeyKind::CallFloating)) Stub(L"CallFloatingWindow");
+void TForm_Vantorel::WMHotKey(WPARAM id) {
+    if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
+    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
+                            [this] { CallFloatingWindow(); }});
 }
+
+void TForm_Vantorel::RunHotKeyFile() {
+    if (FileList->SelCount() == 0)
+        Edit_PathButtonClick();
+    else
+        RunSelected(SW_SHOW);
+}
+
+void TForm_Vantorel::CallFloatingWindow() { Stub(L"CallFloatingWindow"); }
 
 // ============================================================== settings host
 

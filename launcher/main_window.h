@@ -24,6 +24,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/hotkeys/hotkey_registry.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -31,6 +32,7 @@
 #include "launcher/settings/settings_host.h"
 #include "launcher/store/item_store.h"
 #include "launcher/tools/tools_feature.h"
+#include "launcher/viewoptions/view_menu.h"
 #include "ui/app_menu.h"
 #include "ui/dialogs.h"
 #include "ui/extras.h"
@@ -81,6 +83,9 @@ enum RibbonCommand : UINT {
     kCmdChm,
     kCmdLast = kCmdChm,
 };
+// The ribbon's two side buttons by fixed ids in the same way: roll-up and
+// the view menu.
+enum RibbonSideCommand : UINT { kCmdRibbonRollUp = 0xF180, kCmdViewMenu = 0xF181 };
 
 // The maker's web pages on the server of runtime/server.h.
 std::wstring HomePageUrl();      // the server's root
@@ -121,6 +126,9 @@ public:
 
     // ---- first showing and exit ----
     void FormShow();
+    // True while the first showing runs; hot keys, tray clicks and command
+    // codes that arrive meanwhile wait until it has finished.
+    bool FirstShowingRuns() const { return firstShowing_; }
     // The exit sequence; ends the process through EndProcess.
     void Exit1Click();
     // How the exit sequence ends the process; tests replace it.
@@ -216,6 +224,14 @@ public:
     void SetTitleExtension(const std::wstring& text);
     bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
     void UnregisterHotKey(HotKeyKind kind);
+    const HotKeyRegistry& HotKeys() const { return *hotKeys_; }
+    // The hot-key actions: the Runfile kind runs the selected rows, or the
+    // path box when no row is selected; the CALLFLOATING kind calls up the
+    // floating window.
+    void RunHotKeyFile();
+    void CallFloatingWindow();
+    // The view options (menu PM_View, ribbon roll-up, tab menu).
+    ViewOptionsFeature& ViewOptions() { return *view_; }
     void LoadFloatingWindow();
     void UnloadFloatingWindow();
     void SetFloatingAlpha(int value);
@@ -327,6 +343,7 @@ private:
     void ReleaseTimedTasks();
     void DeleteConfigProgram();
     void UnloadPlugins();
+    void ReleaseStores();
 
     void FormCreate();
     void BuildRibbon();
@@ -335,7 +352,11 @@ private:
     void BuildMainPanel();
     void BuildTrayIcon();
     void LoadHotKey();
-    void WMHotKey(int id);
+    void WMHotKey(WPARAM id);
+    // Holds an input back while the first showing runs; false when it may
+    // run now.
+    bool DeferWhileFirstShowing(std::function<void()> input);
+    void RunDeferredInputs();
     void WMQueryEndSession();
     void userpro(WPARAM wParam, LPARAM lParam);
     void RunPendingCommands();
@@ -372,6 +393,11 @@ private:
     std::unique_ptr<pages::ListSwitch> kqThread_;
     std::unique_ptr<pages::IconCache> icons_;
     bool wholeCategoryRows_ = false;
+    std::unique_ptr<HotKeyRegistry> hotKeys_;
+    std::unique_ptr<ViewOptionsFeature> view_;
+    bool firstShowing_ = false;
+    std::vector<std::function<void()>> deferred_;
+    ui::PopupMenu* trayMenuHeld_ = nullptr;
 };
 
 // The one main window; null until it is created.
