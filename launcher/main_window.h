@@ -25,6 +25,7 @@
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
 #include "launcher/hotkeys/hotkey_registry.h"
+#include "launcher/dialogs/dialog_host.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -138,6 +139,8 @@ public:
     CommandTarget& Commands();
     SettingsHost& Host();
     StoreWarnings& StoreReports();
+    // What the add-item and new-list dialogs ask of the window.
+    AddDialogHost& DialogHost();
     Settings& AppSettings() { return settings_; }
 
     // ---- command codes ----
@@ -190,6 +193,9 @@ public:
     void Clear3Click();
     std::wstring GetListCategoryLabel(const std::wstring& list) const;
     bool IsShownList(const std::wstring& list) const;
+    // The item view's rows when list is the list it shows (an add or removal
+    // then shows at once), none otherwise.
+    ItemRows* RowsFor(const std::wstring& list);
     void SetAsList1Click();
     void SetAsList2Click();
     // The whole-category view for a section name ("Application", ...).
@@ -317,6 +323,8 @@ private:
     class CommandRole;
     class HostRole;
     class ReportRole;
+    class ViewRows;
+    class DialogRole;
 
     // ---- the first showing, step by step ----
     void ApplyStoredSkin();
@@ -379,6 +387,8 @@ private:
     std::unique_ptr<CommandRole> commandRole_;
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
+    std::unique_ptr<ViewRows> viewRows_;
+    std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;

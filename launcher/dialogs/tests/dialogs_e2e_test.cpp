@@ -1,0 +1,170 @@
+// End-to-end adds under Wine: the installed launcher opens the add-item
+// dialog from its ribbon for an application, a web page and a folder; the
+// fields are filled and the add buttons pressed by message, found by their
+// window ids; the items are then read back from Lists.ini and the new
+// application row counted in the item view.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "launcher/dialogs/add_item_form.h"
+#include "launcher/main_window.h"
+#include "launcher/tests/e2e_support.h"
+#include "runtime/ini_store.h"
+#include "runtime/text.h"
+
+namespace {
+
+using namespace e2e;
+
+HWND ChildWithId(HWND parent, int id) {
+    struct Q {
+        int id;
+        HWND found;
+    } q{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* q = reinterpret_cast<Q*>(p);
+            if (GetDlgCtrlID(h) != q->id) return TRUE;
+            q->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* cls) {
+    struct Q {
+        const wchar_t* cls;
+        HWND found;
+    } q{cls, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* q = reinterpret_cast<Q*>(p);
+            wchar_t c[64] = {};
+            GetClassNameW(h, c, 64);
+            if (_wcsicmp(c, q->cls) != 0) return TRUE;
+            q->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+class DialogsE2E : public testing::Test {
+protected:
+    static void SetUpTestSuite() { saved_ = SaveRecord(); }
+    static void TearDownTestSuite() { RestoreRecord(saved_); }
+
+    void SetUp() override {
+        std::string why;
+        folder_ = StageInstall(L"vr-dialogs-e2e", why);
+        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
+        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Places here"));
+        auto write = [](const std::wstring& path, const std::wstring& text) {
+            return rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi));
+        };
+        ASSERT_TRUE(write(folder_ + L"tool.exe", L"x"));
+        ASSERT_TRUE(write(folder_ + L"Config\\Config.ini",
+                          L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n[ShowList]\r\n工具=工具\r\n"));
+        ASSERT_TRUE(write(folder_ + L"Config\\Lists.ini",
+                          L"[Application]\r\n工具=工具\r\n[Web]\r\n网站=网站\r\n[Directory]\r\n目录=目录\r\n"));
+        WriteRecord(folder_, 20019);
+    }
+    void TearDown() override {
+        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
+            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(200);
+        rt::RemoveTree(folder_);
+    }
+
+    // Opens a page by its ribbon command and returns the dialog's window.
+    HWND OpenPage(DWORD pid, HWND main, UINT command) {
+        PostMessageW(main, WM_COMMAND, command, 0);
+        HWND dialog = nullptr;
+        WaitUntil([&] {
+            for (HWND h : FindWindows(pid, L"TForm_AddItem"))
+                if (IsWindowVisible(h)) dialog = h;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+    static void SetText(HWND dialog, int id, const std::wstring& text) {
+        HWND h = ChildWithId(dialog, id);
+        ASSERT_NE(h, nullptr) << id;
+        SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    static void Press(HWND dialog, int id) {
+        HWND h = ChildWithId(dialog, id);
+        ASSERT_NE(h, nullptr) << id;
+        SendMessageW(h, BM_CLICK, 0, 0);
+    }
+    static void Close(HWND dialog) {
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindowVisible(dialog); });
+    }
+
+    std::wstring folder_;
+    static SavedRecord saved_;
+};
+
+SavedRecord DialogsE2E::saved_;
+
+TEST_F(DialogsE2E, ApplicationWebPageAndFolderAddedThroughTheRibbon) {
+    Process p;
+    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
+    HWND main = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND h : FindWindows(p.Pid(), L"TForm_Vantorel"))
+            if (IsWindowVisible(h)) main = h;
+        return main != nullptr;
+    })) << "the main window did not show";
+    HWND list = ChildOfClass(main, WC_LISTVIEWW);
+    ASSERT_NE(list, nullptr);
+
+    HWND dialog = OpenPage(p.Pid(), main, vr::kCmdAddAppItem);
+    ASSERT_NE(dialog, nullptr) << "the application page did not open";
+    SetText(dialog, vr::kIdAppPath, folder_ + L"tool.exe");
+    SetText(dialog, vr::kIdAppName, L"记事");
+    SetText(dialog, vr::kIdAppArg, L"-a");
+    Press(dialog, vr::kIdAppAdd);
+    // The list in view shows the new row at once.
+    EXPECT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    Close(dialog);
+
+    dialog = OpenPage(p.Pid(), main, vr::kCmdAddWebItem);
+    ASSERT_NE(dialog, nullptr) << "the web page did not open";
+    // The list in view is not a web list: the target is chosen by hand.
+    SendMessageW(ChildWithId(dialog, vr::kIdWebList), CB_SETCURSEL, 0, 0);
+    SetText(dialog, vr::kIdWebUrl, L"www.example.com");
+    SetText(dialog, vr::kIdWebName, L"例子");
+    Press(dialog, vr::kIdWebAdd);
+    Close(dialog);
+
+    dialog = OpenPage(p.Pid(), main, vr::kCmdAddDirItem);
+    ASSERT_NE(dialog, nullptr) << "the folder page did not open";
+    SendMessageW(ChildWithId(dialog, vr::kIdDirList), CB_SETCURSEL, 0, 0);
+    SetText(dialog, vr::kIdDirPath, folder_ + L"Places here\\");
+    SetText(dialog, vr::kIdDirName, L"地方");
+    Press(dialog, vr::kIdDirAdd);
+    Close(dialog);
+
+    rt::IniStore lists(folder_ + L"Config\\Lists.ini");
+    EXPECT_EQ(lists.ReadString(L"工具", L"记事", L""), folder_ + L"tool.exe");
+    EXPECT_EQ(lists.ReadString(L"工具", L"A-记事", L""), L"-a");
+    EXPECT_EQ(lists.ReadString(L"网站", L"例子", L""), L"http://www.example.com");
+    EXPECT_EQ(lists.ReadString(L"目录", L"地方", L""), folder_ + L"Places here\\");
+
+    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 30000), WAIT_OBJECT_0);
+}
+
+}  // namespace
