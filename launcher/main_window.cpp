@@ -7,9 +7,10 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/settings/config_ini.h"
-#include "launcher/settings/hotkey_text.h"
+#include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
+#include "launcher/vr_startup.h"
 #include "runtime/application.h"
 #include "runtime/handles.h"
 #include "runtime/modal_seam.h"
@@ -37,17 +38,6 @@ constexpr wchar_t kSkinFilter[] = L"Skn  File|*.skn";
 constexpr UINT_PTR kPendingTimer = 0x5601;
 constexpr UINT kPendingPollMs = 150;
 
-// Hot-key ids by kind (SHWindow, Runfile, CALLFLOATING).
-int HotKeyId(HotKeyKind kind) { return static_cast<int>(kind) + 1; }
-
-const cfg::StringKey& HotKeyKey(HotKeyKind kind) {
-    switch (kind) {
-        case HotKeyKind::SHWindow: return cfg::HotkeySHWindow;
-        case HotKeyKind::Runfile: return cfg::HotkeyRunfile;
-        default: return cfg::HotkeyCallFloating;
-    }
-}
-
 int CategoryImage(unsigned kind) {
     switch (kind) {
         case kApplication: return skin::kIconCatApp;
@@ -56,17 +46,6 @@ int CategoryImage(unsigned kind) {
     }
 }
 
-// 7 on Windows 7 (NT 6.1), 0 otherwise; the numbers come from the kernel,
-// not from a formatted text.
-int IsWindows7() {
-    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    auto fn = reinterpret_cast<RtlGetVersionFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-    OSVERSIONINFOW v{};
-    v.dwOSVersionInfoSize = sizeof(v);
-    if (!fn || fn(&v) != 0) return 0;
-    return v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion == 6 && v.dwMinorVersion == 1 ? 7 : 0;
-}
 
 // The floating bar through Hx.dll's SetImageShow; the bar owns the icon
 // handles from then on.
@@ -244,6 +223,9 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     BuildTrayIcon();
 
     BuildItemMenus();
+    view_ = std::make_unique<ViewOptionsFeature>(
+        configIni_, ViewParts{this, StatusBar, ExPanel_SearchItem, HeaderControl, FileList, Ribbon, PM_View,
+                              PM_HeaderControl, [this] { SaveConfig(); }});
 
     Timer = new ui::Timer(this, 90000);
     Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
@@ -264,11 +246,9 @@ TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
     kqThread_.reset();
     goneCheck_.reset();
-    if (Handle()) {
-        KillTimer(Handle(), kPendingTimer);
-        for (HotKeyKind k : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating})
-            ::UnregisterHotKey(Handle(), HotKeyId(k));
-    }
+    if (Handle()) KillTimer(Handle(), kPendingTimer);
+    // The registrations and atom references go while the window still exists.
+    hotKeys_.reset();
     DestroyComponents();
 }
 
@@ -444,15 +424,10 @@ void TForm_Vantorel::BuildRibbon() {
     // view options.
     PM_View = new ui::PopupMenu(this);
     PM_View->Images = Icon_16;
-    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开", [this](ui::Ribbon& r, int i) {
-                               r.SetRolledUp(!r.RolledUp());
-                               r.SetSideButtonImage(i, r.RolledUp() ? skin::kIconRibbonRolledUp
-                                                                    : skin::kIconRibbonOpen);
-                               Stub(L"RibbonRollup: store the view option");
-                           }});
-    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.", [this](ui::Ribbon&, int) {
-                               Stub(L"PM_View: view options menu");
-                           }});
+    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开",
+                           [this](ui::Ribbon&, int) { view_->RibbonButtons0Click(); }});
+    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.",
+                           [this](ui::Ribbon&, int) { view_->RibbonButtons1Click(); }});
 
     PM_VIEWITEMS = new ui::PopupMenu(this);
     PM_VIEWITEMS->Images = Icon_16;
@@ -598,7 +573,9 @@ void TForm_Vantorel::BuildTrayIcon() {
     TrayIcon->SetIcon(skin::LoadTrayIcon(16));
     TrayIcon->SetHint(L"Kq-Vantorel");
     TrayIcon->Menu = PM_TrayIcon;
-    TrayIcon->OnDblClick = [this](ui::TrayIcon&) { TrayIconDblClick(); };
+    TrayIcon->OnDblClick = [this](ui::TrayIcon&) {
+        if (!DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
+    };
     TrayIcon->SetVisible(true);
 }
 
@@ -631,7 +608,12 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 // ============================================================== first showing
 
 void TForm_Vantorel::FormShow() {
-    if (Tag != 0) return;
+    // Steps below pump messages: the sequence runs once, and what arrives
+    // meanwhile waits for its end.
+    if (Tag != 0 || firstShowing_) return;
+    firstShowing_ = true;
+    trayMenuHeld_ = TrayIcon->Menu;
+    TrayIcon->Menu = nullptr;
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
     FWindowShown = true;
@@ -650,6 +632,21 @@ void TForm_Vantorel::FormShow() {
     LoadPlugins();
     PushRunRecordsIfOn();
     TrimWorkingSet();
+    firstShowing_ = false;
+    TrayIcon->Menu = trayMenuHeld_;
+    RunDeferredInputs();
+}
+
+bool TForm_Vantorel::DeferWhileFirstShowing(std::function<void()> input) {
+    if (!firstShowing_) return false;
+    deferred_.push_back(std::move(input));
+    return true;
+}
+
+void TForm_Vantorel::RunDeferredInputs() {
+    std::vector<std::function<void()>> inputs;
+    inputs.swap(deferred_);
+    for (auto& input : inputs) input();
 }
 
 // The stored skin stays unless SkinPath names a skin file.
@@ -669,7 +666,7 @@ void TForm_Vantorel::RestoreWindowSize() {
         SetBounds(Left(), Top(), cfg::Read(configIni_, cfg::MainFormWidth), cfg::Read(configIni_, cfg::MainFormHeight));
 }
 
-void TForm_Vantorel::ApplyViewOptions() { Stub(L"ApplyViewOptions"); }
+void TForm_Vantorel::ApplyViewOptions() { view_->ApplyStored(); }
 
 // From here on the settings object holds the stored settings.
 void TForm_Vantorel::LoadSettingsIntoDialog() {
@@ -733,7 +730,7 @@ void TForm_Vantorel::TrimWorkingSet() {
 
 void TForm_Vantorel::TimerTimer() {
     Timer->SetEnabled(false);
-    if (IsWindows7() == 7 && !cfg::Read(configIni_, cfg::Win7Info)) {
+    if (vr::IsWindows7() == 7 && !cfg::Read(configIni_, cfg::Win7Info)) {
         TrayIcon->ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
                               ui::BalloonKind::Info);
         cfg::Write(configIni_, cfg::Win7Info, true);
@@ -756,17 +753,26 @@ void TForm_Vantorel::Exit1Click() {
     // Windows may ask again while the sequence runs; it runs once.
     if (exiting_) return;
     exiting_ = true;
-    // Every edit has already written the item store.
-    HideTrayIcon();
-    RememberWindowPosition();
-    RememberWindowSize();
-    RememberFloatingPosition();
-    SaveRunRecords();
-    WriteConfigFile();
-    ReleaseTimedTasks();
-    DeleteConfigProgram();
-    UnloadPlugins();
-    KeepCutItems();
+    using Step = void (TForm_Vantorel::*)();
+    // Plug-ins may call into the stores until they are unloaded: they go
+    // first; every file is written before the process ends.
+    static const std::pair<const wchar_t*, Step> kSteps[] = {
+        {L"HideTrayIcon", &TForm_Vantorel::HideTrayIcon},
+        {L"UnloadPlugins", &TForm_Vantorel::UnloadPlugins},
+        {L"RememberWindowPosition", &TForm_Vantorel::RememberWindowPosition},
+        {L"RememberWindowSize", &TForm_Vantorel::RememberWindowSize},
+        {L"RememberFloatingPosition", &TForm_Vantorel::RememberFloatingPosition},
+        {L"SaveRunRecords", &TForm_Vantorel::SaveRunRecords},
+        {L"WriteConfigFile", &TForm_Vantorel::WriteConfigFile},
+        {L"ReleaseTimedTasks", &TForm_Vantorel::ReleaseTimedTasks},
+        {L"KeepCutItems", &TForm_Vantorel::KeepCutItems},
+        {L"ReleaseStores", &TForm_Vantorel::ReleaseStores},
+        {L"DeleteConfigProgram", &TForm_Vantorel::DeleteConfigProgram},
+    };
+    for (const auto& [name, step] : kSteps) {
+        exitSteps_.push_back(name);
+        (this->*step)();
+    }
     if (EndProcess) EndProcess(0);
 }
 
@@ -806,12 +812,16 @@ void TForm_Vantorel::UnloadPlugins() {
 void TForm_Vantorel::KeepCutItems() {
     if (editing_) editing_->Edit().ReleaseCutBuffer();
 }
+// Every edit has already written the item store, and the settings file is
+// written: nothing in memory is lost when the process ends.
+void TForm_Vantorel::ReleaseStores() {}
 
 void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
 // ============================================================== command message
 
 void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
+    if (DeferWhileFirstShowing([this, wParam, lParam] { userpro(wParam, lParam); })) return;
     // Codes 4 and 5 change the pages and the store under an open dialog's
     // feet (an edit in progress would work on lists that moved): they wait
     // until the modal box or dialog has closed.
@@ -874,7 +884,7 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             WMQueryEndSession();
             return TRUE;
         case WM_HOTKEY:
-            WMHotKey(static_cast<int>(wp));
+            WMHotKey(wp);
             return 0;
         case WM_TIMER:
             if (wp == kPendingTimer) {
@@ -890,6 +900,10 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             }
             // The editing entries of the item and page menus by their fixed ids.
             if (lp == 0 && HIWORD(wp) == 0 && editing_ && editing_->RunCommand(LOWORD(wp))) return 0;
+            if (lp == 0 && HIWORD(wp) == 0 && (LOWORD(wp) == kCmdRibbonRollUp || LOWORD(wp) == kCmdViewMenu)) {
+                Ribbon->ClickSideButton(LOWORD(wp) == kCmdRibbonRollUp ? 0 : 1);
+                return 0;
+            }
             break;
         case WM_PAINT: {
             LRESULT r = ui::SkinnedForm::WndProc(msg, wp, lp);
@@ -904,26 +918,22 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // ============================================================== hot keys
 
 void TForm_Vantorel::LoadHotKey() {
-    for (HotKeyKind kind : {HotKeyKind::SHWindow, HotKeyKind::Runfile, HotKeyKind::CallFloating}) {
-        std::wstring text = cfg::Read(configIni_, HotKeyKey(kind));
-        // A refused hot key simply does not work.
-        if (!text.empty()) RegisterHotKey(kind, text);
-    }
+    hotKeys_ = std::make_unique<HotKeyRegistry>();
+    hotKeys_->SetWindow(Handle());
+    // A refused hot key simply does not work.
+    hotKeys_->LoadHotKeys(configIni_);
 }
 
 bool TForm_Vantorel::RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) {
-    HotKeyCombo combo;
-    if (!TextToHotKey(shortcut, combo)) return false;
-    ::UnregisterHotKey(Handle(), HotKeyId(kind));
-    return ::RegisterHotKey(Handle(), HotKeyId(kind), combo.modifiers, combo.key) != FALSE;
+    return hotKeys_->Register(kind, shortcut);
 }
 
-void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { ::UnregisterHotKey(Handle(), HotKeyId(kind)); }
+void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(kind); }
 
-void TForm_Vantorel::WMHotKey(int id) {
-    if (id == HotKeyId(HotKeyKind::SHWindow)) ToggleMainWindow();
-    else if (id == HotKeyId(HotKeyKind::Runfile)) Stub(L"RunHotKeyFile");
-    else if (id == HotKeyId(HotKeyKind::CallFloating)) CallFloatingWindow();
+void TForm_Vantorel::WMHotKey(WPARAM id) {
+    if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
+    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
+                            [this] { CallFloatingWindow(); }});
 }
 
 void TForm_Vantorel::CallFloatingWindow() {
@@ -934,6 +944,14 @@ void TForm_Vantorel::CallFloatingWindow() {
         if (Form_Settings) Form_Settings->Check_SHOWFLClick();
     });
 }
+
+void TForm_Vantorel::RunHotKeyFile() {
+    if (FileList->SelCount() == 0)
+        Edit_PathButtonClick();
+    else
+        RunSelected(SW_SHOW);
+}
+
 
 // ============================================================== settings host
 

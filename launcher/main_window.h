@@ -25,6 +25,7 @@
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
 #include "launcher/floating/floating_client.h"
+#include "launcher/hotkeys/hotkey_registry.h"
 #include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/launching/launching.h"
@@ -37,6 +38,7 @@
 #include "launcher/store/item_store.h"
 #include "launcher/plugins/plugin_feature.h"
 #include "launcher/tools/tools_feature.h"
+#include "launcher/viewoptions/view_menu.h"
 #include "ui/app_menu.h"
 #include "ui/dialogs.h"
 #include "ui/extras.h"
@@ -87,6 +89,9 @@ enum RibbonCommand : UINT {
     kCmdChm,
     kCmdLast = kCmdChm,
 };
+// The ribbon's two side buttons by fixed ids in the same way: roll-up and
+// the view menu.
+enum RibbonSideCommand : UINT { kCmdRibbonRollUp = 0xF180, kCmdViewMenu = 0xF181 };
 
 // The maker's web pages on the server of runtime/server.h.
 std::wstring HomePageUrl();      // the server's root
@@ -134,6 +139,9 @@ public:
 
     // ---- first showing and exit ----
     void FormShow();
+    // True while the first showing runs; hot keys, tray clicks and command
+    // codes that arrive meanwhile wait until it has finished.
+    bool FirstShowingRuns() const { return firstShowing_; }
     // The exit sequence; ends the process through EndProcess.
     void Exit1Click();
     // How the exit sequence ends the process; tests replace it.
@@ -243,6 +251,14 @@ public:
     void SetTitleExtension(const std::wstring& text);
     bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
     void UnregisterHotKey(HotKeyKind kind);
+    const HotKeyRegistry& HotKeys() const { return *hotKeys_; }
+    // The hot-key actions: the Runfile kind runs the selected rows, or the
+    // path box when no row is selected; the CALLFLOATING kind calls up the
+    // floating window.
+    void RunHotKeyFile();
+    void CallFloatingWindow();
+    // The view options (menu PM_View, ribbon roll-up, tab menu).
+    ViewOptionsFeature& ViewOptions() { return *view_; }
     void LoadFloatingWindow();
     void UnloadFloatingWindow();
     void SetFloatingAlpha(int value);
@@ -320,6 +336,8 @@ public:
 
     // Names of the stubs reached so far, oldest first (for tests and logs).
     const std::vector<std::wstring>& StubCalls() const { return stubCalls_; }
+    // The exit sequence's steps by name, in the order they ran.
+    const std::vector<std::wstring>& ExitSteps() const { return exitSteps_; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -357,6 +375,7 @@ private:
     void DeleteConfigProgram();
     void UnloadPlugins();
     void KeepCutItems();
+    void ReleaseStores();
 
     void FormCreate();
     void CreateEditing();
@@ -366,7 +385,11 @@ private:
     void BuildMainPanel();
     void BuildTrayIcon();
     void LoadHotKey();
-    void WMHotKey(int id);
+    void WMHotKey(WPARAM id);
+    // Holds an input back while the first showing runs; false when it may
+    // run now.
+    bool DeferWhileFirstShowing(std::function<void()> input);
+    void RunDeferredInputs();
     void WMQueryEndSession();
     void userpro(WPARAM wParam, LPARAM lParam);
     void RunPendingCommands();
@@ -387,8 +410,6 @@ private:
     void TimerTimer();
     void Timer_UpdateTimer();
     void Stub(const wchar_t* name);
-    // The call-up hot key of the floating window.
-    void CallFloatingWindow();
 
     std::wstring configFolder_;
     Settings settings_;
@@ -406,6 +427,7 @@ private:
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
+    std::vector<std::wstring> exitSteps_;
     bool exiting_ = false;
     RunLog* runLog_ = nullptr;
     std::unique_ptr<launching::RunRecordsSink> bar_;
@@ -415,6 +437,11 @@ private:
     std::unique_ptr<pages::GoneItemCheck> goneCheck_;
     bool wholeCategoryRows_ = false;
     FloatingClient floating_;
+    std::unique_ptr<HotKeyRegistry> hotKeys_;
+    std::unique_ptr<ViewOptionsFeature> view_;
+    bool firstShowing_ = false;
+    std::vector<std::function<void()>> deferred_;
+    ui::PopupMenu* trayMenuHeld_ = nullptr;
 };
 
 // The one main window; null until it is created.

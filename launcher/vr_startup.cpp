@@ -73,4 +73,18 @@ void ActivateInstance(HWND window, std::int32_t wParam, std::int32_t lParam) {
 
 bool MakeProgramFolderCurrent() { return rt::SetCurrentDirectoryPath(rt::ProgramFolder()); }
 
+int Windows7Result(DWORD platformId, DWORD major, DWORD minor) {
+    return platformId == VER_PLATFORM_WIN32_NT && major == 6 && minor == 1 ? 7 : 0;
+}
+
+int IsWindows7() {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    auto fn = reinterpret_cast<RtlGetVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW v{};
+    v.dwOSVersionInfoSize = sizeof(v);
+    if (!fn || fn(&v) != 0) return 0;
+    return Windows7Result(v.dwPlatformId, v.dwMajorVersion, v.dwMinorVersion);
+}
+
 }  // namespace vr

@@ -64,4 +64,9 @@ void ActivateInstance(HWND window, std::int32_t wParam, std::int32_t lParam);
 // relative to it, and a start from the Run key begins in the system folder.
 bool MakeProgramFolderCurrent();
 
+// 7 on Windows 7 (an NT platform, version 6.1), 0 otherwise. The numbers
+// come from the kernel as integers, never from a formatted text.
+int IsWindows7();
+int Windows7Result(DWORD platformId, DWORD major, DWORD minor);
+
 }  // namespace vr

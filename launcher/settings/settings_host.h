@@ -5,13 +5,11 @@
 
 #include <string>
 
+#include "launcher/hotkeys/hotkey_kind.h"
 #include "launcher/settings/settings.h"
 #include "runtime/ini_store.h"
 
 namespace vr {
-
-// The three hot-key kinds, in the order of the dialog's choice list.
-enum class HotKeyKind { SHWindow = 0, Runfile = 1, CallFloating = 2 };
 
 class SettingsHost {
 public:

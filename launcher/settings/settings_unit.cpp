@@ -2,7 +2,8 @@
 
 #include "kq_units.h"
 #include "launcher/settings/config_ini.h"
-#include "launcher/settings/hotkey_text.h"
+#include "launcher/hotkeys/hotkey_page.h"
+#include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kImageDelete = skin::kIconDelete;  // 41
 constexpr int kImageAdd = skin::kIconAdd;        // 42
-static_assert(kImageDelete == 41 && kImageAdd == 42);
+static_assert(kImageDelete == hotkey_page::kImageDelete && kImageAdd == hotkey_page::kImageAdd);
 
 // The boxes' keys by Tag; Tag 5 (start with Windows) has none.
 const cfg::BoolKey* KeyOfTag(std::intptr_t tag) {
@@ -32,14 +33,6 @@ const cfg::BoolKey* KeyOfTag(std::intptr_t tag) {
         case 9: return &cfg::CheckUpdate;
         case 10: return &cfg::EnabledHX;
         default: return nullptr;
-    }
-}
-
-const cfg::StringKey& HotkeyKeyOf(int index) {
-    switch (index) {
-        case 0: return cfg::HotkeySHWindow;
-        case 1: return cfg::HotkeyRunfile;
-        default: return cfg::HotkeyCallFloating;
     }
 }
 
@@ -428,46 +421,31 @@ void TForm_Settings::SetHotkeyButtonImage(int image) {
 }
 
 void TForm_Settings::HotKeyTypeChange() {
-    int index = HotKeyType->ItemIndex();
-    if (index >= 0 && index <= 2) {
-        HotKeyCombo combo;
-        std::wstring text = cfg::Read(host_.ConfigIni(), HotkeyKeyOf(index));
-        if (!text.empty() && TextToHotKey(text, combo))
-            SETHOTKEY->SetHotKey(combo.key, ModifiersToHotKeyFlags(combo.modifiers));
+    if (std::optional<HotKeyKind> kind = hotkey_page::KindOfIndex(HotKeyType->ItemIndex())) {
+        if (std::optional<HotKeyCombo> stored = hotkey_page::StoredHotKey(host_.ConfigIni(), *kind))
+            SETHOTKEY->SetHotKey(stored->key, ModifiersToHotKeyFlags(stored->modifiers));
         else
             SETHOTKEY->Clear();
     }
-    SetHotkeyButtonImage(SETHOTKEY->Key() != 0 ? kImageDelete : kImageAdd);
+    SetHotkeyButtonImage(hotkey_page::ImageFor({SETHOTKEY->Key(), 0}));
 }
 
 void TForm_Settings::Button_SetHotkeyClick() {
-    int index = HotKeyType->ItemIndex();
-    if (setHotkeyImage_ == kImageAdd) {
-        if (index < 0 || index > 2) {
-            Warn(L"未选择设置热键项目");
-            return;
-        }
-        if (SETHOTKEY->Key() == 0) {
-            Warn(L"未按下热键键值.");
-            return;
-        }
-        std::wstring text = HotKeyToText({SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())});
-        if (!text.empty() && host_.RegisterHotKey(static_cast<HotKeyKind>(index), text)) {
-            // In memory only: it reaches the file with the next write.
-            cfg::Write(host_.ConfigIni(), HotkeyKeyOf(index), text);
-            SetHotkeyButtonImage(kImageDelete);
-            Inform(L"热键注册成功.");
-        } else {
-            Warn(L"热键注册失败.");
-        }
-        return;
-    }
-    if (index < 0 || index > 2) return;
-    host_.UnregisterHotKey(static_cast<HotKeyKind>(index));
-    cfg::Delete(host_.ConfigIni(), HotkeyKeyOf(index));
-    SETHOTKEY->Clear();
-    SetHotkeyButtonImage(kImageAdd);
-    Inform(L"删除热键成功.");
+    // The page's rules reach the main window's hot keys through the host.
+    struct HostRegistrar : hotkey_page::Registrar {
+        SettingsHost& host;
+        explicit HostRegistrar(SettingsHost& h) : host(h) {}
+        bool Register(HotKeyKind kind, const std::wstring& text) override { return host.RegisterHotKey(kind, text); }
+        void Unregister(HotKeyKind kind) override { host.UnregisterHotKey(kind); }
+    } registrar(host_);
+    HotKeyCombo shown{SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())};
+    hotkey_page::ClickResult r =
+        hotkey_page::Click(setHotkeyImage_, HotKeyType->ItemIndex(), shown, host_.ConfigIni(), registrar);
+    if (r.clearControl) SETHOTKEY->Clear();
+    SetHotkeyButtonImage(r.image);
+    using K = hotkey_page::Message::Kind;
+    if (r.message.kind == K::Warning) Warn(r.message.text);
+    else if (r.message.kind == K::Information) Inform(r.message.text);
 }
 
 // ---- Floating-window panel ----

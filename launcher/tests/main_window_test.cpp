@@ -2,6 +2,10 @@
 // exports, ribbon commands, the skin choice and the first showing.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -770,6 +774,195 @@ TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
 }
 
+// ---------------------------------------------------------------- hot keys
+
+// The stored hot keys are registered at creation, and WM_HOTKEY runs the
+// action of the kind whose id it carries, and nothing for another id.
+TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
+    WriteFile(folder_ + L"run.txt", L"x");
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事=" + folder_ + L"run.txt\r\n");
+    WriteFile(folder_ + L"Config.ini",
+              L"[Settings]\r\nExecuteAutoHide=0\r\n[Hotkey]\r\nSHWindow=Shift+Ctrl+Alt+F9\r\n"
+              L"Runfile=Shift+Ctrl+Alt+F10\r\n[ShowList]\r\n常用=常用\r\n");
+    Open();
+    const vr::HotKeyRegistry& keys = window_->HotKeys();
+    ASSERT_TRUE(keys.State(vr::HotKeyKind::SHWindow).registered);
+    ASSERT_TRUE(keys.State(vr::HotKeyKind::Runfile).registered);
+    EXPECT_FALSE(keys.State(vr::HotKeyKind::CallFloating).registered);
+    EXPECT_EQ(keys.State(vr::HotKeyKind::SHWindow).id, GlobalFindAtomW(L"SHWindow") - 0xC000);
+    auto hotKey = [&](vr::HotKeyKind kind) {
+        SendMessageW(window_->Handle(), WM_HOTKEY, static_cast<WPARAM>(keys.State(kind).id), 0);
+    };
+
+    ASSERT_TRUE(window_->WindowShown());
+    hotKey(vr::HotKeyKind::SHWindow);
+    EXPECT_FALSE(window_->WindowShown());
+    EXPECT_FALSE(IsWindowVisible(window_->Handle()));
+    hotKey(vr::HotKeyKind::SHWindow);
+    EXPECT_TRUE(window_->WindowShown());
+    EXPECT_TRUE(IsWindowVisible(window_->Handle()));
+
+    // Runfile with no row selected runs the path box; with rows, the rows.
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    window_->FileList->ClearSelection();
+    WriteFile(folder_ + L"box.txt", L"x");
+    window_->Edit_Path->SetText(folder_ + L"box.txt");
+    hotKey(vr::HotKeyKind::Runfile);
+    window_->FileList->SetItemIndex(0);
+    hotKey(vr::HotKeyKind::Runfile);
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(rt::SameText(calls[0].file, folder_ + L"box.txt"));
+    EXPECT_TRUE(rt::SameText(calls[1].file, folder_ + L"run.txt"));
+    EXPECT_TRUE(window_->WindowShown()) << "a hot key of another kind toggled the window";
+
+    // An id of no registered kind does nothing.
+    SendMessageW(window_->Handle(), WM_HOTKEY, 0x3FFE, 0);
+    EXPECT_EQ(rt::ShellSeam::Calls().size(), 2u);
+    EXPECT_TRUE(window_->WindowShown());
+}
+
+// Through the settings dialog: an added hot key is registered for the main
+// window and stored in memory; the file gets it at exit. A refused
+// combination keeps nothing; a deletion unregisters and forgets it.
+TEST_F(MainWindowTest, HotKeyPageRegistersForTheMainWindow) {
+    Open();
+    settings_->HotKeyType->SetItemIndex(0);
+    settings_->HotKeyTypeChange();
+    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    settings_->Button_SetHotkeyClick();
+    ASSERT_TRUE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册成功.");
+    // The same keys for Runfile are refused.
+    settings_->HotKeyType->SetItemIndex(1);
+    settings_->HotKeyTypeChange();
+    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    settings_->Button_SetHotkeyClick();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册失败.");
+    EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
+    EXPECT_FALSE(window_->FConfigIni().ValueExists(L"Hotkey", L"Runfile"));
+    // Deleting SHWindow frees the keys at once: Runfile takes them now.
+    settings_->HotKeyType->SetItemIndex(0);
+    settings_->HotKeyTypeChange();
+    settings_->Button_SetHotkeyClick();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"删除热键成功.");
+    EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
+    settings_->HotKeyType->SetItemIndex(1);
+    settings_->HotKeyTypeChange();
+    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    settings_->Button_SetHotkeyClick();
+    EXPECT_TRUE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
+    EXPECT_FALSE(rt::IniStore(folder_ + L"Config.ini").ValueExists(L"Hotkey", L"Runfile"));  // memory only
+    Send(0, 0);
+    rt::IniStore saved(folder_ + L"Config.ini");
+    EXPECT_EQ(saved.ReadString(L"Hotkey", L"Runfile", L""), L"Shift+Ctrl+Alt+F8");
+    EXPECT_FALSE(saved.ValueExists(L"Hotkey", L"SHWindow"));
+}
+
+// Hot keys and command codes that arrive while the first showing pumps
+// messages wait until it has finished, in their order.
+TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
+    WriteFile(folder_ + L"Config.ini", L"[Hotkey]\r\nSHWindow=Shift+Ctrl+Alt+F7\r\n");
+    window_ = new vr::TForm_Vantorel(folder_);
+    settings_ = new vr::TForm_Settings(window_->Host());
+    settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
+    struct Seen {
+        bool firstShowingRuns, shown, pagesBuilt;
+    };
+    std::vector<Seen> seen;
+    window_->EndProcess = [&](UINT) {
+        seen.push_back({window_->FirstShowingRuns(), window_->WindowShown(), window_->Tag == 1});
+    };
+    int id = window_->HotKeys().State(vr::HotKeyKind::SHWindow).id;
+    PostMessageW(window_->Handle(), WM_HOTKEY, static_cast<WPARAM>(id), 0);
+    PostMessageW(window_->Handle(), kCommand, 0, 0);
+    window_->Show();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].firstShowingRuns);
+    EXPECT_TRUE(seen[0].pagesBuilt);
+    EXPECT_FALSE(seen[0].shown) << "the hot key's toggle ran before the exit code, after the first showing";
+}
+
+// The exit sequence unloads the plug-ins before anything else is saved or
+// released, and writes the settings file.
+TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
+    Open();
+    window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
+    Send(0, 0);
+    ASSERT_EQ(exitCodes_.size(), 1u);
+    std::vector<std::wstring> steps = window_->ExitSteps();
+    auto at = [&](const wchar_t* name) {
+        return std::find(steps.begin(), steps.end(), name) - steps.begin();
+    };
+    const long n = static_cast<long>(steps.size());
+    for (const wchar_t* later : {L"RememberFloatingPosition", L"SaveRunRecords", L"WriteConfigFile",
+                                 L"ReleaseTimedTasks", L"KeepCutItems", L"ReleaseStores"}) {
+        SCOPED_TRACE(rt::ToUtf8(later));
+        ASSERT_LT(at(later), n);
+        EXPECT_LT(at(L"UnloadPlugins"), at(later));
+    }
+    // Cut items are kept before the stores are let go.
+    EXPECT_LT(at(L"KeepCutItems"), at(L"ReleaseStores"));
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
+}
+
+// ---------------------------------------------------------------- view options
+
+// A view choice is written at once and comes back at the next start.
+TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
+    Open();
+    EXPECT_TRUE(window_->StatusBar->Visible());
+    EXPECT_EQ(window_->FileList->GetViewStyle(), ui::ViewStyle::Icon);
+    window_->ViewOptions().EntryOf(vr::view::kStatusBar)->Click();
+    window_->ViewOptions().EntryOf(vr::view::kReport)->Click();
+    window_->ViewOptions().EntryOf(vr::view::kTrayButton)->Click();
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRibbonRollUp, 0);
+    rt::IniStore file(folder_ + L"Config.ini");
+    EXPECT_FALSE(file.ReadBool(L"View", L"StatusBar", true));
+    EXPECT_TRUE(file.ReadBool(L"View", L"Report", false));
+    EXPECT_FALSE(file.ReadBool(L"View", L"TrayButton", true));
+    EXPECT_EQ(file.ReadInteger(L"View", L"RibbonRollup", 0), 18);
+    int rolledHeight = window_->Ribbon->Height();
+
+    delete settings_;
+    delete window_;
+    settings_ = nullptr;
+    window_ = nullptr;
+    Open();
+    EXPECT_FALSE(window_->StatusBar->Visible());
+    EXPECT_EQ(window_->FileList->GetViewStyle(), ui::ViewStyle::Report);
+    EXPECT_FALSE(window_->QuickButtonAt(0).visible);
+    EXPECT_TRUE(window_->QuickButtonAt(1).visible);
+    EXPECT_EQ(window_->Ribbon->SideButton(0).image, 18);
+    EXPECT_EQ(window_->Ribbon->Height(), rolledHeight);
+    EXPECT_TRUE(window_->ViewOptions().EntryOf(vr::view::kReport)->Checked());
+    EXPECT_FALSE(window_->ViewOptions().EntryOf(vr::view::kLargeIcon)->Checked());
+}
+
+// ---------------------------------------------------------------- start-up timer
+
+// 90 s after the start the news window starts once with "Start".
+TEST_F(MainWindowTest, TheStartTimerStartsTheNewsWindowOnce) {
+    rt::TimeSeam::Hold();
+    WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWin7Info=1\r\n");
+    WriteFile(folder_ + L"Brivel.exe", L"x");
+    Open();
+    EXPECT_EQ(window_->Timer->Interval(), 90000u);
+    ASSERT_TRUE(window_->Timer->Enabled());
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+    window_->Timer->Fire();
+    window_->Timer->Fire();
+    SetCurrentDirectoryW(old);
+    EXPECT_FALSE(window_->Timer->Enabled());
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(rt::SameText(calls[0].file, folder_ + L"Brivel.exe"));
+    EXPECT_EQ(calls[0].parameters, L"Start");
+    EXPECT_EQ(calls[0].verb, L"Open");
+}
+
 }  // namespace
 
 namespace {
@@ -798,11 +991,13 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
             EXPECT_EQ(window_->TrayIcon->LastBalloonKind(), ui::BalloonKind::Warning);
         }
         EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
-        // The call-up hot key (its id is the kind's index + 1).
+        // The call-up hot key, by the id its registration got.
+        ASSERT_TRUE(window_->RegisterHotKey(vr::HotKeyKind::CallFloating, L"Ctrl+Alt+F11"));
+        const int id = window_->HotKeys().State(vr::HotKeyKind::CallFloating).id;
         if (c.works) window_->Floating().MoveFloating(40, 300);
         RECT before{};
         GetWindowRect(floating, &before);
-        SendMessageW(window_->Handle(), WM_HOTKEY, 3, 0);
+        SendMessageW(window_->Handle(), WM_HOTKEY, static_cast<WPARAM>(id), 0);
         Pump();
         if (c.works) {
             RECT after{};

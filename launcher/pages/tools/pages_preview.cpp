@@ -1,6 +1,7 @@
 // Shows the real main window on a configuration folder, for the pictures in
-// docs/:   pages_preview.exe CONFIG_FOLDER [--menu]
-// --menu opens the application menu on its first category page.
+// docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --view-menu]
+// --menu opens the application menu on its first category page, --view-menu
+// the view menu.
 #include <windows.h>
 
 #include <string>
@@ -16,6 +17,7 @@ void CALLBACK EndPreview(HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); }
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     bool menu = argc > 2 && std::wstring(argv[2]) == L"--menu";
+    bool viewMenu = argc > 2 && std::wstring(argv[2]) == L"--view-menu";
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
@@ -28,6 +30,7 @@ int wmain(int argc, wchar_t** argv) {
         w->Ribbon->ClickAppButton();
         w->AppMenu->SetActivePageIndex(0);
     }
+    if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
     return app.Run();

@@ -1,4 +1,4 @@
-#include "launcher/settings/hotkey_text.h"
+#include "launcher/hotkeys/hotkey_text.h"
 
 #include <commctrl.h>
 

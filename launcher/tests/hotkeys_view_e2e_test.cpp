@@ -1,0 +1,190 @@
+// End-to-end under Wine: a hot key added through the real settings dialog of
+// the installed launcher toggles its window when the keys are pressed
+// through the system's input; the ribbon rolled up through its button's
+// fixed id is still rolled up after a restart.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/main_window.h"
+#include "launcher/tests/e2e_support.h"
+#include "launcher/vr_startup.h"
+
+namespace {
+
+using namespace e2e;
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
+    struct Q {
+        const wchar_t* cls;
+        std::vector<HWND> found;
+    } q{className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* q = reinterpret_cast<Q*>(p);
+            wchar_t cls[64] = {};
+            GetClassNameW(h, cls, 64);
+            if (_wcsicmp(cls, q->cls) == 0) q->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD k : keys) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        in.push_back(i);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--it;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+class HotKeysViewE2E : public testing::Test {
+protected:
+    static void SetUpTestSuite() { saved_ = SaveRecord(); }
+    static void TearDownTestSuite() { RestoreRecord(saved_); }
+
+    void SetUp() override {
+        std::string why;
+        folder_ = StageInstall(L"vr-hotkeys-e2e", why);
+        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
+        WriteText(folder_ + L"Config\\Config.ini",
+                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n"
+                  L"[ShowList]\r\n常用=常用\r\n");
+        WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n");
+        WriteRecord(folder_, vr::kVersionInt);
+    }
+    void TearDown() override {
+        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
+            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(200);
+        rt::RemoveTree(folder_);
+    }
+
+    HWND Start(Process& p) {
+        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        EXPECT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si,
+                                   &p.pi));
+        return WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    }
+    void Exit(Process& p, HWND main) {
+        SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+        EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
+    }
+    // Waits for the launcher's message box, checks its text and closes it.
+    void Acknowledge(DWORD pid, const wchar_t* caption, const wchar_t* text) {
+        HWND box = WaitForVisibleWindow(pid, L"#32770", caption);
+        ASSERT_NE(box, nullptr) << "no message box";
+        EXPECT_EQ(MessageBoxText(box), text);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    }
+    rt::IniStore Config() { return rt::IniStore(folder_ + L"Config\\Config.ini"); }
+
+    std::wstring folder_;
+    static SavedRecord saved_;
+};
+
+SavedRecord HotKeysViewE2E::saved_;
+
+TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
+    Process p;
+    HWND main = Start(p);
+    ASSERT_NE(main, nullptr) << "the main window did not show";
+
+    PostMessageW(main, WM_COMMAND, vr::kCmdWindowSet, 0);
+    HWND dialog = WaitForVisibleWindow(p.Pid(), L"TForm_Settings");
+    ASSERT_NE(dialog, nullptr) << "the settings dialog did not open";
+    std::vector<HWND> combos = ChildrenOfClass(dialog, L"ComboBox");
+    std::vector<HWND> hotKeyControls = ChildrenOfClass(dialog, HOTKEY_CLASSW);
+    ASSERT_EQ(hotKeyControls.size(), 1u);
+    HWND kind = nullptr;
+    for (HWND c : combos)
+        if (SendMessageW(c, CB_GETCOUNT, 0, 0) == 3) kind = c;
+    ASSERT_NE(kind, nullptr) << "no choice list of the three kinds";
+    // The add/delete button sits on the hot-key control's row.
+    RECT keyRect{};
+    GetWindowRect(hotKeyControls[0], &keyRect);
+    HWND button = nullptr;
+    for (HWND b : ChildrenOfClass(dialog, L"Button")) {
+        RECT r{};
+        GetWindowRect(b, &r);
+        int mid = (r.top + r.bottom) / 2;
+        if (r.left >= keyRect.right && mid > keyRect.top && mid < keyRect.bottom) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "no add/delete button beside the hot-key control";
+
+    SendMessageW(kind, CB_SETCURSEL, 0, 0);
+    SendMessageW(GetParent(kind), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(kind), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(kind));
+    SendMessageW(hotKeyControls[0], HKM_SETHOTKEY, MAKEWORD('A', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    Acknowledge(p.Pid(), L"信息", L"热键注册成功.");
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
+
+    PressKeys({VK_CONTROL, VK_MENU, 'A'});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); })) << "the hot key did not hide the window";
+    PressKeys({VK_CONTROL, VK_MENU, 'A'});
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; })) << "the hot key did not show it again";
+
+    // Stored in memory only until the exit writes the file.
+    EXPECT_FALSE(Config().ValueExists(L"Hotkey", L"SHWindow"));
+    Exit(p, main);
+    EXPECT_EQ(Config().ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+A");
+
+    // The next start registers it again.
+    Process again;
+    main = Start(again);
+    ASSERT_NE(main, nullptr);
+    PressKeys({VK_CONTROL, VK_MENU, 'A'});
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); })) << "not registered at the next start";
+    Exit(again, main);
+}
+
+TEST_F(HotKeysViewE2E, RibbonRollUpStaysAfterARestart) {
+    Process p;
+    HWND main = Start(p);
+    ASSERT_NE(main, nullptr) << "the main window did not show";
+    // The ribbon rolled up by its button's fixed id.
+    HWND group = FindChild(main, L"创建-添加");
+    ASSERT_NE(group, nullptr);
+    HWND ribbon = GetParent(GetParent(group));
+    RECT open{};
+    GetWindowRect(ribbon, &open);
+    PostMessageW(main, WM_COMMAND, vr::kCmdRibbonRollUp, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Config().ReadInteger(L"View", L"RibbonRollup", 0) == 18; }));
+    RECT rolled{};
+    GetWindowRect(ribbon, &rolled);
+    EXPECT_LT(rolled.bottom - rolled.top, open.bottom - open.top);
+    Exit(p, main);
+
+    Process again;
+    main = Start(again);
+    ASSERT_NE(main, nullptr);
+    ribbon = GetParent(GetParent(FindChild(main, L"创建-添加")));
+    RECT after{};
+    GetWindowRect(ribbon, &after);
+    EXPECT_EQ(after.bottom - after.top, rolled.bottom - rolled.top) << "the ribbon opened again";
+    Exit(again, main);
+    EXPECT_EQ(Config().ReadInteger(L"View", L"RibbonRollup", 0), 18);
+}
+
+}  // namespace
