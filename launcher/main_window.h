@@ -24,6 +24,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/itemmenu/item_menu.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
@@ -198,6 +199,20 @@ public:
     void FileListClick();
     void FileListDblClick();
     void Edit_PathButtonClick();
+
+    // ---- dropped files, row order, search, the item menu ----
+    void FileListDropFiles(const std::vector<std::wstring>& files);
+    void FileListDragOver();
+    void FileListDragDrop(int target);
+    void SwapRows(int source, int target);
+    void SaveListOrder(const std::wstring& list);
+    void Button_StartSearchClick();
+    itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }
+    // The row selected last: the source of a row drag.
+    int FDragIndex = -1;
+    ui::CheckBox* Check_CaseUpp = nullptr;  // its Tag 1: the view shows no single list
+    ui::ComboBox* SelectSearchItems = nullptr;
+    ui::GlassButton* Button_StartSearch = nullptr;
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
     void SaveRunRecords() {
         if (launcher_) launcher_->Records().Save(configIni_);
@@ -372,6 +387,10 @@ private:
     std::unique_ptr<pages::ListSwitch> kqThread_;
     std::unique_ptr<pages::IconCache> icons_;
     bool wholeCategoryRows_ = false;
+    bool searchRows_ = false;
+    class ViewRows;
+    std::unique_ptr<ViewRows> viewRows_;
+    std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };
 
 // The one main window; null until it is created.
