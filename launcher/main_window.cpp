@@ -461,6 +461,12 @@ void TForm_Vantorel::BuildMainPanel() {
     Edit_Search->SetFont(ui::SkinFont());
     Edit_Search->SetBounds(ui::Scale(44), row + ui::Scale(6), ui::Scale(150), ui::Scale(24));
     ui::SkinEdit(*Edit_Search);
+    // Enter in the name box searches as the button does.
+    Edit_Search->OnKeyDown = [this](ui::Control&, WORD& key, unsigned) {
+        if (key != VK_RETURN) return;
+        key = 0;
+        Button_StartSearchClick();
+    };
     Check_CaseUpp = new ui::CheckBox(ExPanel_SearchItem, L"区分大小写");
     Check_CaseUpp->Name = L"Check_CaseUpp";
     Check_CaseUpp->SetFont(ui::SkinFont());

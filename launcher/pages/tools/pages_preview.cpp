@@ -1,6 +1,8 @@
 // Shows the real main window on a configuration folder, for the pictures in
-// docs/:   pages_preview.exe CONFIG_FOLDER [--menu]
-// --menu opens the application menu on its first category page.
+// docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --search TEXT | --itemmenu]
+// --menu opens the application menu on its first category page, --search
+// searches all categories for TEXT, --itemmenu pops up the item menu over
+// the first row.
 #include <windows.h>
 
 #include <string>
@@ -15,7 +17,8 @@ void CALLBACK EndPreview(HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); }
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
-    bool menu = argc > 2 && std::wstring(argv[2]) == L"--menu";
+    std::wstring option = argc > 2 ? argv[2] : L"";
+    bool menu = option == L"--menu";
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
@@ -30,5 +33,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
+    if (option == L"--search" && argc > 3) {
+        w->Edit_Search->SetText(argv[3]);
+        w->Button_StartSearchClick();  // the count box stays open until the end
+    } else if (option == L"--itemmenu") {
+        w->FileList->SetItemIndex(0);
+        RECT r = w->FileList->RowRect(0);
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(w->FileList->Handle(), &at);
+        w->PM_FileList->Popup(at.x, at.y);
+    }
     return app.Run();
 }
