@@ -8,29 +8,33 @@ namespace {
 
 bool IsWebValue(std::wstring_view value) { return rt::Contains(rt::AsciiUpper(value), L"HTTP://"); }
 
-// The value of key in a section's "key=value" lines; names compare without
-// case as the store's do. Only asked for hits, so a plain walk will do.
-std::wstring ValueOf(const std::vector<std::wstring>& lines, std::wstring_view key) {
-    for (const std::wstring& line : lines) {
-        size_t eq = line.find(L'=');
-        if (eq == key.size() && rt::SameText(std::wstring_view(line).substr(0, eq), key)) return line.substr(eq + 1);
+wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+
+// Whether name holds the upper-cased text, upper-casing name on the fly.
+bool ContainsUpper(std::wstring_view name, std::wstring_view upperText) {
+    if (upperText.size() > name.size()) return false;
+    for (size_t i = 0; i + upperText.size() <= name.size(); ++i) {
+        size_t k = 0;
+        while (k < upperText.size() && UpperAscii(name[i + k]) == upperText[k]) ++k;
+        if (k == upperText.size()) return true;
     }
-    return {};
+    return false;
 }
 
 void SearchList(const rt::IniStore& lists, const std::wstring& list, std::wstring_view text, bool matchCase,
                 const std::wstring& upperText, pages::FileTests& files, std::vector<Hit>& hits) {
-    std::vector<std::wstring> lines = lists.ReadSectionValues(list);
-    for (const std::wstring& line : lines) {
-        size_t eq = line.find(L'=');
-        std::wstring_view name = std::wstring_view(line).substr(0, eq);
-        if (!IsItemKey(name)) continue;
-        bool match = matchCase ? rt::Contains(name, text) : rt::Contains(rt::AsciiUpper(name), upperText);
-        if (!match) continue;
-        std::wstring value = eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
-        if (!IsWebValue(value) && files.PathKind(value) == 0) continue;
-        std::wstring n(name);
-        hits.push_back({list, TCutData{n, std::move(value), ValueOf(lines, L"A-" + n), ValueOf(lines, L"I-" + n)}});
+    // The companions of a hit are read afterwards: only hits pay for them.
+    size_t first = hits.size();
+    lists.ForEachKey(list, [&](const std::wstring& name, const std::wstring& value) {
+        if (!IsItemKey(name)) return;
+        if (!(matchCase ? name.find(text) != std::wstring::npos : ContainsUpper(name, upperText))) return;
+        if (!IsWebValue(value) && files.PathKind(value) == 0) return;
+        hits.push_back({list, TCutData{name, value, L"", L""}});
+    });
+    for (size_t i = first; i < hits.size(); ++i) {
+        TCutData& item = hits[i].item;
+        item.Argument = lists.ReadString(list, L"A-" + item.Name, L"");
+        item.Icon = lists.ReadString(list, L"I-" + item.Name, L"");
     }
 }
 
@@ -41,7 +45,7 @@ std::wstring CountText(size_t count) {
 }
 
 bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase) {
-    return matchCase ? rt::Contains(name, text) : rt::Contains(rt::AsciiUpper(name), rt::AsciiUpper(text));
+    return matchCase ? rt::Contains(name, text) : ContainsUpper(name, rt::AsciiUpper(text));
 }
 
 std::vector<Hit> SearchItems(const rt::IniStore& lists, std::wstring_view text, bool matchCase, int scope,
