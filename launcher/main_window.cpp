@@ -98,27 +98,28 @@ std::wstring ShellFolder(int csidl) {
 
 }  // namespace
 
-// The item view as the store's adds see it.
+// The item view as the item store's adds and removals reach it.
 class TForm_Vantorel::ViewRows : public ItemRows {
 public:
-    explicit ViewRows(ui::ListView& view) : view_(view) {}
-    int AddRow(const TCutData& item, int) override {
-        ui::ListRow row;
-        row.caption = item.Name;
-        row.subItems = {item.Path, item.Argument, item.Icon};
-        row.image = ui::kImageOnDemand;
-        view_.AddRow(std::move(row));
-        return view_.Count();
+    explicit ViewRows(TForm_Vantorel& w) : w_(w) {}
+    int AddRow(const TCutData& item, int imageIndex) override {
+        w_.FileList->AddRow(item.Name, {item.Path, item.Argument, item.Icon}, imageIndex);
+        return w_.FileList->Count();
     }
     void RemoveRow(int index) override {
-        if (index >= 0 && index < view_.Count()) view_.DeleteRow(index);
-        view_.Arrange();
+        if (index < 0 || index >= w_.FileList->Count()) return;
+        w_.FileList->DeleteRow(index);
+        w_.FileList->Arrange();
     }
-    int SysIconIndex(const std::wstring& path) override { return ui::SystemIconIndex(path); }
+    int SysIconIndex(const std::wstring& path) override { return w_.icons_->IndexOf(path); }
 
 private:
-    ui::ListView& view_;
+    TForm_Vantorel& w_;
 };
+
+ItemRows* TForm_Vantorel::RowsFor(const std::wstring& list) {
+    return list == FCurrentList ? viewRows_.get() : nullptr;
+}
 
 // ============================================================== roles
 
@@ -181,7 +182,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       configFolder_(rt::IncludeTrailingBackslash(configFolder)),
       commandRole_(std::make_unique<CommandRole>(*this)),
       hostRole_(std::make_unique<HostRole>(*this)),
-      reportRole_(std::make_unique<ReportRole>(*this)) {
+      reportRole_(std::make_unique<ReportRole>(*this)),
+      viewRows_(std::make_unique<ViewRows>(*this)) {
     Name = L"Form_Vantorel";
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
@@ -291,6 +293,7 @@ void TForm_Vantorel::FormCreate() {
     };
     tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
     tools_->Form().CurrentList = [this] { return FCurrentList; };
+    tools_->Form().CurrentRows = [this] { return RowsFor(FCurrentList); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
@@ -500,7 +503,7 @@ void TForm_Vantorel::BuildMainPanel() {
     FileList->DragRows = true;
     FileList->OnDragOver = [this](ui::ListView&, int, int, bool&) { FileListDragOver(); };
     FileList->OnDragDrop = [this](ui::ListView&, int, int target) { FileListDragDrop(target); };
-    viewRows_ = std::make_unique<ViewRows>(*FileList);
+
     FileList->OnClick = [this](ui::Control&) { FileListClick(); };
     FileList->OnDblClick = [this](ui::Control&) { FileListDblClick(); };
     FileList->OnRowImage = [this](ui::ListView&, int row) { return RowImage(row); };

@@ -183,6 +183,9 @@ public:
     void Clear3Click();
     std::wstring GetListCategoryLabel(const std::wstring& list) const;
     bool IsShownList(const std::wstring& list) const;
+    // The item view's rows when list is the list it shows (an add or removal
+    // then shows at once), none otherwise.
+    ItemRows* RowsFor(const std::wstring& list);
     void SetAsList1Click();
     void SetAsList2Click();
     // The whole-category view for a section name ("Application", ...).
@@ -316,6 +319,7 @@ private:
     class CommandRole;
     class HostRole;
     class ReportRole;
+    class ViewRows;
 
     // ---- the first showing, step by step ----
     void ApplyStoredSkin();
@@ -373,6 +377,7 @@ private:
     std::unique_ptr<CommandRole> commandRole_;
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
+    std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;
@@ -388,8 +393,6 @@ private:
     std::unique_ptr<pages::IconCache> icons_;
     bool wholeCategoryRows_ = false;
     bool searchRows_ = false;
-    class ViewRows;
-    std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };
 
