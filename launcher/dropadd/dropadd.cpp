@@ -148,7 +148,11 @@ int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* 
     std::vector<MailboxEntry> entries = ReadMailbox(store.FListsIni().FileName());
     if (entries.size() < 2) return 0;
     rt::IniStore& ini = store.FListsIni();
-    const std::wstring target = entries.front().value;
+    std::wstring target = entries.front().value;
+    // Items written into a fixed section would turn into lists or be lost:
+    // such a target is no list, and the request is only cleared.
+    for (const wchar_t* fixed : {L"Application", L"Web", L"Directory", L"Recycle", kMailboxSection})
+        if (rt::SameText(target, fixed)) target.clear();
     // The requests ride along in the store in memory: every write of an
     // added item keeps the ones not yet handled in the file, so none is lost
     // when the launcher stops half-way. Keys get their order as their names.

@@ -194,6 +194,15 @@ TEST_F(DropAddTest, MailboxTargetRules) {
     Write(listsFile_, L"[AddList]\r\nT=\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
     EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0);
     EXPECT_FALSE(OnDisk().SectionExists(L"AddList"));
+    // A fixed section is no target: nothing reaches it, the request goes.
+    for (const wchar_t* fixed : {L"Application", L"addlist"}) {
+        Write(listsFile_, L"[Application]\r\n常用=\r\n[AddList]\r\nT=" + std::wstring(fixed) + L"\r\nF=" + a + L"\r\n",
+              rt::TextEncoding::Ansi);
+        Reload();
+        EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0) << fixed;
+        EXPECT_EQ(OnDisk().ReadSection(L"Application"), (std::vector<std::wstring>{L"常用"}));
+        EXPECT_FALSE(OnDisk().SectionExists(L"AddList"));
+    }
     // A target differing from the current list in case: the same section, no rows.
     Write(listsFile_, L"[AddList]\r\nT=work\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
     Reload();
