@@ -3,6 +3,8 @@
 #include <shlobj.h>
 
 #include "kq_units.h"
+#include "launcher/dialogs/add_item_form.h"
+#include "launcher/dialogs/new_list_form.h"
 #include "launcher/dropadd/dropadd.h"
 #include "launcher/search/search.h"
 #include "launcher/settings/config_ini.h"
@@ -169,6 +171,30 @@ private:
     TForm_Vantorel& w_;
 };
 
+// What the add-item and new-list dialogs ask of the window.
+class TForm_Vantorel::DialogRole : public AddDialogHost {
+public:
+    explicit DialogRole(TForm_Vantorel& w) : w_(w) {}
+    ItemStore& Store() override { return *w_.store_; }
+    ItemRows* RowsFor(const std::wstring& list) override { return w_.RowsFor(list); }
+    std::wstring DefaultBrowser() override { return vr::DefaultBrowser; }
+    bool AskMain(const std::wstring& text) override { return w_.kqMessageBox->Ask(text); }
+    void WarnMain(const std::wstring& text) override { w_.kqMessageBox->ShowWarning(text); }
+    void InformMain(const std::wstring& text) override { w_.kqMessageBox->ShowInformation(text); }
+    void ShowAddedBalloon() override {
+        w_.TrayIcon->ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    }
+    void ShowNewListDialog() override { w_.Button_NewItemsClick(); }
+    void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
+                         const std::wstring& note) override {
+        w_.AddCategoryPage(kind, list, iconFile, note);
+    }
+
+private:
+    TForm_Vantorel& w_;
+};
+
+AddDialogHost& TForm_Vantorel::DialogHost() { return *dialogRole_; }
 CommandTarget& TForm_Vantorel::Commands() { return *commandRole_; }
 SettingsHost& TForm_Vantorel::Host() { return *hostRole_; }
 StoreWarnings& TForm_Vantorel::StoreReports() { return *reportRole_; }
@@ -183,7 +209,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       commandRole_(std::make_unique<CommandRole>(*this)),
       hostRole_(std::make_unique<HostRole>(*this)),
       reportRole_(std::make_unique<ReportRole>(*this)),
-      viewRows_(std::make_unique<ViewRows>(*this)) {
+      viewRows_(std::make_unique<ViewRows>(*this)),
+      dialogRole_(std::make_unique<DialogRole>(*this)) {
     Name = L"Form_Vantorel";
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
@@ -1203,11 +1230,21 @@ void TForm_Vantorel::Button_StartSearchClick() {
 
 // ============================================================== buttons
 
-void TForm_Vantorel::Button_NewItemsClick() { Stub(L"Form_New.Show"); }
-void TForm_Vantorel::Button_AddAppItemClick() { Stub(L"TForm_AddItem.ShowAddApp"); }
-void TForm_Vantorel::Button_AddWebItemClick() { Stub(L"TForm_AddItem.ShowAddWeb"); }
-void TForm_Vantorel::Button_AddDirItemClick() { Stub(L"TForm_AddItem.ShowAddDir"); }
-void TForm_Vantorel::Button_FindAppItemClick() { Stub(L"TForm_AddItem.ShowSuperAdd"); }
+void TForm_Vantorel::Button_NewItemsClick() {
+    if (Form_New) Form_New->Show();
+}
+void TForm_Vantorel::Button_AddAppItemClick() {
+    if (Form_AddItem) Form_AddItem->ShowAddApp(FCurrentList);
+}
+void TForm_Vantorel::Button_AddWebItemClick() {
+    if (Form_AddItem) Form_AddItem->ShowAddWeb(FCurrentList);
+}
+void TForm_Vantorel::Button_AddDirItemClick() {
+    if (Form_AddItem) Form_AddItem->ShowAddDir(FCurrentList);
+}
+void TForm_Vantorel::Button_FindAppItemClick() {
+    if (Form_AddItem) Form_AddItem->ShowSuperAdd();
+}
 
 void TForm_Vantorel::Button_WindowSetClick() {
     if (Form_Settings) Form_Settings->ShowProgramSettings();

@@ -24,6 +24,7 @@
 
 #include "kq_nvcp.h"
 #include "launcher/command_message.h"
+#include "launcher/dialogs/dialog_host.h"
 #include "launcher/itemmenu/item_menu.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/list_switch.h"
@@ -131,6 +132,8 @@ public:
     CommandTarget& Commands();
     SettingsHost& Host();
     StoreWarnings& StoreReports();
+    // What the add-item and new-list dialogs ask of the window.
+    AddDialogHost& DialogHost();
     Settings& AppSettings() { return settings_; }
 
     // ---- command codes ----
@@ -320,6 +323,7 @@ private:
     class HostRole;
     class ReportRole;
     class ViewRows;
+    class DialogRole;
 
     // ---- the first showing, step by step ----
     void ApplyStoredSkin();
@@ -378,6 +382,7 @@ private:
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ViewRows> viewRows_;
+    std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
     rt::IniStore configIni_;

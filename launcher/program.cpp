@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "launcher/companion_links.h"
+#include "launcher/dialogs/add_item_form.h"
+#include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
@@ -56,6 +58,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // are built. They live until the exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
     new vr::TForm_Settings(mainWindow->Host());
+    new vr::TForm_AddItem(mainWindow->DialogHost());
+    new vr::TForm_New(mainWindow->DialogHost());
     mainWindow->Show();
     return app.Run();
 }

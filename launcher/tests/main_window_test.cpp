@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kq_units.h"
+#include "launcher/dialogs/add_item_form.h"
+#include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "runtime/time_seam.h"
 #include "launcher/settings/settings_unit.h"
@@ -464,18 +466,60 @@ TEST(MainWindowExports, DoNothingBeforeTheWindowExists) {
     EXPECT_EQ(FindWindowW(L"TForm_Vantorel", nullptr), nullptr);
 }
 
+TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\nTools=Tools\r\n[Web]\r\nSites=Sites\r\n[Directory]\r\nPlaces=Places\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\nTools=Tools\r\n");
+    WriteFile(folder_ + L"tool.exe", L"x");
+    Open();
+    WaitForSwitch();
+    ASSERT_EQ(window_->FCurrentList, L"Tools");
+    vr::TForm_AddItem add(window_->DialogHost());
+    vr::TForm_New fresh(window_->DialogHost());
+    rt::ModalSeam::Arm();
+    ui::Form::SeamHook = [&](ui::Form& f, const rt::ModalAnswer&) {
+        if (&f != &add || add.ActiveView() != add.Panel_App) return;
+        add.Edit_AppPath->SetText(folder_ + L"tool.exe");
+        add.Edit_AppName->SetText(L"Tool");
+        add.Button_AppAdd->Click();
+    };
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdAddAppItem, 0);
+    EXPECT_EQ(add.AppItemsList->ItemIndex(), 0);
+    // The add reached the file and the list in view.
+    EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Tool=" + folder_ + L"tool.exe"), std::wstring::npos);
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    EXPECT_EQ(window_->FileList->Row(0).caption, L"Tool");
+
+    struct Case {
+        UINT id;
+        const wchar_t* caption;
+    };
+    for (const Case& c : {Case{vr::kCmdAddWebItem, L"添加-网页Vantorel"}, Case{vr::kCmdAddDirItem, L"添加-目录Vantorel"},
+                          Case{vr::kCmdFindAppItem, L"应用启动项目超级添加"}}) {
+        SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
+        auto requests = rt::ModalSeam::Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, L"Form");
+        EXPECT_EQ(requests.back().caption, c.caption);
+    }
+    // A list of another category is not preselected.
+    EXPECT_EQ(add.WebItemsList->ItemIndex(), -1);
+    // The new-list dialog opens without waiting.
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdNewItems, 0);
+    EXPECT_TRUE(IsWindowVisible(fresh.Handle()));
+    fresh.Edit_Name->SetText(L"Fresh");
+    rt::ModalSeam::Push(IDOK);
+    fresh.Button_Dir->Click();
+    EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Fresh=Fresh"), std::wstring::npos);
+}
+
 TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
     Open();
     struct Case {
         UINT id;
         const wchar_t* stub;
     };
-    for (const Case& c : {Case{vr::kCmdNewItems, L"Form_New.Show"},
-                          Case{vr::kCmdAddAppItem, L"TForm_AddItem.ShowAddApp"},
-                          Case{vr::kCmdAddWebItem, L"TForm_AddItem.ShowAddWeb"},
-                          Case{vr::kCmdAddDirItem, L"TForm_AddItem.ShowAddDir"},
-                          Case{vr::kCmdFindAppItem, L"TForm_AddItem.ShowSuperAdd"},
-                          Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
+    for (const Case& c : {Case{vr::kCmdSelectItems, L"TForm_Process.ShowShowListEditor"},
                           Case{vr::kCmdTimerTask, L"TForm_Process.ShowTimedTasks"},
                           Case{vr::kCmdShowEditPlug, L"TForm_Process.ShowPluginEditor"},
                           Case{vr::kCmdAbout, L"Form_About.ShowModal"}}) {

@@ -129,6 +129,7 @@ bool OpenDialog::Run(bool save, HWND owner) {
     } else {
         if (FileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
         if (MultiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
+        if (!FollowShortcuts) ofn.Flags |= OFN_NODEREFERENCELINKS;
     }
     BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     if (!ok) return false;

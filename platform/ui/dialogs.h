@@ -30,6 +30,8 @@ public:
     std::wstring DefaultExt;    // without the dot
     bool MultiSelect = false;
     bool FileMustExist = true;
+    // False: choosing a shortcut returns the .lnk file itself.
+    bool FollowShortcuts = true;
     std::vector<std::wstring> Files;  // every chosen file
     // Seam: caption = Title, text = InitialDir, flags = FilterIndex; the
     // answer's text is the chosen path (several: separated by '\n').
