@@ -1,11 +1,14 @@
 #include "launcher/main_window.h"
 
 #include <unordered_set>
+#include <shlobj.h>
 
 #include "kq_units.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
+#include "launcher/dropadd/dropadd.h"
+#include "launcher/search/search.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
@@ -57,6 +60,12 @@ public:
         records.HandedOver();
     }
 };
+
+// A shell folder with its trailing backslash; empty when there is none.
+std::wstring ShellFolder(int csidl) {
+    std::wstring f = KqUnits::GetSpecialFolderPath(csidl);
+    return f.empty() ? f : rt::IncludeTrailingBackslash(f);
+}
 
 }  // namespace
 
@@ -253,11 +262,10 @@ TForm_Vantorel::~TForm_Vantorel() {
 }
 
 void TForm_Vantorel::FormCreate() {
-    // The item view takes dropped files; the drop handler comes with the
-    // drop-and-reorder work.
+    // Files dropped from the shell join the current list.
     FileList->SetAcceptFiles(true);
-    FileList->OnDropFiles = [this](ui::ListView&, const std::vector<std::wstring>&, POINT) {
-        Stub(L"FileListWndProc: dropped files");
+    FileList->OnDropFiles = [this](ui::ListView&, const std::vector<std::wstring>& files, POINT) {
+        FileListDropFiles(files);
     };
     // Both stores live in memory from now on; a missing file gives an empty
     // store. Neither is read from its file again.
@@ -324,7 +332,7 @@ void TForm_Vantorel::CreateEditing() {
     editing_ = std::make_unique<editing::EditingMenus>(*store_, std::move(e));
     editing_->Edit().SetRunLog(&tools_->StoreLog());
     editing_->Edit().SetRecycleBin(&tools_->Bin());
-    editing_->AddItemEntries(*PM_FileList);
+    itemMenu_->JoinEditing(*editing_);
     PM_ItemsList = editing_->BuildPageMenu();
 }
 
@@ -506,15 +514,41 @@ void TForm_Vantorel::BuildMainPanel() {
     ExPanel_SearchItem->ImageIndex = skin::kIconSearch;
     ExPanel_SearchItem->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(60));
     ExPanel_SearchItem->SetAlign(ui::Align::Top);
+    int row = ExPanel_SearchItem->HeaderHeight();
+    auto label = [&](const wchar_t* text, int x) {
+        auto* l = new ui::Label(ExPanel_SearchItem);
+        l->SetFont(ui::SkinFont());
+        l->SetText(text);
+        l->SetLeft(ui::Scale(x));
+        l->SetTop(row + ui::Scale(10));
+    };
+    label(L"名称: ", 8);
     Edit_Search = new ui::Edit(ExPanel_SearchItem);
-    Edit_Search->Name = L"Edit_Search";
+    Edit_Search->Name = L"Edit_SearchName";
     Edit_Search->SetFont(ui::SkinFont());
-    Edit_Search->SetBounds(ui::Scale(10), ExPanel_SearchItem->HeaderHeight() + ui::Scale(6), ui::Scale(300),
-                           ui::Scale(24));
+    Edit_Search->SetBounds(ui::Scale(44), row + ui::Scale(6), ui::Scale(150), ui::Scale(24));
     ui::SkinEdit(*Edit_Search);
-    auto* go = new ui::GlassButton(ExPanel_SearchItem, L"搜索");
-    go->SetBounds(ui::Scale(318), ExPanel_SearchItem->HeaderHeight() + ui::Scale(5), ui::Scale(72), ui::Scale(26));
-    go->OnClick = [this](ui::Control&) { Stub(L"SearchItems"); };
+    // Enter in the name box searches as the button does.
+    Edit_Search->OnKeyDown = [this](ui::Control&, WORD& key, unsigned) {
+        if (key != VK_RETURN) return;
+        key = 0;
+        Button_StartSearchClick();
+    };
+    Check_CaseUpp = new ui::CheckBox(ExPanel_SearchItem, L"区分大小写");
+    Check_CaseUpp->Name = L"Check_CaseUpp";
+    Check_CaseUpp->SetFont(ui::SkinFont());
+    Check_CaseUpp->SetBounds(ui::Scale(202), row + ui::Scale(8), ui::Scale(90), ui::Scale(20));
+    label(L"搜索分类: ", 296);
+    SelectSearchItems = new ui::ComboBox(ExPanel_SearchItem);
+    SelectSearchItems->Name = L"SelectSearchItems";
+    SelectSearchItems->SetFont(ui::SkinFont());
+    SelectSearchItems->SetBounds(ui::Scale(360), row + ui::Scale(6), ui::Scale(90), ui::Scale(24));
+    for (const wchar_t* item : search::kScopeItems) SelectSearchItems->Add(item);
+    SelectSearchItems->SetItemIndex(0);
+    Button_StartSearch = new ui::GlassButton(ExPanel_SearchItem, L" 搜索");
+    Button_StartSearch->Name = L"Button_StartSearch";
+    Button_StartSearch->SetBounds(ui::Scale(460), row + ui::Scale(5), ui::Scale(72), ui::Scale(26));
+    Button_StartSearch->OnClick = [this](ui::Control&) { Button_StartSearchClick(); };
 
     FileList = new ui::ListView(Panel_Main);
     FileList->Name = L"FileList";
@@ -525,7 +559,15 @@ void TForm_Vantorel::BuildMainPanel() {
     FileList->SetLargeImages(&ui::ImageList::System(32));
     FileList->SetSmallImages(&ui::ImageList::System(16));
     ui::SkinListView(*FileList);
-    FileList->OnSelectItem = [this](ui::ListView&, int, bool) { ShowSelectedRow(); };
+    FileList->OnSelectItem = [this](ui::ListView&, int row, bool selected) {
+        ShowSelectedRow();
+        if (selected && row >= 0) FDragIndex = row;
+    };
+    // Rows dragged inside the view change places.
+    FileList->DragRows = true;
+    FileList->OnDragOver = [this](ui::ListView&, int, int, bool&) { FileListDragOver(); };
+    FileList->OnDragDrop = [this](ui::ListView&, int, int target) { FileListDragDrop(target); };
+
     FileList->OnClick = [this](ui::Control&) { FileListClick(); };
     FileList->OnDblClick = [this](ui::Control&) { FileListDblClick(); };
     FileList->OnRowImage = [this](ui::ListView&, int row) { return RowImage(row); };
@@ -619,7 +661,7 @@ void TForm_Vantorel::FormShow() {
     FWindowShown = true;
     BuildCategoryPages();
     Tag = 1;
-    // The folder hints of the shortcut export menu come with the item menus.
+    itemMenu_->SetFolderHints();
     RestoreWindowSize();
     ApplyViewOptions();
     LoadSettingsIntoDialog();
@@ -856,7 +898,10 @@ void TForm_Vantorel::ShowIfHidden() {
 
 void TForm_Vantorel::PromptNewShortcut() { prompt_->ShowShortcutPrompt(Edit_Path_ML->Text()); }
 
-void TForm_Vantorel::ProcessAddListMailbox() { Stub(L"ProcessAddListMailbox"); }
+void TForm_Vantorel::ProcessAddListMailbox() {
+    dropadd::ProcessMailbox(*store_, FCurrentList, viewRows_.get());
+    FileList->Arrange();
+}
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
@@ -1048,11 +1093,12 @@ void TForm_Vantorel::OpenListFromPage(unsigned kind) {
     ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
     if (kind < kApplication || kind > kDirectory) return;
     ui::PageListBox* box = boxes[kind - 1];
-    if (FileList->Tag == 7) Stub(L"SaveListOrder");
+    if (FileList->Tag == 7) SaveListOrder(FCurrentList);
     int i = box->ItemIndex();
     if (i < 0 || i >= box->Count() || box->Entry(i).title.empty()) return;
     LAB_Itemsname->SetText(CategoryLabel(kind));
     FCurrentList = box->Entry(i).title;
+    Check_CaseUpp->Tag = 0;
     AddListTab(FCurrentList);
     kqThread_->Tag = 1;
     kqThread_->Start(FCurrentList, settings_.MenuSound());
@@ -1060,7 +1106,8 @@ void TForm_Vantorel::OpenListFromPage(unsigned kind) {
 
 void TForm_Vantorel::HeaderControlSectionClick(int index) {
     if (index < 0 || index >= HeaderControl->Count()) return;
-    if (FileList->Tag == 7) Stub(L"SaveListOrder");
+    if (FileList->Tag == 7) SaveListOrder(FCurrentList);
+    Check_CaseUpp->Tag = 0;
     FCurrentList = HeaderControl->Section(index);
     ShowCurrentListLabels(FCurrentList);
     kqThread_->Tag = 2;
@@ -1092,6 +1139,7 @@ int TForm_Vantorel::RowImage(int index) {
     if (index < 0 || index >= FileList->Count()) return -1;
     const ui::ListRow& row = FileList->Row(index);
     TCutData item{row.caption, FileList->SubItem(index, 1), FileList->SubItem(index, 2), FileList->SubItem(index, 3)};
+    if (searchRows_) return icons_->IndexOf(search::HitImageSource(item, DefaultBrowser, pages::RealFileTests()));
     std::wstring source =
         pages::PickImageSource(pages::ImageCandidates(item, wholeCategoryRows_, DefaultBrowser), pages::RealFileTests());
     return icons_->IndexOf(source);
@@ -1099,6 +1147,7 @@ int TForm_Vantorel::RowImage(int index) {
 
 int TForm_Vantorel::LoadList(const std::wstring& list) {
     wholeCategoryRows_ = false;
+    searchRows_ = false;
     pages::LoadListContext ctx;
     ctx.programFolder = rt::ProgramFolder();
     ctx.defaultBrowser = DefaultBrowser;
@@ -1154,8 +1203,10 @@ void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
     Edit_Path->SetText(L"");
     // Search-results rows: no later list opening saves them as a list's order.
     FileList->Tag = 0;
+    Check_CaseUpp->Tag = 1;
     wholeCategoryRows_ = true;
     editing_->ResetRowTags();
+    searchRows_ = false;
     std::wstring section = rt::Trim(sectionHint);
     for (const std::wstring& list : pages::CategoryListKeys(FListsIni(), section)) {
         rt::Application::Instance().ProcessMessages();
@@ -1202,36 +1253,24 @@ void TForm_Vantorel::Edit_PathButtonClick() {
 }
 
 void TForm_Vantorel::BuildItemMenus() {
-    // The item view's menu: the run entries; the item commands join it.
-    PM_FileList = new ui::PopupMenu(this);
-    PM_FileList->Images = Icon_16;
-    ui::MenuItem& root = PM_FileList->Items();
-    ui::MenuItem* execute = root.Add(L"执行");
-    execute->Name = L"Execute1";
-    execute->OnClick = [this](ui::MenuItem&) { RunSelected(SW_SHOW); };
-    ui::MenuItem* how = root.Add(L"执行方式");
-    how->Name = L"ExecuteMode1";
-    struct Entry {
-        const wchar_t *name, *caption;
-        int show;
-    };
-    for (const Entry& e : {Entry{L"SWHIDE1", L"隐藏运行", SW_HIDE}, Entry{L"SWMAXIMIZE1", L"最大化运行", SW_SHOWMAXIMIZED},
-                           Entry{L"SWMINIMIZE1", L"最小化运行", SW_MINIMIZE}}) {
-        ui::MenuItem* m = how->Add(e.caption);
-        m->Name = e.name;
-        int show = e.show;
-        m->OnClick = [this, show](ui::MenuItem&) { RunSelected(show); };
-    }
-    ui::MenuItem* timed = root.Add(L"定时运行");
-    timed->Name = L"AddToTimerRun1";
-    timed->OnClick = [this](ui::MenuItem&) { AddToTimerRun1Click(); };
-    Plugins1 = root.Add(L"插件");
-    Plugins1->Name = L"Plugins1";
-    // Last of the item menu: the current list shown at start.
-    ui::MenuItem* setAsList2 = root.Add(L"设为启动显示");
-    setAsList2->Name = L"SetAsList2";
-    setAsList2->OnClick = [this](ui::MenuItem&) { SetAsList2Click(); };
-    FileList->PopupMenu = PM_FileList;
+    itemmenu::Wiring w;
+    w.owner = this;
+    w.images = Icon_16;
+    w.fileList = FileList;
+    w.ownerWindow = [this] { return Handle(); };
+    w.currentKind = &FCurrentKind;
+    w.viewItems = PM_VIEWITEMS;
+    w.runSelected = [this](int show) { RunSelected(show); };
+    w.inform = [this](const std::wstring& text) { kqMessageBox->ShowInformation(text); };
+    w.setAsShownList = [this] { SetAsList2Click(); };
+    // The editing entries join when the editing feature is made.
+    w.showFileInfo = [this](const std::vector<std::wstring>& paths) { tools_->Form().ShowFilesInfo(paths); };
+    w.showTimedTask = [this](const TCutData& row) { tools_->Form().ShowTimedTasks(row); };
+    w.desktopFolder = [] { return ShellFolder(CSIDL_DESKTOPDIRECTORY); };
+    w.sendToFolder = [] { return ShellFolder(CSIDL_SENDTO); };
+    itemMenu_ = std::make_unique<itemmenu::ItemMenu>(std::move(w));
+    PM_FileList = itemMenu_->Menu();
+    Plugins1 = itemMenu_->Plugins1;
 
     // The tab bar's menu.
     PM_HeaderControl = new ui::PopupMenu(this);
@@ -1250,6 +1289,66 @@ void TForm_Vantorel::ShowSelectedRow() {
     Edit_Path->SetText(FileList->SubItem(i, 1));
     std::wstring arg = FileList->SubItem(i, 2);
     Lab_Arg->SetText(arg.empty() ? L"....." : arg);
+}
+
+// ============================================================== drops, order, search
+
+void TForm_Vantorel::FileListDropFiles(const std::vector<std::wstring>& files) {
+    dropadd::AddContext ctx{store_.get(), viewRows_.get(), [] { return DefaultBrowser; }};
+    if (dropadd::AddDroppedPaths(ctx, FCurrentList, files) > 0) FileList->Arrange();
+}
+
+void TForm_Vantorel::FileListDragOver() {
+    if (Check_CaseUpp->Tag != 1) FileList->Tag = 7;
+}
+
+void TForm_Vantorel::FileListDragDrop(int target) {
+    if (target < 0 || target >= FileList->Count()) return;
+    SwapRows(FDragIndex, target);
+}
+
+void TForm_Vantorel::SwapRows(int source, int target) {
+    if (source < 0 || target < 0 || source >= FileList->Count() || target >= FileList->Count()) return;
+    // The selected and focused states change places with the rows.
+    HWND h = FileList->Handle();
+    UINT stateS = ListView_GetItemState(h, source, LVIS_SELECTED | LVIS_FOCUSED);
+    UINT stateT = ListView_GetItemState(h, target, LVIS_SELECTED | LVIS_FOCUSED);
+    FileList->SwapRows(source, target);
+    ListView_SetItemState(h, source, stateT, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(h, target, stateS, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void TForm_Vantorel::SaveListOrder(const std::wstring& list) {
+    std::vector<TCutData> rows;
+    rows.reserve(FileList->Count());
+    for (int i = 0; i < FileList->Count(); ++i)
+        rows.push_back({FileList->Row(i).caption, FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
+    if (rows.empty()) return;
+    if (dropadd::SaveListOrder(*store_, list, rows)) FileList->Tag = 0;
+}
+
+void TForm_Vantorel::Button_StartSearchClick() {
+    Check_CaseUpp->Tag = 1;
+    FileList->Tag = 0;
+    FileList->Clear();
+    for (ui::Label* l : {LAB_Itemsname, Lab_Listname, Lab_Arg}) l->SetText(L"");
+    Edit_Path->SetText(L"");
+    std::wstring text = Edit_Search->Text();
+    if (text.empty()) return ShowWarning(search::kEmptyNameWarning);
+    std::vector<search::Hit> hits = search::SearchItems(FListsIni(), text, Check_CaseUpp->Checked(),
+                                                        SelectSearchItems->ItemIndex(), pages::RealFileTests());
+    wholeCategoryRows_ = false;
+    searchRows_ = true;
+    // Each row names its own list, so the item menu's commands reach it.
+    editing_->ResetRowTags();
+    for (size_t at = 0; at < hits.size();) {
+        const std::wstring list = hits[at].list;
+        std::vector<pages::ViewRow> rows;
+        for (; at < hits.size() && hits[at].list == list; ++at) rows.push_back({std::move(hits[at].item), {}});
+        AddViewRows(std::move(rows), editing_->RowTag(list));
+    }
+    FileList->Arrange();
+    kqMessageBox->ShowInformation(search::CountText(hits.size()));
 }
 
 // ============================================================== buttons
@@ -1310,17 +1409,6 @@ void TForm_Vantorel::Button_ViewClick() {
 
 void TForm_Vantorel::Button_TimerTaskClick() { tools_->Form().ShowTimedTasks(); }
 
-void TForm_Vantorel::AddToTimerRun1Click() {
-    std::vector<int> rows = FileList->SelectedRows();
-    if (rows.size() > 1) {
-        rt::WarningBox(rt::Application::Instance().Handle(), L"本操作不支持多选操作.");
-        return;
-    }
-    if (rows.empty()) return;
-    const int i = rows[0];
-    tools_->Form().ShowTimedTasks(
-        TCutData{FileList->SubItem(i, 0), FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
-}
 void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEditor(); }
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }

@@ -28,6 +28,7 @@
 #include "launcher/hotkeys/hotkey_registry.h"
 #include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
+#include "launcher/itemmenu/item_menu.h"
 #include "launcher/launching/launching.h"
 #include "launcher/pages/gone_check.h"
 #include "launcher/pages/list_switch.h"
@@ -181,7 +182,6 @@ public:
     void Button_INIBACKClick();
     void Button_ViewClick();
     void Button_TimerTaskClick();
-    void AddToTimerRun1Click();
     void Button_ShowEditPlugClick();
     void Button_HomeClick();
     void Button_BreakClick();
@@ -226,6 +226,20 @@ public:
     void FileListClick();
     void FileListDblClick();
     void Edit_PathButtonClick();
+
+    // ---- dropped files, row order, search, the item menu ----
+    void FileListDropFiles(const std::vector<std::wstring>& files);
+    void FileListDragOver();
+    void FileListDragDrop(int target);
+    void SwapRows(int source, int target);
+    void SaveListOrder(const std::wstring& list);
+    void Button_StartSearchClick();
+    itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }
+    // The row selected last: the source of a row drag.
+    int FDragIndex = -1;
+    ui::CheckBox* Check_CaseUpp = nullptr;  // its Tag 1: the view shows no single list
+    ui::ComboBox* SelectSearchItems = nullptr;
+    ui::GlassButton* Button_StartSearch = nullptr;
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
     // The floating-window library and its window (FloatingModule,
     // FloatingWindowHandle).
@@ -442,6 +456,8 @@ private:
     bool firstShowing_ = false;
     std::vector<std::function<void()>> deferred_;
     ui::PopupMenu* trayMenuHeld_ = nullptr;
+    bool searchRows_ = false;
+    std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };
 
 // The one main window; null until it is created.

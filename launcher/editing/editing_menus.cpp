@@ -60,50 +60,23 @@ void EditingMenus::RefreshImage(int row) { w_.fileList->SetImage(row, ui::kImage
 
 // --- menus ---------------------------------------------------------------------
 
-void EditingMenus::AddItemEntries(ui::PopupMenu& menu) {
+void EditingMenus::AttachItemEntries(ui::PopupMenu& menu, std::function<void()> updateItemMenu) {
+    auto find = [](ui::MenuItem& parent, const wchar_t* name) -> ui::MenuItem* {
+        for (int i = 0; i < parent.Count(); ++i)
+            if (parent.Item(i)->Name == name) return parent.Item(i);
+        return nullptr;
+    };
     ui::MenuItem& root = menu.Items();
-    root.Add(L"-")->Name = L"N1";
-    struct Entry {
-        ui::MenuItem** item;
-        const wchar_t *name, *caption;
-        void (EditingMenus::*click)();
-    };
-    for (const Entry& e : {Entry{&Delete1, L"Delete1", L"删除", &EditingMenus::Delete1Click},
-                           Entry{&Clear1, L"Clear1", L"清空", &EditingMenus::Clear1Click},
-                           Entry{&Cut1, L"Cut1", L"剪切", &EditingMenus::Cut1Click},
-                           Entry{&Paste1, L"Paste1", L"粘贴", &EditingMenus::Paste1Click},
-                           Entry{&Rename2, L"Rename2", L"重命名", &EditingMenus::Rename2Click},
-                           Entry{&ChangeArg1, L"ChangeArg1", L"更改参数", &EditingMenus::ChangeArg1Click},
-                           Entry{&ChangeIcon1, L"ChangeIcon1", L"更改图标", nullptr}}) {
-        ui::MenuItem* m = root.Add(e.caption);
-        m->Name = e.name;
-        if (e.click) m->OnClick = [this, click = e.click](ui::MenuItem&) { (this->*click)(); };
-        *e.item = m;
-    }
-    Change1 = ChangeIcon1->Add(L"更改");
-    Change1->Name = L"Change1";
-    Change1->OnClick = [this](ui::MenuItem&) { Change1Click(); };
-    Reduction1 = ChangeIcon1->Add(L"还原");
-    Reduction1->Name = L"Reduction1";
-    Reduction1->OnClick = [this](ui::MenuItem&) { Reduction1Click(); };
-    auto before = std::move(menu.OnPopup);
-    menu.OnPopup = [this, before](ui::PopupMenu& m) {
-        if (before) before(m);
-        UpdateItemMenu();
-    };
-}
-
-void EditingMenus::UpdateItemMenu() {
-    unsigned kind = *w_.currentKind;
-    bool empty = editor_.Buffer().Empty();
-    bool selected = w_.fileList->SelCount() > 0;
-    Delete1->SetEnabled(selected);
-    Cut1->SetEnabled(selected && empty);
-    Paste1->SetEnabled(!empty);
-    Rename2->SetEnabled(selected);
-    ChangeArg1->SetEnabled(selected && kind != kDirectory);
-    if (kind != kDirectory || !selected) ChangeArg1->SetCaption(kind == kWeb ? L"更改浏览器" : L"更改参数");
-    ChangeIcon1->SetEnabled(selected);
+    Delete1 = find(root, L"Delete1");
+    Clear1 = find(root, L"Clear1");
+    Cut1 = find(root, L"Cut1");
+    Paste1 = find(root, L"Paste1");
+    Rename2 = find(root, L"Rename2");
+    ChangeArg1 = find(root, L"ChangeArg1");
+    ChangeIcon1 = find(root, L"ChangeIcon1");
+    Change1 = ChangeIcon1 ? find(*ChangeIcon1, L"Change1") : nullptr;
+    Reduction1 = ChangeIcon1 ? find(*ChangeIcon1, L"Reduction1") : nullptr;
+    updateItemMenu_ = std::move(updateItemMenu);
 }
 
 ui::PopupMenu* EditingMenus::BuildPageMenu() {
@@ -139,12 +112,13 @@ void EditingMenus::UpdatePageMenu() {
 }
 
 bool EditingMenus::RunCommand(UINT id) {
-    if (id < kCmdDelete1 || id > kCmdEditingLast || !Delete1 || !PM_ItemsList) return false;
+    if (id < kCmdDelete1 || id > kCmdEditingLast || !PM_ItemsList) return false;
     ui::MenuItem* entry = nullptr;
     if (id <= kCmdReduction1) {
-        UpdateItemMenu();
+        if (updateItemMenu_) updateItemMenu_();
         ui::MenuItem* items[] = {Delete1, Clear1, Cut1, Paste1, Rename2, ChangeArg1, Change1, Reduction1};
         entry = items[id - kCmdDelete1];
+        if (!entry) return true;
         if (entry->Parent() == ChangeIcon1 && !ChangeIcon1->Enabled()) return true;
     } else {
         UpdatePageMenu();

@@ -68,8 +68,10 @@ public:
     EditingMenus(ItemStore& store, MenuWiring wiring);
     Editor& Edit() { return editor_; }
 
-    // Appends the editing entries to the item menu and hooks its pop-up.
-    void AddItemEntries(ui::PopupMenu& menu);
+    // Takes the editing entries of the item menu, which the item menu
+    // builds in its own order, by their names, and the routine that enables
+    // them as the menu's pop-up does (RunCommand enables first).
+    void AttachItemEntries(ui::PopupMenu& menu, std::function<void()> updateItemMenu);
     // Builds PM_ItemsList and gives it to the three pages.
     ui::PopupMenu* BuildPageMenu();
     ui::PopupMenu* PM_ItemsList = nullptr;
@@ -93,7 +95,6 @@ public:
     void ChangeArg1Click() { EditSelectedItems(2); }
     void Change1Click() { EditSelectedItems(3); }
     void Reduction1Click();
-    void UpdateItemMenu();
 
     // ---- the page menu ----
     void Rename1Click();
@@ -130,6 +131,7 @@ private:
     Editor editor_;
     ui::OpenDialog* pictureDialog_ = nullptr;
     std::vector<std::wstring> rowLists_;
+    std::function<void()> updateItemMenu_;
 };
 
 }  // namespace vr::editing

@@ -97,6 +97,7 @@ public:
     void SetRunLog(RunLog* log) { log_ = log; }
     void SetRecycleBin(RecycleBin* bin) { bin_ = bin; }
     void SetWarnings(StoreWarnings* warnings) { warnings_ = warnings; }
+    StoreWarnings* Warnings() const { return warnings_; }
     // The settings' default browser, asked for each web row that needs it.
     void SetDefaultBrowser(std::function<std::wstring()> source) {
         defaultBrowser_ = std::move(source);

@@ -402,13 +402,15 @@ TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
 TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n");
     Open();
-    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n外来=\r\n");
+    // An outside program leaves a request in the mailbox.
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\n外来=\r\n[AddList]\r\nT=常用\r\nF=" + rt::ModuleFileName() + L"\r\n");
     // Codes 4 and 5 arrive while the settings dialog is open.
     int pendingDuringDialog = -1;
     std::wstring fileDuringDialog;
     ui::Form::SeamHook = [&](ui::Form&, const rt::ModalAnswer&) {
-        Send(0, 5);
         Send(0, 4);
+        Send(0, 5);
         Send(0, 1);  // other codes are not held back
         pendingDuringDialog = window_->PendingCommands();
         fileDuringDialog = ReadFile(folder_ + L"Lists.ini");
@@ -417,14 +419,14 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdWindowSet, 0);
     EXPECT_EQ(pendingDuringDialog, 2);
     EXPECT_NE(fileDuringDialog.find(L"外来"), std::wstring::npos);
-    EXPECT_FALSE(StubCalled(L"ProcessAddListMailbox"));
+    EXPECT_TRUE(window_->Store().Items(L"常用").empty());
     // Once the dialog has closed they run, in order.
     for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
         Sleep(20);
         Pump();
     }
     EXPECT_EQ(window_->PendingCommands(), 0);
-    EXPECT_TRUE(StubCalled(L"ProcessAddListMailbox"));
+    EXPECT_EQ(window_->Store().Items(L"常用").size(), 1u);
     EXPECT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"外来"), std::wstring::npos);
 
     // A disabled main window (a message box open) holds them back as well.

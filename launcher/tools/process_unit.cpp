@@ -5,6 +5,7 @@
 #include "launcher/tools/file_info_text.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
 namespace vr {
 
@@ -550,6 +551,19 @@ void TForm_Process::ShowVersionInfo(const std::wstring& path) {
 
 void TForm_Process::ShowFileDetails(const std::wstring& path, bool omitHeading) {
     AddFileInfoText(DetailsBlock(path, omitHeading));
+}
+
+void TForm_Process::ShowFilesInfo(const std::vector<std::wstring>& paths) {
+    FileInfoMeno->SetText(L"");
+    bool any = false;
+    for (const std::wstring& path : paths) {
+        if (!rt::FileExists(path)) continue;
+        any = true;
+        std::wstring ext = rt::AsciiUpper(rt::ExtractFileExt(path));
+        if (ext == L".EXE" || ext == L".DLL") ShowVersionInfo(path);
+        else ShowFileDetails(path, false);
+    }
+    if (any) ShowFileInfoPanel();
 }
 
 void TForm_Process::Copy1Click() { SendMessageW(FileInfoMeno->Handle(), WM_COPY, 0, 0); }

@@ -85,6 +85,10 @@ public:
     void ShowVersionInfo(const std::wstring& path);
     // Adds the details block (times, size, attributes).
     void ShowFileDetails(const std::wstring& path, bool omitHeading);
+    // The item menu's "文件信息": the text starts empty, each existing file
+    // adds its blocks (programs and libraries with their version), and the
+    // panel shows when at least one file existed.
+    void ShowFilesInfo(const std::vector<std::wstring>& paths);
     void Copy1Click();
     void Clear1Click();
     void SelectAll1Click();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the main window with a real list and with a category page
-# open, for docs/:   launcher/tools/shoot_pages.sh [BUILD_DIR] [OUT_DIR]
+# Pictures of the main window with a real list, with a category page open,
+# and with search results, for docs/:   launcher/tools/shoot_pages.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 export BUILD_DIR="$(cd "${1:-$ROOT/build}" && pwd)"
@@ -41,3 +41,4 @@ shoot() { # out crop [args...]
 }
 shoot "$OUT/main-window-list.png" 640x520+20+20
 shoot "$OUT/category-page.png" 640x520+20+20 --menu
+shoot "$OUT/search-results.png" 640x520+20+20 --search 器

@@ -60,6 +60,13 @@ public:
     std::vector<std::wstring> ReadSections() const;
     std::vector<std::wstring> ReadSection(std::wstring_view section) const;  // key names
     std::vector<std::wstring> ReadSectionValues(std::wstring_view section) const;  // key=value
+    // Calls visit(key, value) for every key of the section in order, without
+    // copying them (for walks over large stores).
+    template <class Visit>
+    void ForEachKey(std::wstring_view section, Visit&& visit) const {
+        if (const Section* s = Find(section))
+            for (const Entry& e : s->entries) visit(e.key, e.value);
+    }
 
     void Clear();
     // Text form: "[name]" lines and "key=value" lines, CRLF line ends.

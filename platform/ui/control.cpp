@@ -38,6 +38,7 @@ bool FormKeys(MSG& msg) {
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
         Control* c = Control::FromHandle(msg.hwnd);
         if (c && dynamic_cast<Memo*>(c) && msg.wParam == VK_RETURN) return false;
+        if (c && c->OnKeyDown) return false;
     }
     return IsDialogMessageW(root, &msg) != FALSE;
 }

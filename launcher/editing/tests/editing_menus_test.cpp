@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "launcher/editing/editing_menus.h"
+#include "launcher/itemmenu/item_menu.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -43,7 +44,6 @@ protected:
         form = std::make_unique<ui::Form>(L"TForm_EditingMenusTest");
         view = new ui::ListView(form.get());
         view->SetMultiSelect(true);
-        menu = new ui::PopupMenu(form.get());
         label = new ui::Label(form.get());
         tabs = new ui::HeaderTabs(form.get());
         for (auto*& p : pages) p = new ui::PageListBox(form.get());
@@ -80,10 +80,17 @@ protected:
         w.programFolder = [this] { return dir; };
         menus = std::make_unique<EditingMenus>(*store, std::move(w));
         menus->Edit().SetWarnings(&warnings);
-        menus->AddItemEntries(*menu);
+        // The item menu as the main window builds it, joined to the entries.
+        itemmenu::Wiring iw;
+        iw.owner = form.get();
+        iw.fileList = view;
+        iw.currentKind = &currentKind;
+        itemMenu = std::make_unique<itemmenu::ItemMenu>(std::move(iw));
+        itemMenu->JoinEditing(*menus);
         menus->BuildPageMenu();
     }
     void TearDown() override {
+        itemMenu.reset();
         menus.reset();
         form.reset();
         rt::ModalSeam::Disarm();
@@ -132,11 +139,11 @@ protected:
     std::unique_ptr<ItemStore> store;
     std::unique_ptr<ui::Form> form;
     ui::ListView* view = nullptr;
-    ui::PopupMenu* menu = nullptr;
     ui::Label* label = nullptr;
     ui::HeaderTabs* tabs = nullptr;
     ui::PageListBox* pages[3] = {};
     std::unique_ptr<EditingMenus> menus;
+    std::unique_ptr<itemmenu::ItemMenu> itemMenu;
 };
 
 }  // namespace
@@ -182,7 +189,7 @@ TEST_F(EditingMenusTest, WebRowsAskForABrowserProgram) {
     Show(L"W");
     Select({0});
     rt::ModalSeam::Push(IDOK, L"C:\\browser.exe");
-    menus->UpdateItemMenu();
+    itemMenu->Update();
     EXPECT_EQ(menus->ChangeArg1->Caption(), L"更改浏览器");
     Run(menus->ChangeArg1);
     ASSERT_EQ(rt::ModalSeam::Requests().size(), 1u);
@@ -224,13 +231,13 @@ TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
 TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
     Show(L"A");
     Select({1, 2});
-    menus->UpdateItemMenu();
+    itemMenu->Update();
     EXPECT_TRUE(menus->Cut1->Enabled());
     EXPECT_FALSE(menus->Paste1->Enabled());
     Run(menus->Cut1);
     EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Word"});
     EXPECT_EQ(Disk().Items(L"A"), std::vector<std::wstring>{L"Word"});
-    menus->UpdateItemMenu();
+    itemMenu->Update();
     EXPECT_FALSE(menus->Cut1->Enabled());
     EXPECT_TRUE(menus->Paste1->Enabled());
     Show(L"W");

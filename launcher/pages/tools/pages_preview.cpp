@@ -1,7 +1,7 @@
 // Shows the real main window on a configuration folder, for the pictures in
-// docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --view-menu]
+// docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --view-menu | --search TEXT]
 // --menu opens the application menu on its first category page, --view-menu
-// the view menu.
+// the view menu, --search searches all categories for TEXT.
 #include <windows.h>
 
 #include <string>
@@ -16,8 +16,9 @@ void CALLBACK EndPreview(HWND, UINT, UINT_PTR, DWORD) { ExitProcess(0); }
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
-    bool menu = argc > 2 && std::wstring(argv[2]) == L"--menu";
-    bool viewMenu = argc > 2 && std::wstring(argv[2]) == L"--view-menu";
+    std::wstring option = argc > 2 ? argv[2] : L"";
+    bool menu = option == L"--menu";
+    bool viewMenu = option == L"--view-menu";
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
@@ -33,5 +34,9 @@ int wmain(int argc, wchar_t** argv) {
     if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
+    if (option == L"--search" && argc > 3) {
+        w->Edit_Search->SetText(argv[3]);
+        w->Button_StartSearchClick();  // the count box stays open until the end
+    }
     return app.Run();
 }

@@ -165,8 +165,9 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), static_cast<LPARAM>(-1));
         HWND menu = WaitVisible(p.Pid(), L"#32768");
         ASSERT_NE(menu, nullptr) << "the item menu did not open";
-        // "执行", "执行方式", "定时运行", "插件": the fourth entry, then its first.
-        const int downs = 4;
+        // "插件" is the fifteenth entry that is no separator (arrow keys pass
+        // over separators, not over greyed entries); then its first entry.
+        const int downs = 15;
         for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
         Sleep(300);

@@ -324,6 +324,29 @@ TEST_F(ToolsWindowTest, FileInformationAddsVersionBlockThenDetailsAndOnlyGrows) 
     EXPECT_EQ(form_->FileInfoMeno->Text().substr(form_->FileInfoMeno->Text().size() - 2), L"\r\n");
 }
 
+// The item menu's "文件信息": the text starts afresh, programs and libraries
+// get their version block, other files their details with a heading, gone
+// files nothing; the panel shows only when a file existed.
+TEST_F(ToolsWindowTest, FileInformationOfSelectedRowsStartsAfreshAndSkipsGoneFiles) {
+    std::wstring dll = TestProgramFolder() + L"kq_version_fixture.dll";
+    std::wstring txt = dir_ + L"说明.txt";
+    ASSERT_TRUE(rt::WriteFileAtomic(txt, "hello"));
+    form_->FileInfoMeno->SetText(L"旧的文字\r\n");
+    size_t before = rt::ModalSeam::Requests().size();
+    form_->ShowFilesInfo({dir_ + L"gone.exe", dir_});
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), before) << "no file existed: no panel";
+    EXPECT_EQ(form_->FileInfoMeno->Text(), L"");
+
+    rt::ModalSeam::Push(IDCANCEL);
+    form_->ShowFilesInfo({dll, dir_ + L"gone.exe", txt});
+    ASSERT_EQ(rt::ModalSeam::Requests().size(), before + 1);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"文件信息");
+    std::vector<std::wstring> lines = form_->FileInfoMeno->Lines();
+    ASSERT_EQ(lines.size(), 10u + 7u + 8u);
+    EXPECT_EQ(lines[3], L"文件版本 → 1.0.3.27");
+    EXPECT_EQ(lines[17], L"文件 → 说明.txt 的信息.");
+}
+
 TEST_F(ToolsWindowTest, FileInformationTextIsNotCutAtTheEditsDefaultLimit) {
     std::wstring txt = dir_ + L"a.txt";
     ASSERT_TRUE(rt::WriteFileAtomic(txt, "x"));

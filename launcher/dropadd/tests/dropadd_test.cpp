@@ -1,0 +1,231 @@
+// Dropped files, the saved order of a list and the [AddList] mailbox, over a
+// real item store and real files, folders and shortcuts in a temp folder.
+#include "dropadd/dropadd.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include "kq_oafile.h"
+#include "runtime/ini_store.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+namespace {
+
+using vr::TCutData;
+
+class FakeRows : public vr::ItemRows {
+public:
+    std::vector<TCutData> rows;
+    int AddRow(const TCutData& item, int) override {
+        rows.push_back(item);
+        return static_cast<int>(rows.size());
+    }
+    void RemoveRow(int) override {}
+    int SysIconIndex(const std::wstring&) override { return 0; }
+};
+
+class Warnings : public vr::StoreWarnings {
+public:
+    std::vector<std::wstring> shown;
+    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
+};
+
+class DropAddTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    void SetUp() override {
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-dropadd"));
+        listsFile_ = folder_ + L"Lists.ini";
+        Write(listsFile_, L"[Application]\r\n常用=\r\n[常用]\r\n", rt::TextEncoding::Ansi);
+        Reload();
+    }
+    void TearDown() override {
+        SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        rt::RemoveTree(folder_);
+    }
+    void Reload() {
+        store_ = std::make_unique<vr::ItemStore>(listsFile_);
+        store_->SetWarnings(&warnings_);
+    }
+    static void Write(const std::wstring& path, const std::wstring& text, rt::TextEncoding e) {
+        ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, e)));
+    }
+    std::wstring Touch(const std::wstring& name) {
+        std::wstring p = folder_ + name;
+        EXPECT_TRUE(rt::WriteFileAtomic(p, "x"));
+        return p;
+    }
+    std::wstring Link(const std::wstring& name, const std::wstring& target, const std::wstring& args = L"") {
+        KqOaFile::LINK_FILE_INFO info;
+        info.Target = target;
+        info.Arguments = args;
+        info.IconLocation = folder_ + L"no-icon.ico";  // a file that is not there
+        KqOaFile::TkqLink().SetLinkInfo(folder_ + name, info);
+        EXPECT_TRUE(rt::FileExists(folder_ + name));
+        return folder_ + name;
+    }
+    rt::IniStore OnDisk() { return rt::IniStore(listsFile_); }
+    vr::dropadd::AddContext Ctx() { return {store_.get(), &rows_, [this] { return browser_; }}; }
+
+    std::wstring folder_, listsFile_, browser_;
+    std::unique_ptr<vr::ItemStore> store_;
+    FakeRows rows_;
+    Warnings warnings_;
+};
+
+TEST_F(DropAddTest, EachKindOfDropBecomesItsItem) {
+    std::wstring tool = Touch(L"tool.v2.exe");
+    std::wstring dir = folder_ + L"资料";
+    ASSERT_TRUE(rt::ForceDirectories(dir));
+    std::wstring lnkFile = Link(L"快捷.lnk", tool, L"-x 1");
+    std::wstring dir2 = folder_ + L"其他目录";
+    ASSERT_TRUE(rt::ForceDirectories(dir2));
+    // A shortcut to a folder is named after the folder, not the shortcut.
+    std::wstring lnkDir = Link(L"到目录.lnk", dir2);
+    std::wstring lnkGone = Link(L"坏的.lnk", folder_ + L"gone.exe");
+    browser_ = Touch(L"browser.exe");
+    std::wstring url = folder_ + L"站点.url";
+    Write(url, L"[InternetShortcut]\r\nURL=http://s.example/\r\n", rt::TextEncoding::Ansi);
+
+    int added = vr::dropadd::AddDroppedPaths(
+        Ctx(), L"常用", {tool, dir, lnkFile, lnkDir, lnkGone, url, folder_ + L"missing.exe"});
+    EXPECT_EQ(added, 5);
+    rt::IniStore disk = OnDisk();
+    EXPECT_EQ(disk.ReadSection(L"常用"),
+              (std::vector<std::wstring>{L"tool.v2", L"I-tool.v2", L"资料", L"快捷", L"A-快捷", L"I-快捷",
+                                         L"其他目录", L"站点", L"I-站点"}));
+    EXPECT_EQ(disk.ReadString(L"常用", L"I-tool.v2", L""), tool);
+    EXPECT_EQ(disk.ReadString(L"常用", L"资料", L""), dir);
+    EXPECT_TRUE(rt::SameText(disk.ReadString(L"常用", L"快捷", L""), tool));
+    EXPECT_EQ(disk.ReadString(L"常用", L"A-快捷", L""), L"-x 1");
+    // A shortcut without an icon of its own shows itself.
+    EXPECT_EQ(disk.ReadString(L"常用", L"I-快捷", L""), lnkFile);
+    EXPECT_EQ(disk.ReadString(L"常用", L"其他目录", L""), dir2);
+    // An internet shortcut without an icon file gets the default browser and no browser key.
+    EXPECT_EQ(disk.ReadString(L"常用", L"站点", L""), L"http://s.example/");
+    EXPECT_EQ(disk.ReadString(L"常用", L"I-站点", L""), browser_);
+    EXPECT_FALSE(disk.ValueExists(L"常用", L"A-站点"));
+    EXPECT_EQ(rows_.rows.size(), 5u);
+    EXPECT_TRUE(warnings_.shown.empty());
+}
+
+TEST_F(DropAddTest, NoListOpenAndRefusedNamesAddNothing) {
+    std::wstring file = Touch(L"a.exe");
+    EXPECT_EQ(vr::dropadd::AddDroppedPaths(Ctx(), L"", {file}), 0);
+    std::wstring bad = Touch(L"WI-FI.exe");  // a list's reader would never show it
+    EXPECT_EQ(vr::dropadd::AddDroppedPaths(Ctx(), L"常用", {bad}), 0);
+    EXPECT_EQ(warnings_.shown.size(), 1u);
+    EXPECT_TRUE(OnDisk().ReadSection(L"常用").empty());
+    EXPECT_TRUE(rows_.rows.empty());
+}
+
+TEST_F(DropAddTest, SaveListOrderRewritesTheSectionAtTheEnd) {
+    std::wstring icon = Touch(L"i.ico");
+    Write(listsFile_, L"[Application]\r\n常用=\r\n[常用]\r\nA=a.exe\r\nB=b.exe\r\n[其他]\r\nX=x.exe\r\n", rt::TextEncoding::Ansi);
+    Reload();
+    std::vector<TCutData> rows = {{L"B", L"b.exe", L"-b", icon}, {L"A", L"a.exe", L"", folder_ + L"gone.ico"}};
+    for (int i = 0; i < 300; ++i) rows.push_back({L"N" + std::to_wstring(i), L"n.exe", L"", L""});
+    ASSERT_TRUE(vr::dropadd::SaveListOrder(*store_, L"常用", rows));
+    rt::IniStore disk = OnDisk();
+    std::vector<std::wstring> keys = disk.ReadSection(L"常用");
+    ASSERT_EQ(keys.size(), 304u);
+    EXPECT_EQ(std::vector<std::wstring>(keys.begin(), keys.begin() + 4),
+              (std::vector<std::wstring>{L"B", L"A-B", L"I-B", L"A"}));
+    EXPECT_EQ(keys.back(), L"N299");
+    EXPECT_EQ(disk.ReadSections().back(), L"常用");
+    // No rows: the section stays.
+    EXPECT_FALSE(vr::dropadd::SaveListOrder(*store_, L"常用", {}));
+    EXPECT_EQ(OnDisk().ReadSection(L"常用").size(), 304u);
+}
+
+TEST_F(DropAddTest, SaveListOrderThatCannotBeWrittenChangesNothing) {
+    Write(listsFile_, L"[常用]\r\nA=a.exe\r\nB=b.exe\r\n", rt::TextEncoding::Ansi);
+    Reload();
+    SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(vr::dropadd::SaveListOrder(*store_, L"常用", {{L"B", L"b.exe", L"", L""}, {L"A", L"a.exe", L"", L""}}));
+    EXPECT_EQ(store_->Items(L"常用"), (std::vector<std::wstring>{L"A", L"B"}));
+    EXPECT_EQ(warnings_.shown.size(), 1u);
+}
+
+TEST_F(DropAddTest, MailboxIsReadWhateverTheEncoding) {
+    const std::wstring text =
+        L"[Application]\r\n常用=\r\n[addlist]\r\nT=常用\r\nF=C:\\一.exe\r\nF=C:\\二.exe\r\n; note\r\n"
+        L"G = \"C:\\三 四.exe\" \r\n[常用]\r\nK=v\r\n";
+    for (rt::TextEncoding e : {rt::TextEncoding::Ansi, rt::TextEncoding::Utf8Bom, rt::TextEncoding::Utf16LE}) {
+        Write(listsFile_, text, e);
+        auto entries = vr::dropadd::ReadMailbox(listsFile_);
+        ASSERT_EQ(entries.size(), 4u) << static_cast<int>(e);
+        EXPECT_EQ(entries[0].value, L"常用");
+        EXPECT_EQ(entries[2].value, L"C:\\二.exe");
+        EXPECT_EQ(entries[3].key, L"G");
+        EXPECT_EQ(entries[3].value, L"C:\\三 四.exe");
+    }
+    EXPECT_TRUE(vr::dropadd::ReadMailbox(folder_ + L"none.ini").empty());
+}
+
+TEST_F(DropAddTest, MailboxAddsInKeyOrderThenEmptiesTheSection) {
+    std::wstring a = Touch(L"甲.exe"), b = Touch(L"乙.tar.gz"), c = Touch(L"丙.exe");
+    std::wstring lnk = Link(L"丁.lnk", c, L"/q");
+    ASSERT_TRUE(rt::ForceDirectories(folder_ + L"夹"));
+    // The outside writer appends while the store in memory knows nothing of it.
+    Write(listsFile_,
+          L"[Application]\r\n常用=\r\n[常用]\r\n[AddList]\r\n1=常用\r\n2=" + a + L"\r\n2=" + b + L"\r\n3=" + folder_ +
+              L"夹\r\n4=" + folder_ + L"missing.exe\r\n5=" + lnk + L"\r\n",
+          rt::TextEncoding::Utf8Bom);
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 3);
+    rt::IniStore disk = OnDisk();
+    EXPECT_FALSE(disk.SectionExists(L"AddList"));
+    EXPECT_EQ(disk.ReadSection(L"常用"), (std::vector<std::wstring>{L"甲", L"乙", L"丁", L"A-丁", L"I-丁"}));
+    EXPECT_EQ(disk.ReadString(L"常用", L"乙", L""), b);
+    EXPECT_TRUE(rt::SameText(disk.ReadString(L"常用", L"丁", L""), c));
+    EXPECT_EQ(disk.ReadString(L"常用", L"I-丁", L""), lnk);
+    EXPECT_EQ(rows_.rows.size(), 3u);
+}
+
+TEST_F(DropAddTest, MailboxTargetRules) {
+    std::wstring a = Touch(L"a.exe");
+    // Only the target: the section stays untouched.
+    std::wstring only = L"[Application]\r\n常用=\r\n[AddList]\r\nT=常用\r\n";
+    Write(listsFile_, only, rt::TextEncoding::Ansi);
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0);
+    EXPECT_TRUE(OnDisk().SectionExists(L"AddList"));
+    // An empty target: erased, nothing added.
+    Write(listsFile_, L"[AddList]\r\nT=\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0);
+    EXPECT_FALSE(OnDisk().SectionExists(L"AddList"));
+    // A fixed section is no target: nothing reaches it, the request goes.
+    for (const wchar_t* fixed : {L"Application", L"addlist"}) {
+        Write(listsFile_, L"[Application]\r\n常用=\r\n[AddList]\r\nT=" + std::wstring(fixed) + L"\r\nF=" + a + L"\r\n",
+              rt::TextEncoding::Ansi);
+        Reload();
+        EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0) << fixed;
+        EXPECT_EQ(OnDisk().ReadSection(L"Application"), (std::vector<std::wstring>{L"常用"}));
+        EXPECT_FALSE(OnDisk().SectionExists(L"AddList"));
+    }
+    // A target differing from the current list in case: the same section, no rows.
+    Write(listsFile_, L"[AddList]\r\nT=work\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
+    Reload();
+    store_->FListsIni().WriteString(L"Work", L"x", L"y");
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"Work", &rows_), 1);
+    EXPECT_EQ(OnDisk().ReadSection(L"Work"), (std::vector<std::wstring>{L"x", L"a"}));
+    EXPECT_TRUE(rows_.rows.empty());
+}
+
+TEST_F(DropAddTest, MailboxRequestsStayInTheFileUntilTheirItemIsAdded) {
+    std::wstring a = Touch(L"a.exe"), b = Touch(L"b.exe");
+    Write(listsFile_, L"[Application]\r\n常用=\r\n[AddList]\r\nT=常用\r\nF=" + a + L"\r\nG=" + b + L"\r\n",
+          rt::TextEncoding::Ansi);
+    Reload();
+    // The file cannot be written: nothing is added and the requests stay.
+    SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0);
+    SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 3u);
+    EXPECT_FALSE(store_->FListsIni().SectionExists(L"AddList"));
+    // Next time they go through.
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 2);
+    EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
+}
+
+}  // namespace

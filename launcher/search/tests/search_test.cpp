@@ -1,0 +1,106 @@
+// Search over the item store: matching, scope, order, which hits show and
+// their icons.
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using vr::search::Hit;
+
+class FakeFiles : public vr::pages::FileTests {
+public:
+    std::set<std::wstring> files, folders;
+    bool FileExists(const std::wstring& p) override { return files.count(p) > 0; }
+    bool DirectoryExists(const std::wstring& p) override { return folders.count(p) > 0; }
+    bool VolumeAnswers(const std::wstring&) override { return true; }
+};
+
+rt::IniStore Store(const std::wstring& text) {
+    rt::IniStore ini;
+    ini.SetText(text);
+    return ini;
+}
+
+std::vector<std::wstring> Names(const std::vector<Hit>& hits) {
+    std::vector<std::wstring> r;
+    for (const Hit& h : hits) r.push_back(h.list + L"/" + h.item.Name);
+    return r;
+}
+
+TEST(SearchMatch, CaseFoldingTouchesOnlyLatinLetters) {
+    struct Case {
+        const wchar_t *name, *text;
+        bool matchCase, found;
+    } cases[] = {
+        {L"Notepad", L"pad", false, true},      {L"NOTEPAD", L"pad", false, true},
+        {L"NOTEPAD", L"pad", true, false},      {L"NotePad", L"tep", true, false},
+        {L"记事本Pro", L"PRO", false, true},     {L"记事本", L"事", true, true},
+        {L"ÄRGER", L"ä", false, false},         {L"Ωmega", L"ω", false, false},
+        {L"abc", L"abcd", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vr::search::NameMatches(c.name, c.text, c.matchCase), c.found) << c.name << " / " << c.text;
+}
+
+class SearchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        files_.files = {L"C:\\a\\notepad.exe", L"C:\\a\\pad2.exe", L"C:\\i\\pad.ico", L"C:\\b\\browser.exe"};
+        files_.folders = {L"C:\\docs\\pads"};
+        ini_ = Store(
+            L"[Application]\r\n工具=\r\nI-工具=C:\\x.ico\r\n办公=\r\n"
+            L"[Web]\r\n站点=\r\n更多=\r\n"
+            L"[Directory]\r\n目录=\r\nN-目录=注释\r\n"
+            L"[工具]\r\nNotepad=C:\\a\\notepad.exe\r\nA-Notepad=-x\r\nI-Notepad=C:\\i\\pad.ico\r\n"
+            L"GonePad=C:\\gone\\pad.exe\r\nWI-PAD=C:\\a\\pad2.exe\r\nDATA-Pad=C:\\a\\pad2.exe\r\n"
+            L"[办公]\r\nPad2=C:\\a\\pad2.exe\r\nNotepad=C:\\a\\notepad.exe\r\n"
+            L"[站点]\r\nPadSite=http://pad.example/\r\nA-PadSite=C:\\b\\browser.exe\r\nPadSecure=HTTPS://s.example/\r\n"
+            L"[更多]\r\nmorePAD=Http://m.example/\r\n"
+            L"[目录]\r\nPads=C:\\docs\\pads\r\n");
+    }
+    FakeFiles files_;
+    rt::IniStore ini_;
+};
+
+TEST_F(SearchTest, AllCategoriesInOrderOfCategoryListAndItem) {
+    auto hits = vr::search::SearchItems(ini_, L"pad", false, 0, files_);
+    // Missing files, https values (no "HTTP://") and names holding "I-" or
+    // "A-" are never found; an item in two lists is found in each.
+    std::vector<std::wstring> want = {L"工具/Notepad", L"办公/Pad2", L"办公/Notepad",
+                                      L"站点/PadSite", L"更多/morePAD", L"目录/Pads"};
+    EXPECT_EQ(Names(hits), want);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].item, (vr::TCutData{L"Notepad", L"C:\\a\\notepad.exe", L"-x", L"C:\\i\\pad.ico"}));
+    EXPECT_EQ(hits[3].item.Argument, L"C:\\b\\browser.exe");
+}
+
+TEST_F(SearchTest, ScopeAndCaseFlag) {
+    EXPECT_EQ(Names(vr::search::SearchItems(ini_, L"pad", false, 2, files_)),
+              (std::vector<std::wstring>{L"站点/PadSite", L"更多/morePAD"}));
+    EXPECT_EQ(vr::search::SearchItems(ini_, L"pad", false, 3, files_).size(), 1u);
+    EXPECT_EQ(Names(vr::search::SearchItems(ini_, L"Pad", true, 1, files_)), (std::vector<std::wstring>{L"办公/Pad2"}));
+    EXPECT_EQ(vr::search::SearchItems(ini_, L"pad", false, 1, files_).size(), 3u);
+    EXPECT_TRUE(vr::search::SearchItems(ini_, L"pad", false, 4, files_).empty());
+    EXPECT_TRUE(vr::search::SearchItems(ini_, L"pad", false, -1, files_).empty());
+    EXPECT_TRUE(vr::search::SearchItems(ini_, L"", false, 0, files_).empty());
+    EXPECT_TRUE(vr::search::SearchItems(ini_, L"没有这个", false, 0, files_).empty());
+}
+
+TEST_F(SearchTest, HitIconsAndCountText) {
+    const std::wstring browser = L"C:\\default\\browser.exe";
+    // A web item whose own browser exists still shows the default browser
+    // when its icon file is missing.
+    EXPECT_EQ(vr::search::HitImageSource({L"s", L"http://x/", L"C:\\b\\browser.exe", L"C:\\none.ico"}, browser, files_),
+              browser);
+    EXPECT_EQ(vr::search::HitImageSource({L"n", L"C:\\a\\notepad.exe", L"", L"C:\\i\\pad.ico"}, browser, files_),
+              L"C:\\i\\pad.ico");
+    EXPECT_EQ(vr::search::HitImageSource({L"n", L"C:\\a\\notepad.exe", L"", L"C:\\none.ico"}, browser, files_),
+              L"C:\\a\\notepad.exe");
+    EXPECT_EQ(vr::search::CountText(0), L"搜索完毕,共搜索匹配到结果: 0 个.");
+    EXPECT_EQ(vr::search::CountText(12), L"搜索完毕,共搜索匹配到结果: 12 个.");
+}
+
+}  // namespace
