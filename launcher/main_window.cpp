@@ -1152,11 +1152,12 @@ int TForm_Vantorel::LoadList(const std::wstring& list) {
     ctx.programFolder = rt::ProgramFolder();
     ctx.defaultBrowser = DefaultBrowser;
     ctx.log = runLog_;
-    // The rows show first; their files are looked for on a worker.
+    // The rows show first; their files are looked for on a worker once they
+    // are painted.
     pages::UncheckedRows read = pages::ReadListRowsUnchecked(*store_, list, ctx);
     AddViewRows(std::move(read.rows));
-    goneCheck_->Start(std::move(read.checks), ctx.programFolder,
-                      [this, list](std::vector<pages::ItemCheck> gone) { RemoveGoneRows(list, gone); });
+    goneCheck_->StartAfterPaint(std::move(read.checks), ctx.programFolder,
+                                [this, list](std::vector<pages::ItemCheck> gone) { RemoveGoneRows(list, gone); });
     Edit_Path->SetText(L"");
     Lab_Arg->SetText(L".....");
     FileList->Arrange();

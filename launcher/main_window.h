@@ -199,7 +199,8 @@ public:
     int LoadPageIcon(const std::wstring& iconFile);
     // Appends the list's rows to the item view (callers empty it first);
     // returns the number of rows afterwards. The items whose file is gone
-    // leave the view, the store and the log a moment later (GoneCheck()).
+    // leave the view, the store and the log a moment later (GoneCheck(),
+    // started once the rows are painted).
     int LoadList(const std::wstring& list);
     void AddListTab(const std::wstring& list);
     void RemoveListTab(const std::wstring& list);

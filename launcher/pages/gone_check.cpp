@@ -5,6 +5,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
+
+#include <windows.h>
 
 #include "runtime/application.h"
 
@@ -27,8 +30,57 @@ struct GoneItemCheck::State {
     // UI thread only.
     std::function<void(std::vector<ItemCheck>)> onGone;
     bool alive = true;
+    std::optional<Job> held;  // StartAfterPaint's job, until its timer
+    UINT_PTR timer = 0;
     std::thread worker;
+
+    void Give(Job job) {
+        {
+            std::lock_guard<std::mutex> l(lock);
+            next = std::move(job);
+        }
+        wake.notify_one();
+    }
+    void StopTimer();
 };
+
+namespace {
+
+// The UI thread's timers of held checks, by timer id.
+std::unordered_map<UINT_PTR, std::weak_ptr<GoneItemCheck::State>>& HeldTimers() {
+    static std::unordered_map<UINT_PTR, std::weak_ptr<GoneItemCheck::State>> timers;
+    return timers;
+}
+
+}  // namespace
+
+void GoneItemCheck::State::StopTimer() {
+    if (!timer) return;
+    KillTimer(nullptr, timer);
+    HeldTimers().erase(timer);
+    timer = 0;
+}
+
+namespace {
+
+// The timer's message came: every paint pending before it is done.
+void CALLBACK ReleaseHeld(HWND, UINT, UINT_PTR id, DWORD) {
+    rt::GuardedVoid([id] {
+        KillTimer(nullptr, id);
+        auto it = HeldTimers().find(id);
+        if (it == HeldTimers().end()) return;
+        std::shared_ptr<GoneItemCheck::State> s = it->second.lock();
+        HeldTimers().erase(it);
+        if (!s || s->timer != id) return;
+        s->timer = 0;
+        if (!s->held) return;
+        GoneItemCheck::State::Job job = std::move(*s->held);
+        s->held.reset();
+        if (s->alive && s->wanted.load() == job.id) s->Give(std::move(job));
+    });
+}
+
+}  // namespace
 
 GoneItemCheck::GoneItemCheck(FileTests* files) : state_(std::make_shared<State>()) {
     state_->files = files;
@@ -66,6 +118,8 @@ GoneItemCheck::GoneItemCheck(FileTests* files) : state_(std::make_shared<State>(
 }
 
 GoneItemCheck::~GoneItemCheck() {
+    state_->StopTimer();
+    state_->held.reset();
     state_->alive = false;
     state_->wanted = 0;
     {
@@ -76,24 +130,49 @@ GoneItemCheck::~GoneItemCheck() {
     if (state_->worker.joinable()) state_->worker.join();
 }
 
+namespace {
+unsigned long long NextCheckId() {
+    static unsigned long long lastId = 0;
+    return ++lastId;
+}
+}  // namespace
+
 void GoneItemCheck::Start(std::vector<ItemCheck> checks, std::wstring programFolder,
                           std::function<void(std::vector<ItemCheck>)> onGone) {
-    static unsigned long long lastId = 0;
-    unsigned long long id = ++lastId;
+    unsigned long long id = NextCheckId();
+    state_->held.reset();
     state_->onGone = std::move(onGone);
     state_->wanted = id;
-    {
-        std::lock_guard<std::mutex> l(state_->lock);
-        state_->next = State::Job{id, std::move(checks), std::move(programFolder)};
+    state_->Give(State::Job{id, std::move(checks), std::move(programFolder)});
+}
+
+void GoneItemCheck::StartAfterPaint(std::vector<ItemCheck> checks, std::wstring programFolder,
+                                    std::function<void(std::vector<ItemCheck>)> onGone) {
+    unsigned long long id = NextCheckId();
+    state_->onGone = std::move(onGone);
+    state_->wanted = id;
+    State::Job job{id, std::move(checks), std::move(programFolder)};
+    if (!state_->timer) {
+        state_->timer = SetTimer(nullptr, 0, 0, &ReleaseHeld);
+        if (!state_->timer) {
+            // No timer to wait for: the worker starts at once.
+            state_->held.reset();
+            state_->Give(std::move(job));
+            return;
+        }
+        HeldTimers()[state_->timer] = state_;
     }
-    state_->wake.notify_one();
+    state_->held = std::move(job);
 }
 
 void GoneItemCheck::Drop() {
+    state_->held.reset();
     state_->wanted = 0;
     state_->onGone = nullptr;
 }
 
 bool GoneItemCheck::Pending() const { return state_->wanted.load() != 0; }
+
+bool GoneItemCheck::Held() const { return state_->held.has_value(); }
 
 }  // namespace vr::pages

@@ -4,6 +4,8 @@
 // found gone are handed back to the UI thread, which removes them from the
 // store, the log and the view. A check started later (another list, the
 // same list read again, another view) drops the result of an earlier one.
+// The worker's file tests of thousands of items slow the UI thread's first
+// painting of the rows down: StartAfterPaint lets that painting go first.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,13 +29,22 @@ public:
     // gone ones (possibly none) unless another check or Drop() came first.
     void Start(std::vector<ItemCheck> checks, std::wstring programFolder,
                std::function<void(std::vector<ItemCheck> gone)> onGone);
-    // Drops the result of the check running now.
+    // The same, but the worker begins only once the UI thread has painted
+    // what waits to be painted: a timer's message comes after every pending
+    // paint. Without a window to paint it begins at the next pass over the
+    // messages (after at least the timer's 10 ms).
+    void StartAfterPaint(std::vector<ItemCheck> checks, std::wstring programFolder,
+                         std::function<void(std::vector<ItemCheck> gone)> onGone);
+    // Drops the result of the check running or held now.
     void Drop();
     // A check started whose result has neither arrived nor been dropped.
     bool Pending() const;
+    // A check held by StartAfterPaint that the worker has not been given yet.
+    bool Held() const;
+
+    struct State;  // shared with the worker and the timer of a held check
 
 private:
-    struct State;
     std::shared_ptr<State> state_;
 };
 

@@ -19,27 +19,38 @@ std::wstring KeyOf(std::wstring_view key) {
     return k;
 }
 
-// One pass over a section: its keys in stored order and a map from key to
-// value, so that a list of thousands of items is not searched per key.
-struct SectionView {
-    std::vector<std::wstring> keys;
-    std::unordered_map<std::wstring, std::wstring> values;
+// "A-", "I-" or "N-", in either case, at the start: a key that may be the
+// argument, icon or note of another key.
+bool MayBeCompanionKey(const std::wstring& key) {
+    if (key.size() < 2 || key[1] != L'-') return false;
+    wchar_t c = key[0];
+    return c == L'A' || c == L'a' || c == L'I' || c == L'i' || c == L'N' || c == L'n';
+}
 
-    SectionView(const rt::IniStore& ini, std::wstring_view section) {
-        std::vector<std::wstring> lines = ini.ReadSectionValues(section);
-        keys.reserve(lines.size());
-        values.reserve(lines.size());
-        for (std::wstring& line : lines) {
-            size_t eq = line.find(L'=');
-            std::wstring value = eq == std::wstring::npos ? std::wstring() : line.substr(eq + 1);
-            if (eq != std::wstring::npos) line.resize(eq);
-            values.emplace(KeyOf(line), std::move(value));  // the first of a name wins
-            keys.push_back(std::move(line));
-        }
+// One walk over a section, without copies: the keys that pass a test in
+// stored order with their values, and the companion keys by upper-cased
+// name, so that a list of thousands of items is neither copied nor searched
+// per key. Valid while the store is not changed.
+struct SectionWalk {
+    struct Key {
+        const std::wstring* name;
+        const std::wstring* value;
+    };
+    std::vector<Key> keys;
+    std::unordered_map<std::wstring, const std::wstring*> companions;
+
+    template <class Test>
+    SectionWalk(const rt::IniStore& ini, std::wstring_view section, Test test) {
+        ini.ForEachKey(section, [&](const std::wstring& name, const std::wstring& value) {
+            if (test(name)) keys.push_back({&name, &value});
+            if (MayBeCompanionKey(name)) companions.emplace(KeyOf(name), &value);  // the first of a name wins
+        });
     }
-    std::wstring Get(std::wstring_view key) const {
-        auto it = values.find(KeyOf(key));
-        return it == values.end() ? std::wstring() : it->second;
+    // The value of prefix + name ("A-", "I-", "N-"), any case; empty when missing.
+    std::wstring Companion(std::wstring_view prefix, const std::wstring& name) const {
+        if (companions.empty()) return {};
+        auto it = companions.find(KeyOf(std::wstring(prefix) + name));
+        return it == companions.end() ? std::wstring() : *it->second;
     }
 };
 
@@ -120,9 +131,9 @@ std::vector<PageEntryData> CategoryPageEntries(const rt::IniStore& lists, unsign
     std::vector<PageEntryData> entries;
     std::wstring section = CategorySection(kind);
     if (section.empty()) return entries;
-    SectionView view(lists, section);
-    for (const std::wstring& key : view.keys)
-        if (IsListKey(key)) entries.push_back({key, view.Get(L"I-" + key), view.Get(L"N-" + key)});
+    SectionWalk walk(lists, section, [](const std::wstring& key) { return IsListKey(key); });
+    for (const SectionWalk::Key& k : walk.keys)
+        entries.push_back({*k.name, walk.Companion(L"I-", *k.name), walk.Companion(L"N-", *k.name)});
     return entries;
 }
 
@@ -228,18 +239,18 @@ UncheckedRows ReadListRowsUnchecked(const ItemStore& store, std::wstring_view li
     UncheckedRows out;
     if (list.empty()) return out;
     FileTests& files = ctx.files ? *ctx.files : RealFileTests();
-    SectionView view(store.FListsIni(), list);
-    out.rows.reserve(view.keys.size() / 2 + 1);
-    for (const std::wstring& name : view.keys) {
-        if (!IsItemKey(name)) continue;
-        std::wstring value = view.Get(name);
+    SectionWalk walk(store.FListsIni(), list, [](const std::wstring& key) { return IsItemKey(key); });
+    out.rows.reserve(walk.keys.size());
+    for (const SectionWalk::Key& k : walk.keys) {
+        const std::wstring& name = *k.name;
+        const std::wstring& value = *k.value;
         std::wstring shown = ShownValue(value, ctx.programFolder, files);
         // A web address or a value found in the launcher's folder is there.
         if (!IsWebValue(value) && shown == value && !StartsWithHttps(value)) out.checks.push_back({name, value});
         // The image candidates wait for ReadListRows: the view looks a row's
         // image up when it is painted.
         ViewRow row;
-        row.item = TCutData{name, std::move(shown), view.Get(L"A-" + name), view.Get(L"I-" + name)};
+        row.item = TCutData{name, std::move(shown), walk.Companion(L"A-", name), walk.Companion(L"I-", name)};
         out.rows.push_back(std::move(row));
     }
     return out;
@@ -296,11 +307,12 @@ std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_vi
                                       const std::wstring& defaultBrowser) {
     std::vector<ViewRow> rows;
     if (list.empty()) return rows;
-    SectionView view(lists, list);
-    for (const std::wstring& name : view.keys) {
-        if (!IsItemKey(name)) continue;
+    SectionWalk walk(lists, list, [](const std::wstring& key) { return IsItemKey(key); });
+    rows.reserve(walk.keys.size());
+    for (const SectionWalk::Key& k : walk.keys) {
+        const std::wstring& name = *k.name;
         ViewRow row;
-        row.item = TCutData{name, view.Get(name), view.Get(L"A-" + name), view.Get(L"I-" + name)};
+        row.item = TCutData{name, *k.value, walk.Companion(L"A-", name), walk.Companion(L"I-", name)};
         row.imageCandidates = ImageCandidates(row.item, true, defaultBrowser);
         rows.push_back(std::move(row));
     }

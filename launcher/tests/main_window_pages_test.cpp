@@ -189,6 +189,26 @@ TEST_F(MainWindowPagesTest, GoneItemIsRemovedWhenItsListLoads) {
     EXPECT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"甲", L"gone"));
 }
 
+TEST_F(MainWindowPagesTest, ALoadedListsRowsShowBeforeItsGoneItemsAreLookedForAndLeave) {
+    Open(L"[Application]\r\n甲=甲\r\n乙=乙\r\n[甲]\r\nok=" + app_ + L"\r\n[乙]\r\nb1=" + app_ + L"\r\ngone=" + folder_ +
+             L"gone.exe\r\nb2=" + app_ + L"\r\n",
+         L"[ShowList]\r\n甲=甲\r\n");
+    WaitForGoneCheck();
+    // The switch's step on the UI thread.
+    window_->FileList->Clear();
+    window_->Lab_Listname->SetText(L"乙");
+    EXPECT_EQ(window_->LoadList(L"乙"), 3);
+    // Every row is there, the gone one too, while the check waits for the
+    // rows to be painted.
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"gone", L"b2"}));
+    EXPECT_TRUE(window_->GoneCheck().Held());
+    EXPECT_EQ(log_.Count(L";以下文件不存在已删除"), 0);
+    WaitForGoneCheck();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2"}));
+    EXPECT_EQ(log_.rows.back(), L";以下文件不存在已删除|" + folder_ + L"gone.exe");
+    EXPECT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"乙", L"gone"));
+}
+
 TEST_F(MainWindowPagesTest, WholeCategoryViewLogsOneRowPerList) {
     std::wstring lists = L"[Web]\r\n";
     for (const wchar_t* l : {L"一", L"二", L"三", L"四"}) lists += std::wstring(l) + L"=" + l + L"\r\n";

@@ -10,6 +10,15 @@
 
 namespace ui {
 
+namespace {
+// The control places the icons of rows it has not placed yet one at a time,
+// invalidating each: with drawing on, Wine takes about a second for 10,000
+// rows (after a fill, on a resize, on a change of style); with drawing off,
+// a few milliseconds. Turning drawing on again costs one repaint (10 to 30
+// ms), so only this many rows or more are worth it.
+constexpr int kPauseDrawingRows = 200;
+}  // namespace
+
 ListView::ListView(Control* parent) : Control(parent) {
     bounds_ = {0, 0, 250, 150};
     CreateHandle(WC_LISTVIEWW,
@@ -29,11 +38,13 @@ void ListView::SetViewStyle(ViewStyle v) {
     DWORD s = v == ViewStyle::Icon ? LVS_ICON : v == ViewStyle::SmallIcon ? LVS_SMALLICON
                                             : v == ViewStyle::List      ? LVS_LIST
                                                                         : LVS_REPORT;
+    bool paused = Count() >= kPauseDrawingRows && PauseDrawing();
     LONG st = GetWindowLongW(hwnd_, GWL_STYLE);
     SetWindowLongW(hwnd_, GWL_STYLE, (st & ~LVS_TYPEMASK) | s);
     // The header and the first row's place follow the font: set it again.
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
-    Arrange();
+    PlaceIcons();
+    ResumeDrawing(paused);
 }
 
 void ListView::SetMultiSelect(bool v) {
@@ -73,8 +84,24 @@ void ListView::SetSmallImages(ImageList* images) {
 }
 
 void ListView::Arrange() {
-    if (style_ == ViewStyle::Icon || style_ == ViewStyle::SmallIcon) ListView_Arrange(hwnd_, LVA_DEFAULT);
+    PlaceIcons();
     Invalidate();
+}
+
+void ListView::PlaceIcons() {
+    if (style_ == ViewStyle::Icon || style_ == ViewStyle::SmallIcon) ListView_Arrange(hwnd_, LVA_DEFAULT);
+}
+
+bool ListView::PauseDrawing() {
+    // A hidden control is left alone: turning drawing on again would show it.
+    if (updating_ || !(GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE)) return false;
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    return true;
+}
+
+void ListView::ResumeDrawing(bool paused) {
+    if (paused) SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 int ListView::AddColumn(const std::wstring& caption, int width, TextAlign align) {
@@ -150,14 +177,17 @@ void ListView::Clear() { SetRows({}); }
 void ListView::SetRows(std::vector<ListRow> rows) {
     rows_ = std::move(rows);
     ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    if (!updating_) {
-        ListView_SetItemCountEx(hwnd_, static_cast<int>(rows_.size()), 0);
-        if (!rows_.empty()) {
-            ListView_EnsureVisible(hwnd_, 0, FALSE);
-            ListView_Scroll(hwnd_, 0, -0x7FFF);  // the first row shows under the header
-        }
-        InvalidateRect(hwnd_, nullptr, TRUE);
+    if (updating_) return;
+    bool paused = Count() >= kPauseDrawingRows && PauseDrawing();
+    ListView_SetItemCountEx(hwnd_, Count(), 0);
+    if (!rows_.empty()) {
+        ListView_EnsureVisible(hwnd_, 0, FALSE);
+        // The first row shows under the header (the other styles are at
+        // the top already; scrolling there costs a repaint).
+        if (style_ == ViewStyle::Report) ListView_Scroll(hwnd_, 0, -0x7FFF);
     }
+    if (paused) PlaceIcons();
+    ResumeDrawing(paused);
 }
 
 void ListView::SetCaption(int row, const std::wstring& caption) {
@@ -224,14 +254,15 @@ void ListView::SwapRows(int a, int b) {
 }
 
 void ListView::BeginUpdate() {
-    if (updating_++ == 0) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    if (updating_ == 0) updatePaused_ = PauseDrawing();
+    ++updating_;
 }
 
 void ListView::EndUpdate() {
     if (updating_ == 0 || --updating_ > 0) return;
-    ListView_SetItemCountEx(hwnd_, static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    ListView_SetItemCountEx(hwnd_, Count(), LVSICF_NOSCROLL);
+    if (updatePaused_) PlaceIcons();
+    ResumeDrawing(updatePaused_);
 }
 
 int ListView::SelCount() const { return ListView_GetSelectedCount(hwnd_); }
@@ -418,6 +449,18 @@ LRESULT ListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (OnDragOver) OnDragOver(*this, source, target, accept);
             if (accept && OnDragDrop) OnDragDrop(*this, source, target);
             return 0;
+        }
+        break;
+    case WM_SIZE:
+        // A new width places every icon again.
+        if ((style_ == ViewStyle::Icon || style_ == ViewStyle::SmallIcon) && Count() >= kPauseDrawingRows) {
+            bool paused = PauseDrawing();
+            LRESULT r = Control::WndProc(msg, wp, lp);
+            if (paused) {
+                PlaceIcons();
+                ResumeDrawing(true);
+            }
+            return r;
         }
         break;
     case WM_CAPTURECHANGED:

@@ -114,6 +114,13 @@ protected:
 
 private:
     void SetExStyle(DWORD mask, bool on);
+    // The icon styles' placing of the rows (the control's arrange).
+    void PlaceIcons();
+    // Drawing off while many rows are placed; false when it stays on
+    // (hidden, or inside BeginUpdate). ResumeDrawing turns it on again if
+    // paused and invalidates the view.
+    bool PauseDrawing();
+    void ResumeDrawing(bool paused);
     void SyncCount(bool keepScroll);
     void Redraw(int from, int to);
     void ToggleCheck(int row);
@@ -122,6 +129,7 @@ private:
     bool checkBoxes_ = false;
     int columns_ = 0;
     int updating_ = 0;
+    bool updatePaused_ = false;
     ImageList* large_ = nullptr;
     ImageList* small_ = nullptr;
     int dragSource_ = -1;

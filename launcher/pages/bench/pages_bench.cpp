@@ -32,12 +32,13 @@ double Now() {
 }
 
 double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 // A list of n items over a few hundred real files of different kinds, so
-// that icons differ, each item with an icon key that does not exist.
+// that icons differ.
 std::wstring ListSection(const std::wstring& name, int n, const std::wstring& filesFolder) {
     std::wstring text = L"[" + name + L"]\r\n";
     for (int i = 0; i < n; ++i) {
@@ -55,7 +56,9 @@ void Pump() { rt::Application::Instance().ProcessMessages(); }
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    // --quick: no baseline (it takes minutes under load), for trying changes.
+    bool quick = argc > 1 && std::wstring(argv[1]) == L"--quick";
     auto& app = rt::Application::Instance();
     app.Initialize(L"bench");
     std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pages-bench"));
@@ -93,7 +96,7 @@ int wmain() {
 
             // Baseline: the same rows, a shell icon look-up for each (slow:
             // three runs only).
-            if (run >= 3) continue;
+            if (run >= 3 || quick) continue;
             std::vector<ui::ListRow> rows = w->FileList->Rows();
             a = Now();
             for (ui::ListRow& r : rows) r.image = ui::SystemIconIndex(r.subItems[0]);
@@ -104,10 +107,14 @@ int wmain() {
         std::printf("switch to a 10,000-item list, painted with icons: median %.1f ms; "
                     "baseline with an icon look-up per row: median %.1f ms (%zu and %zu runs)\n",
                     Median(switches), Median(baseline), switches.size(), baseline.size());
+        // The first switch also places the 10,000 icons and looks the icons
+        // in view up for the first time.
+        std::printf("  the first switch: %.1f ms\n", switches.front());
 
-        // Where the switch's time goes: reading the rows, filling the view,
-        // arranging the icons, painting the rows in view.
-        std::vector<double> reads, fills, arranges, paints;
+        // Where the switch's time goes: reading the rows, building the view's
+        // rows, emptying the view, filling it, arranging the icons, painting
+        // the rows in view.
+        std::vector<double> reads, builds, clears, sets, arranges, paints;
         for (int run = 0; run < 5; ++run) {
             vr::pages::LoadListContext ctx;
             ctx.programFolder = rt::ProgramFolder();
@@ -123,7 +130,9 @@ int wmain() {
                 row.image = ui::kImageOnDemand;
                 rows.push_back(std::move(row));
             }
+            double b2 = Now();
             w->FileList->Clear();
+            double b3 = Now();
             w->FileList->SetRows(std::move(rows));
             double c = Now();
             w->FileList->Arrange();
@@ -131,12 +140,15 @@ int wmain() {
             UpdateWindow(w->FileList->Handle());
             double e = Now();
             reads.push_back(b - a);
-            fills.push_back(c - b);
+            builds.push_back(b2 - b);
+            clears.push_back(b3 - b2);
+            sets.push_back(c - b3);
             arranges.push_back(d - c);
             paints.push_back(e - d);
         }
-        std::printf("  of which: rows read %.1f ms, view filled %.1f ms, arranged %.1f ms, painted %.1f ms (medians)\n",
-                    Median(reads), Median(fills), Median(arranges), Median(paints));
+        std::printf("  of which: rows read %.1f ms, view rows built %.1f ms, view cleared %.1f ms, rows set %.1f ms, "
+                    "arranged %.1f ms, painted %.1f ms (medians)\n",
+                    Median(reads), Median(builds), Median(clears), Median(sets), Median(arranges), Median(paints));
         delete w;
         Pump();
     }

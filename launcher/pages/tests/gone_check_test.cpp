@@ -172,6 +172,112 @@ TEST_F(GoneCheckTest, ALaterCheckOrADropThrowsTheEarlierResultAway) {
     }
 }
 
+// A plain window whose paints count, and the questions asked by then.
+struct PaintedWindow {
+    HWND hwnd = nullptr;
+    int paints = 0;
+    ScriptedFiles* files = nullptr;
+    int questionsAtFirstPaint = -1;
+
+    explicit PaintedWindow(ScriptedFiles* f) : files(f) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+            if (m == WM_PAINT && self) {
+                PAINTSTRUCT ps;
+                BeginPaint(h, &ps);
+                EndPaint(h, &ps);
+                if (self->paints++ == 0) self->questionsAtFirstPaint = self->files->questions.load();
+                return 0;
+            }
+            return DefWindowProcW(h, m, w, l);
+        };
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"GoneCheckTestPainted";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowW(L"GoneCheckTestPainted", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~PaintedWindow() { DestroyWindow(hwnd); }
+};
+
+TEST_F(GoneCheckTest, AfterPaintTheWorkerBeginsOnlyOnceThePendingPaintIsDone) {
+    ScriptedFiles files;
+    files.present = {L"C:\\here.exe"};
+    PaintedWindow window(&files);
+    GoneItemCheck check(&files);
+    std::vector<std::wstring> gone;
+    bool arrived = false;
+    // The window shows (its first paint waits) as the check starts.
+    ShowWindow(window.hwnd, SW_SHOWNOACTIVATE);
+    check.StartAfterPaint({{L"here", L"C:\\here.exe"}, {L"away", L"C:\\away.exe"}}, L"P:\\",
+                          [&](std::vector<ItemCheck> g) {
+                              gone = Names(g);
+                              arrived = true;
+                          });
+    EXPECT_TRUE(check.Pending());
+    EXPECT_TRUE(check.Held());
+    // Without a pass over the messages the worker has nothing to do.
+    Sleep(100);
+    EXPECT_EQ(files.questions.load(), 0);
+    Pump([&] { return arrived; });
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(gone, std::vector<std::wstring>{L"away"});
+    ASSERT_GT(window.paints, 0);
+    EXPECT_EQ(window.questionsAtFirstPaint, 0);
+    EXPECT_FALSE(check.Held());
+    EXPECT_FALSE(check.Pending());
+}
+
+TEST_F(GoneCheckTest, AHeldCheckIsReplacedOrDroppedBeforeTheWorkerSeesIt) {
+    enum class Then { StartAfterPaintAgain, Start, Drop, Destroy };
+    struct Case {
+        const char* what;
+        Then then;
+        int secondResults;
+    };
+    for (const Case& c : {Case{"held again", Then::StartAfterPaintAgain, 1}, Case{"started at once", Then::Start, 1},
+                          Case{"dropped", Then::Drop, 0}, Case{"destroyed", Then::Destroy, 0}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedFiles files;
+        int firstResults = 0, secondResults = 0;
+        std::vector<std::wstring> secondGone;
+        {
+            GoneItemCheck check(&files);
+            check.StartAfterPaint({{L"first", L"C:\\first.exe"}}, L"P:\\",
+                                  [&](std::vector<ItemCheck>) { ++firstResults; });
+            auto second = [&](std::vector<ItemCheck> g) {
+                secondGone = Names(g);
+                ++secondResults;
+            };
+            switch (c.then) {
+                case Then::StartAfterPaintAgain:
+                    check.StartAfterPaint({{L"second", L"C:\\second.exe"}}, L"P:\\", second);
+                    break;
+                case Then::Start:
+                    check.Start({{L"second", L"C:\\second.exe"}}, L"P:\\", second);
+                    break;
+                case Then::Drop:
+                    check.Drop();
+                    EXPECT_FALSE(check.Pending());
+                    break;
+                case Then::Destroy:
+                    break;
+            }
+            if (c.then != Then::Destroy) Pump([&] { return !check.Pending(); });
+        }
+        Pump([] { return false; });
+        EXPECT_EQ(firstResults, 0);
+        EXPECT_EQ(secondResults, c.secondResults);
+        if (c.secondResults) {
+            EXPECT_EQ(secondGone, std::vector<std::wstring>{L"second"});
+        }
+        // The first check's item was never looked for.
+        EXPECT_EQ(files.questions.load(), c.secondResults ? 2 : 0);
+    }
+}
+
 TEST_F(GoneCheckTest, NoResultAfterTheCheckIsGone) {
     ScriptedFiles files;
     files.gate = L"C:\\slow.exe";

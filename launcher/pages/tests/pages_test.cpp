@@ -88,6 +88,27 @@ const ViewRow* RowNamed(const std::vector<ViewRow>& rows, const std::wstring& na
     return nullptr;
 }
 
+TEST_F(PagesTest, CompanionKeysAreFoundWithoutRegardToCase) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\n常用=常用\r\ni-常用=" + folder_ + L"list.ico\r\nn-常用=备注\r\n[常用]\r\n"
+              L"Ab=" + folder_ + L"\r\na-AB=-x\r\nI-aB=" + folder_ + L"ab.ico\r\n"
+              L"cd=" + folder_ + L"\r\n");
+    ItemStore store(folder_ + L"Lists.ini");
+    std::vector<ViewRow> rows = ReadListRowsUnchecked(store, L"常用", Context()).rows;
+    // A lower-case "a-" key holds no "A-": it is an item too, as stored.
+    ASSERT_NE(RowNamed(rows, L"Ab"), nullptr);
+    EXPECT_EQ(RowNamed(rows, L"Ab")->item, (TCutData{L"Ab", folder_, L"-x", folder_ + L"ab.ico"}));
+    EXPECT_EQ(RowNamed(rows, L"cd")->item, (TCutData{L"cd", folder_, L"", L""}));
+    std::vector<ViewRow> whole = CategoryListRows(store.FListsIni(), L"常用", L"");
+    ASSERT_NE(RowNamed(whole, L"Ab"), nullptr);
+    EXPECT_EQ(RowNamed(whole, L"Ab")->item.Argument, L"-x");
+    std::vector<PageEntryData> entries = CategoryPageEntries(store.FListsIni(), kApplication);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].list, L"常用");
+    EXPECT_EQ(entries[0].icon, folder_ + L"list.ico");
+    EXPECT_EQ(entries[0].note, L"备注");
+}
+
 TEST_F(PagesTest, LoadListKeepsResolvesAndRemovesByTheRules) {
     std::wstring gone = folder_ + L"gone.exe";
     WriteFile(folder_ + L"Lists.ini",

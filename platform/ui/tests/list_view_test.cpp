@@ -112,6 +112,72 @@ TEST_F(ListViewTest, TenThousandRowsReplacedAtOnce) {
     EXPECT_EQ(ListView_GetItemCount(lv->Handle()), 10000);
 }
 
+// Many rows in an icon style are placed with drawing paused: they must
+// still come placed in a grid, from the top, after a fill, a refill from a
+// scrolled place, a resize and a change of style.
+TEST_F(ListViewTest, ManyIconRowsArePlacedFromTheTopAfterFillsResizesAndStyleChanges) {
+    auto rows = [](const wchar_t* prefix) {
+        std::vector<ui::ListRow> v(1000);
+        for (int i = 0; i < 1000; ++i) v[i] = ui::ListRow{prefix + std::to_wstring(i), {}, -1, false, i};
+        return v;
+    };
+    // Rows 0 and 1 side by side at the top, and the first row of the second
+    // line below row 0, at the left: a grid from the top left. (Wine places
+    // small icons in one column: there, only distinct places from the top.)
+    auto expectGridFromTop = [&](const char* when) {
+        SCOPED_TRACE(when);
+        RECT r0 = lv->RowRect(0), r1 = lv->RowRect(1);
+        RECT client{};
+        GetClientRect(lv->Handle(), &client);
+        EXPECT_EQ(lv->TopIndex(), 0);
+        EXPECT_GE(r0.top, 0);
+        EXPECT_LT(r0.top, 20);
+        if (lv->GetViewStyle() == ui::ViewStyle::SmallIcon && r1.left == r0.left) {
+            EXPECT_GT(r1.top, r0.top);
+            return;
+        }
+        EXPECT_EQ(r1.top, r0.top);
+        EXPECT_GT(r1.left, r0.left);
+        int perLine = 0;
+        while (perLine < lv->Count() && lv->RowRect(perLine).top == r0.top) ++perLine;
+        ASSERT_LT(perLine, lv->Count());
+        EXPECT_LE(lv->RowRect(perLine - 1).right, client.right);
+        EXPECT_EQ(lv->RowRect(perLine).left, r0.left);
+        EXPECT_GT(lv->RowRect(perLine).top, r0.top);
+    };
+    lv->SetViewStyle(ui::ViewStyle::Icon);
+    lv->SetLargeImages(&ui::ImageList::System(32));
+    form->Show();
+    Pump();
+    lv->SetRows(rows(L"甲"));
+    expectGridFromTop("first fill");
+    lv->EnsureVisible(999);
+    ASSERT_GT(lv->TopIndex(), 0);
+    lv->SetRows(rows(L"乙"));
+    expectGridFromTop("refill from the end");
+    EXPECT_EQ(ShownText(0, 0), L"乙0");
+    int wide = 0;
+    while (lv->RowRect(wide).top == lv->RowRect(0).top) ++wide;
+    form->SetClientSize(250, 400);
+    Pump();
+    expectGridFromTop("narrower");
+    int narrow = 0;
+    while (lv->RowRect(narrow).top == lv->RowRect(0).top) ++narrow;
+    EXPECT_LT(narrow, wide);
+    lv->SetViewStyle(ui::ViewStyle::SmallIcon);
+    lv->SetSmallImages(&ui::ImageList::System(16));
+    expectGridFromTop("small icons");
+    // Rows added inside an update are placed when it ends.
+    lv->BeginUpdate();
+    for (int i = 0; i < 300; ++i) lv->AddRow(L"丙" + std::to_wstring(i));
+    lv->EndUpdate();
+    EXPECT_EQ(ListView_GetItemCount(lv->Handle()), 1300);
+    expectGridFromTop("after an update");
+    RECT last = lv->RowRect(1299);
+    EXPECT_GE(last.top, lv->RowRect(999).top);
+    EXPECT_GT(last.top, lv->RowRect(0).top);
+}
+
 TEST_F(ListViewTest, RowDragDropsOnTheTargetRow) {
     form->Show();
     for (int i = 0; i < 5; ++i) lv->AddRow(L"r" + std::to_wstring(i));
