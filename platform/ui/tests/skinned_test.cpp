@@ -487,6 +487,29 @@ TEST_F(SkinnedTest, PageControlDrawsEveryCaptionOnASkinnedForm) {
     }
 }
 
+// Where a piece of a memo line is drawn: below the title and the lines above
+// as they wrap, right of the characters before it.
+TEST_F(SkinnedTest, MemoPanelTellsWhereAPieceOfALineIsDrawn) {
+    ui::Form f(L"TForm_UiTestMemo");
+    auto* memo = new ui::MemoPanel(&f);
+    memo->SetBounds(0, 0, 180, 240);
+    memo->SetLines({L" 邮箱: a@b.c", std::wstring(60, L'长'), L" 网站: www"});
+    const POINT first = memo->TextPosition(0, 0), mail = memo->TextPosition(0, 5);
+    const POINT afterWrap = memo->TextPosition(2, 0);
+    EXPECT_EQ(mail.y, first.y);
+    EXPECT_GT(mail.x, first.x + 10);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, memo->TextFont().Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_GE(afterWrap.y - first.y, 3 * tm.tmHeight);  // the long line takes two lines or more
+    EXPECT_EQ(afterWrap.x, first.x);
+    memo->Title = L"关于";
+    EXPECT_GT(memo->TextPosition(0, 0).y, first.y);
+}
+
 TEST_F(SkinnedTest, ExpandPanelFoldsToItsHeaderByAClickAndKeepsItsHeight) {
     ui::Form f(L"TForm_UiExpand");
     f.SetClientSize(400, 400);
