@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "plugin_fixture.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
@@ -52,50 +52,28 @@ HWND WaitVisible(DWORD pid, const wchar_t* cls) {
     return found;
 }
 
-class PluginsE2E : public testing::Test {
+class PluginsE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-plugins-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        auto write = [](const std::wstring& path, const std::wstring& text) {
-            return rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi));
-        };
-        ASSERT_TRUE(write(folder_ + L"Config\\Config.ini",
-                          L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nLog=0\r\n"
-                          L"[ShowList]\r\n工具=工具\r\n"));
+        ASSERT_NO_FATAL_FAILURE(StageFolder(L"vr-plugins-e2e"));
         // Rows whose files are missing are dropped: two that exist.
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"tools"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"tools\\a.exe", "x"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"tools\\b.exe", "x"));
-        ASSERT_TRUE(write(folder_ + L"Config\\Lists.ini",
-                          L"[Application]\r\n工具=工具\r\n[工具]\r\n记事本=" + folder_ + L"tools\\a.exe\r\n"
-                          L"写字板=" + folder_ + L"tools\\b.exe\r\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteConfig(std::wstring(kQuietSettings) + L"Log=0\r\n[ShowList]\r\n工具=工具\r\n",
+                                            L"[Application]\r\n工具=工具\r\n[工具]\r\n记事本=" + folder_ +
+                                                L"tools\\a.exe\r\n写字板=" + folder_ + L"tools\\b.exe\r\n"));
         // The plug-in to add waits outside; its settings wait where it goes.
         calls_ = folder_ + L"calls.txt";
         ASSERT_FALSE(plugtest::Stage(folder_ + L"incoming\\", L"VrPlugRecorder", L"Rec.dll").empty());
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Plugins"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Plugins\\Rec.dll.ini",
                                         rt::ToAnsi(L"[Plugin]\r\nName=行记录\r\nLog=" + calls_ + L"\r\n")));
-        WriteRecord(folder_, 20019);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
+        WriteRecord(folder_, vr::kVersionInt);
     }
 
     void Start(Process& p) {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        ASSERT_TRUE(
-            CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
+        ASSERT_NO_FATAL_FAILURE(LauncherE2E::Start(p));
         main_ = WaitVisible(p.Pid(), L"TForm_Vantorel");
         ASSERT_NE(main_, nullptr) << "the main window did not show";
         list_ = FindChild(main_, WC_LISTVIEWW);
@@ -110,12 +88,9 @@ protected:
         return r;
     }
 
-    std::wstring folder_, calls_;
+    std::wstring calls_;
     HWND main_ = nullptr, list_ = nullptr;
-    static SavedRecord saved_;
 };
-
-SavedRecord PluginsE2E::saved_;
 
 TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNextStart) {
     {
@@ -139,7 +114,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 
         ASSERT_TRUE(WaitUntil([&] {
-            return rt::IniStore(folder_ + L"Config\\Config.ini").ReadString(L"Plugins", L"Rec.dll", L"") == L"行记录";
+            return Config().ReadString(L"Plugins", L"Rec.dll", L"") == L"行记录";
         })) << "the plug-in's key was not written";
         EXPECT_TRUE(rt::FileExists(folder_ + L"Plugins\\Rec.dll")) << "moved into the plug-in folder";
         EXPECT_FALSE(rt::FileExists(chosen));
@@ -182,7 +157,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         EXPECT_EQ(second["Name"], plugtest::HexOf(rt::ToAnsi(L"写字板")));
         EXPECT_EQ(first["Path"], plugtest::HexOf(rt::ToAnsi(folder_ + L"tools\\a.exe")));
 
-        SendMessageTimeoutW(main_, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+        SendExit(main_);
         ASSERT_TRUE(p.WaitExit().has_value()) << "the launcher did not end";
     }
     auto destroys = plugtest::Calls(calls_);
