@@ -17,24 +17,6 @@ namespace {
 
 using namespace e2e;
 
-std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
-    struct Q {
-        const wchar_t* cls;
-        std::vector<HWND> found;
-    } q{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (_wcsicmp(cls, q->cls) == 0) q->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
 void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> in;
     for (WORD k : keys) {

@@ -107,17 +107,8 @@ protected:
 
 TEST_F(LaunchE2E, DoubleClickRunMenuAndPathBoxStartTheItemAndTheRecordsAreSaved) {
     Process p;
-    ASSERT_NO_FATAL_FAILURE(LauncherE2E::Start(p));
-    HWND main = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h : FindWindows(p.Pid(), L"TForm_Vantorel"))
-            if (IsWindowVisible(h)) main = h;
-        return main != nullptr;
-    })) << "the main window did not show";
-    HWND list = FindChildOfClass(main, WC_LISTVIEWW);
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }))
-        << "the shown list was not loaded";
+    ASSERT_NO_FATAL_FAILURE(Start(p, 1));
+    HWND main = main_, list = list_;
 
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, p.Pid());
     ASSERT_NE(process, nullptr);

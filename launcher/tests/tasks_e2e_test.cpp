@@ -19,27 +19,14 @@ using namespace e2e;
 
 // Visible children of a class, top to bottom and left to right.
 std::vector<HWND> VisibleChildren(HWND parent, const wchar_t* cls) {
-    struct Q {
-        const wchar_t* cls;
-        std::vector<HWND> found;
-    } q{cls, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {};
-            GetClassNameW(h, c, 64);
-            if (_wcsicmp(c, q->cls) == 0 && IsWindowVisible(h)) q->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    std::sort(q.found.begin(), q.found.end(), [](HWND a, HWND b) {
+    std::vector<HWND> found = ChildrenOfClass(parent, cls, true);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
         RECT ra{}, rb{};
         GetWindowRect(a, &ra);
         GetWindowRect(b, &rb);
         return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
     });
-    return q.found;
+    return found;
 }
 
 size_t RunCount(const std::wstring& file) {

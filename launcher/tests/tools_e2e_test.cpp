@@ -41,17 +41,10 @@ TEST_F(ToolsE2E, RestoringFromTheBinPutsTheItemBackAndLogsItInVrLogDb) {
     EXPECT_FALSE(lists.ValueExists(L"Recycle", L"不在了"));
     EXPECT_FALSE(lists.ValueExists(L"Recycle", L"IL-不在了"));
 
-    PostMessageW(main, WM_COMMAND, vr::kCmdRec, 0);
-    HWND tools = WaitForVisibleWindow(p.Pid(), L"TForm_Process", L"启动项目回收站");
-    ASSERT_NE(tools, nullptr) << "the recycle bin did not open";
-    HWND restore = FindChild(tools, L"还原");
-    ASSERT_NE(restore, nullptr);
-    PostMessageW(restore, BM_CLICK, 0, 0);
-    HWND box = WaitForVisibleWindow(p.Pid(), L"#32770");
-    ASSERT_NE(box, nullptr) << "no report after restoring";
-    EXPECT_EQ(MessageBoxText(box), L"选中的启动项目,已经全部还原完成.");
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    HWND tools = nullptr;
+    std::wstring report;
+    ASSERT_NO_FATAL_FAILURE(RestoreFromTheBin(p.Pid(), main, vr::kCmdRec, tools, report));
+    EXPECT_EQ(report, L"选中的启动项目,已经全部还原完成.");
 
     lists = ListsIni();
     EXPECT_EQ(lists.ReadString(L"旧列表", L"记事本", L""), L"C:\\windows\\notepad.exe");

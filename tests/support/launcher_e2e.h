@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "launcher/vr_startup.h"
@@ -20,11 +21,20 @@ namespace e2e {
 // watcher, no floating window.
 inline constexpr wchar_t kQuietSettings[] = L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n";
 
-// Ends every launcher window's process by its exit code, then gives the
-// processes a moment to let go of their files.
+// Ends every launcher window's process by its exit code and waits for the
+// processes to be gone, so that their files can be removed.
 inline void EndLaunchers() {
-    for (HWND w : FindWindows(0, L"TForm_Vantorel")) SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-    Sleep(200);
+    std::vector<HANDLE> ending;
+    for (HWND w : FindWindows(0, L"TForm_Vantorel")) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid)) ending.push_back(h);
+        SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
+    for (HANDLE h : ending) {
+        WaitForSingleObject(h, 5000);
+        CloseHandle(h);
+    }
 }
 
 class LauncherE2E : public testing::Test {
@@ -85,6 +95,22 @@ protected:
     static void Exit(Process& p, HWND main, DWORD timeoutMs = 10000) {
         SendExit(main, timeoutMs);
         EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
+    }
+
+    // Opens the recycle bin by its ribbon command, presses its "还原" and
+    // closes the report box: the bin's window and the report's text.
+    static void RestoreFromTheBin(DWORD pid, HWND main, UINT binCommand, HWND& bin, std::wstring& report) {
+        PostMessageW(main, WM_COMMAND, binCommand, 0);
+        bin = WaitForVisibleWindow(pid, L"TForm_Process", L"启动项目回收站");
+        ASSERT_NE(bin, nullptr) << "the recycle bin did not open";
+        HWND restore = FindChild(bin, L"还原");
+        ASSERT_NE(restore, nullptr);
+        PostMessageW(restore, BM_CLICK, 0, 0);
+        HWND box = WaitForVisibleWindow(pid, L"#32770");
+        ASSERT_NE(box, nullptr) << "no report after restoring";
+        report = MessageBoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     }
 
     rt::IniStore Config() const { return rt::IniStore(folder_ + L"Config\\Config.ini"); }

@@ -75,13 +75,8 @@ protected:
 
 TEST_F(DialogsE2E, ApplicationWebPageAndFolderAddedThroughTheRibbon) {
     Process p;
-    ASSERT_NO_FATAL_FAILURE(Start(p));
-    HWND main = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h : FindWindows(p.Pid(), L"TForm_Vantorel"))
-            if (IsWindowVisible(h)) main = h;
-        return main != nullptr;
-    })) << "the main window did not show";
+    HWND main = StartShown(p);
+    ASSERT_NE(main, nullptr) << "the main window did not show";
     HWND list = FindChildOfClass(main, WC_LISTVIEWW);
     ASSERT_NE(list, nullptr);
 

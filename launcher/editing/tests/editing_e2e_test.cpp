@@ -141,15 +141,9 @@ TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
     EXPECT_EQ(Lists().ReadString(L"Recycle", L"IL-丁", L""), L"应用-启动项目|备用");
 
     // And back from the bin.
-    PostMessageW(main_, WM_COMMAND, vr::kCmdRec, 0);
-    HWND tools = WaitForVisibleWindow(p.Pid(), L"TForm_Process", L"启动项目回收站");
-    ASSERT_NE(tools, nullptr) << "the recycle bin did not open";
-    HWND restore = FindChild(tools, L"还原");
-    ASSERT_NE(restore, nullptr);
-    PostMessageW(restore, BM_CLICK, 0, 0);
-    HWND box = WaitForVisibleWindow(p.Pid(), L"#32770");
-    ASSERT_NE(box, nullptr) << "no report after restoring";
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND tools = nullptr;
+    std::wstring report;
+    ASSERT_NO_FATAL_FAILURE(RestoreFromTheBin(p.Pid(), main_, vr::kCmdRec, tools, report));
     ASSERT_TRUE(WaitUntil([&] { return Items(L"备用") == std::vector<std::wstring>{L"乙", L"丙", L"丁"}; }))
         << "the restore did not put the item back";
     EXPECT_TRUE(Lists().ReadSection(L"Recycle").empty());

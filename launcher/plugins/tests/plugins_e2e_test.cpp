@@ -19,27 +19,9 @@ namespace {
 
 using namespace e2e;
 
-HWND FindChild(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
-    struct Q {
-        const wchar_t *cls, *text;
-        HWND found;
-    } q{cls, text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {}, t[128] = {};
-            GetClassNameW(h, c, 64);
-            GetWindowTextW(h, t, 128);
-            // Panels of other tools share texts ("添加"): only what is shown counts.
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) && IsWindowVisible(h)) {
-                q->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
+// Panels of other tools share texts ("添加"): only what is shown counts.
+HWND FindShown(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
+    return FindChildOfClass(parent, cls, text, true);
 }
 
 HWND WaitVisible(DWORD pid, const wchar_t* cls) {
@@ -76,7 +58,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LauncherE2E::Start(p));
         main_ = WaitVisible(p.Pid(), L"TForm_Vantorel");
         ASSERT_NE(main_, nullptr) << "the main window did not show";
-        list_ = FindChild(main_, WC_LISTVIEWW);
+        list_ = FindShown(main_, WC_LISTVIEWW);
         ASSERT_NE(list_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == 2; }))
             << "the shown list was not loaded: " << SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0);
@@ -102,7 +84,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(main_, WM_COMMAND, vr::kCmdShowEditPlug, 0);
         HWND tools = WaitVisible(p.Pid(), L"TForm_Process");
         ASSERT_NE(tools, nullptr) << "the plug-in editor did not open";
-        HWND add = FindChild(tools, L"Button", L"添加");
+        HWND add = FindShown(tools, L"Button", L"添加");
         ASSERT_NE(add, nullptr);
         PostMessageW(add, BM_CLICK, 0, 0);
         HWND dialog = WaitVisible(p.Pid(), L"#32770");
@@ -118,7 +100,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         })) << "the plug-in's key was not written";
         EXPECT_TRUE(rt::FileExists(folder_ + L"Plugins\\Rec.dll")) << "moved into the plug-in folder";
         EXPECT_FALSE(rt::FileExists(chosen));
-        HWND combo = FindChild(tools, L"ComboBox");
+        HWND combo = FindShown(tools, L"ComboBox");
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
         PostMessageW(tools, WM_CLOSE, 0, 0);
