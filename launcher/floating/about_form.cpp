@@ -6,10 +6,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include "kq_stdctrls.h"
 #include "runtime/application.h"
 #include "runtime/server.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
+#include "ui/skinned.h"
 
 namespace vr {
 
@@ -22,6 +24,9 @@ const wchar_t* const AboutInfo::kQqGroup = L"88866618";
 std::wstring AboutInfo::WebSite() { return rt::MakerServerUrl(L"/"); }
 
 namespace {
+constexpr wchar_t kMailLabel[] = L" 邮箱: ";
+constexpr wchar_t kSiteLabel[] = L" 网站: ";
+
 // The site as people write it: no scheme, no closing slash (the line is short).
 std::wstring SiteText(std::wstring url) {
     for (const wchar_t* scheme : {L"http://", L"https://"})
@@ -37,8 +42,8 @@ std::vector<std::wstring> AboutDesignLines() {
         L" 版本: 2.0.019",
         std::wstring(L" 作者: ") + AboutInfo::kMaker,
         std::wstring(L" 电话: ") + AboutInfo::kPhone,
-        std::wstring(L" 邮箱: ") + AboutInfo::kMail,
-        L" 网站: " + SiteText(AboutInfo::WebSite()),
+        kMailLabel + std::wstring(AboutInfo::kMail),
+        kSiteLabel + SiteText(AboutInfo::WebSite()),
         L" 发布日期: 2011.11.2",
     };
 }
@@ -179,6 +184,29 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     AboutMemo->SetBounds(kWidth - 183 - 8, kHeight - 246 - 2, 183, 246);
     AboutMemo->SetLines(AboutDesignLines());
 
+    // Each link shows its line's value in the memo's font and covers the
+    // memo's own drawing of it.
+    auto makeLink = [this](TLinkType type, const std::wstring& target, const std::wstring& text) {
+        auto* link = new TkqLabelLink(AboutMemo);
+        link->SetLinkType(type);
+        link->SetLink(target);
+        ui::Font f = AboutMemo->TextFont();
+        f.color = link->FontColor();
+        f.underline = true;
+        link->SetFont(f);
+        link->SetFontSize(f.size);
+        link->Transparent = false;
+        link->SetText(text);
+        link->SetHint(target);
+        link->ShowHint = true;
+        return link;
+    };
+    MailLink = makeLink(TyMail, AboutInfo::kMail, AboutInfo::kMail);
+    MailLink->Name = L"MailLink";
+    SiteLink = makeLink(TyURL, AboutInfo::WebSite(), SiteText(AboutInfo::WebSite()));
+    SiteLink->Name = L"SiteLink";
+    PlaceLinks();
+
     MoveCommand = [](HWND hwnd) { SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0); };
     auto drag = [this](ui::Control&, ui::MouseButton, unsigned, int, int) { IMG_ABOUTDIALOGMouseDown(); };
     IMG_Form->OnMouseDown = drag;
@@ -197,12 +225,30 @@ void TForm_About::FormShow() {
     rt::Application::Instance().Queue([hwnd = Handle()] {
         if (IsWindow(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     });
-    if (Tag != 0) return;
+    if (Tag != 0) {
+        PlaceLinks();
+        return;
+    }
     Tag = 1;
     std::vector<std::wstring> lines = AboutMemo->Lines();
     const auto extra = AboutExtraLines(aboutSource_ ? aboutSource_() : std::wstring());
     lines.insert(lines.end(), extra.begin(), extra.end());
     AboutMemo->SetLines(lines);
+    PlaceLinks();
+}
+
+void TForm_About::PlaceLinks() {
+    const std::vector<std::wstring> lines = AboutMemo->Lines();
+    for (TkqLabelLink* link : {MailLink, SiteLink}) {
+        link->SetColor(ui::SkinColor(ui::CurrentSkin().colors.listBack));  // the skin may have changed
+        const std::wstring label = link == MailLink ? kMailLabel : kSiteLabel;
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::wstring& l) { return l == label + link->Text(); });
+        link->SetVisible(at != lines.end());
+        if (at == lines.end()) continue;
+        const POINT p = AboutMemo->TextPosition(static_cast<size_t>(at - lines.begin()), label.size());
+        link->SetBounds(p.x, p.y, link->Width(), link->Height());
+    }
 }
 
 void TForm_About::CLOSE_IMGClick() {

@@ -2,14 +2,17 @@
 // The About box TForm_About (one instance, Form_About, made at program
 // start and shown modally any number of times): a borderless window the size
 // of its background picture, the program's picture at the left, a close
-// mark at the top right and a rounded memo with the program's lines. Its
-// first showing adds the floating-window library's about text once per run.
+// mark at the top right and a rounded memo with the program's lines, whose
+// mail address and web site are links. Its first showing adds the
+// floating-window library's about text once per run.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/controls.h"
 #include "ui/panels.h"
+
+class TkqLabelLink;
 
 namespace vr {
 
@@ -54,9 +57,14 @@ public:
     ui::Image* Image = nullptr;
     ui::Image* CLOSE_IMG = nullptr;
     ui::MemoPanel* AboutMemo = nullptr;
+    // The mail address and the web site over their lines of the memo: a
+    // click writes a mail or opens the site.
+    TkqLabelLink* MailLink = nullptr;
+    TkqLabelLink* SiteLink = nullptr;
 
 private:
     void SetAlphaBlend(bool on);
+    void PlaceLinks();
     std::function<std::wstring()> aboutSource_;
     HBITMAP backdrop_ = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "skin/icons.h"
+#include "skin/icon_index.h"
+#include "ui/image_list.h"
+#include "ui/skinned.h"
 
 namespace vr {
 
@@ -180,14 +182,12 @@ void TForm_Settings::BuildMainPanel() {
     const int right = kMainWidth - kMargin;
     Edit_TitleEx = new ui::Edit(Panel_Main);
     Edit_TitleEx->SetBounds(kFieldLeft, y, right - kFieldLeft - buttonSize - 4, kRowHeight);
-    Button_SaveDiyTitle = new ui::Button(Panel_Main);
+    // Skinned speed buttons: a picture of the skin's set, the hint in the
+    // skin's hint box below the cursor.
+    ButtonImages = ui::CreateSkinImages(this, 16);
+    Button_SaveDiyTitle = new ui::SpeedButton(Panel_Main, skin::kIconBackup, L"扩充主窗口标题.");
+    Button_SaveDiyTitle->Images = ButtonImages;
     Button_SaveDiyTitle->SetBounds(right - buttonSize, y - 2, buttonSize, buttonSize);
-    Button_SaveDiyTitle->SetHint(L"扩充主窗口标题.");
-    Button_SaveDiyTitle->ShowHint = true;
-    if (HICON icon = skin::CreateSkinIcon(skin::kIconBackup, 16))
-        Button_SaveDiyTitle->SetImage(icon);
-    else
-        Button_SaveDiyTitle->SetText(L"存");
     Button_SaveDiyTitle->OnClick = [this](ui::Control&) { Button_SaveDiyTitleClick(); };
 
     auto* keys = new ui::GroupBox(Panel_Main, L"热键");
@@ -212,10 +212,9 @@ void TForm_Settings::BuildMainPanel() {
     keyLabel->SetBounds(kMargin, y + 3, kLabelWidth, kRowHeight - 4);
     SETHOTKEY = new ui::HotKeyEdit(Panel_Main);
     SETHOTKEY->SetBounds(kFieldLeft, y, right - kFieldLeft - buttonSize - 4, kRowHeight);
-    Button_SetHotkey = new ui::Button(Panel_Main);
+    Button_SetHotkey = new ui::SpeedButton(Panel_Main, kImageAdd, L"添加/删除热键.");
+    Button_SetHotkey->Images = ButtonImages;
     Button_SetHotkey->SetBounds(right - buttonSize, y - 2, buttonSize, buttonSize);
-    Button_SetHotkey->SetHint(L"添加/删除热键.");
-    Button_SetHotkey->ShowHint = true;
     Button_SetHotkey->OnClick = [this](ui::Control&) { Button_SetHotkeyClick(); };
     SetHotkeyButtonImage(kImageAdd);
 }
@@ -412,13 +411,7 @@ void TForm_Settings::Button_SaveDiyTitleClick() {
 
 // ---- Hot keys ----
 
-void TForm_Settings::SetHotkeyButtonImage(int image) {
-    setHotkeyImage_ = image;
-    if (HICON icon = skin::CreateSkinIcon(image, 16))
-        Button_SetHotkey->SetImage(icon);
-    else
-        Button_SetHotkey->SetText(image == kImageAdd ? L"+" : L"×");
-}
+void TForm_Settings::SetHotkeyButtonImage(int image) { Button_SetHotkey->SetImageIndex(image); }
 
 void TForm_Settings::HotKeyTypeChange() {
     if (std::optional<HotKeyKind> kind = hotkey_page::KindOfIndex(HotKeyType->ItemIndex())) {
@@ -440,7 +433,7 @@ void TForm_Settings::Button_SetHotkeyClick() {
     } registrar(host_);
     HotKeyCombo shown{SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())};
     hotkey_page::ClickResult r =
-        hotkey_page::Click(setHotkeyImage_, HotKeyType->ItemIndex(), shown, host_.ConfigIni(), registrar);
+        hotkey_page::Click(SetHotkeyImage(), HotKeyType->ItemIndex(), shown, host_.ConfigIni(), registrar);
     if (r.clearControl) SETHOTKEY->Clear();
     SetHotkeyButtonImage(r.image);
     using K = hotkey_page::Message::Kind;

@@ -18,6 +18,7 @@
 #include "launcher/settings/vr_units_settings.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/ribbon.h"
 
 namespace vr {
 
@@ -57,7 +58,7 @@ public:
 
     // Picture index of Button_SetHotkey: 42 add (no stored hot key shown),
     // 41 delete.
-    int SetHotkeyImage() const { return setHotkeyImage_; }
+    int SetHotkeyImage() const { return Button_SetHotkey->ImageIndex(); }
 
     // The start-with-Windows switch (SetAutoRun); replaceable in tests.
     std::function<bool(const std::wstring&)> AutoRunSwitch = SetAutoRun;
@@ -81,10 +82,11 @@ public:
     ui::ButtonEdit* Edit_WAVS = nullptr;             // sound of a list opened from its tab
     ui::ButtonEdit* Edit_MNWAV = nullptr;            // new-shortcut prompt sound (PromptSound)
     ui::Edit* Edit_TitleEx = nullptr;                // main window's title extension
-    ui::Button* Button_SaveDiyTitle = nullptr;
+    ui::SpeedButton* Button_SaveDiyTitle = nullptr;
     ui::ComboBox* HotKeyType = nullptr;              // the three hot-key kinds
     ui::HotKeyEdit* SETHOTKEY = nullptr;
-    ui::Button* Button_SetHotkey = nullptr;
+    ui::SpeedButton* Button_SetHotkey = nullptr;    // its picture decides add or delete
+    ui::ImageList* ButtonImages = nullptr;           // the skin's 16-pixel pictures
     // Panel_FL.
     ui::TrackBar* Slider_FA = nullptr;               // 0..225; transparency = 225 - position
     ui::ButtonEdit* Edit_FL = nullptr;               // floating-window library
@@ -121,7 +123,6 @@ private:
     void Inform(const std::wstring& text);
 
     SettingsHost& host_;
-    int setHotkeyImage_ = 42;
     bool syncingAutoRun_ = false;
     std::vector<std::pair<ui::CheckBox*, Flag>> mirrored_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -66,11 +66,12 @@ TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
     for (HWND c : combos)
         if (SendMessageW(c, CB_GETCOUNT, 0, 0) == 3) kind = c;
     ASSERT_NE(kind, nullptr) << "no choice list of the three kinds";
-    // The add/delete button sits on the hot-key control's row.
+    // The add/delete button, a skinned speed button, sits on the hot-key
+    // control's row.
     RECT keyRect{};
     GetWindowRect(hotKeyControls[0], &keyRect);
     HWND button = nullptr;
-    for (HWND b : ChildrenOfClass(dialog, L"Button")) {
+    for (HWND b : ChildrenOfClass(dialog, L"VantorelPanel")) {
         RECT r{};
         GetWindowRect(b, &r);
         int mid = (r.top + r.bottom) / 2;
@@ -82,7 +83,11 @@ TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
     SendMessageW(GetParent(kind), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(kind), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(kind));
     SendMessageW(hotKeyControls[0], HKM_SETHOTKEY, MAKEWORD('A', HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
-    PostMessageW(button, BM_CLICK, 0, 0);
+    RECT face{};
+    GetClientRect(button, &face);
+    const LPARAM middle = MAKELPARAM(face.right / 2, face.bottom / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
     Acknowledge(p.Pid(), L"信息", L"热键注册成功.");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));

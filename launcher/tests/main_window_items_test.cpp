@@ -136,6 +136,20 @@ TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
     EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"警告");
 }
 
+// A search shows rows of several lists; the item menu's commands reach the
+// row's own list, not the list shown before the search.
+TEST_F(MainWindowItemsTest, ItemCommandsOnSearchRowsReachTheirOwnList) {
+    Open(Lists(), L"[ShowList]\r\n甲=甲\r\n");
+    window_->Edit_Search->SetText(L"1");  // a1 of 甲, b1 of 乙, w1 of 网
+    window_->Button_StartSearchClick();
+    ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"b1", L"w1"}));
+    window_->FileList->SetItemIndex(1);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdDelete1, 0);
+    EXPECT_EQ(Disk().ReadString(L"乙", L"b1", L""), L"") << "b1 left its own list";
+    EXPECT_EQ(Disk().ReadString(L"甲", L"a1", L""), app_) << "the list shown before is untouched";
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"w1"}));
+}
+
 TEST_F(MainWindowItemsTest, MailboxCodeAddsToTheShownList) {
     Open(Lists(), L"[ShowList]\r\n甲=甲\r\n");
     std::wstring more = folder_ + L"更多.exe";

@@ -41,4 +41,4 @@ shoot() { # out crop [args...]
 }
 shoot "$OUT/main-window-list.png" 640x520+20+20
 shoot "$OUT/category-page.png" 640x520+20+20 --menu
-shoot "$OUT/search-results.png" 640x520+20+20 --search 器
+shoot "$OUT/search-results.png" 760x560+20+20 --search 器

@@ -348,9 +348,14 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_PRINTCLIENT:
         if (ours) {
+            // The DC is lent: a themed child (a tab control's chosen tab) has
+            // its parent paint under it and then draws its caption with the
+            // colours still selected, so leave them as they came.
             HDC dc = reinterpret_cast<HDC>(wp);
+            int saved = SaveDC(dc);
             PaintBackground(dc, ClientRect());
             PaintChildren(dc);
+            RestoreDC(dc, saved);
             return 0;
         }
         break;

@@ -130,29 +130,80 @@ void MemoPanel::SetLines(const std::vector<std::wstring>& lines) {
     Invalidate();
 }
 
+namespace {
+constexpr UINT kMemoTextFormat = DT_WORDBREAK | DT_EDITCONTROL;
+
+Font MemoTitleFont() {
+    Font f = SkinFont();
+    f.bold = true;
+    f.size += 1;
+    return f;
+}
+
+std::wstring JoinLines(const std::vector<std::wstring>& lines, size_t count) {
+    std::wstring body;
+    for (size_t i = 0; i < count && i < lines.size(); ++i) body += (i ? L"\r\n" : L"") + lines[i];
+    return body;
+}
+
+// Height of `text` drawn into `width` pixels with `format`.
+int TextHeight(HDC dc, const Font& f, const std::wstring& text, int width, UINT format) {
+    HGDIOBJ old = SelectObject(dc, f.Handle());
+    RECT calc{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &calc, DT_CALCRECT | DT_NOPREFIX | format);
+    SelectObject(dc, old);
+    return calc.bottom - calc.top;
+}
+}  // namespace
+
+Font MemoPanel::TextFont() const { return SkinFont(); }
+
+// The text's box: inside the rounded frame, below the title.
+static RECT MemoBodyRect(HDC dc, const RECT& r, const std::wstring& title) {
+    RECT t = r;
+    InflateRect(&t, -Scale(12), -Scale(10));
+    if (!title.empty())
+        t.top += TextHeight(dc, MemoTitleFont(), title, t.right - t.left, DT_WORDBREAK) + Scale(8);
+    return t;
+}
+
+POINT MemoPanel::TextPosition(size_t line, size_t column) const {
+    HDC dc = GetDC(nullptr);
+    RECT t = MemoBodyRect(dc, ClientRect(), Title);
+    const Font f = TextFont();
+    // The lines above, wrapped as they are drawn.
+    // (A stand-in line closes the text: an empty last line has no height.)
+    const int width = t.right - t.left;
+    int y = line == 0 ? 0
+                      : TextHeight(dc, f, JoinLines(lines_, line) + L"\r\nX", width, kMemoTextFormat) -
+                            TextHeight(dc, f, L"X", width, kMemoTextFormat);
+    int x = 0;
+    if (line < lines_.size() && column > 0) {
+        HGDIOBJ old = SelectObject(dc, f.Handle());
+        SIZE s{};
+        const std::wstring& l = lines_[line];
+        GetTextExtentPoint32W(dc, l.c_str(), static_cast<int>(std::min(column, l.size())), &s);
+        SelectObject(dc, old);
+        x = s.cx;
+    }
+    ReleaseDC(nullptr, dc);
+    return {t.left + x, t.top + y};
+}
+
 void MemoPanel::PaintBackground(HDC dc, const RECT& r) {
     const auto& c = Colors();
     COLORREF outer = parent_ ? parent_->BackgroundColor() : SkinColor(c.windowBack);
     if (dynamic_cast<SkinnedForm*>(parent_) && parent_->Color() == CLR_DEFAULT) outer = SkinColor(c.windowBack);
     FillRect(dc, &r, BrushFor(outer));
     paint::RoundRect(dc, r, Scale(Radius), SkinColor(c.listBack), SkinColor(c.ribbonBorder));
-    RECT t = r;
-    InflateRect(&t, -Scale(12), -Scale(10));
+    RECT t = MemoBodyRect(dc, r, Title);
     if (!Title.empty()) {
-        Font f = SkinFont();
-        f.bold = true;
-        f.size += 1;
-        RECT tr = t;
-        HGDIOBJ old = SelectObject(dc, f.Handle());
-        RECT calc = tr;
-        DrawTextW(dc, Title.c_str(), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
+        RECT tr = r;
+        InflateRect(&tr, -Scale(12), -Scale(10));
+        Font f = MemoTitleFont();
         paint::Text(dc, Title, tr, SkinColor(c.accent), f.Handle(), DT_WORDBREAK);
-        t.top += (calc.bottom - calc.top) + Scale(8);
     }
-    std::wstring body;
-    for (size_t i = 0; i < lines_.size(); ++i) body += (i ? L"\r\n" : L"") + lines_[i];
-    paint::Text(dc, body, t, SkinColor(c.text), SkinFont().Handle(), DT_WORDBREAK | DT_EDITCONTROL);
+    paint::Text(dc, JoinLines(lines_, lines_.size()), t, SkinColor(c.text), TextFont().Handle(), kMemoTextFormat);
 }
 
 // ---------------------------------------------------------------- GradientPanel

@@ -52,6 +52,12 @@ public:
     void SetLines(const std::vector<std::wstring>& lines);
     std::vector<std::wstring> Lines() const { return lines_; }
     int Radius = 8;               // 96-DPI pixels
+    // Where character `column` of line `line` is drawn (client pixels, the
+    // top left of its cell), so that a control can sit on a piece of the
+    // text; the part of the line before `column` must not wrap.
+    POINT TextPosition(size_t line, size_t column) const;
+    // The font the text is drawn in.
+    Font TextFont() const;
 
 protected:
     void PaintBackground(HDC dc, const RECT& r) override;

@@ -34,5 +34,5 @@ shoot() { # out crop mode
   wait "$pid" 2>/dev/null || true
   echo "[shot] $out"
 }
-shoot "$OUT/item-menu.png" 640x520+20+20 --item-menu
+shoot "$OUT/item-menu.png" 640x640+20+20 --item-menu
 shoot "$OUT/rename-prompt.png" 640x520+20+20 --rename

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kq_stdctrls.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/modal_seam.h"
+#include "runtime/shell_seam.h"
 #include "skin/icons.h"
 
 namespace vr {
@@ -149,6 +151,59 @@ TEST_F(AboutFormTest, DragRunsTheMoveTranslucentAndEndsOpaque) {
         EXPECT_FALSE(GetWindowLongPtrW(f.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     }
     EXPECT_FALSE(f.CLOSE_IMG->OnMouseDown);  // the close mark does not drag
+}
+
+// A left click on the middle of a link, as the memo under it receives it.
+void ClickOn(ui::MemoPanel& memo, const ui::Control& link) {
+    const LPARAM at = MAKELPARAM(link.Left() + link.Width() / 2, link.Top() + link.Height() / 2);
+    SendMessageW(memo.Handle(), WM_MOUSEMOVE, 0, at);
+    SendMessageW(memo.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(memo.Handle(), WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(AboutFormTest, MailAndSiteAreLinksThatOpenTheirTargets) {
+    rt::ShellSeam::Arm();
+    TForm_About& f = Make(L"Kq 悬浮窗 1.0\r\n拖动移动");
+    rt::ModalSeam::Push(IDCANCEL);
+    f.ShowModal();  // the library's lines are added below; the links stay on theirs
+    f.Show();
+    struct Case {
+        TkqLabelLink* link;
+        std::wstring text, target;
+    };
+    const Case cases[] = {
+        {f.MailLink, AboutInfo::kMail, std::wstring(L"mailto:") + AboutInfo::kMail},
+        {f.SiteLink, L"www.vantorel.com", AboutInfo::WebSite()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.size());
+        ASSERT_NE(c.link, nullptr);
+        EXPECT_EQ(c.link->Text(), c.text);
+        EXPECT_TRUE(c.link->Visible());
+        EXPECT_EQ(c.link->Parent(), f.AboutMemo);
+        rt::ShellSeam::Disarm();
+        rt::ShellSeam::Arm();
+        ClickOn(*f.AboutMemo, *c.link);
+        const auto calls = rt::ShellSeam::Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].verb, L"open");
+        EXPECT_EQ(calls[0].file, c.target);
+        EXPECT_EQ(c.link->Cursor(), LoadCursorW(nullptr, IDC_HAND));  // while the mouse is over it
+    }
+    // The two links sit on different lines, inside the memo.
+    EXPECT_GE(f.SiteLink->Top(), f.MailLink->Top() + f.MailLink->Height());
+    for (TkqLabelLink* link : {f.MailLink, f.SiteLink}) {
+        EXPECT_GT(link->Left(), 0);
+        EXPECT_LE(link->Left() + link->Width(), f.AboutMemo->Width());
+    }
+    // A click beside the links opens nothing.
+    rt::ShellSeam::Disarm();
+    rt::ShellSeam::Arm();
+    const LPARAM beside = MAKELPARAM(f.MailLink->Left() - 4, f.MailLink->Top() + f.MailLink->Height() / 2);
+    SendMessageW(f.AboutMemo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, beside);
+    SendMessageW(f.AboutMemo->Handle(), WM_LBUTTONUP, 0, beside);
+    EXPECT_TRUE(rt::ShellSeam::Calls().empty());
+    rt::ShellSeam::Disarm();
 }
 
 }  // namespace

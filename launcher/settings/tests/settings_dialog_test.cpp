@@ -244,7 +244,7 @@ TEST_F(SettingsDialogTest, ChangesMadeInTheDialogReachTheFile) {
         form->Edit_WAVM->BrowseButton().Click();
         form->Edit_MNWAV->BrowseButton().Click();
         form->Edit_TitleEx->SetText(L"工作");
-        Click(*form->Button_SaveDiyTitle);
+        form->Button_SaveDiyTitle->Click();
         f.Close();
     };
     rt::ModalSeam::Push(ui::mrOk);
@@ -460,6 +460,54 @@ TEST_F(SettingsDialogTest, HotKeysAreAddedAndDeletedInMemory) {
     EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"警告|未选择设置热键项目", L"警告|未按下热键键值.",
                                                      L"警告|热键注册失败.", L"信息|热键注册成功.",
                                                      L"信息|删除热键成功."}));
+}
+
+// What the control paints off screen: how many pixels are mostly green,
+// mostly red, or unlike the background.
+struct Tints {
+    int green = 0, red = 0;
+    int drawn = 0;  // pixels unlike the top left corner's (the background)
+};
+Tints PaintedTints(ui::Control& c) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, c.Width(), c.Height());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    SendMessageW(c.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    Tints t;
+    const COLORREF back = GetPixel(dc, 0, 0);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            COLORREF px = GetPixel(dc, x, y);
+            int r = GetRValue(px), g = GetGValue(px), b = GetBValue(px);
+            if (g > r + 60 && g > b + 60) ++t.green;
+            if (r > g + 60 && r > b + 60) ++t.red;
+            if (px != back) ++t.drawn;
+        }
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return t;
+}
+
+TEST_F(SettingsDialogTest, HotKeyButtonShowsTheAddOrDeletePicture) {
+    Open(L"[Hotkey]\r\nRunfile=Ctrl+Alt+R\r\n");
+    Load();
+    // Add: the skin's white plus on green.
+    EXPECT_EQ(form->Button_SetHotkey->ImageIndex(), 42);
+    Tints add = PaintedTints(*form->Button_SetHotkey);
+    EXPECT_GT(add.green, 20);
+    EXPECT_EQ(add.red, 0);
+    // A stored hot key shown: delete, the white cross on red.
+    form->HotKeyType->SetItemIndex(1);
+    form->HotKeyTypeChange();
+    EXPECT_EQ(form->Button_SetHotkey->ImageIndex(), 41);
+    Tints del = PaintedTints(*form->Button_SetHotkey);
+    EXPECT_GT(del.red, 20);
+    EXPECT_EQ(del.green, 0);
+    // The title button beside shows its picture too.
+    EXPECT_GT(PaintedTints(*form->Button_SaveDiyTitle).drawn, 20);
 }
 
 TEST_F(SettingsDialogTest, FloatingPanelSliderBoxesAndReset) {

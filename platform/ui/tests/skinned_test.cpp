@@ -1,5 +1,8 @@
 // The skinned parts: skin manager, skinned frame, ribbon, application menu,
 // page list boxes and panels, driven by messages.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -418,6 +421,94 @@ TEST_F(PageListTest, SwapAndDeleteKeepTheSelectionOnItsEntry) {
 }
 
 // ---------------------------------------------------------------- panels
+
+// A themed child has its parent paint under it through the child's own DC
+// and draws on with what that DC then holds.
+TEST_F(SkinnedTest, PaintingForAChildLeavesItsDcAsItCame) {
+    ui::SkinnedForm f(L"TForm_UiTestLentDc");
+    f.SetCaption(L"页面");
+    f.SetClientSize(300, 200);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 300, 200);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    HFONT font = static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkColor(dc, RGB(4, 5, 6));
+    SetBkMode(dc, OPAQUE);
+    SendMessageW(f.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetBkColor(dc), RGB(4, 5, 6));
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBmp);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+}
+
+// Every tab shows its caption, the chosen one too, on a skinned form.
+TEST_F(SkinnedTest, PageControlDrawsEveryCaptionOnASkinnedForm) {
+    ui::SkinnedForm f(L"TForm_UiTestPages");
+    f.SetCaption(L"超级添加");
+    f.SetClientSize(400, 240);
+    auto* pages = new ui::PageControl(&f);
+    pages->SetBounds(10, 40, 380, 190);
+    pages->AddPage(L"查找文件");
+    pages->AddPage(L"进程列表");
+    f.Show();
+    Pump();
+    const int w = pages->Width(), h = pages->Height();
+    for (int chosen = 0; chosen < pages->PageCount(); ++chosen) {
+        pages->SetActivePageIndex(chosen);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        SendMessageW(pages->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        for (int tab = 0; tab < pages->PageCount(); ++tab) {
+            SCOPED_TRACE(testing::Message() << "chosen " << chosen << ", tab " << tab);
+            RECT r{};
+            ASSERT_TRUE(SendMessageW(pages->Handle(), TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&r)));
+            int dark = 0;  // caption strokes
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    COLORREF px = GetPixel(dc, x, y);
+                    if (GetRValue(px) + GetGValue(px) + GetBValue(px) < 3 * 110) ++dark;
+                }
+            EXPECT_GT(dark, 15);
+        }
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+}
+
+// Where a piece of a memo line is drawn: below the title and the lines above
+// as they wrap, right of the characters before it.
+TEST_F(SkinnedTest, MemoPanelTellsWhereAPieceOfALineIsDrawn) {
+    ui::Form f(L"TForm_UiTestMemo");
+    auto* memo = new ui::MemoPanel(&f);
+    memo->SetBounds(0, 0, 180, 240);
+    memo->SetLines({L" 邮箱: a@b.c", std::wstring(60, L'长'), L" 网站: www"});
+    const POINT first = memo->TextPosition(0, 0), mail = memo->TextPosition(0, 5);
+    const POINT afterWrap = memo->TextPosition(2, 0);
+    EXPECT_EQ(mail.y, first.y);
+    EXPECT_GT(mail.x, first.x + 10);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, memo->TextFont().Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_GE(afterWrap.y - first.y, 3 * tm.tmHeight);  // the long line takes two lines or more
+    EXPECT_EQ(afterWrap.x, first.x);
+    memo->Title = L"关于";
+    EXPECT_GT(memo->TextPosition(0, 0).y, first.y);
+}
 
 TEST_F(SkinnedTest, ExpandPanelFoldsToItsHeaderByAClickAndKeepsItsHeight) {
     ui::Form f(L"TForm_UiExpand");
