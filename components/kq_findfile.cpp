@@ -135,6 +135,9 @@ struct SearchRun {
     // Stores the result and reports the end, on the UI thread.
     void Finish() {
         Raise([&] {
+            // From here on the search is over for the caller, even while the
+            // worker thread is still on its way out.
+            if (threaded) owner->workerReported_ = true;
             owner->fileslist_ = std::move(found);
             owner->Finish();
         });
@@ -187,7 +190,7 @@ TkqFindfile::~TkqFindfile() {
 }
 
 bool TkqFindfile::Searching() const {
-    return searching_ || (worker_ && WaitForSingleObject(worker_, 0) == WAIT_TIMEOUT);
+    return searching_ || (worker_ && !workerReported_ && WaitForSingleObject(worker_, 0) == WAIT_TIMEOUT);
 }
 
 bool TkqFindfile::MatchExtension(const std::wstring& upperExt, const std::vector<std::wstring>& extlist) {
@@ -248,6 +251,7 @@ void TkqFindfile::Start() {
     run.release();
     SetThreadPriority(h, PriorityValue(ThreadPriority));
     worker_ = h;
+    workerReported_ = false;
     ResumeThread(h);
 }
 

@@ -62,6 +62,8 @@ public:
 
     int FileCount() const { return fileCount_; }
     std::uint32_t Allfilesize() const { return allfilesize_; }
+    // A search runs: false from the moment its result is stored (in
+    // OnTerminate too), though a worker's thread may still be ending.
     bool Searching() const;
 
     // Runs one search of Location. Ignored while a search on the UI thread
@@ -92,6 +94,7 @@ private:
     bool searching_ = false;   // a search on the calling thread is running
     int inWorkerEvent_ = 0;    // depth of worker events being raised on the UI thread
     HANDLE worker_ = nullptr;  // the worker thread, kept until it is waited for
+    bool workerReported_ = false;  // the worker's result has been stored and reported
 };
 
 }  // namespace KqOaFile

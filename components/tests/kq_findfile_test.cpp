@@ -240,6 +240,14 @@ TEST_F(FindfileTest, WorkerRaisesItsEventsOnTheUiThread) {
         allOnUi = allOnUi && GetCurrentThreadId() == ui;
         record(info);
     };
+    // The worker waits in its hand-over while this runs: the search is
+    // already over for the caller.
+    bool searchingAtEnd = true;
+    auto ended = find.OnTerminate;
+    find.OnTerminate = [&](int count, std::uint32_t size) {
+        searchingAtEnd = find.Searching();
+        ended(count, size);
+    };
     find.SetExtlist({L".dll"});
     find.Location = root;
     find.EnabledThread = true;
@@ -256,6 +264,7 @@ TEST_F(FindfileTest, WorkerRaisesItsEventsOnTheUiThread) {
     EXPECT_EQ(rec.events, expected);
     EXPECT_TRUE(allOnUi);
     EXPECT_EQ(find.FileCount(), 3);
+    EXPECT_FALSE(searchingAtEnd);
     EXPECT_FALSE(find.Searching());
 }
 

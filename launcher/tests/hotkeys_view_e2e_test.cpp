@@ -10,30 +10,12 @@
 #include <vector>
 
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
-
-std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* className) {
-    struct Q {
-        const wchar_t* cls;
-        std::vector<HWND> found;
-    } q{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (_wcsicmp(cls, q->cls) == 0) q->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
 
 void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> in;
@@ -53,40 +35,11 @@ void PressKeys(std::initializer_list<WORD> keys) {
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-class HotKeysViewE2E : public testing::Test {
+class HotKeysViewE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-hotkeys-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        WriteText(folder_ + L"Config\\Config.ini",
-                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n"
-                  L"[ShowList]\r\n常用=常用\r\n");
-        WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n");
-        WriteRecord(folder_, vr::kVersionInt);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
-    }
-
-    HWND Start(Process& p) {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        EXPECT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si,
-                                   &p.pi));
-        return WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
-    }
-    void Exit(Process& p, HWND main) {
-        SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
-        EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
+        ASSERT_NO_FATAL_FAILURE(Stage(L"vr-hotkeys-e2e", std::wstring(kQuietSettings) + L"[ShowList]\r\n常用=常用\r\n",
+                                      L"[Application]\r\n常用=\r\n[常用]\r\n"));
     }
     // Waits for the launcher's message box, checks its text and closes it.
     void Acknowledge(DWORD pid, const wchar_t* caption, const wchar_t* text) {
@@ -96,17 +49,11 @@ protected:
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     }
-    rt::IniStore Config() { return rt::IniStore(folder_ + L"Config\\Config.ini"); }
-
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord HotKeysViewE2E::saved_;
 
 TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
     Process p;
-    HWND main = Start(p);
+    HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
 
     PostMessageW(main, WM_COMMAND, vr::kCmdWindowSet, 0);
@@ -157,7 +104,7 @@ TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
 
     // The next start registers it again.
     Process again;
-    main = Start(again);
+    main = StartShown(again);
     ASSERT_NE(main, nullptr);
     PressKeys({VK_CONTROL, VK_MENU, 'A'});
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); })) << "not registered at the next start";
@@ -166,7 +113,7 @@ TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
 
 TEST_F(HotKeysViewE2E, RibbonRollUpStaysAfterARestart) {
     Process p;
-    HWND main = Start(p);
+    HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
     // The ribbon rolled up by its button's fixed id.
     HWND group = FindChild(main, L"创建-添加");
@@ -182,7 +129,7 @@ TEST_F(HotKeysViewE2E, RibbonRollUpStaysAfterARestart) {
     Exit(p, main);
 
     Process again;
-    main = Start(again);
+    main = StartShown(again);
     ASSERT_NE(main, nullptr);
     ribbon = GetParent(GetParent(FindChild(main, L"创建-添加")));
     RECT after{};

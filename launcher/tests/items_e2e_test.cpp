@@ -9,26 +9,12 @@
 
 #include <string>
 
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
-
-BOOL CALLBACK FindByClass(HWND h, LPARAM p) {
-    auto* q = reinterpret_cast<std::pair<const wchar_t*, HWND>*>(p);
-    wchar_t cls[64] = {};
-    GetClassNameW(h, cls, 64);
-    if (wcscmp(cls, q->first) == 0 && !q->second) q->second = h;
-    return TRUE;
-}
-
-HWND ChildOfClass(HWND parent, const wchar_t* cls) {
-    std::pair<const wchar_t*, HWND> q{cls, nullptr};
-    EnumChildWindows(parent, FindByClass, reinterpret_cast<LPARAM>(&q));
-    return q.second;
-}
 
 // A drop block as the shell leaves it, written into the launcher's own
 // memory: a fixed block is its own handle.
@@ -45,65 +31,40 @@ HDROP DropInto(HANDLE process, const std::wstring& file) {
     return static_cast<HDROP>(remote);
 }
 
-class ItemsE2E : public testing::Test {
+class ItemsE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-items-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        WriteText(folder_ + L"Config\\Config.ini",
-                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n[ShowList]\r\n常用=常用\r\n");
-        WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n");
-        WriteRecord(folder_, vr::kVersionInt);
+        ASSERT_NO_FATAL_FAILURE(Stage(L"vr-items-e2e", std::wstring(kQuietSettings) + L"[ShowList]\r\n常用=常用\r\n",
+                                      L"[Application]\r\n常用=\r\n[常用]\r\n"));
     }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
-    }
-    std::wstring Lists() { return ReadText(folder_ + L"Config\\Lists.ini"); }
-
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord ItemsE2E::saved_;
 
 TEST_F(ItemsE2E, DropMailboxAndSearchOnTheInstalledLauncher) {
     std::wstring dropped = folder_ + L"拖入工具.exe", mailed = folder_ + L"投递工具.exe";
     WriteText(dropped, L"x");
     WriteText(mailed, L"x");
     Process p;
-    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
-    HWND main = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
-    HWND view = ChildOfClass(main, WC_LISTVIEWW);
+    HWND view = FindChildOfClass(main, WC_LISTVIEWW);
     ASSERT_NE(view, nullptr);
 
     // A file dropped on the item view joins the list shown.
     HDROP drop = DropInto(p.pi.hProcess, dropped);
     ASSERT_NE(drop, nullptr);
     SendMessageTimeoutW(view, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0, SMTO_NORMAL, 10000, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return Lists().find(L"拖入工具=" + dropped) != std::wstring::npos; }))
-        << rt::ToUtf8(Lists());
+    EXPECT_TRUE(WaitUntil([&] { return ListsText().find(L"拖入工具=" + dropped) != std::wstring::npos; }))
+        << rt::ToUtf8(ListsText());
     EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 1);
 
     // This process leaves a request in the mailbox while the launcher runs.
-    WriteText(folder_ + L"Config\\Lists.ini", Lists() + L"[AddList]\r\n目标=常用\r\n文件=" + mailed + L"\r\n");
+    WriteText(folder_ + L"Config\\Lists.ini", ListsText() + L"[AddList]\r\n目标=常用\r\n文件=" + mailed + L"\r\n");
     DWORD_PTR result = 1;
     ASSERT_NE(SendMessageTimeoutW(main, kCommand, 0, 4, SMTO_NORMAL, 10000, &result), 0);
     EXPECT_TRUE(WaitUntil([&] {
-        std::wstring l = Lists();
+        std::wstring l = ListsText();
         return l.find(L"投递工具=" + mailed) != std::wstring::npos && l.find(L"[AddList]") == std::wstring::npos;
-    })) << rt::ToUtf8(Lists());
+    })) << rt::ToUtf8(ListsText());
     EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 2);
 
     // A search typed into the name box: one row and the count box.

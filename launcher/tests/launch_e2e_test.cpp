@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "floatingbar/hx_bar.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "launcher/tests/runlog_e2e.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
@@ -75,45 +75,24 @@ std::wstring RowCaption(HANDLE process, HWND list, int row) {
     return text;
 }
 
-class LaunchE2E : public testing::Test {
+class LaunchE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-launch-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_NO_FATAL_FAILURE(StageFolder(L"vr-launch-e2e"));
         tools_ = folder_ + L"tools dir\\";
         ASSERT_TRUE(rt::ForceDirectories(tools_));
         ASSERT_TRUE(CopyFileW((BinFolder() + L"e2e-stubs\\argrec.exe").c_str(), (tools_ + L"argrec.exe").c_str(), FALSE));
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        auto write = [](const std::wstring& path, const std::wstring& text) {
-            return rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi));
-        };
-        ASSERT_TRUE(write(folder_ + L"Config\\Config.ini",
-                          L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nDbClick=1\r\n"
-                          L"ExecuteAutoHide=0\r\nEnabledHX=1\r\n[ShowList]\r\n工具=工具\r\n"));
-        ASSERT_TRUE(write(folder_ + L"Config\\Lists.ini",
-                          L"[Application]\r\n工具=工具\r\n[工具]\r\n记录=" + tools_ +
-                              L"argrec.exe\r\nA-记录=--row \"two words\"\r\n"));
-        WriteRecord(folder_, 20019);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
+        ASSERT_NO_FATAL_FAILURE(WriteConfig(std::wstring(kQuietSettings) + L"DbClick=1\r\nExecuteAutoHide=0\r\nEnabledHX=1\r\n"
+                                                                              L"[ShowList]\r\n工具=工具\r\n",
+                                            L"[Application]\r\n工具=工具\r\n[工具]\r\n记录=" + tools_ +
+                                                L"argrec.exe\r\nA-记录=--row \"two words\"\r\n"));
+        WriteRecord(folder_, vr::kVersionInt);
     }
 
     // Starts the staged launcher; its main window once shown with the item
     // view holding `rows` rows.
     void Start(Process& p, int rows) {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        ASSERT_TRUE(
-            CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
+        ASSERT_NO_FATAL_FAILURE(LauncherE2E::Start(p));
         main_ = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
         ASSERT_NE(main_, nullptr) << "the main window did not show";
         list_ = FindChildOfClass(main_, WC_LISTVIEWW);
@@ -121,36 +100,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == rows; }))
             << "the shown list was not loaded";
     }
-    void WriteConfig(const std::wstring& settings, const std::wstring& lists) {
-        ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Config\\Config.ini",
-                                        rt::EncodeText(settings, rt::TextEncoding::Ansi)));
-        ASSERT_TRUE(
-            rt::WriteFileAtomic(folder_ + L"Config\\Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-    }
 
-    std::wstring folder_, tools_;
+    std::wstring tools_;
     HWND main_ = nullptr, list_ = nullptr;
-    static SavedRecord saved_;
 };
-
-SavedRecord LaunchE2E::saved_;
 
 TEST_F(LaunchE2E, DoubleClickRunMenuAndPathBoxStartTheItemAndTheRecordsAreSaved) {
     Process p;
-    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
-    HWND main = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h : FindWindows(p.Pid(), L"TForm_Vantorel"))
-            if (IsWindowVisible(h)) main = h;
-        return main != nullptr;
-    })) << "the main window did not show";
-    HWND list = FindChildOfClass(main, WC_LISTVIEWW);
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1; }))
-        << "the shown list was not loaded";
+    ASSERT_NO_FATAL_FAILURE(Start(p, 1));
+    HWND main = main_, list = list_;
 
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, p.Pid());
     ASSERT_NE(process, nullptr);
@@ -193,9 +151,8 @@ TEST_F(LaunchE2E, DoubleClickRunMenuAndPathBoxStartTheItemAndTheRecordsAreSaved)
         EXPECT_TRUE(rt::SameText(rt::IncludeTrailingBackslash(cwd), tools_)) << rt::ToUtf8(cwd);
     }
 
-    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
-    EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
-    rt::IniStore config(folder_ + L"Config\\Config.ini");
+    Exit(p, main);
+    rt::IniStore config = Config();
     EXPECT_EQ(config.ReadString(L"Settings", L"HXFnameInfo1", L""),
               L"记录|" + tools_ + L"argrec.exe|--row \"two words\"|");
     // The second launch of the same item moved nothing; the path box none.
@@ -204,7 +161,7 @@ TEST_F(LaunchE2E, DoubleClickRunMenuAndPathBoxStartTheItemAndTheRecordsAreSaved)
 }
 
 TEST_F(LaunchE2E, WithTheLogOnALaunchWritesItsRowIntoVrLogDb) {
-    WriteConfig(L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nDbClick=1\r\n"
+    WriteConfig(std::wstring(kQuietSettings) + L"DbClick=1\r\n"
                 L"ExecuteAutoHide=0\r\nEnabledHX=0\r\nLog=1\r\n[ShowList]\r\n工具=工具\r\n",
                 L"[Application]\r\n工具=工具\r\n[工具]\r\n记录=" + tools_ + L"argrec.exe\r\nA-记录=--row \"two words\"\r\n");
     Process p;
@@ -230,7 +187,7 @@ TEST_F(LaunchE2E, ThreeLaunchesFillTheFloatingBarsThreeSlots) {
     // Three items of one program; their names tell the slots apart.
     std::wstring lists = L"[Application]\r\n工具=工具\r\n[工具]\r\n";
     for (const wchar_t* name : {L"甲", L"乙", L"丙"}) lists += std::wstring(name) + L"=" + tools_ + L"argrec.exe\r\n";
-    WriteConfig(L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nDbClick=1\r\n"
+    WriteConfig(std::wstring(kQuietSettings) + L"DbClick=1\r\n"
                 L"ExecuteAutoHide=0\r\nEnabledHX=1\r\nLog=0\r\n[ShowList]\r\n工具=工具\r\n",
                 lists);
     Process p;

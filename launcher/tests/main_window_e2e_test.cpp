@@ -6,68 +6,28 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
 
-class MainWindowE2E : public testing::Test {
+class MainWindowE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-main-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_NO_FATAL_FAILURE(Stage(L"vr-main-e2e", std::wstring(kQuietSettings) + L"[ShowList]\r\n常用=常用\r\n",
+                                      L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"));
         DeleteFileW((folder_ + L"backup.exe").c_str());
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        // No updater, desktop watcher or floating window in a test run.
-        WriteText(folder_ + L"Config\\Config.ini",
-                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n"
-                  L"[ShowList]\r\n常用=常用\r\n");
-        WriteText(folder_ + L"Config\\Lists.ini",
-                  L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
-        WriteRecord(folder_, vr::kVersionInt);
     }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
-    }
-
-    void Start(Process& p) {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si,
-                                   &p.pi));
-    }
-    LRESULT Code(HWND main, WPARAM wp, LPARAM lp) {
-        DWORD_PTR result = 1;
-        EXPECT_NE(SendMessageTimeoutW(main, kCommand, wp, lp, SMTO_NORMAL, 10000, &result), 0);
-        return static_cast<LRESULT>(result);
-    }
-    rt::IniStore Config() { return rt::IniStore(folder_ + L"Config\\Config.ini"); }
-    std::wstring Lists() { return ReadText(folder_ + L"Config\\Lists.ini"); }
-
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord MainWindowE2E::saved_;
 
 TEST_F(MainWindowE2E, RibbonCommandsAndCodesReachTheConfigFiles) {
     Process p;
-    Start(p);
-    HWND main = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
 
     // Any wParam other than 0 is ignored.
@@ -104,12 +64,12 @@ TEST_F(MainWindowE2E, RibbonCommandsAndCodesReachTheConfigFiles) {
     WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n外来=\r\n");
     EXPECT_EQ(Code(main, 0, 5), 0);
     Sleep(500);
-    EXPECT_NE(Lists().find(L"外来"), std::wstring::npos);
+    EXPECT_NE(ListsText().find(L"外来"), std::wstring::npos);
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
-    EXPECT_TRUE(WaitUntil([&] { return Lists().find(L"外来") == std::wstring::npos; }))
+    EXPECT_TRUE(WaitUntil([&] { return ListsText().find(L"外来") == std::wstring::npos; }))
         << "code 5 did not run after the dialog closed";
-    EXPECT_NE(Lists().find(L"记事本"), std::wstring::npos);
+    EXPECT_NE(ListsText().find(L"记事本"), std::wstring::npos);
 
     // Code 1 shows a window hidden to the tray.
     SendMessageW(main, WM_CLOSE, 0, 0);
@@ -119,8 +79,7 @@ TEST_F(MainWindowE2E, RibbonCommandsAndCodesReachTheConfigFiles) {
 
     // Code 0 ends the launcher after the exit sequence's saves.
     SetWindowPos(main, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);  // ends inside the handler
-    EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
+    Exit(p, main);
     rt::IniStore config = Config();
     EXPECT_TRUE(config.ReadBool(L"Settings", L"WindowPosition", false));
     EXPECT_EQ(config.ReadInteger(L"Settings", L"MainFormLeft", -1), 50);

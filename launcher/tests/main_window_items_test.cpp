@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
+#include "launcher/tests/main_window_fixture.h"
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-void WriteFile(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
+using vrtest::WriteFile;
 
 // A drop handle as the shell makes it: DROPFILES, then wide names, each
 // ended by a null, and one more null.
@@ -37,50 +36,16 @@ HDROP MakeDrop(const std::vector<std::wstring>& files) {
     return static_cast<HDROP>(mem);
 }
 
-class MainWindowItemsTest : public testing::Test {
+class MainWindowItemsTest : public vrtest::MainWindowFixture {
 protected:
+    MainWindowItemsTest() : MainWindowFixture(L"vr-items-win") {}
     void SetUp() override {
-        rt::Application::Instance().Initialize(L"test");
-        rt::ShellSeam::Arm();
-        rt::ModalSeam::Arm();
-        vr::g_Companions = {};
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-items-win"));
+        MainWindowFixture::SetUp();
         app_ = folder_ + L"app.exe";
         WriteFile(app_, L"x");
     }
-    void TearDown() override {
-        delete settings_;
-        delete window_;
-        rt::ModalSeam::Disarm();
-        rt::ShellSeam::Disarm();
-        rt::RemoveTree(folder_);
-    }
     void Open(const std::wstring& lists, const std::wstring& config) {
-        WriteFile(folder_ + L"Lists.ini", lists);
-        WriteFile(folder_ + L"Config.ini", config);
-        window_ = new vr::TForm_Vantorel(folder_);
-        window_->EndProcess = [](UINT) {};
-        settings_ = new vr::TForm_Settings(window_->Host());
-        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
-        window_->kqThread().PlaySound = [](const std::wstring&) {};
-        window_->Show();
-        Pump();
-    }
-    void Pump() { rt::Application::Instance().ProcessMessages(); }
-    void WaitForSwitch() {
-        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
-            Pump();
-            Sleep(5);
-        }
-        for (int i = 0; i < 10; ++i) {
-            Pump();
-            Sleep(5);
-        }
-    }
-    std::vector<std::wstring> Captions() {
-        std::vector<std::wstring> v;
-        for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
-        return v;
+        OpenWith(lists, config, [this] { window_->kqThread().PlaySound = [](const std::wstring&) {}; });
     }
     rt::IniStore Disk() { return rt::IniStore(folder_ + L"Lists.ini"); }
     std::wstring Lists() {
@@ -88,9 +53,7 @@ protected:
                app_ + L"\r\n[乙]\r\nb1=" + app_ + L"\r\nApp二=" + app_ + L"\r\n[网]\r\nw1=http://w.example/\r\n";
     }
 
-    std::wstring folder_, app_;
-    vr::TForm_Vantorel* window_ = nullptr;
-    vr::TForm_Settings* settings_ = nullptr;
+    std::wstring app_;
 };
 
 TEST_F(MainWindowItemsTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {

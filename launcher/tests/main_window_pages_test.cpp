@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
+#include "launcher/tests/main_window_fixture.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-void WriteFile(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
+using vrtest::WriteFile;
 
 class FakeLog : public vr::RunLog {
 public:
@@ -47,50 +46,21 @@ void __stdcall FakeSetImageShow(THXLPFS r) {
         if (i) DestroyIcon(i);
 }
 
-class MainWindowPagesTest : public testing::Test {
+class MainWindowPagesTest : public vrtest::MainWindowFixture {
 protected:
+    MainWindowPagesTest() : MainWindowFixture(L"vr-pages-win") {}
     void SetUp() override {
-        rt::Application::Instance().Initialize(L"test");
-        rt::ShellSeam::Arm();
-        rt::ModalSeam::Arm();
-        vr::g_Companions = {};
+        MainWindowFixture::SetUp();
         vr::g_Companions.setImageShow = &FakeSetImageShow;
         g_barRecords.clear();
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pages-win"));
         app_ = folder_ + L"app.exe";
         WriteFile(app_, L"x");
     }
-    void TearDown() override {
-        delete settings_;
-        delete window_;
-        rt::ModalSeam::Disarm();
-        rt::ShellSeam::Disarm();
-        vr::g_Companions = {};
-        rt::RemoveTree(folder_);
-    }
     void Open(const std::wstring& lists, const std::wstring& config) {
-        WriteFile(folder_ + L"Lists.ini", lists);
-        WriteFile(folder_ + L"Config.ini", config);
-        window_ = new vr::TForm_Vantorel(folder_);
-        window_->EndProcess = [](UINT) {};
-        settings_ = new vr::TForm_Settings(window_->Host());
-        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
-        window_->SetRunLog(&log_);
-        window_->kqThread().PlaySound = [](const std::wstring&) {};
-        window_->Show();
-        Pump();
-    }
-    void Pump() { rt::Application::Instance().ProcessMessages(); }
-    void WaitForSwitch() {
-        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
-            Pump();
-            Sleep(5);
-        }
-        ASSERT_FALSE(window_->kqThread().Pending());
-        for (int i = 0; i < 10; ++i) {
-            Pump();
-            Sleep(5);
-        }
+        OpenWith(lists, config, [this] {
+            window_->SetRunLog(&log_);
+            window_->kqThread().PlaySound = [](const std::wstring&) {};
+        });
     }
     void WaitForGoneCheck() {
         for (int i = 0; i < 1000 && window_->GoneCheck().Pending(); ++i) {
@@ -99,21 +69,14 @@ protected:
         }
         ASSERT_FALSE(window_->GoneCheck().Pending());
     }
-    std::vector<std::wstring> Captions() {
-        std::vector<std::wstring> v;
-        for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
-        return v;
-    }
     int TabWidth(int i) {
         RECT r{};
         SendMessageW(window_->HeaderControl->Handle(), HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
         return r.right - r.left;
     }
 
-    std::wstring folder_, app_;
+    std::wstring app_;
     FakeLog log_;
-    vr::TForm_Vantorel* window_ = nullptr;
-    vr::TForm_Settings* settings_ = nullptr;
 };
 
 std::wstring TwoLists(const std::wstring& app) {

@@ -13,6 +13,7 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
+#include "launcher/tests/main_window_fixture.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/time_seam.h"
 #include "launcher/settings/settings_unit.h"
@@ -33,6 +34,8 @@ void __stdcall PopupTrayPM(int x, int y);
 
 namespace {
 
+using vrtest::WriteFile;
+
 constexpr UINT kCommand = 0x8064;
 
 std::vector<unsigned> g_barCalls;
@@ -45,57 +48,35 @@ std::wstring ReadFile(const std::wstring& path) {
     return rt::DecodeText(bytes, e);
 }
 
-void WriteFile(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
-
 // Closes the menu that a test pops up, from inside its modal loop.
 void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     EndMenu();
 }
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public vrtest::MainWindowFixture {
 protected:
+    MainWindowTest() : MainWindowFixture(L"vr-main") {}
     void SetUp() override {
-        rt::Application::Instance().Initialize(L"test");
-        rt::ShellSeam::Arm();
-        rt::ModalSeam::Arm();
+        MainWindowFixture::SetUp();
         g_barCalls.clear();
-        vr::g_Companions = {};
         vr::g_Companions.hxShowOrHide = &FakeHXShowOrHide;
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-main"));
     }
     void TearDown() override {
         delete about_;
-        delete settings_;
-        delete window_;
+        about_ = nullptr;
+        MainWindowFixture::TearDown();
         ui::Form::SeamHook = nullptr;
-        rt::ModalSeam::Disarm();
-        rt::ShellSeam::Disarm();
         rt::TimeSeam::Release();
-        vr::g_Companions = {};
-        rt::RemoveTree(folder_);
     }
 
-    // Creates the main window and the settings dialog on the files written
-    // so far, and shows the window (the first showing).
+    // Creates the main window, the settings dialog and the about box on the
+    // files written so far, and shows the window (the first showing).
     void Open() {
-        window_ = new vr::TForm_Vantorel(folder_);
-        window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
-        settings_ = new vr::TForm_Settings(window_->Host());
-        about_ = new vr::TForm_About([this] { return window_->Floating().GetFloatingAbout(); });
-        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
-        window_->Show();
-        Pump();
-    }
-    void Pump() { rt::Application::Instance().ProcessMessages(); }
-    void WaitForSwitch() {
-        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
-            Pump();
-            Sleep(5);
-        }
-        ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
+        OpenWindow([this] {
+            window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
+            about_ = new vr::TForm_About([this] { return window_->Floating().GetFloatingAbout(); });
+        });
     }
     LRESULT Send(WPARAM wp, LPARAM lp) { return SendMessageW(window_->Handle(), kCommand, wp, lp); }
     std::wstring ConfigFile() { return ReadFile(folder_ + L"Config.ini"); }
@@ -105,9 +86,6 @@ protected:
         return false;
     }
 
-    std::wstring folder_;
-    vr::TForm_Vantorel* window_ = nullptr;
-    vr::TForm_Settings* settings_ = nullptr;
     vr::TForm_About* about_ = nullptr;
     std::vector<UINT> exitCodes_;
 };

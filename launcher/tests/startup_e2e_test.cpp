@@ -9,40 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "launcher/vr_startup.h"
 
 namespace {
 
 using namespace e2e;
 
-class LauncherStartup : public testing::Test {
+class LauncherStartup : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_NO_FATAL_FAILURE(StageFolder(L"vr-e2e"));
         ASSERT_TRUE(CopyFileW((BinFolder() + L"e2e-stubs\\Gandry.exe").c_str(),
                               (folder_ + L"Gandry.exe").c_str(), FALSE));
-    }
-    void TearDown() override {
-        // End every launcher this case left running before its folder goes.
-        for (HWND w : FindWindows(0, L"TForm_Vantorel")) SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
-    }
-
-    // Starts the staged launcher in the given current directory.
-    void Start(Process& p, const std::wstring& currentDir = L"") {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        std::wstring dir = currentDir.empty() ? folder_ : currentDir;
-        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
-                                   &si, &p.pi));
     }
 
     // The importer stand-in's marker: the current directory it ran in.
@@ -70,16 +49,7 @@ protected:
     HWND WaitForMainWindow(Process& p) {
         return WaitForWindow(p.Pid(), L"TForm_Vantorel", nullptr, p.pi.hProcess);
     }
-    void EndLauncher(Process& p, HWND main) {
-        SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
-    }
-
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord LauncherStartup::saved_;
 
 TEST_F(LauncherStartup, FirstStartWritesTheRecordStartsTheImporterAndEnds) {
     rt::DeleteRegTree(HKEY_CURRENT_USER, kRecordKey);
@@ -123,7 +93,7 @@ TEST_F(LauncherStartup, OlderRecordIsWrittenAnewAndTheStartGoesOn) {
     EXPECT_EQ(record->filename, L"Kq-Vantorel.exe");
     EXPECT_TRUE(rt::SameText(record->path, folder_));
     EXPECT_FALSE(ImporterRan());
-    EndLauncher(p, main);
+    Exit(p, main, 5000);
 }
 
 TEST_F(LauncherStartup, OlderRecordOfAGoneFolderIsWrittenAnewAndGoesToTheImporter) {
@@ -197,7 +167,7 @@ TEST_F(LauncherStartup, SecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(FindWindows(0, L"TForm_Vantorel"), std::vector<HWND>{main});
     EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EndLauncher(first, main);
+    Exit(first, main, 5000);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "runtime/text.h"
 
 namespace {
@@ -19,27 +19,14 @@ using namespace e2e;
 
 // Visible children of a class, top to bottom and left to right.
 std::vector<HWND> VisibleChildren(HWND parent, const wchar_t* cls) {
-    struct Q {
-        const wchar_t* cls;
-        std::vector<HWND> found;
-    } q{cls, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {};
-            GetClassNameW(h, c, 64);
-            if (_wcsicmp(c, q->cls) == 0 && IsWindowVisible(h)) q->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    std::sort(q.found.begin(), q.found.end(), [](HWND a, HWND b) {
+    std::vector<HWND> found = ChildrenOfClass(parent, cls, true);
+    std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
         RECT ra{}, rb{};
         GetWindowRect(a, &ra);
         GetWindowRect(b, &rb);
         return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
     });
-    return q.found;
+    return found;
 }
 
 size_t RunCount(const std::wstring& file) {
@@ -48,46 +35,22 @@ size_t RunCount(const std::wstring& file) {
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-class TasksE2E : public testing::Test {
+class TasksE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-tasks-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_NO_FATAL_FAILURE(Stage(L"vr-tasks-e2e", std::wstring(kQuietSettings) + L"ExecuteAutoHide=0\r\n",
+                                      L"[Application]\r\n"));
         ASSERT_TRUE(CopyFileW((BinFolder() + L"e2e-stubs\\argrec.exe").c_str(), (folder_ + L"argrec.exe").c_str(),
                               FALSE));
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        WriteText(folder_ + L"Config\\Config.ini",
-                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nExecuteAutoHide=0\r\n");
-        WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n");
-        WriteRecord(folder_, 20019);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
     }
     static void SetText(HWND h, const std::wstring& text) {
         SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord TasksE2E::saved_;
 
 TEST_F(TasksE2E, ATaskAddedAFewSecondsAheadStartsItsProgramOnce) {
     Process p;
-    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
-    HWND main = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
 
     PostMessageW(main, WM_COMMAND, vr::kCmdTimerTask, 0);

@@ -78,6 +78,11 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
     return ok;
 }
 
+namespace {
+constexpr DWORD kReplaceWaitMs = 1000;
+constexpr DWORD kReplaceRetryMs = 20;
+}  // namespace
+
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
     // A read-only target stays as it is, as Windows itself refuses to replace
     // it (Wine would).
@@ -96,9 +101,16 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
                written == bytes.size());
     ok = FlushFileBuffers(h) && ok;
     CloseHandle(h);
-    if (ok)
-        ok = MoveFileExW(tmp.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // A target that another reader has open for a moment cannot be replaced
+    // (Wine refuses whenever it is open; Windows when the reader does not
+    // share deletion): the replace is tried again for a short while instead
+    // of losing the change.
+    for (DWORD waited = 0; ok; waited += kReplaceRetryMs) {
+        if (MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+        DWORD error = GetLastError();
+        ok = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && waited < kReplaceWaitMs;
+        if (ok) Sleep(kReplaceRetryMs);
+    }
     if (!ok) DeleteFileW(tmp.c_str());
     return ok;
 }

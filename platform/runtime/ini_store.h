@@ -20,8 +20,9 @@ std::wstring DecodeText(std::string_view bytes, TextEncoding& encoding);
 std::string EncodeText(std::wstring_view text, TextEncoding encoding);
 
 // Writes bytes to a file without ever losing the old one: a temporary file in
-// the same folder, then one replacing move. False when anything failed; the
-// old file is then whole.
+// the same folder, then one replacing move (waiting up to a second for a
+// reader that holds the old one open). False when anything failed; the old
+// file is then whole.
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);

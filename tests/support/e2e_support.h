@@ -246,23 +246,47 @@ inline HWND FindChild(HWND parent, const wchar_t* text) {
     return q.found;
 }
 
-// The first child window of parent of that class (and text, when given).
-inline HWND FindChildOfClass(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
+// The first child window of parent of that class (and text, when given;
+// only a shown one with shownOnly, where hidden panels share texts).
+inline HWND FindChildOfClass(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr, bool shownOnly = false) {
     struct Q {
         const wchar_t *cls, *text;
+        bool shownOnly;
         HWND found;
-    } q{cls, text, nullptr};
+    } q{cls, text, shownOnly, nullptr};
     EnumChildWindows(
         parent,
         [](HWND h, LPARAM p) -> BOOL {
             auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {}, t[64] = {};
+            wchar_t c[64] = {}, t[128] = {};
             GetClassNameW(h, c, 64);
-            GetWindowTextW(h, t, 64);
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0)) {
+            GetWindowTextW(h, t, 128);
+            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) &&
+                (!q->shownOnly || IsWindowVisible(h))) {
                 q->found = h;
                 return FALSE;
             }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// The child windows of parent of a class, in the order the system lists them
+// (only the shown ones with shownOnly).
+inline std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* cls, bool shownOnly = false) {
+    struct Q {
+        const wchar_t* cls;
+        bool shownOnly;
+        std::vector<HWND> found;
+    } q{cls, shownOnly, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* q = reinterpret_cast<Q*>(p);
+            wchar_t c[64] = {};
+            GetClassNameW(h, c, 64);
+            if (_wcsicmp(c, q->cls) == 0 && (!q->shownOnly || IsWindowVisible(h))) q->found.push_back(h);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&q));

@@ -11,7 +11,7 @@
 
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
 
@@ -36,32 +36,13 @@ HWND ChildWithId(HWND parent, int id) {
     return q.found;
 }
 
-class DialogsE2E : public testing::Test {
+class DialogsE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-dialogs-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
+        ASSERT_NO_FATAL_FAILURE(Stage(L"vr-dialogs-e2e", std::wstring(kQuietSettings) + L"[ShowList]\r\n工具=工具\r\n",
+                                      L"[Application]\r\n工具=工具\r\n[Web]\r\n网站=网站\r\n[Directory]\r\n目录=目录\r\n"));
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Places here"));
-        auto write = [](const std::wstring& path, const std::wstring& text) {
-            return rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi));
-        };
-        ASSERT_TRUE(write(folder_ + L"tool.exe", L"x"));
-        ASSERT_TRUE(write(folder_ + L"Config\\Config.ini",
-                          L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n[ShowList]\r\n工具=工具\r\n"));
-        ASSERT_TRUE(write(folder_ + L"Config\\Lists.ini",
-                          L"[Application]\r\n工具=工具\r\n[Web]\r\n网站=网站\r\n[Directory]\r\n目录=目录\r\n"));
-        WriteRecord(folder_, 20019);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
+        ASSERT_NO_FATAL_FAILURE(WriteText(folder_ + L"tool.exe", L"x"));
     }
 
     // Opens a page by its ribbon command and returns the dialog's window.
@@ -90,24 +71,12 @@ protected:
         WaitUntil([&] { return !IsWindowVisible(dialog); });
     }
 
-    std::wstring folder_;
-    static SavedRecord saved_;
 };
-
-SavedRecord DialogsE2E::saved_;
 
 TEST_F(DialogsE2E, ApplicationWebPageAndFolderAddedThroughTheRibbon) {
     Process p;
-    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
-    HWND main = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND h : FindWindows(p.Pid(), L"TForm_Vantorel"))
-            if (IsWindowVisible(h)) main = h;
-        return main != nullptr;
-    })) << "the main window did not show";
+    HWND main = StartShown(p);
+    ASSERT_NE(main, nullptr) << "the main window did not show";
     HWND list = FindChildOfClass(main, WC_LISTVIEWW);
     ASSERT_NE(list, nullptr);
 
@@ -138,13 +107,13 @@ TEST_F(DialogsE2E, ApplicationWebPageAndFolderAddedThroughTheRibbon) {
     Press(dialog, vr::kIdDirAdd);
     Close(dialog);
 
-    rt::IniStore lists(folder_ + L"Config\\Lists.ini");
+    rt::IniStore lists = ListsIni();
     EXPECT_EQ(lists.ReadString(L"工具", L"记事", L""), folder_ + L"tool.exe");
     EXPECT_EQ(lists.ReadString(L"工具", L"A-记事", L""), L"-a");
     EXPECT_EQ(lists.ReadString(L"网站", L"例子", L""), L"http://www.example.com");
     EXPECT_EQ(lists.ReadString(L"目录", L"地方", L""), folder_ + L"Places here\\");
 
-    SendMessageTimeoutW(main, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+    SendExit(main);
     EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 30000), WAIT_OBJECT_0);
 }
 

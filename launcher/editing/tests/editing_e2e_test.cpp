@@ -12,45 +12,31 @@
 
 #include "launcher/editing/editing_menus.h"
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 
 namespace {
 
 using namespace e2e;
 
-void WriteText(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
-}
-
-class EditingE2E : public testing::Test {
+class EditingE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-editing-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
+        ASSERT_NO_FATAL_FAILURE(StageFolder(L"vr-editing-e2e"));
         files_ = folder_ + L"files\\";
         ASSERT_TRUE(rt::ForceDirectories(files_));
         for (const wchar_t* f : {L"a.exe", L"b.exe", L"c.exe", L"d.exe"}) WriteText(files_ + f, L"x");
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        WriteText(folder_ + L"Config\\Config.ini",
-                  L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nLog=0\r\n"
-                  L"EnableRecycleBin=1\r\n[ShowList]\r\n工具=工具\r\n备用=备用\r\n");
-        WriteText(folder_ + L"Config\\Lists.ini",
-                  L"[Application]\r\n工具=工具\r\n备用=备用\r\n[工具]\r\n甲=" + files_ + L"a.exe\r\nA-甲=-q\r\n乙=" +
-                      files_ + L"b.exe\r\n丙=" + files_ + L"c.exe\r\n[备用]\r\n丁=" + files_ + L"d.exe\r\n");
-        WriteRecord(folder_, 20019);
+        ASSERT_NO_FATAL_FAILURE(WriteConfig(std::wstring(kQuietSettings) + L"Log=0\r\nEnableRecycleBin=1\r\n"
+                                                                              L"[ShowList]\r\n工具=工具\r\n备用=备用\r\n",
+                                            L"[Application]\r\n工具=工具\r\n备用=备用\r\n[工具]\r\n甲=" + files_ +
+                                                L"a.exe\r\nA-甲=-q\r\n乙=" + files_ + L"b.exe\r\n丙=" + files_ +
+                                                L"c.exe\r\n[备用]\r\n丁=" + files_ + L"d.exe\r\n"));
+        WriteRecord(folder_, vr::kVersionInt);
     }
     void TearDown() override {
         if (process_) CloseHandle(process_);
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
+        LauncherE2E::TearDown();
     }
-    rt::IniStore Lists() const { return rt::IniStore(folder_ + L"Config\\Lists.ini"); }
+    rt::IniStore Lists() const { return ListsIni(); }
     std::vector<std::wstring> Items(const std::wstring& list) const {
         std::vector<std::wstring> r;
         for (auto& k : Lists().ReadSection(list))
@@ -102,21 +88,14 @@ protected:
         SendMessageW(header, WM_LBUTTONUP, 0, at);
     }
 
-    std::wstring folder_, files_;
+    std::wstring files_;
     HANDLE process_ = nullptr;
     HWND main_ = nullptr, list_ = nullptr;
-    static SavedRecord saved_;
 };
-
-SavedRecord EditingE2E::saved_;
 
 TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
     Process p;
-    std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
-    main_ = WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+    main_ = StartShown(p);
     ASSERT_NE(main_, nullptr) << "the main window did not show";
     list_ = FindChildOfClass(main_, WC_LISTVIEWW);
     ASSERT_NE(list_, nullptr);
@@ -162,15 +141,9 @@ TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
     EXPECT_EQ(Lists().ReadString(L"Recycle", L"IL-丁", L""), L"应用-启动项目|备用");
 
     // And back from the bin.
-    PostMessageW(main_, WM_COMMAND, vr::kCmdRec, 0);
-    HWND tools = WaitForVisibleWindow(p.Pid(), L"TForm_Process", L"启动项目回收站");
-    ASSERT_NE(tools, nullptr) << "the recycle bin did not open";
-    HWND restore = FindChild(tools, L"还原");
-    ASSERT_NE(restore, nullptr);
-    PostMessageW(restore, BM_CLICK, 0, 0);
-    HWND box = WaitForVisibleWindow(p.Pid(), L"#32770");
-    ASSERT_NE(box, nullptr) << "no report after restoring";
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND tools = nullptr;
+    std::wstring report;
+    ASSERT_NO_FATAL_FAILURE(RestoreFromTheBin(p.Pid(), main_, vr::kCmdRec, tools, report));
     ASSERT_TRUE(WaitUntil([&] { return Items(L"备用") == std::vector<std::wstring>{L"乙", L"丙", L"丁"}; }))
         << "the restore did not put the item back";
     EXPECT_TRUE(Lists().ReadSection(L"Recycle").empty());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
-#include "launcher/tests/e2e_support.h"
+#include "launcher_e2e.h"
 #include "plugin_fixture.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
@@ -19,27 +19,9 @@ namespace {
 
 using namespace e2e;
 
-HWND FindChild(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
-    struct Q {
-        const wchar_t *cls, *text;
-        HWND found;
-    } q{cls, text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {}, t[128] = {};
-            GetClassNameW(h, c, 64);
-            GetWindowTextW(h, t, 128);
-            // Panels of other tools share texts ("添加"): only what is shown counts.
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) && IsWindowVisible(h)) {
-                q->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
+// Panels of other tools share texts ("添加"): only what is shown counts.
+HWND FindShown(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr) {
+    return FindChildOfClass(parent, cls, text, true);
 }
 
 HWND WaitVisible(DWORD pid, const wchar_t* cls) {
@@ -52,53 +34,31 @@ HWND WaitVisible(DWORD pid, const wchar_t* cls) {
     return found;
 }
 
-class PluginsE2E : public testing::Test {
+class PluginsE2E : public LauncherE2E {
 protected:
-    static void SetUpTestSuite() { saved_ = SaveRecord(); }
-    static void TearDownTestSuite() { RestoreRecord(saved_); }
-
     void SetUp() override {
-        std::string why;
-        folder_ = StageInstall(L"vr-plugins-e2e", why);
-        ASSERT_FALSE(folder_.empty()) << why;
-        ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
-        auto write = [](const std::wstring& path, const std::wstring& text) {
-            return rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi));
-        };
-        ASSERT_TRUE(write(folder_ + L"Config\\Config.ini",
-                          L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\nLog=0\r\n"
-                          L"[ShowList]\r\n工具=工具\r\n"));
+        ASSERT_NO_FATAL_FAILURE(StageFolder(L"vr-plugins-e2e"));
         // Rows whose files are missing are dropped: two that exist.
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"tools"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"tools\\a.exe", "x"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"tools\\b.exe", "x"));
-        ASSERT_TRUE(write(folder_ + L"Config\\Lists.ini",
-                          L"[Application]\r\n工具=工具\r\n[工具]\r\n记事本=" + folder_ + L"tools\\a.exe\r\n"
-                          L"写字板=" + folder_ + L"tools\\b.exe\r\n"));
+        ASSERT_NO_FATAL_FAILURE(WriteConfig(std::wstring(kQuietSettings) + L"Log=0\r\n[ShowList]\r\n工具=工具\r\n",
+                                            L"[Application]\r\n工具=工具\r\n[工具]\r\n记事本=" + folder_ +
+                                                L"tools\\a.exe\r\n写字板=" + folder_ + L"tools\\b.exe\r\n"));
         // The plug-in to add waits outside; its settings wait where it goes.
         calls_ = folder_ + L"calls.txt";
         ASSERT_FALSE(plugtest::Stage(folder_ + L"incoming\\", L"VrPlugRecorder", L"Rec.dll").empty());
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Plugins"));
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Plugins\\Rec.dll.ini",
                                         rt::ToAnsi(L"[Plugin]\r\nName=行记录\r\nLog=" + calls_ + L"\r\n")));
-        WriteRecord(folder_, 20019);
-    }
-    void TearDown() override {
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
-        rt::RemoveTree(folder_);
+        WriteRecord(folder_, vr::kVersionInt);
     }
 
     void Start(Process& p) {
-        std::wstring cmd = L"\"" + folder_ + L"Kq-Vantorel.exe\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
-        ASSERT_TRUE(
-            CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &p.pi));
+        ASSERT_NO_FATAL_FAILURE(LauncherE2E::Start(p));
         main_ = WaitVisible(p.Pid(), L"TForm_Vantorel");
         ASSERT_NE(main_, nullptr) << "the main window did not show";
-        list_ = FindChild(main_, WC_LISTVIEWW);
+        list_ = FindShown(main_, WC_LISTVIEWW);
         ASSERT_NE(list_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0) == 2; }))
             << "the shown list was not loaded: " << SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0);
@@ -110,12 +70,9 @@ protected:
         return r;
     }
 
-    std::wstring folder_, calls_;
+    std::wstring calls_;
     HWND main_ = nullptr, list_ = nullptr;
-    static SavedRecord saved_;
 };
-
-SavedRecord PluginsE2E::saved_;
 
 TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNextStart) {
     {
@@ -127,7 +84,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(main_, WM_COMMAND, vr::kCmdShowEditPlug, 0);
         HWND tools = WaitVisible(p.Pid(), L"TForm_Process");
         ASSERT_NE(tools, nullptr) << "the plug-in editor did not open";
-        HWND add = FindChild(tools, L"Button", L"添加");
+        HWND add = FindShown(tools, L"Button", L"添加");
         ASSERT_NE(add, nullptr);
         PostMessageW(add, BM_CLICK, 0, 0);
         HWND dialog = WaitVisible(p.Pid(), L"#32770");
@@ -139,11 +96,11 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 
         ASSERT_TRUE(WaitUntil([&] {
-            return rt::IniStore(folder_ + L"Config\\Config.ini").ReadString(L"Plugins", L"Rec.dll", L"") == L"行记录";
+            return Config().ReadString(L"Plugins", L"Rec.dll", L"") == L"行记录";
         })) << "the plug-in's key was not written";
         EXPECT_TRUE(rt::FileExists(folder_ + L"Plugins\\Rec.dll")) << "moved into the plug-in folder";
         EXPECT_FALSE(rt::FileExists(chosen));
-        HWND combo = FindChild(tools, L"ComboBox");
+        HWND combo = FindShown(tools, L"ComboBox");
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
         PostMessageW(tools, WM_CLOSE, 0, 0);
@@ -182,7 +139,7 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         EXPECT_EQ(second["Name"], plugtest::HexOf(rt::ToAnsi(L"写字板")));
         EXPECT_EQ(first["Path"], plugtest::HexOf(rt::ToAnsi(folder_ + L"tools\\a.exe")));
 
-        SendMessageTimeoutW(main_, kCommand, 0, 0, SMTO_NORMAL, 10000, nullptr);
+        SendExit(main_);
         ASSERT_TRUE(p.WaitExit().has_value()) << "the launcher did not end";
     }
     auto destroys = plugtest::Calls(calls_);

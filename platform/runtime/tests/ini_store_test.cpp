@@ -244,6 +244,31 @@ TEST_F(IniFile, FailedWriteLeavesOldFileWhole) {
     EXPECT_FALSE(ini.UpdateFile());
 }
 
+// A reader that has the file open for a moment (another program, or this
+// one's own read of it) delays the write instead of failing it: the change
+// would otherwise be lost.
+TEST_F(IniFile, WriteWaitsForABriefReaderOfTheTarget) {
+    Put("[A]\r\nk=old\r\n\r\n");
+    IniStore ini(path_);
+    ini.WriteString(L"A", L"k", L"new");
+    HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HANDLE closer = CreateThread(
+        nullptr, 0,
+        [](void* h) -> DWORD {
+            Sleep(150);
+            CloseHandle(static_cast<HANDLE>(h));
+            return 0;
+        },
+        held, 0, nullptr);
+    ASSERT_NE(closer, nullptr);
+    EXPECT_TRUE(ini.UpdateFile());
+    WaitForSingleObject(closer, INFINITE);
+    CloseHandle(closer);
+    EXPECT_EQ(Get(), "[A]\r\nk=new\r\n\r\n");
+}
+
 TEST(IniStore, TextRoundTrip) {
     IniStore ini;
     const std::wstring text = L"[Application]\r\n软件=软件\r\nN-软件=常用的一些软件.\r\n\r\n[软件]\r\n\r\n";

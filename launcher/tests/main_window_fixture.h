@@ -1,0 +1,93 @@
+#pragma once
+// The fixture of the main-window tests that run the window in the test's own
+// process: the shell and modal seams armed, no companion libraries, a
+// temporary folder for Config.ini and Lists.ini, and the window with its
+// settings dialog created on what the test wrote there.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "launcher/main_window.h"
+#include "launcher/settings/settings_unit.h"
+#include "runtime/application.h"
+#include "runtime/ini_store.h"
+#include "runtime/modal_seam.h"
+#include "runtime/paths.h"
+#include "runtime/shell_seam.h"
+
+namespace vrtest {
+
+inline void WriteFile(const std::wstring& path, const std::wstring& text) {
+    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+class MainWindowFixture : public testing::Test {
+protected:
+    explicit MainWindowFixture(const wchar_t* folderPrefix) : prefix_(folderPrefix) {}
+
+    void SetUp() override {
+        rt::Application::Instance().Initialize(L"test");
+        rt::ShellSeam::Arm();
+        rt::ModalSeam::Arm();
+        vr::g_Companions = {};
+        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(prefix_));
+    }
+    void TearDown() override {
+        delete settings_;
+        delete window_;
+        rt::ModalSeam::Disarm();
+        rt::ShellSeam::Disarm();
+        vr::g_Companions = {};
+        rt::RemoveTree(folder_);
+    }
+
+    // Creates the main window and the settings dialog on the files written
+    // so far and shows the window (the first showing); `beforeShow` sets the
+    // window's seams up between the two.
+    void OpenWindow(const std::function<void()>& beforeShow = {}) {
+        window_ = new vr::TForm_Vantorel(folder_);
+        window_->EndProcess = [](UINT) {};
+        settings_ = new vr::TForm_Settings(window_->Host());
+        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
+        if (beforeShow) beforeShow();
+        window_->Show();
+        Pump();
+    }
+    // The same on these Lists.ini and Config.ini.
+    void OpenWith(const std::wstring& lists, const std::wstring& config, const std::function<void()>& beforeShow = {}) {
+        ASSERT_NO_FATAL_FAILURE(WriteFile(folder_ + L"Lists.ini", lists));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(folder_ + L"Config.ini", config));
+        OpenWindow(beforeShow);
+    }
+    void Pump() { rt::Application::Instance().ProcessMessages(); }
+    // Waits for the list switch on the worker thread to finish, then lets
+    // what it posted arrive.
+    void WaitForSwitch() {
+        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
+            Pump();
+            Sleep(5);
+        }
+        ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
+        for (int i = 0; i < 10; ++i) {
+            Pump();
+            Sleep(5);
+        }
+    }
+    std::vector<std::wstring> Captions() {
+        std::vector<std::wstring> v;
+        for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
+        return v;
+    }
+
+    std::wstring folder_;
+    vr::TForm_Vantorel* window_ = nullptr;
+    vr::TForm_Settings* settings_ = nullptr;
+
+private:
+    const wchar_t* prefix_;
+};
+
+}  // namespace vrtest
