@@ -1,4 +1,5 @@
 #include "launcher/main_window.h"
+#include "launcher/pages/view_item.h"
 
 #include <unordered_set>
 #include <shlobj.h>
@@ -1235,9 +1236,7 @@ void TForm_Vantorel::LaunchItem(const TCutData* row, const std::wstring& path, c
 
 void TForm_Vantorel::RunSelected(int show) {
     std::vector<TCutData> selected;
-    for (int i : FileList->SelectedRows())
-        selected.push_back(
-            {FileList->Row(i).caption, FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
+    for (int i : FileList->SelectedRows()) selected.push_back(pages::ItemOfRow(*FileList, i));
     if (launcher_->RunSelected(FileList->Count(), selected, show, CurrentLaunchSettings())) ToggleMainWindow();
 }
 
@@ -1322,8 +1321,7 @@ void TForm_Vantorel::SwapRows(int source, int target) {
 void TForm_Vantorel::SaveListOrder(const std::wstring& list) {
     std::vector<TCutData> rows;
     rows.reserve(FileList->Count());
-    for (int i = 0; i < FileList->Count(); ++i)
-        rows.push_back({FileList->Row(i).caption, FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3)});
+    for (int i = 0; i < FileList->Count(); ++i) rows.push_back(pages::ItemOfRow(*FileList, i));
     if (rows.empty()) return;
     if (dropadd::SaveListOrder(*store_, list, rows)) FileList->Tag = 0;
 }

@@ -1,4 +1,5 @@
 #include "launcher/editing/editing_menus.h"
+#include "launcher/pages/view_item.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::wstring EditingMenus::RowList(int row) const {
 
 Row EditingMenus::RowAt(int i) const {
     ui::ListView& v = *w_.fileList;
-    return Row{RowList(i), TCutData{v.Row(i).caption, v.SubItem(i, 1), v.SubItem(i, 2), v.SubItem(i, 3)}};
+    return Row{RowList(i), pages::ItemOfRow(v, i)};
 }
 
 std::vector<Row> EditingMenus::SelectedRows(std::vector<int>* indexes) const {

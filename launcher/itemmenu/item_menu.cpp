@@ -1,4 +1,5 @@
 #include "itemmenu/item_menu.h"
+#include "launcher/pages/view_item.h"
 
 #include <shlobj.h>
 
@@ -110,8 +111,7 @@ void ItemMenu::SetFolderHints() {
 }
 
 TCutData ItemMenu::RowAt(int i) const {
-    const ui::ListView& v = *w_.fileList;
-    return {v.Row(i).caption, v.SubItem(i, 1), v.SubItem(i, 2), v.SubItem(i, 3)};
+    return pages::ItemOfRow(*w_.fileList, i);
 }
 
 std::vector<TCutData> ItemMenu::SelectedRows() const {
