@@ -1304,18 +1304,7 @@ void TForm_Vantorel::FileListDragOver() {
 
 void TForm_Vantorel::FileListDragDrop(int target) {
     if (target < 0 || target >= FileList->Count()) return;
-    SwapRows(FDragIndex, target);
-}
-
-void TForm_Vantorel::SwapRows(int source, int target) {
-    if (source < 0 || target < 0 || source >= FileList->Count() || target >= FileList->Count()) return;
-    // The selected and focused states change places with the rows.
-    HWND h = FileList->Handle();
-    UINT stateS = ListView_GetItemState(h, source, LVIS_SELECTED | LVIS_FOCUSED);
-    UINT stateT = ListView_GetItemState(h, target, LVIS_SELECTED | LVIS_FOCUSED);
-    FileList->SwapRows(source, target);
-    ListView_SetItemState(h, source, stateT, LVIS_SELECTED | LVIS_FOCUSED);
-    ListView_SetItemState(h, target, stateS, LVIS_SELECTED | LVIS_FOCUSED);
+    FileList->SwapRows(FDragIndex, target);
 }
 
 void TForm_Vantorel::SaveListOrder(const std::wstring& list) {

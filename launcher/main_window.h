@@ -232,7 +232,6 @@ public:
     void FileListDropFiles(const std::vector<std::wstring>& files);
     void FileListDragOver();
     void FileListDragDrop(int target);
-    void SwapRows(int source, int target);
     void SaveListOrder(const std::wstring& list);
     void Button_StartSearchClick();
     itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }

@@ -249,6 +249,13 @@ void ListView::MoveRow(int from, int to) {
 void ListView::SwapRows(int a, int b) {
     if (a < 0 || b < 0 || a >= Count() || b >= Count() || a == b) return;
     std::swap(rows_[a], rows_[b]);
+    // The selected and focused states change places with the rows.
+    if (hwnd_) {
+        const UINT mask = LVIS_SELECTED | LVIS_FOCUSED;
+        UINT stateA = ListView_GetItemState(hwnd_, a, mask), stateB = ListView_GetItemState(hwnd_, b, mask);
+        ListView_SetItemState(hwnd_, a, stateB, mask);
+        ListView_SetItemState(hwnd_, b, stateA, mask);
+    }
     Redraw(a, a);
     Redraw(b, b);
 }

@@ -74,6 +74,7 @@ public:
     bool Checked(int row) const;
     void SetChecked(int row, bool v);  // OnItemChecked on a change
     void MoveRow(int from, int to);
+    // Swaps two rows with their selected and focused states.
     void SwapRows(int a, int b);
     // Changes between these two are shown once at the end.
     void BeginUpdate();

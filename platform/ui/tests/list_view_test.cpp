@@ -199,8 +199,12 @@ TEST_F(ListViewTest, RowDragDropsOnTheTargetRow) {
     EXPECT_FALSE(lv->Dragging());
     EXPECT_EQ(source, 1);
     EXPECT_EQ(target, 3);
+    lv->SetSelected(source, true);
     lv->SwapRows(source, target);
     EXPECT_EQ(lv->Row(1).caption, L"r3");
+    // The selection moves with its row.
+    EXPECT_FALSE(lv->Selected(source));
+    EXPECT_TRUE(lv->Selected(target));
 }
 
 }  // namespace
