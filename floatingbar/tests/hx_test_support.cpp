@@ -53,22 +53,23 @@ CloseFn CloseBar() {
 }
 
 namespace {
+struct ClassQuery {
+    const wchar_t* cls;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ClassQuery*>(p);
+    wchar_t c[64] = {};
+    GetClassNameW(h, c, 64);
+    if (wcscmp(c, q->cls) != 0) return TRUE;
+    q->found = h;
+    return FALSE;
+}
+
 HWND OwnWindow(const wchar_t* cls) {
-    struct Q {
-        const wchar_t* cls;
-        HWND found;
-    } q{cls, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {};
-            GetClassNameW(h, c, 64);
-            if (wcscmp(c, q->cls) != 0) return TRUE;
-            q->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
+    ClassQuery q{cls, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchClass, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 }  // namespace

@@ -34,19 +34,18 @@ struct ChildQuery {
     HWND found;
 };
 
+BOOL CALLBACK MatchChildText(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ChildQuery*>(p);
+    wchar_t t[128] = {};
+    GetWindowTextW(h, t, 128);
+    if (wcscmp(t, q->text) != 0) return TRUE;
+    q->found = h;
+    return FALSE;
+}
+
 HWND FindChildByText(HWND parent, const wchar_t* text) {
     ChildQuery q{text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<ChildQuery*>(p);
-            wchar_t t[128] = {};
-            GetWindowTextW(h, t, 128);
-            if (wcscmp(t, q->text) != 0) return TRUE;
-            q->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
+    EnumChildWindows(parent, MatchChildText, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 
@@ -140,8 +139,7 @@ TEST_F(UpdaterE2E, AcceptedUpdateReplacesFilesAndRestartsTheLauncher) {
 
     HWND window = WaitForWindow(updater.Pid(), L"TForm_Update", L"软件更新", updater.pi.hProcess);
     ASSERT_NE(window, nullptr);
-    for (int i = 0; i < 100 && !IsWindowVisible(window); ++i) Sleep(50);
-    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, 5000));
     HWND button = FindChildByText(window, L"开始更新");
     ASSERT_NE(button, nullptr);
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));

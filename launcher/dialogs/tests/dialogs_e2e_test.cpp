@@ -19,20 +19,21 @@ namespace {
 
 using namespace e2e;
 
+struct IdQuery {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<IdQuery*>(p);
+    if (GetDlgCtrlID(h) != q->id) return TRUE;
+    q->found = h;
+    return FALSE;
+}
+
 HWND ChildWithId(HWND parent, int id) {
-    struct Q {
-        int id;
-        HWND found;
-    } q{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            if (GetDlgCtrlID(h) != q->id) return TRUE;
-            q->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
+    IdQuery q{id, nullptr};
+    EnumChildWindows(parent, MatchId, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 

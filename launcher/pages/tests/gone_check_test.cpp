@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pages/gone_check.h"
+#include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -60,10 +61,7 @@ public:
 };
 
 void Pump(const std::function<bool()>& until) {
-    for (int i = 0; i < 1000 && !until(); ++i) {
-        rt::Application::Instance().ProcessMessages();
-        Sleep(5);
-    }
+    vtest::PumpUntil(until, 5000);
     // Anything still on its way would arrive now.
     for (int i = 0; i < 20; ++i) {
         rt::Application::Instance().ProcessMessages();
@@ -179,19 +177,21 @@ struct PaintedWindow {
     ScriptedFiles* files = nullptr;
     int questionsAtFirstPaint = -1;
 
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (m == WM_PAINT && self) {
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            EndPaint(h, &ps);
+            if (self->paints++ == 0) self->questionsAtFirstPaint = self->files->questions.load();
+            return 0;
+        }
+        return DefWindowProcW(h, m, w, l);
+    }
+
     explicit PaintedWindow(ScriptedFiles* f) : files(f) {
         WNDCLASSW wc{};
-        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            auto* self = reinterpret_cast<PaintedWindow*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-            if (m == WM_PAINT && self) {
-                PAINTSTRUCT ps;
-                BeginPaint(h, &ps);
-                EndPaint(h, &ps);
-                if (self->paints++ == 0) self->questionsAtFirstPaint = self->files->questions.load();
-                return 0;
-            }
-            return DefWindowProcW(h, m, w, l);
-        };
+        wc.lpfnWndProc = Proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"GoneCheckTestPainted";
         RegisterClassW(&wc);

@@ -195,6 +195,17 @@ TEST_F(PluginHost, GetPluginOutsideTheRangeGivesNothingAndTheSameLibraryTwiceSha
     EXPECT_EQ(host.Execute(1, rec.Info()), TPlugin::RunOutcome::NoPlugin);
 }
 
+// 1/3 divided at run time and stored as a double: rounded to nearest, at
+// double or x87 extended precision alike; the plug-in's state (rounding up,
+// or single precision and truncation on x87) gives another value. (A product
+// kept in an x87 register would carry extended precision into a comparison.)
+constexpr double kNearestThird = 0x1.5555555555555p-2;
+double Third() {
+    volatile double one = 1.0, three = 3.0;
+    volatile double q = one / three;
+    return q;
+}
+
 TEST_F(PluginHost, APluginThatChangesTheFloatingPointStateLeavesOursAsItWas) {
     std::wstring path = Stage(tmp.path, L"VrPlugFpu", L"fpu.dll");
     const vr::FpuState ours = vr::ReadFpuState();
@@ -208,8 +219,7 @@ TEST_F(PluginHost, APluginThatChangesTheFloatingPointStateLeavesOursAsItWas) {
     PlugExecuteRecord rec(PluginRow{L"a", L"b", L"", L"", 0, 0, L""});
     ASSERT_EQ(host.Execute(0, rec.Info()), TPlugin::RunOutcome::Ran);
     EXPECT_EQ(vr::ReadFpuState(), ours);
-    volatile double third = 1.0 / 3.0;
-    EXPECT_EQ(third * 3.0, 1.0);
+    EXPECT_EQ(Third(), kNearestThird);
 
     // The plug-in really does change it when called unguarded.
     auto raw = reinterpret_cast<vrplug::PlugExecuteProc>(
@@ -217,8 +227,10 @@ TEST_F(PluginHost, APluginThatChangesTheFloatingPointStateLeavesOursAsItWas) {
     ASSERT_NE(raw, nullptr);
     raw(&rec.Info());
     vr::FpuState spoiled = vr::ReadFpuState();
+    const double spoiledThird = Third();
     vr::WriteFpuState(ours);
     EXPECT_NE(spoiled, ours);
+    EXPECT_NE(spoiledThird, kNearestThird);
     EXPECT_EQ(spoiled.x87, 0x0C7F);
     EXPECT_EQ(spoiled.mxcsr & 0xFFC0u, 0xDF80u);
 }

@@ -247,6 +247,13 @@ TEST_F(IniFile, FailedWriteLeavesOldFileWhole) {
 // A reader that has the file open for a moment (another program, or this
 // one's own read of it) delays the write instead of failing it: the change
 // would otherwise be lost.
+// A reader that holds the file briefly: closes the handle it is given after 150 ms.
+DWORD WINAPI CloseAfterAWhile(void* h) {
+    Sleep(150);
+    CloseHandle(static_cast<HANDLE>(h));
+    return 0;
+}
+
 TEST_F(IniFile, WriteWaitsForABriefReaderOfTheTarget) {
     Put("[A]\r\nk=old\r\n\r\n");
     IniStore ini(path_);
@@ -254,14 +261,7 @@ TEST_F(IniFile, WriteWaitsForABriefReaderOfTheTarget) {
     HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    HANDLE closer = CreateThread(
-        nullptr, 0,
-        [](void* h) -> DWORD {
-            Sleep(150);
-            CloseHandle(static_cast<HANDLE>(h));
-            return 0;
-        },
-        held, 0, nullptr);
+    HANDLE closer = CreateThread(nullptr, 0, CloseAfterAWhile, held, 0, nullptr);
     ASSERT_NE(closer, nullptr);
     EXPECT_TRUE(ini.UpdateFile());
     WaitForSingleObject(closer, INFINITE);
