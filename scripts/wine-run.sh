@@ -17,4 +17,20 @@ OUT="$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")"
 trap 'cat "$OUT" 2>/dev/null; rm -f "$OUT"' EXIT
 set +e
 wine "$@" >"$OUT" 2>&1 </dev/null
-exit $?
+rc=$?
+# A test program (run with GoogleTest's options) that ended in failure
+# before GoogleTest's first line never ran a test: Wine has been seen to lose
+# a process at start-up when many start at once. Such a program is run once
+# more, and the run lists it (RETRIED); a test that ran and failed is never
+# run again.
+gtest=0
+for a in "$@"; do case "$a" in --gtest_*) gtest=1 ;; esac; done
+if [ "$rc" != 0 ] && [ "$gtest" = 1 ] &&
+   ! grep -q -e '^\[==========\] ' -e '^Note: Google Test filter' "$OUT"; then
+  line="RETRIED $(basename "$1") (exit code $rc before GoogleTest started)"
+  echo "[wine-run] $line" >>"$OUT"
+  echo "$line" >>"${VANTOREL_RETRY_LOG:-$BUILD_DIR/retried.log}"
+  wine "$@" >>"$OUT" 2>&1 </dev/null
+  rc=$?
+fi
+exit $rc

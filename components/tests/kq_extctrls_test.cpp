@@ -116,13 +116,19 @@ TEST(DateTimeNumber, SlashIsTheUsersDateSeparator) {
 }
 
 TEST(DateTimeNumber, NowMatchesLocalClock) {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    int64_t today = TodaySeconds();
-    int64_t now = SecondsOfDayNow();
+    // Read between two readings of the clock on the same day: a midnight
+    // between them would change the day under the test.
+    SYSTEMTIME before, after;
+    int64_t today = 0, now = 0;
+    do {
+        GetLocalTime(&before);
+        today = TodaySeconds();
+        now = SecondsOfDayNow();
+        GetLocalTime(&after);
+    } while (before.wDay != after.wDay);
     EXPECT_EQ(today % 86400, 0);
-    EXPECT_EQ(today, EncodeSeconds(t.wYear, t.wMonth, t.wDay, 0, 0, 0));
-    int64_t expected = (t.wHour * 60 + t.wMinute) * 60 + t.wSecond;
-    EXPECT_LE(now - expected, 2);  // the clock may have moved on meanwhile
-    EXPECT_GE(now - expected, 0);
+    EXPECT_EQ(today, EncodeSeconds(before.wYear, before.wMonth, before.wDay, 0, 0, 0));
+    auto secondOfDay = [](const SYSTEMTIME& t) { return (t.wHour * 60 + t.wMinute) * 60 + t.wSecond; };
+    EXPECT_GE(now, secondOfDay(before));
+    EXPECT_LE(now, secondOfDay(after));
 }

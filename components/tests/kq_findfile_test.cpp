@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kq_ansi.h"
+#include "pump.h"
 #include "kq_findfile.h"
 #include "kq_test_util.h"
 #include "runtime/application.h"
@@ -254,10 +255,7 @@ TEST_F(FindfileTest, WorkerRaisesItsEventsOnTheUiThread) {
     find.ThreadPriority = TThreadPriority::tpLower;
     find.Start();
     EXPECT_EQ(rec.starts, 1);
-    for (int i = 0; i < 500 && (rec.events.empty() || rec.events.back()[0] != L'T'); ++i) {
-        rt::Application::Instance().ServeHandOvers();
-        Sleep(10);
-    }
+    vtest::ServeHandOversUntil([&] { return !rec.events.empty() && rec.events.back()[0] == L'T'; }, 5000);
     std::vector<std::wstring> expected;
     Walk(root, expected, true);
     expected.push_back(L"T:3");
@@ -304,10 +302,7 @@ TEST_F(FindfileTest, WorkerEndedByTheDestructorReportsNothing) {
         find.EnabledThread = true;
         find.Start();
         // Let the worker get going: at least one match handed over.
-        for (int i = 0; i < 500 && matches == 0; ++i) {
-            rt::Application::Instance().ServeHandOvers();
-            Sleep(2);
-        }
+        vtest::ServeHandOversUntil([&] { return matches != 0; }, 5000);
         ASSERT_GT(matches, 0);
         ASSERT_LT(matches, 400) << "the worker finished before it could be ended";
         during = ThreadsOfThisProcess();  // the worker among them
@@ -340,10 +335,7 @@ TEST_F(FindfileTest, SearchOnTheCallingThreadEndsARunningWorker) {
     find.Location = root;
     find.EnabledThread = true;
     find.Start();
-    for (int i = 0; i < 500 && matches == 0; ++i) {
-        rt::Application::Instance().ServeHandOvers();
-        Sleep(2);
-    }
+    vtest::ServeHandOversUntil([&] { return matches != 0; }, 5000);
     ASSERT_GT(matches, 0);
     ASSERT_TRUE(find.Searching()) << "the worker finished before the second search";
     find.EnabledThread = false;

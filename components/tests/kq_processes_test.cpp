@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kq_processes.h"
+#include "retried.h"
 #include "ui/control.h"
 #include "ui/list_view.h"
 #include "runtime/paths.h"
@@ -26,12 +27,22 @@ public:
         path_ = exe;
         STARTUPINFOW si{};
         si.cb = sizeof(si);
-        std::wstring cmd = L"\"" + exe + L"\"";
-        if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
-            WaitForInputIdle(pi_.hProcess, 5000);
-            Sleep(200);
+        // Wine loses a process at start-up now and then when many start at
+        // once (the test runner retries whole programs for it): a helper
+        // that did not start is started once more, and the run says so.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::wstring cmd = L"\"" + exe + L"\"";
+            if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+                WaitForInputIdle(pi_.hProcess, 5000);
+                Sleep(200);
+                return;
+            }
+            error_ = GetLastError();
+            if (attempt == 0)
+                vtest::NoteRetried("the process-list helper did not start (error " + std::to_string(error_) + ")");
         }
     }
+    DWORD Error() const { return error_; }
     ~HelperProcess() {
         if (pi_.hProcess) {
             TerminateProcess(pi_.hProcess, 0);
@@ -46,6 +57,7 @@ public:
 private:
     PROCESS_INFORMATION pi_{};
     std::wstring path_;
+    DWORD error_ = 0;
 };
 
 // The size of a file as the file system tells it.
@@ -110,7 +122,7 @@ TEST(ProcessList, SkipsEveryProcessOfItsOwnProgramName) {
     {
         HelperProcess other(dir + self);
         twin = other.Pid();
-        ASSERT_NE(twin, 0u);
+        ASSERT_NE(twin, 0u) << "error " << other.Error();
         TkqProcessList lister(nullptr);
         all = ListAll(lister);
     }

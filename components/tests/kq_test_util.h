@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/paths.h"
+#include "../../tests/support/temp_folder.h"
 
 namespace kqtest {
 
@@ -29,10 +30,6 @@ inline std::string ReadBytes(const std::wstring& path) {
 }
 
 // A fresh temporary folder, removed with everything in it at the end.
-struct TempFolder {
-    std::wstring path = rt::MakeTempFolder(L"kq-");  // with trailing backslash
-    TempFolder() { path = rt::IncludeTrailingBackslash(path); }
-    ~TempFolder() { rt::RemoveTree(path); }
-};
+using TempFolder = vtest::TempFolder;
 
 }  // namespace kqtest

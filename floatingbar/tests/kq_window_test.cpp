@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "floatingbar/kq_window.h"
+#include "pump.h"
 
 namespace {
 
@@ -192,10 +193,7 @@ TEST_F(AutoHide, ThePollThreadMovesTheFormOnItsOwnThread) {
     Cursor(600, 10);
     ah->SetEnabled(true);
     ASSERT_TRUE(ah->Enabled());
-    for (int i = 0; i < 300 && Where(form.Handle()).left != 2 - 200; ++i) {
-        Sleep(10);
-        Pump();
-    }
+    vtest::PumpUntil([&] { return Where(form.Handle()).left == 2 - 200; }, 3000);
     EXPECT_EQ(Where(form.Handle()).left, 2 - 200);
     // Writing Enabled again replaces the thread; off stops it.
     ah->SetEnabled(true);

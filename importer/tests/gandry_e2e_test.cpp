@@ -109,11 +109,24 @@ protected:
     }
     void TearDown() override {
         SetEnvironmentVariableW(L"VANTOREL_SHELL_FOLDERS", nullptr);
-        for (HWND w : FindWindows(0, L"TForm_GD")) PostMessageW(w, WM_CLOSE, 0, 0);
-        Sleep(500);
-        for (HWND w : FindWindows(0, L"TForm_Vantorel"))
-            SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(200);
+        // A closed importer starts the launcher: the importers end first,
+        // then every launcher, until no program of the staged copy runs.
+        std::vector<HANDLE> importers;
+        for (HWND w : FindWindows(0, L"TForm_GD")) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (!RunsFrom(pid, folder_)) continue;
+            if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid)) importers.push_back(h);
+            PostMessageW(w, WM_CLOSE, 0, 0);
+        }
+        for (HANDLE h : importers) {
+            WaitForSingleObject(h, kWaitMs);
+            CloseHandle(h);
+        }
+        EXPECT_TRUE(WaitUntil([&] {
+            EndLaunchers();
+            return ProcessesFrom(folder_).empty();
+        })) << "a program of the staged copy still runs";
         rt::RemoveTree(folder_);
     }
 
@@ -144,7 +157,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
                                &launcher.pi));
     EXPECT_EQ(launcher.WaitExit(), std::optional<DWORD>(0));
 
-    HWND gd = WaitForVisibleWindow(0, L"TForm_GD", L"Kq-Vantorel     一键导入");
+    HWND gd = WaitForVisibleWindowIn(folder_, L"TForm_GD", L"Kq-Vantorel     一键导入");
     ASSERT_NE(gd, nullptr) << "the importer did not start";
     DWORD gdPid = 0;
     GetWindowThreadProcessId(gd, &gdPid);
@@ -168,7 +181,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     CloseHandle(gdProcess);
 
     // The launcher, started by the importer, passes the record it wrote.
-    HWND main = WaitForVisibleWindow(0, L"TForm_Vantorel");
+    HWND main = WaitForVisibleWindowIn(folder_, L"TForm_Vantorel");
     ASSERT_NE(main, nullptr) << "the launcher did not start after the import";
     HWND tabs = TabBar(main);
     ASSERT_NE(tabs, nullptr);

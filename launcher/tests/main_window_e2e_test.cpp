@@ -63,7 +63,8 @@ TEST_F(MainWindowE2E, RibbonCommandsAndCodesReachTheConfigFiles) {
     // Code 5 while the dialog is open waits for it to close.
     WriteText(folder_ + L"Config\\Lists.ini", L"[Application]\r\n外来=\r\n");
     EXPECT_EQ(Code(main, 0, 5), 0);
-    Sleep(500);
+    // Past the launcher's poll of waiting codes (150 ms), the code is still waiting.
+    ASSERT_TRUE(PassMessageLoop(main, 400));
     EXPECT_NE(ListsText().find(L"外来"), std::wstring::npos);
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));

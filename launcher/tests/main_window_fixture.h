@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
+#include "pump.h"
 #include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -66,10 +67,7 @@ protected:
     // Waits for the list switch on the worker thread to finish, then lets
     // what it posted arrive.
     void WaitForSwitch() {
-        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
-            Pump();
-            Sleep(5);
-        }
+        vtest::PumpUntil([this] { return !window_->kqThread().Pending(); }, 5000);
         ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
         for (int i = 0; i < 10; ++i) {
             Pump();

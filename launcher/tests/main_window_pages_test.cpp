@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/main_window.h"
+#include "pump.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
@@ -63,10 +64,7 @@ protected:
         });
     }
     void WaitForGoneCheck() {
-        for (int i = 0; i < 1000 && window_->GoneCheck().Pending(); ++i) {
-            Pump();
-            Sleep(5);
-        }
+        vtest::PumpUntil([this] { return !window_->GoneCheck().Pending(); }, 5000);
         ASSERT_FALSE(window_->GoneCheck().Pending());
     }
     int TabWidth(int i) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kq_units.h"
+#include "pump.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
@@ -399,10 +400,7 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     EXPECT_NE(fileDuringDialog.find(L"外来"), std::wstring::npos);
     EXPECT_TRUE(window_->Store().Items(L"常用").empty());
     // Once the dialog has closed they run, in order.
-    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
-        Sleep(20);
-        Pump();
-    }
+    vtest::PumpUntil([this] { return window_->PendingCommands() == 0; }, 1000);
     EXPECT_EQ(window_->PendingCommands(), 0);
     EXPECT_EQ(window_->Store().Items(L"常用").size(), 1u);
     EXPECT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"外来"), std::wstring::npos);
@@ -412,10 +410,7 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     Send(0, 5);
     EXPECT_EQ(window_->PendingCommands(), 1);
     EnableWindow(window_->Handle(), TRUE);
-    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
-        Sleep(20);
-        Pump();
-    }
+    vtest::PumpUntil([this] { return window_->PendingCommands() == 0; }, 1000);
     EXPECT_EQ(window_->PendingCommands(), 0);
 }
 

@@ -4,6 +4,7 @@
 // process.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <optional>
@@ -222,6 +223,85 @@ inline HWND WaitForVisibleWindow(DWORD pid, const wchar_t* className, const wcha
     return found;
 }
 
+// Proves that the message loop of w's thread has passed what was due by
+// now: after periodMs (a timer's period) the loop answers one round trip
+// while it waits for its next message, and the next one only once it has
+// handled what that wait returned. False when the window did not answer.
+inline bool PassMessageLoop(HWND w, DWORD periodMs = 0) {
+    if (periodMs) Sleep(periodMs);
+    for (int i = 0; i < 2; ++i)
+        if (!SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr)) return false;
+    return true;
+}
+
+// The full path of a process's program, empty when unknown.
+inline std::wstring ProcessImage(DWORD pid) {
+    std::wstring path;
+    if (HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+        wchar_t buf[MAX_PATH * 2];
+        DWORD size = MAX_PATH * 2;
+        if (QueryFullProcessImageNameW(h, 0, buf, &size)) path.assign(buf, size);
+        CloseHandle(h);
+    }
+    return path;
+}
+
+// Whether a process runs a program from folder (with its backslash).
+inline bool RunsFrom(DWORD pid, const std::wstring& folder) {
+    std::wstring image = ProcessImage(pid);
+    return image.size() > folder.size() && rt::SameText(image.substr(0, folder.size()), folder);
+}
+
+// A shown window of that class (and caption) in a process that runs a
+// program from folder: for the windows of processes that other processes
+// started, without taking a test's own elsewhere.
+inline HWND WaitForVisibleWindowIn(const std::wstring& folder, const wchar_t* className,
+                                   const wchar_t* caption = nullptr) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND h : FindWindows(0, className, caption)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (IsWindowVisible(h) && RunsFrom(pid, folder)) {
+                found = h;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+// Ends every launcher window's process by its exit code and waits for the
+// processes to be gone, so that their files can be removed.
+inline void EndLaunchers() {
+    std::vector<HANDLE> ending;
+    for (HWND w : FindWindows(0, L"TForm_Vantorel")) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid)) ending.push_back(h);
+        SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    }
+    for (HANDLE h : ending) {
+        WaitForSingleObject(h, 5000);
+        CloseHandle(h);
+    }
+}
+
+// The processes that run a program from folder.
+inline std::vector<DWORD> ProcessesFrom(const std::wstring& folder) {
+    std::vector<DWORD> pids;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return pids;
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe))
+        if (pe.th32ProcessID != GetCurrentProcessId() && RunsFrom(pe.th32ProcessID, folder))
+            pids.push_back(pe.th32ProcessID);
+    CloseHandle(snap);
+    return pids;
+}
+
 struct ChildQuery {
     const wchar_t* text;
     HWND found = nullptr;
@@ -248,48 +328,49 @@ inline HWND FindChild(HWND parent, const wchar_t* text) {
 
 // The first child window of parent of that class (and text, when given;
 // only a shown one with shownOnly, where hidden panels share texts).
+struct ClassChildQuery {
+    const wchar_t *cls, *text;
+    bool shownOnly;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindChildByClass(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ClassChildQuery*>(p);
+    wchar_t c[64] = {}, t[128] = {};
+    GetClassNameW(h, c, 64);
+    GetWindowTextW(h, t, 128);
+    if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) && (!q->shownOnly || IsWindowVisible(h))) {
+        q->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 inline HWND FindChildOfClass(HWND parent, const wchar_t* cls, const wchar_t* text = nullptr, bool shownOnly = false) {
-    struct Q {
-        const wchar_t *cls, *text;
-        bool shownOnly;
-        HWND found;
-    } q{cls, text, shownOnly, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {}, t[128] = {};
-            GetClassNameW(h, c, 64);
-            GetWindowTextW(h, t, 128);
-            if (_wcsicmp(c, q->cls) == 0 && (!q->text || wcscmp(t, q->text) == 0) &&
-                (!q->shownOnly || IsWindowVisible(h))) {
-                q->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
+    ClassChildQuery q{cls, text, shownOnly, nullptr};
+    EnumChildWindows(parent, FindChildByClass, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 
 // The child windows of parent of a class, in the order the system lists them
 // (only the shown ones with shownOnly).
+struct ClassChildrenQuery {
+    const wchar_t* cls;
+    bool shownOnly;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK CollectChildOfClass(HWND h, LPARAM p) {
+    auto* q = reinterpret_cast<ClassChildrenQuery*>(p);
+    wchar_t c[64] = {};
+    GetClassNameW(h, c, 64);
+    if (_wcsicmp(c, q->cls) == 0 && (!q->shownOnly || IsWindowVisible(h))) q->found.push_back(h);
+    return TRUE;
+}
+
 inline std::vector<HWND> ChildrenOfClass(HWND parent, const wchar_t* cls, bool shownOnly = false) {
-    struct Q {
-        const wchar_t* cls;
-        bool shownOnly;
-        std::vector<HWND> found;
-    } q{cls, shownOnly, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* q = reinterpret_cast<Q*>(p);
-            wchar_t c[64] = {};
-            GetClassNameW(h, c, 64);
-            if (_wcsicmp(c, q->cls) == 0 && (!q->shownOnly || IsWindowVisible(h))) q->found.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&q));
+    ClassChildrenQuery q{cls, shownOnly, {}};
+    EnumChildWindows(parent, CollectChildOfClass, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 

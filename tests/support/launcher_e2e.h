@@ -21,22 +21,6 @@ namespace e2e {
 // watcher, no floating window.
 inline constexpr wchar_t kQuietSettings[] = L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n";
 
-// Ends every launcher window's process by its exit code and waits for the
-// processes to be gone, so that their files can be removed.
-inline void EndLaunchers() {
-    std::vector<HANDLE> ending;
-    for (HWND w : FindWindows(0, L"TForm_Vantorel")) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid)) ending.push_back(h);
-        SendMessageTimeoutW(w, kCommand, 0, 0, SMTO_NORMAL, 5000, nullptr);
-    }
-    for (HANDLE h : ending) {
-        WaitForSingleObject(h, 5000);
-        CloseHandle(h);
-    }
-}
-
 class LauncherE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { saved_ = SaveRecord(); }

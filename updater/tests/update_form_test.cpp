@@ -3,6 +3,7 @@
 // the restart offer. Boxes go through the modal seam, the shell's open verb
 // through the shell seam.
 #include "net/tests/local_server.h"
+#include "pump.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -88,12 +89,7 @@ protected:
 
     // Pumps messages until the run has ended (or a time-out).
     bool WaitForRun() {
-        for (int i = 0; i < 600; ++i) {
-            rt::Application::Instance().ProcessMessages();
-            if (!form_->Running() && form_->kqThread->RunningCount() == 0) return true;
-            Sleep(50);
-        }
-        return false;
+        return vtest::PumpUntil([this] { return !form_->Running() && form_->kqThread->RunningCount() == 0; }, 30000);
     }
     bool CanClose() {
         bool can = true;
@@ -201,10 +197,7 @@ TEST_F(UpdateForm, ClosingRefusedDuringTheDownload) {
     ASSERT_TRUE(form_->FormCreate());
     EXPECT_TRUE(CanClose());
     form_->Button_Updata->Click();
-    for (int i = 0; i < 200 && form_->Idle(); ++i) {
-        rt::Application::Instance().ProcessMessages();
-        Sleep(25);
-    }
+    vtest::PumpUntil([this] { return !form_->Idle(); }, 5000);
     ASSERT_FALSE(form_->Idle()) << "the transfer did not begin";
     EXPECT_FALSE(CanClose());
     form_->AbortTransfer();

@@ -14,16 +14,14 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "ui/dialogs.h"
+#include "store/tests/store_fakes.h"
 
 using namespace vr;
 using namespace vr::editing;
 
 namespace {
 
-struct FakeWarnings : StoreWarnings {
-    std::vector<std::wstring> shown;
-    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
-};
+using vtest::FakeWarnings;
 
 const wchar_t kLists[] =
     L"[Application]\r\nA=A\r\nN-A=note A\r\nB=B\r\nC=C\r\n\r\n[Web]\r\nW=W\r\n\r\n"

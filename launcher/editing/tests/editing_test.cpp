@@ -11,6 +11,7 @@
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "store/tests/store_fakes.h"
 
 using namespace vr;
 using namespace vr::editing;
@@ -25,10 +26,7 @@ struct FakeLog : RunLog {
 };
 using Log = std::vector<std::pair<std::wstring, std::wstring>>;
 
-struct FakeWarnings : StoreWarnings {
-    std::vector<std::wstring> shown;
-    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
-};
+using vtest::FakeWarnings;
 
 class EditingTest : public testing::Test {
 protected:

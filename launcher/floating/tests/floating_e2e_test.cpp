@@ -51,10 +51,10 @@ TEST_F(FloatingE2E, DamagedLibraryLeavesTheLauncherRunningWithoutAWindow) {
     Process p;
     HWND main = StartShown(p);
     ASSERT_NE(main, nullptr);
-    Sleep(1000);
+    // Once the loop has passed the first showing, which loads the library,
+    // no window came, and the launcher still answers.
+    ASSERT_TRUE(PassMessageLoop(main));
     EXPECT_TRUE(FindWindows(p.Pid(), L"Kq_FloatingWindow").empty());
-    DWORD_PTR result = 1;
-    EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result), 0);  // still answering
     SendExit(main);
     ASSERT_TRUE(p.WaitExit().has_value());
     rt::IniStore saved = Config();

@@ -12,6 +12,7 @@
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "../../../tests/support/temp_folder.h"
 
 namespace plugtest {
 
@@ -81,9 +82,6 @@ inline std::string PtrHex(const void* p) {
     return buf;
 }
 
-struct TempFolder {
-    std::wstring path = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-plug"));
-    ~TempFolder() { rt::RemoveTree(path); }
-};
+using TempFolder = vtest::TempFolder;
 
 }  // namespace plugtest

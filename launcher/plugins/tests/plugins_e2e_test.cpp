@@ -127,10 +127,14 @@ TEST_F(PluginsE2E, APluginAddedInTheEditorRunsOnTwoRowsAndIsLoadedAgainAtTheNext
         const int downs = 15;
         for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageW(menu, WM_KEYDOWN, VK_RIGHT, 0);
-        Sleep(300);
-        for (HWND m : FindWindows(p.Pid(), L"#32768"))
-            if (IsWindowVisible(m)) menu = m;
-        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        // The submenu is a second menu window; the key goes to it once shown.
+        HWND submenu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND m : FindWindows(p.Pid(), L"#32768"))
+                if (m != menu && IsWindowVisible(m)) submenu = m;
+            return submenu != nullptr;
+        })) << "the plug-in submenu did not open";
+        PostMessageW(submenu, WM_KEYDOWN, VK_RETURN, 0);
         ASSERT_TRUE(WaitUntil([&] { return Runs().size() == 2; })) << "the plug-in did not run on both rows";
         auto first = plugtest::Fields(Runs()[0]), second = plugtest::Fields(Runs()[1]);
         EXPECT_EQ(first["RowIndex"], "0");

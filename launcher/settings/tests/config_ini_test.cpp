@@ -5,15 +5,13 @@
 #include "launcher/settings/config_ini.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "temp_folder.h"
 
 namespace cfg = vr::cfg;
 
 namespace {
 
-struct TempFolder {
-    std::wstring path = rt::MakeTempFolder(L"vrcfg");
-    ~TempFolder() { rt::RemoveTree(path); }
-};
+using vtest::TempFolder;
 
 void Touch(const std::wstring& file) {
     HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -11,6 +11,7 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "store/item_store.h"
+#include "store/tests/store_fakes.h"
 
 using namespace vr;
 
@@ -49,10 +50,7 @@ struct FakeBin : RecycleBin {
     }
 };
 
-struct FakeWarnings : StoreWarnings {
-    std::vector<std::wstring> shown;
-    void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
-};
+using vtest::FakeWarnings;
 
 std::string Bytes(const std::wstring& path) {
     std::string b;

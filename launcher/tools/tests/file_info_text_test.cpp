@@ -142,6 +142,11 @@ TEST_F(FileInfoTextTest, DetailsBlockGivesTimesSizeAttributesAndTheSeparator) {
 TEST_F(FileInfoTextTest, DetailsWithoutHeadingStartAtTheCreationTimeAndShowBothAttributeLines) {
     std::wstring file = Make(L"both.dat", 100);
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    // Wine keeps the hidden bit in an extended attribute: a file system
+    // without them (tmpfs before Linux 6.6) loses it, and the block would
+    // rightly show one line for read-only alone.
+    ASSERT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+        << "this file system keeps no hidden attribute";
     std::vector<std::wstring> lines = SplitLines(DetailsBlock(file, true));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].rfind(L"文件创建时间 → ", 0), 0u) << lines[0];

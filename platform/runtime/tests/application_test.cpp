@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/application.h"
+#include "pump.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 
@@ -25,11 +26,7 @@ protected:
     // Pumps messages until pred holds or about five seconds pass.
     template <typename P>
     bool PumpUntil(P pred) {
-        for (int i = 0; i < 500 && !pred(); ++i) {
-            Application::Instance().ProcessMessages();
-            Sleep(10);
-        }
-        return pred();
+        return vtest::PumpUntil(pred, 5000);
     }
     std::vector<std::wstring> reports_;
 };
@@ -74,10 +71,7 @@ TEST_F(AppTest, ServeHandOversRunsOnlyHandOvers) {
         done = true;
     });
     // The UI thread waits for the worker while serving only hand-overs.
-    for (int i = 0; i < 500 && !done; ++i) {
-        app.ServeHandOvers();
-        Sleep(10);
-    }
+    vtest::ServeHandOversUntil([&] { return done.load(); }, 5000);
     worker.join();
     EXPECT_TRUE(handed);
     MSG msg;

@@ -40,12 +40,14 @@ TEST_F(FormTest, FormFreesItsControlsAndWindows) {
 }
 
 TEST_F(FormTest, RegistersItsOwnWindowClass) {
-    ui::Form form(L"TForm_Vantorel");
+    // A class no other test program looks for: the launcher's own class
+    // would make the end-to-end tests running beside this one see a launcher.
+    ui::Form form(L"TForm_UiTestOwnClass");
     form.SetText(L"Kq-Vantorel");
     wchar_t cls[64] = {};
     GetClassNameW(form.Handle(), cls, 64);
-    EXPECT_STREQ(cls, L"TForm_Vantorel");
-    EXPECT_EQ(FindWindowW(L"TForm_Vantorel", nullptr), form.Handle());
+    EXPECT_STREQ(cls, L"TForm_UiTestOwnClass");
+    EXPECT_EQ(FindWindowW(L"TForm_UiTestOwnClass", nullptr), form.Handle());
     EXPECT_EQ(form.GetFont().name, L"微软雅黑");
 }
 
