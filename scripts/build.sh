@@ -4,8 +4,9 @@
 #
 # BUILD_DIR is built for the architecture the tests can run in here (see
 # setup.sh; VANTOREL_ARCH=i686|x86_64 overrides). When that is not i686, the
-# 32-bit programs that ship are also built, without tests, into
-# BUILD_DIR-i686, so that the real deliverables always compile.
+# 32-bit programs that ship are also built, with their tests, into
+# BUILD_DIR-i686 (VANTOREL_SKIP_I686=1 skips it); those tests run in a VM
+# under software emulation, so their time-outs are three times longer.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -36,7 +37,7 @@ configure_and_build() { # dir arch [cmake options...]
 configure_and_build "$BUILD_DIR" "$ARCH"
 cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/install" >/dev/null
 if [ "$ARCH" != i686 ] && [ "${VANTOREL_SKIP_I686:-0}" != 1 ]; then
-  configure_and_build "$BUILD_DIR-i686" i686 -DVANTOREL_TESTS=OFF
+  configure_and_build "$BUILD_DIR-i686" i686 -DVANTOREL_TESTS=ON -DVANTOREL_TIMEOUT_SCALE=3
   cmake --install "$BUILD_DIR-i686" --prefix "$BUILD_DIR-i686/install" >/dev/null
 fi
 "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"

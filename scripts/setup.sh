@@ -141,4 +141,8 @@ for arch in $ARCHS; do
     echo "$SQLITE_DIR/sqlite3.dll" | $SUDO tee "$CACHE_ROOT/sqlite3-$arch.path" >/dev/null
   fi
 done
+# 6. Where the kernel runs no 32-bit code, the i686 suite runs in a VM.
+if [ "$TEST_ARCH" != i686 ] && [ "${VANTOREL_SKIP_I686:-0}" != 1 ]; then
+  "$(dirname "$0")/vm/setup.sh" "$CACHE_ROOT"
+fi
 log "ready (tests in $TEST_ARCH; sqlite3.dll in $CACHE_ROOT/sqlite3-$SQLITE_VERSION)"
