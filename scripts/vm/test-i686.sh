@@ -9,7 +9,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/../.." && pwd)"
 BUILD_DIR="$(cd "$1" && pwd)"; shift
 CACHE_ROOT="${VANTOREL_CACHE:-$(head -n1 "$ROOT/cmake/cache-dir.txt")}"
-OUT="$BUILD_DIR/vm-out"
+OUT="${VANTOREL_VM_OUT:-$BUILD_DIR/vm-out}"
 rm -rf "$OUT"; mkdir -p "$OUT"
 {
   printf 'ROOT=%q\nBUILD_DIR=%q\nJOBS=%q\n' "$ROOT" "$BUILD_DIR" "${VANTOREL_VM_CPUS:-$(nproc)}"
