@@ -26,8 +26,11 @@ if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
 echo "[wine] preparing the prefix $WINEPREFIX" >&2
 # Neither step may hang a test run: a persistent wineserver never ends by
 # itself, so waiting for it is bounded.
-timeout 300 wineboot -i >/dev/null 2>&1 || true
-timeout 60 wineserver -w || true
+# A prefix started beforehand (the test VM's disk) needs no first start.
+if [ ! -f "$WINEPREFIX/.vantorel-started" ]; then
+  timeout 300 wineboot -i >/dev/null 2>&1 || true
+  timeout 60 wineserver -w || true
+fi
 
 # A harmless stand-in for the browser: the http/https open verbs run our own
 # urlmarker.exe, which only records the address it was given.

@@ -8,4 +8,6 @@ export BUILD_DIR=/vantorel-base
 . "$ROOT/scripts/wine-env.sh"
 timeout 900 wineboot -i >/dev/null 2>&1
 timeout 120 wineserver -w
-[ -f "$WINEPREFIX/system.reg" ]
+[ -f "$WINEPREFIX/system.reg" ] || exit 1
+# scripts/wine-prefix.sh then skips the first start (minutes under emulation).
+touch "$WINEPREFIX/.vantorel-started"
