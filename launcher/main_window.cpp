@@ -10,6 +10,7 @@
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/dropadd/dropadd.h"
 #include "launcher/search/search.h"
+#include "launcher/search/search_panel.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
@@ -70,29 +71,6 @@ std::wstring ShellFolder(int csidl) {
 
 }  // namespace
 
-// The item view as the item store's adds and removals reach it.
-class TForm_Vantorel::ViewRows : public ItemRows {
-public:
-    explicit ViewRows(TForm_Vantorel& w) : w_(w) {}
-    int AddRow(const TCutData& item, int imageIndex) override {
-        w_.FileList->AddRow(item.Name, {item.Path, item.Argument, item.Icon}, imageIndex);
-        return w_.FileList->Count();
-    }
-    void RemoveRow(int index) override {
-        if (index < 0 || index >= w_.FileList->Count()) return;
-        w_.FileList->DeleteRow(index);
-        w_.FileList->Arrange();
-    }
-    int SysIconIndex(const std::wstring& path) override { return w_.icons_->IndexOf(path); }
-
-private:
-    TForm_Vantorel& w_;
-};
-
-ItemRows* TForm_Vantorel::RowsFor(const std::wstring& list) {
-    return list == FCurrentList ? viewRows_.get() : nullptr;
-}
-
 // ============================================================== roles
 
 class TForm_Vantorel::CommandRole : public CommandTarget {
@@ -146,7 +124,7 @@ class TForm_Vantorel::DialogRole : public AddDialogHost {
 public:
     explicit DialogRole(TForm_Vantorel& w) : w_(w) {}
     ItemStore& Store() override { return *w_.store_; }
-    ItemRows* RowsFor(const std::wstring& list) override { return w_.RowsFor(list); }
+    ItemRows* RowsFor(const std::wstring& list) override { return w_.itemView_->RowsFor(list); }
     std::wstring DefaultBrowser() override { return vr::DefaultBrowser; }
     bool AskMain(const std::wstring& text) override { return w_.kqMessageBox->Ask(text); }
     void WarnMain(const std::wstring& text) override { w_.kqMessageBox->ShowWarning(text); }
@@ -157,7 +135,7 @@ public:
     void ShowNewListDialog() override { w_.Button_NewItemsClick(); }
     void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
                          const std::wstring& note) override {
-        w_.AddCategoryPage(kind, list, iconFile, note);
+        w_.pages_->Add(kind, list, iconFile, note);
     }
 
 private:
@@ -179,7 +157,6 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       commandRole_(std::make_unique<CommandRole>(*this)),
       hostRole_(std::make_unique<HostRole>(*this)),
       reportRole_(std::make_unique<ReportRole>(*this)),
-      viewRows_(std::make_unique<ViewRows>(*this)),
       dialogRole_(std::make_unique<DialogRole>(*this)) {
     Name = L"Form_Vantorel";
     SetText(kCaption);
@@ -209,14 +186,6 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     // The run log joins once the tools feature that owns it exists.
     bar_ = std::make_unique<HxBarSink>();
     launcher_ = std::make_unique<launching::Launcher>(nullptr, bar_.get());
-    icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
-    kqThread_ = std::make_unique<pages::ListSwitch>();
-    goneCheck_ = std::make_unique<pages::GoneItemCheck>();
-    kqThread_->OnSwitch = [this](const std::wstring& list) {
-        FileList->Clear();
-        Lab_Listname->SetText(list);
-        LoadList(list);
-    };
 
     // Top to bottom: ribbon, tab bar, item area; status bar at the bottom.
     BuildRibbon();
@@ -227,15 +196,16 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     HeaderControl->SetHint(L"快速栏");
     HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
     HeaderControl->SetAlign(ui::Align::Top);
-    HeaderControl->OnSectionClick = [this](ui::HeaderTabs&, int i) { HeaderControlSectionClick(i); };
     BuildStatusBar();
     BuildMainPanel();
+    CreateItemView();
+    CreateItemViewParts();
     BuildTrayIcon();
 
     BuildItemMenus();
     view_ = std::make_unique<ViewOptionsFeature>(
         configIni_, ViewParts{this, StatusBar, ExPanel_SearchItem, HeaderControl, FileList, Ribbon, PM_View,
-                              PM_HeaderControl, [this] { SaveConfig(); }});
+                              tabs_->Menu(), [this] { SaveConfig(); }});
 
     Timer = new ui::Timer(this, 90000);
     Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
@@ -254,25 +224,54 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
-    kqThread_.reset();
-    goneCheck_.reset();
+    itemView_.reset();
     if (Handle()) KillTimer(Handle(), kPendingTimer);
     // The registrations and atom references go while the window still exists.
     hotKeys_.reset();
     DestroyComponents();
 }
 
-void TForm_Vantorel::FormCreate() {
-    // Files dropped from the shell join the current list.
-    FileList->SetAcceptFiles(true);
-    FileList->OnDropFiles = [this](ui::ListView&, const std::vector<std::wstring>& files, POINT) {
-        FileListDropFiles(files);
-    };
+// The item store in memory and the item view over it.
+void TForm_Vantorel::CreateItemView() {
     // Both stores live in memory from now on; a missing file gives an empty
     // store. Neither is read from its file again.
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
     store_->SetWarnings(&StoreReports());
     store_->SetDefaultBrowser([] { return DefaultBrowser; });
+    pages::ItemViewWiring w;
+    w.defaultBrowser = [] { return DefaultBrowser; };
+    itemView_ = std::make_unique<pages::ItemView>(
+        *store_, pages::ItemViewParts{FileList, LAB_Itemsname, Lab_Listname, Edit_Path, Lab_Arg}, std::move(w));
+}
+
+// The pages, the tabs, the search panel and the launch entry points around
+// the item view: page and tab clicks choose a list in it.
+void TForm_Vantorel::CreateItemViewParts() {
+    pages_ = std::make_unique<pages::CategoryPages>(
+        std::array<ui::PageListBox*, 3>{AppPageListBox, WebPageListBox, DirPageListBox}, Icon_32, *itemView_);
+    tabs_ = std::make_unique<pages::ListTabs>(*HeaderControl, this, *itemView_);
+    pages_->OnListChosen = [this](unsigned kind, const std::wstring& list) {
+        tabs_->Add(list);
+        itemView_->ChooseList(list, kind, settings_.MenuSound());
+    };
+    tabs_->OnListChosen = [this](const std::wstring& list) { itemView_->ChooseList(list, 0, settings_.TabSound()); };
+    search::SearchPanelWiring sw;
+    sw.view = itemView_.get();
+    sw.warn = [this](const std::wstring& text) { ShowWarning(text); };
+    sw.inform = [this](const std::wstring& text) { kqMessageBox->ShowInformation(text); };
+    search_ = std::make_unique<search::SearchPanel>(*ExPanel_SearchItem, std::move(sw));
+    launching::LaunchActionsWiring lw;
+    lw.launcher = launcher_.get();
+    lw.settings = &settings_;
+    lw.view = itemView_.get();
+    lw.pathBox = Edit_Path;
+    lw.argumentLabel = Lab_Arg;
+    lw.defaultBrowser = [] { return DefaultBrowser; };
+    lw.toggleMainWindow = [this] { ToggleMainWindow(); };
+    launch_ = std::make_unique<launching::LaunchActions>(std::move(lw));
+}
+
+void TForm_Vantorel::FormCreate() {
     configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
     // The log box and the bin's box are the settings dialog's; before it
@@ -291,18 +290,18 @@ void TForm_Vantorel::FormCreate() {
         TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
     tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
-    tools_->Form().CurrentList = [this] { return FCurrentList; };
-    tools_->Form().CurrentRows = [this] { return RowsFor(FCurrentList); };
+    tools_->Form().CurrentList = [this] { return itemView_->CurrentList(); };
+    tools_->Form().CurrentRows = [this] { return itemView_->RowsFor(itemView_->CurrentList()); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
     tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
-        LaunchItem(nullptr, path, arguments, SW_SHOW);
+        launch_->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
     tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
     tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
-    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
+    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { pages_->Build(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
@@ -315,17 +314,13 @@ void TForm_Vantorel::CreateEditing() {
     editing::MenuWiring e;
     e.owner = this;
     e.ownerWindow = [this] { return Handle(); };
-    e.fileList = FileList;
+    e.view = itemView_.get();
     e.pages = {AppPageListBox, WebPageListBox, DirPageListBox};
     e.tabs = HeaderControl;
-    e.itemsLabel = LAB_Itemsname;
-    e.currentList = &FCurrentList;
-    e.currentKind = &FCurrentKind;
-    e.loadList = [this](const std::wstring& list) { return LoadList(list); };
-    e.removeListTab = [this](const std::wstring& list) { RemoveListTab(list); };
+    e.removeListTab = [this](const std::wstring& list) { tabs_->Remove(list); };
     e.config = &configIni_;
     e.saveConfig = [this] { return SaveConfig(); };
-    e.loadPageIcon = [this](const std::wstring& file) { return LoadPageIcon(file); };
+    e.loadPageIcon = [this](const std::wstring& file) { return pages_->LoadPageIcon(file); };
     e.ask = [this](const std::wstring& q) { return kqMessageBox->Ask(q); };
     e.openDialog = OpenDialog;
     e.setAsShownList = [this] { SetAsList1Click(); };
@@ -346,8 +341,8 @@ void TForm_Vantorel::CreatePlugins() {
     p.menu = Plugins1;
     p.icons = Icon_16;
     p.view = FileList;
-    p.rowImage = [this](int row) { return RowImage(row); };
-    p.category = [this] { return LAB_Itemsname->Text(); };
+    p.rowImage = [this](int row) { return itemView_->RowImage(row); };
+    p.category = [this] { return itemView_->CategoryLabel(); };
     p.log = [this] { return runLog_; };
     p.openDialog = OpenDialog;
     p.messages = kqMessageBox;
@@ -445,7 +440,7 @@ void TForm_Vantorel::BuildRibbon() {
         ui::MenuItem* m = PM_VIEWITEMS->Items().Add(caption);
         m->SetImageIndex(CategoryImage(static_cast<unsigned>(kind)));
         m->Hint = CategorySection(static_cast<unsigned>(kind));
-        m->OnClick = [this](ui::MenuItem& item) { ViewItems(item.Hint); };
+        m->OnClick = [this](ui::MenuItem& item) { itemView_->ShowWholeCategory(item.Hint); };
         ++kind;
     }
 }
@@ -461,17 +456,6 @@ void TForm_Vantorel::BuildAppMenu() {
         ui::PageListBox& box = page->ListBox();
         box.Images = Icon_32;
         box.Header = CategoryLabel(kind);
-        // Left and right button choose the page's kind (the page menu acts
-        // on it); the middle button leaves it.
-        box.OnMouseDown = [this, kind](ui::Control& c, ui::MouseButton button, unsigned, int x, int y) {
-            if (button != ui::MouseButton::Middle) FCurrentKind = static_cast<unsigned char>(kind);
-            auto& b = static_cast<ui::PageListBox&>(c);
-            b.SetItemIndex(b.ItemAt(x, y));
-        };
-        box.OnItemClick = [this, kind](ui::PageListBox&, int) {
-            FCurrentKind = static_cast<unsigned char>(kind);
-            OpenListFromPage(kind);
-        };
         *boxes[kind - 1] = &box;
     }
     AppPageListBox->Name = L"AppPageListBox";
@@ -500,7 +484,6 @@ void TForm_Vantorel::BuildStatusBar() {
     Edit_Path->SetBounds(ui::Scale(206), ui::Scale(3), ui::Scale(250), ui::Scale(22));
     Edit_Path->SetHint(L"路径");
     ui::SkinEdit(Edit_Path->EditBox());
-    Edit_Path->OnButtonClick = [this](ui::Control&) { Edit_PathButtonClick(); };
     Lab_Arg = label(L"Lab_Arg", 464);
 }
 
@@ -515,41 +498,6 @@ void TForm_Vantorel::BuildMainPanel() {
     ExPanel_SearchItem->ImageIndex = skin::kIconSearch;
     ExPanel_SearchItem->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(60));
     ExPanel_SearchItem->SetAlign(ui::Align::Top);
-    int row = ExPanel_SearchItem->HeaderHeight();
-    auto label = [&](const wchar_t* text, int x) {
-        auto* l = new ui::Label(ExPanel_SearchItem);
-        l->SetFont(ui::SkinFont());
-        l->SetText(text);
-        l->SetLeft(ui::Scale(x));
-        l->SetTop(row + ui::Scale(10));
-    };
-    label(L"名称: ", 8);
-    Edit_Search = new ui::Edit(ExPanel_SearchItem);
-    Edit_Search->Name = L"Edit_SearchName";
-    Edit_Search->SetFont(ui::SkinFont());
-    Edit_Search->SetBounds(ui::Scale(44), row + ui::Scale(6), ui::Scale(150), ui::Scale(24));
-    ui::SkinEdit(*Edit_Search);
-    // Enter in the name box searches as the button does.
-    Edit_Search->OnKeyDown = [this](ui::Control&, WORD& key, unsigned) {
-        if (key != VK_RETURN) return;
-        key = 0;
-        Button_StartSearchClick();
-    };
-    Check_CaseUpp = new ui::CheckBox(ExPanel_SearchItem, L"区分大小写");
-    Check_CaseUpp->Name = L"Check_CaseUpp";
-    Check_CaseUpp->SetFont(ui::SkinFont());
-    Check_CaseUpp->SetBounds(ui::Scale(202), row + ui::Scale(8), ui::Scale(90), ui::Scale(20));
-    label(L"搜索分类: ", 296);
-    SelectSearchItems = new ui::ComboBox(ExPanel_SearchItem);
-    SelectSearchItems->Name = L"SelectSearchItems";
-    SelectSearchItems->SetFont(ui::SkinFont());
-    SelectSearchItems->SetBounds(ui::Scale(360), row + ui::Scale(6), ui::Scale(90), ui::Scale(24));
-    for (const wchar_t* item : search::kScopeItems) SelectSearchItems->Add(item);
-    SelectSearchItems->SetItemIndex(0);
-    Button_StartSearch = new ui::GlassButton(ExPanel_SearchItem, L" 搜索");
-    Button_StartSearch->Name = L"Button_StartSearch";
-    Button_StartSearch->SetBounds(ui::Scale(460), row + ui::Scale(5), ui::Scale(72), ui::Scale(26));
-    Button_StartSearch->OnClick = [this](ui::Control&) { Button_StartSearchClick(); };
 
     FileList = new ui::ListView(Panel_Main);
     FileList->Name = L"FileList";
@@ -560,18 +508,6 @@ void TForm_Vantorel::BuildMainPanel() {
     FileList->SetLargeImages(&ui::ImageList::System(32));
     FileList->SetSmallImages(&ui::ImageList::System(16));
     ui::SkinListView(*FileList);
-    FileList->OnSelectItem = [this](ui::ListView&, int row, bool selected) {
-        ShowSelectedRow();
-        if (selected && row >= 0) FDragIndex = row;
-    };
-    // Rows dragged inside the view change places.
-    FileList->DragRows = true;
-    FileList->OnDragOver = [this](ui::ListView&, int, int, bool&) { FileListDragOver(); };
-    FileList->OnDragDrop = [this](ui::ListView&, int, int target) { FileListDragDrop(target); };
-
-    FileList->OnClick = [this](ui::Control&) { FileListClick(); };
-    FileList->OnDblClick = [this](ui::Control&) { FileListDblClick(); };
-    FileList->OnRowImage = [this](ui::ListView&, int row) { return RowImage(row); };
 
     // Never visible: the desktop watcher writes new shortcuts' paths here.
     Edit_Path_ML = new ui::Edit(Panel_Main);
@@ -660,7 +596,8 @@ void TForm_Vantorel::FormShow() {
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
     FWindowShown = true;
-    BuildCategoryPages();
+    pages_->Build();
+    pages_->LogNewLists(true);  // from here on a page added is a new list
     Tag = 1;
     itemMenu_->SetFolderHints();
     RestoreWindowSize();
@@ -734,12 +671,10 @@ void TForm_Vantorel::ApplyTitleExtension() {
 // The shown lists as tabs; the first becomes the current list.
 void TForm_Vantorel::OpenShownLists() {
     std::vector<std::wstring> shown = configIni_.ReadSection(cfg::kShowList);
-    for (const std::wstring& list : shown) AddListTab(list);
+    for (const std::wstring& list : shown) tabs_->Add(list);
     if (!shown.empty()) {
         HeaderControl->SetActive(0);
-        FCurrentList = shown.front();
-        ShowCurrentListLabels(FCurrentList);
-        LoadList(FCurrentList);
+        itemView_->OpenList(shown.front());
     }
 }
 
@@ -900,14 +835,14 @@ void TForm_Vantorel::ShowIfHidden() {
 void TForm_Vantorel::PromptNewShortcut() { prompt_->ShowShortcutPrompt(Edit_Path_ML->Text()); }
 
 void TForm_Vantorel::ProcessAddListMailbox() {
-    dropadd::ProcessMailbox(*store_, FCurrentList, viewRows_.get());
-    FileList->Arrange();
+    dropadd::ProcessMailbox(*store_, itemView_->CurrentList(), itemView_.get());
+    itemView_->Arrange();
 }
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
     if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
-    BuildCategoryPages();
+    pages_->Build();
 }
 
 void TForm_Vantorel::TurnOffFailedBar() {
@@ -978,7 +913,7 @@ void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(ki
 
 void TForm_Vantorel::WMHotKey(WPARAM id) {
     if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
-    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
+    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { launch_->RunHotKeyFile(); },
                             [this] { CallFloatingWindow(); }});
 }
 
@@ -990,14 +925,6 @@ void TForm_Vantorel::CallFloatingWindow() {
         if (Form_Settings) Form_Settings->Check_SHOWFLClick();
     });
 }
-
-void TForm_Vantorel::RunHotKeyFile() {
-    if (FileList->SelCount() == 0)
-        Edit_PathButtonClick();
-    else
-        RunSelected(SW_SHOW);
-}
-
 
 // ============================================================== settings host
 
@@ -1035,232 +962,38 @@ bool TForm_Vantorel::SaveConfig() {
 void TForm_Vantorel::SetRunLog(RunLog* log) {
     runLog_ = log ? log : &tools_->StoreLog();
     launcher_->SetRunLog(runLog_);
-}
-
-void TForm_Vantorel::BuildCategoryPages() {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    for (ui::PageListBox* box : boxes) box->Clear();
-    for (unsigned kind = kApplication; kind <= kDirectory; ++kind)
-        for (const pages::PageEntryData& e : pages::CategoryPageEntries(FListsIni(), kind))
-            AddCategoryPage(kind, e.list, e.icon, e.note);
-}
-
-void TForm_Vantorel::AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
-                                     const std::wstring& note) {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    if (kind < kApplication || kind > kDirectory) return;
-    // The pages built at start are not logged: Tag becomes 1 after them.
-    if (Tag > 0 && runLog_ && runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogListCreated, pages::ListCreatedText(kind, list));
-    boxes[kind - 1]->Add(list, note, LoadPageIcon(iconFile));
-}
-
-int TForm_Vantorel::LoadPageIcon(const std::wstring& iconFile) {
-    if (iconFile.empty() || !rt::FileExists(iconFile)) return -1;
-    // A file that is no readable icon gives no image either.
-    return Icon_32->AddFile(iconFile);
-}
-
-std::wstring TForm_Vantorel::GetListCategoryLabel(const std::wstring& list) const {
-    return pages::GetListCategoryLabel(store_->FListsIni(), list);
+    itemView_->SetRunLog(runLog_);
+    pages_->SetRunLog(runLog_);
 }
 
 bool TForm_Vantorel::IsShownList(const std::wstring& list) const { return pages::IsShownList(configIni_, list); }
 
-void TForm_Vantorel::AddListTab(const std::wstring& list) {
-    for (int i = 0; i < HeaderControl->Count(); ++i)
-        if (HeaderControl->Section(i) == list) return;
-    HeaderControl->Add(list, ui::Scale(pages::ListTabWidth(list)));
-}
-
-void TForm_Vantorel::RemoveListTab(const std::wstring& list) {
-    for (int i = 0; i < HeaderControl->Count(); ++i)
-        if (HeaderControl->Section(i) == list) {
-            HeaderControl->Delete(i);
-            return;
-        }
-}
-
-void TForm_Vantorel::Delete3Click() { RemoveListTab(FCurrentList); }
-void TForm_Vantorel::Clear3Click() { HeaderControl->Clear(); }
-
-void TForm_Vantorel::ShowCurrentListLabels(const std::wstring& list) {
-    std::wstring label = GetListCategoryLabel(list);
-    LAB_Itemsname->SetText(label);
-    if (CategoryKind kind = CategoryKindOfLabel(label)) FCurrentKind = kind;
-    Lab_Listname->SetText(list);
-}
-
-void TForm_Vantorel::OpenListFromPage(unsigned kind) {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    if (kind < kApplication || kind > kDirectory) return;
-    ui::PageListBox* box = boxes[kind - 1];
-    if (FileList->Tag == 7) SaveListOrder(FCurrentList);
-    int i = box->ItemIndex();
-    if (i < 0 || i >= box->Count() || box->Entry(i).title.empty()) return;
-    LAB_Itemsname->SetText(CategoryLabel(kind));
-    FCurrentList = box->Entry(i).title;
-    Check_CaseUpp->Tag = 0;
-    AddListTab(FCurrentList);
-    kqThread_->Tag = 1;
-    kqThread_->Start(FCurrentList, settings_.MenuSound());
-}
-
-void TForm_Vantorel::HeaderControlSectionClick(int index) {
-    if (index < 0 || index >= HeaderControl->Count()) return;
-    if (FileList->Tag == 7) SaveListOrder(FCurrentList);
-    Check_CaseUpp->Tag = 0;
-    FCurrentList = HeaderControl->Section(index);
-    ShowCurrentListLabels(FCurrentList);
-    kqThread_->Tag = 2;
-    kqThread_->Start(FCurrentList, settings_.TabSound());
-}
-
-void TForm_Vantorel::AddViewRows(std::vector<pages::ViewRow> rows, intptr_t listTag) {
-    std::vector<ui::ListRow> viewRows;
-    viewRows.reserve(rows.size());
-    for (pages::ViewRow& r : rows) {
-        ui::ListRow row;
-        row.caption = std::move(r.item.Name);
-        row.subItems = {std::move(r.item.Path), std::move(r.item.Argument), std::move(r.item.Icon)};
-        // Icons are looked up when a row is first painted, and cached.
-        row.image = ui::kImageOnDemand;
-        row.data = listTag;
-        viewRows.push_back(std::move(row));
-    }
-    if (FileList->Count() == 0) {
-        FileList->SetRows(std::move(viewRows));
-        return;
-    }
-    FileList->BeginUpdate();
-    for (ui::ListRow& row : viewRows) FileList->AddRow(std::move(row));
-    FileList->EndUpdate();
-}
-
-int TForm_Vantorel::RowImage(int index) {
-    if (index < 0 || index >= FileList->Count()) return -1;
-    const ui::ListRow& row = FileList->Row(index);
-    TCutData item{row.caption, FileList->SubItem(index, 1), FileList->SubItem(index, 2), FileList->SubItem(index, 3)};
-    if (searchRows_) return icons_->IndexOf(search::HitImageSource(item, DefaultBrowser, pages::RealFileTests()));
-    std::wstring source =
-        pages::PickImageSource(pages::ImageCandidates(item, wholeCategoryRows_, DefaultBrowser), pages::RealFileTests());
-    return icons_->IndexOf(source);
-}
-
-int TForm_Vantorel::LoadList(const std::wstring& list) {
-    wholeCategoryRows_ = false;
-    searchRows_ = false;
-    pages::LoadListContext ctx;
-    ctx.programFolder = rt::ProgramFolder();
-    ctx.defaultBrowser = DefaultBrowser;
-    ctx.log = runLog_;
-    // The rows show first; their files are looked for on a worker once they
-    // are painted.
-    pages::UncheckedRows read = pages::ReadListRowsUnchecked(*store_, list, ctx);
-    AddViewRows(std::move(read.rows));
-    goneCheck_->StartAfterPaint(std::move(read.checks), ctx.programFolder,
-                                [this, list](std::vector<pages::ItemCheck> gone) { RemoveGoneRows(list, gone); });
-    Edit_Path->SetText(L"");
-    Lab_Arg->SetText(L".....");
-    FileList->Arrange();
-    return FileList->Count();
-}
-
-// The worker's answer for the list still shown: the gone items leave the
-// store (with their log rows) and the view.
-void TForm_Vantorel::RemoveGoneRows(const std::wstring& list, const std::vector<pages::ItemCheck>& gone) {
-    std::vector<std::wstring> removed = pages::RemoveGoneItems(*store_, list, gone, runLog_);
-    // Rows of another view (a search) stay.
-    if (removed.empty() || Lab_Listname->Text() != list) return;
-    std::unordered_set<std::wstring> names(removed.begin(), removed.end());
-    FileList->BeginUpdate();
-    for (int i = FileList->Count() - 1; i >= 0; --i)
-        if (names.count(FileList->Row(i).caption)) FileList->DeleteRow(i);
-    FileList->EndUpdate();
-    FileList->Arrange();
-}
-
 void TForm_Vantorel::SetAsList1Click() {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    if (FCurrentKind < kApplication || FCurrentKind > kDirectory) return;
-    ui::PageListBox* box = boxes[FCurrentKind - 1];
-    int i = box->ItemIndex();
-    if (i < 0 || i >= box->Count()) return;
-    std::wstring name = box->Entry(i).title;
+    std::wstring name = pages_->SelectedList();
+    if (name.empty()) return;
     if (!IsShownList(name)) configIni_.WriteString(pages::kShowListSection, name, name);
     SaveConfig();
     if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(name));
 }
 
 void TForm_Vantorel::SetAsList2Click() {
-    if (FCurrentList.empty() || IsShownList(FCurrentList)) return;
-    configIni_.WriteString(pages::kShowListSection, FCurrentList, FCurrentList);
+    const std::wstring& list = itemView_->CurrentList();
+    if (list.empty() || IsShownList(list)) return;
+    configIni_.WriteString(pages::kShowListSection, list, list);
     SaveConfig();
-    if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(FCurrentList));
+    if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(list));
 }
 
-void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
-    goneCheck_->Drop();  // these rows are not the list's
-    FileList->Clear();
-    for (ui::Label* l : {LAB_Itemsname, Lab_Listname, Lab_Arg}) l->SetText(L"");
-    Edit_Path->SetText(L"");
-    // Search-results rows: no later list opening saves them as a list's order.
-    FileList->Tag = 0;
-    Check_CaseUpp->Tag = 1;
-    wholeCategoryRows_ = true;
-    editing_->ResetRowTags();
-    searchRows_ = false;
-    std::wstring section = rt::Trim(sectionHint);
-    for (const std::wstring& list : pages::CategoryListKeys(FListsIni(), section)) {
-        rt::Application::Instance().ProcessMessages();
-        AddViewRows(pages::CategoryListRows(FListsIni(), list, DefaultBrowser), editing_->RowTag(list));
-        if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogCategoryViewed, pages::CategoryViewedText(section));
-    }
-    FileList->Arrange();
-}
-
-// ============================================================== launching
-
-launching::LaunchSettings TForm_Vantorel::CurrentLaunchSettings() const {
-    launching::LaunchSettings s;
-    s.dbClick = settings_.On(Flag::DbClick);
-    s.executeAutoHide = settings_.On(Flag::ExecuteAutoHide);
-    s.enabledHX = settings_.On(Flag::RunRecords);
-    s.defaultBrowser = DefaultBrowser;
-    return s;
-}
-
-void TForm_Vantorel::LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument,
-                                int show) {
-    launcher_->LaunchItem(row, path, argument, show, CurrentLaunchSettings());
-}
-
-void TForm_Vantorel::RunSelected(int show) {
-    std::vector<TCutData> selected;
-    for (int i : FileList->SelectedRows()) selected.push_back(pages::ItemOfRow(*FileList, i));
-    if (launcher_->RunSelected(FileList->Count(), selected, show, CurrentLaunchSettings())) ToggleMainWindow();
-}
-
-void TForm_Vantorel::FileListClick() {
-    if (!CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
-}
-
-void TForm_Vantorel::FileListDblClick() {
-    if (CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
-}
-
-void TForm_Vantorel::Edit_PathButtonClick() {
-    LaunchItem(nullptr, Edit_Path->Text(), Lab_Arg->Text(), SW_SHOW);
-}
+// ============================================================== the item menu
 
 void TForm_Vantorel::BuildItemMenus() {
     itemmenu::Wiring w;
     w.owner = this;
     w.images = Icon_16;
-    w.fileList = FileList;
+    w.view = itemView_.get();
     w.ownerWindow = [this] { return Handle(); };
-    w.currentKind = &FCurrentKind;
     w.viewItems = PM_VIEWITEMS;
-    w.runSelected = [this](int show) { RunSelected(show); };
+    w.runSelected = [this](int show) { launch_->RunSelected(show); };
     w.inform = [this](const std::wstring& text) { kqMessageBox->ShowInformation(text); };
     w.setAsShownList = [this] { SetAsList2Click(); };
     // The editing entries join when the editing feature is made.
@@ -1271,72 +1004,6 @@ void TForm_Vantorel::BuildItemMenus() {
     itemMenu_ = std::make_unique<itemmenu::ItemMenu>(std::move(w));
     PM_FileList = itemMenu_->Menu();
     Plugins1 = itemMenu_->Plugins1;
-
-    // The tab bar's menu.
-    PM_HeaderControl = new ui::PopupMenu(this);
-    ui::MenuItem* del = PM_HeaderControl->Items().Add(L"删除");
-    del->Name = L"Delete3";
-    del->OnClick = [this](ui::MenuItem&) { Delete3Click(); };
-    ui::MenuItem* clear = PM_HeaderControl->Items().Add(L"清除");
-    clear->Name = L"Clear3";
-    clear->OnClick = [this](ui::MenuItem&) { Clear3Click(); };
-    HeaderControl->PopupMenu = PM_HeaderControl;
-}
-
-void TForm_Vantorel::ShowSelectedRow() {
-    int i = FileList->ItemIndex();
-    if (i < 0 || i >= FileList->Count()) return;
-    Edit_Path->SetText(FileList->SubItem(i, 1));
-    std::wstring arg = FileList->SubItem(i, 2);
-    Lab_Arg->SetText(arg.empty() ? L"....." : arg);
-}
-
-// ============================================================== drops, order, search
-
-void TForm_Vantorel::FileListDropFiles(const std::vector<std::wstring>& files) {
-    dropadd::AddContext ctx{store_.get(), viewRows_.get(), [] { return DefaultBrowser; }};
-    if (dropadd::AddDroppedPaths(ctx, FCurrentList, files) > 0) FileList->Arrange();
-}
-
-void TForm_Vantorel::FileListDragOver() {
-    if (Check_CaseUpp->Tag != 1) FileList->Tag = 7;
-}
-
-void TForm_Vantorel::FileListDragDrop(int target) {
-    if (target < 0 || target >= FileList->Count()) return;
-    FileList->SwapRows(FDragIndex, target);
-}
-
-void TForm_Vantorel::SaveListOrder(const std::wstring& list) {
-    std::vector<TCutData> rows;
-    rows.reserve(FileList->Count());
-    for (int i = 0; i < FileList->Count(); ++i) rows.push_back(pages::ItemOfRow(*FileList, i));
-    if (rows.empty()) return;
-    if (dropadd::SaveListOrder(*store_, list, rows)) FileList->Tag = 0;
-}
-
-void TForm_Vantorel::Button_StartSearchClick() {
-    Check_CaseUpp->Tag = 1;
-    FileList->Tag = 0;
-    FileList->Clear();
-    for (ui::Label* l : {LAB_Itemsname, Lab_Listname, Lab_Arg}) l->SetText(L"");
-    Edit_Path->SetText(L"");
-    std::wstring text = Edit_Search->Text();
-    if (text.empty()) return ShowWarning(search::kEmptyNameWarning);
-    std::vector<search::Hit> hits = search::SearchItems(FListsIni(), text, Check_CaseUpp->Checked(),
-                                                        SelectSearchItems->ItemIndex(), pages::RealFileTests());
-    wholeCategoryRows_ = false;
-    searchRows_ = true;
-    // Each row names its own list, so the item menu's commands reach it.
-    editing_->ResetRowTags();
-    for (size_t at = 0; at < hits.size();) {
-        const std::wstring list = hits[at].list;
-        std::vector<pages::ViewRow> rows;
-        for (; at < hits.size() && hits[at].list == list; ++at) rows.push_back({std::move(hits[at].item), {}});
-        AddViewRows(std::move(rows), editing_->RowTag(list));
-    }
-    FileList->Arrange();
-    kqMessageBox->ShowInformation(search::CountText(hits.size()));
 }
 
 // ============================================================== buttons
@@ -1345,13 +1012,13 @@ void TForm_Vantorel::Button_NewItemsClick() {
     if (Form_New) Form_New->Show();
 }
 void TForm_Vantorel::Button_AddAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddApp(FCurrentList);
+    if (Form_AddItem) Form_AddItem->ShowAddApp(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddWebItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddWeb(FCurrentList);
+    if (Form_AddItem) Form_AddItem->ShowAddWeb(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddDirItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddDir(FCurrentList);
+    if (Form_AddItem) Form_AddItem->ShowAddDir(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_FindAppItemClick() {
     if (Form_AddItem) Form_AddItem->ShowSuperAdd();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gd_fixture.h"
-#include "launcher/tests/e2e_support.h"
+#include "e2e_support.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     CloseHandle(gdProcess);
 
     // The launcher, started by the importer, passes the record it wrote.
-    HWND main = WaitForVisibleWindowIn(folder_, L"TForm_Vantorel");
+    HWND main = WaitForVisibleWindowIn(folder_, vr::kMainWindowClass);
     ASSERT_NE(main, nullptr) << "the launcher did not start after the import";
     HWND tabs = TabBar(main);
     ASSERT_NE(tabs, nullptr);

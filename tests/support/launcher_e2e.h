@@ -63,7 +63,7 @@ protected:
     HWND StartShown(Process& p) {
         Start(p);
         if (HasFatalFailure()) return nullptr;
-        return WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+        return WaitForVisibleWindow(p.Pid(), vr::kMainWindowClass);
     }
     // Sends a command code; the message's result (it must be answered).
     static LRESULT Code(HWND main, WPARAM wp, LPARAM lp) {
