@@ -145,8 +145,8 @@ TEST_F(FileInfoTextTest, DetailsWithoutHeadingStartAtTheCreationTimeAndShowBothA
     // Wine keeps the hidden bit in an extended attribute: a file system
     // without them (tmpfs before Linux 6.6) loses it, and the block would
     // rightly show one line for read-only alone.
-    ASSERT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
-        << "this file system keeps no hidden attribute";
+    const DWORD both = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    ASSERT_EQ(GetFileAttributesW(file.c_str()) & both, both) << "this file system keeps no hidden attribute";
     std::vector<std::wstring> lines = SplitLines(DetailsBlock(file, true));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].rfind(L"文件创建时间 → ", 0), 0u) << lines[0];
