@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "kq_units.h"
+#include "launcher/app/secondary_forms.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
@@ -1342,19 +1343,19 @@ void TForm_Vantorel::Button_StartSearchClick() {
 // ============================================================== buttons
 
 void TForm_Vantorel::Button_NewItemsClick() {
-    if (Form_New) Form_New->Show();
+    if (TForm_New* f = NewListForm()) f->Show();
 }
 void TForm_Vantorel::Button_AddAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddApp(FCurrentList);
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddApp(FCurrentList);
 }
 void TForm_Vantorel::Button_AddWebItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddWeb(FCurrentList);
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddWeb(FCurrentList);
 }
 void TForm_Vantorel::Button_AddDirItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddDir(FCurrentList);
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddDir(FCurrentList);
 }
 void TForm_Vantorel::Button_FindAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowSuperAdd();
+    if (TForm_AddItem* f = AddItemForm()) f->ShowSuperAdd();
 }
 
 void TForm_Vantorel::Button_WindowSetClick() {
@@ -1401,7 +1402,7 @@ void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEdito
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
 void TForm_Vantorel::Button_AboutClick() {
-    if (Form_About) Form_About->ShowModal();
+    if (TForm_About* f = AboutForm()) f->ShowModal();
 }
 void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
 void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }
