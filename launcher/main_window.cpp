@@ -320,8 +320,10 @@ void TForm_Vantorel::CreatePlugins() {
     p.openDialog = OpenDialog;
     p.messages = kqMessageBox;
     plugins_ = std::make_unique<PluginFeature>(std::move(p));
-    plugins_->BuildEditor(tools_->Form().Panel_Plug);
+    // The editor panel's controls are made when it is first opened: the
+    // start does not wait for them.
     tools_->Form().OnShowPluginEditor = [this] {
+        if (!plugins_->Plug_List) plugins_->BuildEditor(tools_->Form().Panel_Plug);
         plugins_->FillPluginList();
         plugins_->Plug_ListChange();
     };
