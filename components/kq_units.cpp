@@ -385,6 +385,24 @@ int ExtractIconsToFolder(const std::wstring& path, const std::wstring& folder) {
     return count;
 }
 
+std::wstring QuoteParameter(const std::wstring& value) {
+    std::wstring text;
+    text.reserve(value.size() + 2);
+    text += L'"';
+    for (wchar_t c : value) {
+        // No path has a quote; in an address it is written %22.
+        if (c == L'"') text += L"%22";
+        else text += c;
+    }
+    // Backslashes before the closing quote are doubled so that they stay
+    // backslashes for the program's command-line reader.
+    size_t n = 0;
+    while (n < value.size() && value[value.size() - 1 - n] == L'\\') ++n;
+    text.append(n, L'\\');
+    text += L'"';
+    return text;
+}
+
 std::wstring GetFullPath(const std::wstring& name) {
     std::wstring buf(MAX_PATH + 1, L'\0');
     DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);

@@ -75,6 +75,10 @@ int ExtractIconsToFolder(const std::wstring& path, const std::wstring& folder);
 // Writes an icon handle as an .ico file (32-bit colour with its mask).
 void SaveIconToFile(HICON icon, const std::wstring& file);
 
+// The parameter text for one path or address: in quotes, so that blanks and
+// quotes in it cannot make more arguments for the program it is given to.
+std::wstring QuoteParameter(const std::wstring& value);
+
 // The full path of a relative or absolute name, or "ERROR".
 std::wstring GetFullPath(const std::wstring& name);
 

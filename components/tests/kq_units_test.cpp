@@ -119,6 +119,12 @@ TEST(SplitString, SecondCallReplacesTheFirstPieces) {
     EXPECT_EQ(out, (TStringArray{L"x", L"y"}));
 }
 
+TEST(QuoteParameter, BlanksQuotesAndTrailingBackslashes) {
+    EXPECT_EQ(QuoteParameter(L"http://a/b c"), L"\"http://a/b c\"");
+    EXPECT_EQ(QuoteParameter(L"http://a/\" --flag"), L"\"http://a/%22 --flag\"");
+    EXPECT_EQ(QuoteParameter(L"C:\\dir\\"), L"\"C:\\dir\\\\\"");
+}
+
 TEST(FileSizeText, Table) {
     struct Case {
         std::uint32_t size;

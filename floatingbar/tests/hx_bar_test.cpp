@@ -196,6 +196,18 @@ TEST_F(Bar, RunItemOpensEachKindOfTargetThroughTheShell) {
     EXPECT_EQ(g_shell[2].show, SW_SHOW);
 }
 
+TEST_F(Bar, RunItemKeepsATrailingBackslashInsideTheQuotes) {
+    // An undoubled backslash before the closing quote would escape it: the
+    // program would read the quote as part of the path.
+    const std::wstring t[9] = {L"一", file, L"", L"二", L"http://x/a b\\", browser, L"三", folder + L"\\", L""};
+    Show(t);
+    Click(90, 10);
+    Click(150, 10);
+    ASSERT_EQ(g_shell.size(), 2u);
+    EXPECT_EQ(g_shell[0].params, L"\"http://x/a b\\\\\"");
+    EXPECT_EQ(g_shell[1].params, L"\"" + folder + L"\\\\\"");
+}
+
 TEST_F(Bar, RunItemDoesNothingForMissingTargetsOrBrowsers) {
     const std::wstring t[9] = {L"一", dir + L"gone.txt", L"", L"二", L"http://x", dir + L"nobrowser.exe",
                                L"三", L"http://y", L""};

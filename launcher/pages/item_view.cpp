@@ -125,8 +125,6 @@ int ItemView::LoadList(const std::wstring& list) {
     AddViewRows(std::move(read.rows));
     goneCheck_->StartAfterPaint(std::move(read.checks), ctx.programFolder,
                                 [this, list](std::vector<ItemCheck> gone) { RemoveGoneRows(list, gone); });
-    if (parts_.pathBox) parts_.pathBox->SetText(L"");
-    SetText(parts_.argumentLabel, L".....");
     parts_.list->Arrange();
     return parts_.list->Count();
 }
@@ -252,8 +250,9 @@ void ItemView::ShowSelectedRow() {
     int i = v.ItemIndex();
     if (i < 0 || i >= v.Count()) return;
     if (parts_.pathBox) parts_.pathBox->SetText(v.SubItem(i, 1));
-    std::wstring arg = v.SubItem(i, 2);
-    SetText(parts_.argumentLabel, arg.empty() ? L"....." : arg);
+    // "....." is only the label's text before any row was chosen; a row
+    // without an argument passes none.
+    SetText(parts_.argumentLabel, v.SubItem(i, 2));
 }
 
 // ---- drags and drops ------------------------------------------------------------------

@@ -316,4 +316,27 @@ TEST_F(MainWindowPagesTest, PathBoxBeforeAnySelectionPassesTheLabelText) {
     EXPECT_EQ(rt::ShellSeam::Calls()[0].parameters, L".....");
 }
 
+// The label shows the selected row's argument as it is: a row without one
+// leaves nothing to pass. A list load leaves the path box and the label alone.
+TEST_F(MainWindowPagesTest, ARowWithoutArgumentLeavesThePathBoxNoArgumentAcrossListLoads) {
+    Open(TwoLists(app_), L"[Settings]\r\nExecuteAutoHide=0\r\n[ShowList]\r\n甲=甲\r\n乙=乙\r\n");
+    window_->View().List().SetItemIndex(0);
+    EXPECT_EQ(window_->Edit_Path->Text(), app_);
+    EXPECT_EQ(window_->Lab_Arg->Text(), L"");
+    window_->View().List().ClearSelection();
+    window_->Launch().Edit_PathButtonClick();
+    window_->Launch().RunHotKeyFile();
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 2u);
+    for (const auto& call : rt::ShellSeam::Calls()) {
+        EXPECT_EQ(call.file, app_);
+        EXPECT_EQ(call.parameters, L"");
+    }
+
+    window_->HeaderControl->ClickSection(1);
+    WaitForSwitch();
+    ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
+    EXPECT_EQ(window_->Edit_Path->Text(), app_);
+    EXPECT_EQ(window_->Lab_Arg->Text(), L"");
+}
+
 }  // namespace
