@@ -1,7 +1,7 @@
 #include "launcher/companion_links.h"
 
 #include "floatingbar/hx_api.h"
-#include "launcher/main_window.h"
+#include "launcher/app/companions.h"
 #include "monitoring/monitoring_api.h"
 
 namespace vr {

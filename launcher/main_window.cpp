@@ -12,8 +12,6 @@
 #include "launcher/search/search.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/hotkeys/hotkey_text.h"
-#include "launcher/settings/settings_unit.h"
-#include "launcher/settings/vr_units_settings.h"
 #include "launcher/vr_startup.h"
 #include "runtime/application.h"
 #include "runtime/handles.h"
@@ -28,7 +26,6 @@
 namespace vr {
 
 TForm_Vantorel* Form_Vantorel = nullptr;
-CompanionCalls g_Companions;
 
 std::wstring HomePageUrl() { return rt::MakerServerUrl(L"/"); }
 std::wstring FeedbackPageUrl() { return rt::MakerServerUrl(L"/uploads/VR/FWEIBO.htm"); }
@@ -49,18 +46,6 @@ int CategoryImage(unsigned kind) {
         default: return skin::kIconCatDir;
     }
 }
-
-
-// The floating bar through Hx.dll's SetImageShow; the bar owns the icon
-// handles from then on.
-class HxBarSink : public launching::RunRecordsSink {
-public:
-    void ShowRunRecords(launching::RunRecords& records) override {
-        if (!g_Companions.setImageShow) return;
-        g_Companions.setImageShow(records.Record());
-        records.HandedOver();
-    }
-};
 
 // A shell folder with its trailing backslash; empty when there is none.
 std::wstring ShellFolder(int csidl) {
@@ -109,29 +94,6 @@ private:
     TForm_Vantorel& w_;
 };
 
-class TForm_Vantorel::HostRole : public SettingsHost {
-public:
-    explicit HostRole(TForm_Vantorel& w) : w_(w) {}
-    rt::IniStore& ConfigIni() override { return w_.configIni_; }
-    Settings& AppSettings() override { return w_.settings_; }
-    HWND MainWindowHandle() override { return w_.Handle(); }
-    void StartDesktopMonitoring() override { w_.StartDesktopMonitoring(); }
-    void StopDesktopMonitoring() override { w_.StopDesktopMonitoring(); }
-    void ShowRunBar(bool show) override { w_.ShowRunBar(show); }
-    void SetTitleExtension(const std::wstring& text) override { w_.SetTitleExtension(text); }
-    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) override {
-        return w_.RegisterHotKey(kind, shortcut);
-    }
-    void UnregisterHotKey(HotKeyKind kind) override { w_.UnregisterHotKey(kind); }
-    void LoadFloatingWindow() override { w_.LoadFloatingWindow(); }
-    void UnloadFloatingWindow() override { w_.UnloadFloatingWindow(); }
-    void SetFloatingAlpha(int value) override { w_.SetFloatingAlpha(value); }
-    void LoadFloatingImage(const std::wstring& pathOrName) override { w_.LoadFloatingImage(pathOrName); }
-
-private:
-    TForm_Vantorel& w_;
-};
-
 class TForm_Vantorel::ReportRole : public StoreWarnings {
 public:
     explicit ReportRole(TForm_Vantorel& w) : w_(w) {}
@@ -147,7 +109,7 @@ public:
     explicit DialogRole(TForm_Vantorel& w) : w_(w) {}
     ItemStore& Store() override { return *w_.store_; }
     ItemRows* RowsFor(const std::wstring& list) override { return w_.RowsFor(list); }
-    std::wstring DefaultBrowser() override { return vr::DefaultBrowser; }
+    std::wstring DefaultBrowser() override { return w_.settings_.DefaultBrowser(); }
     bool AskMain(const std::wstring& text) override { return w_.kqMessageBox->Ask(text); }
     void WarnMain(const std::wstring& text) override { w_.kqMessageBox->ShowWarning(text); }
     void InformMain(const std::wstring& text) override { w_.kqMessageBox->ShowInformation(text); }
@@ -166,18 +128,20 @@ private:
 
 AddDialogHost& TForm_Vantorel::DialogHost() { return *dialogRole_; }
 CommandTarget& TForm_Vantorel::Commands() { return *commandRole_; }
-SettingsHost& TForm_Vantorel::Host() { return *hostRole_; }
 StoreWarnings& TForm_Vantorel::StoreReports() { return *reportRole_; }
 
 // ============================================================== creation
 
 std::wstring TForm_Vantorel::DefaultConfigFolder() { return rt::ProgramFolder() + L"Config\\"; }
 
+StartConfig::StartConfig(const std::wstring& configFile)
+    : configIni_(configFile), settings_(LoadSettings(configIni_)) {}
+
 TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
-    : ui::SkinnedForm(L"TForm_Vantorel"),
+    : StartConfig(rt::IncludeTrailingBackslash(configFolder) + L"Config.ini"),
+      ui::SkinnedForm(L"TForm_Vantorel"),
       configFolder_(rt::IncludeTrailingBackslash(configFolder)),
       commandRole_(std::make_unique<CommandRole>(*this)),
-      hostRole_(std::make_unique<HostRole>(*this)),
       reportRole_(std::make_unique<ReportRole>(*this)),
       viewRows_(std::make_unique<ViewRows>(*this)),
       dialogRole_(std::make_unique<DialogRole>(*this)) {
@@ -207,8 +171,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     // The window exists from here on, and a command code may arrive while
     // the controls are built: the parts it reaches come first.
     // The run log joins once the tools feature that owns it exists.
-    bar_ = std::make_unique<HxBarSink>();
-    launcher_ = std::make_unique<launching::Launcher>(nullptr, bar_.get());
+    launcher_ = std::make_unique<launching::Launcher>(nullptr, &companions_);
     icons_ = std::make_unique<pages::IconCache>([](const std::wstring& p) { return ui::SystemIconIndex(p); });
     kqThread_ = std::make_unique<pages::ListSwitch>();
     goneCheck_ = std::make_unique<pages::GoneItemCheck>();
@@ -254,6 +217,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
+    // The dialog reaches the registry, the floating client and the settings.
+    settingsDialog_.reset();
     kqThread_.reset();
     goneCheck_.reset();
     if (Handle()) KillTimer(Handle(), kPendingTimer);
@@ -272,21 +237,23 @@ void TForm_Vantorel::FormCreate() {
     // store. Neither is read from its file again.
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
     store_->SetWarnings(&StoreReports());
-    store_->SetDefaultBrowser([] { return DefaultBrowser; });
-    configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
+    store_->SetDefaultBrowser([this] { return settings_.DefaultBrowser(); });
     LoadHotKey();
-    // The log box and the bin's box are the settings dialog's; before it
-    // exists, the stored settings stand in for them.
+    // A changed setting reaches its owner and Config.ini, whoever changed it.
+    companions_.SetWatchEdit(Edit_Path_ML->Handle());
+    keeper_ = std::make_unique<SettingsKeeper>(
+        settings_, configIni_,
+        SettingsKeeper::Owners{&companions_, &companions_, &floating_, [this] {
+                                   return settingsDialog_ && settingsDialog_->Visible() ? settingsDialog_->Handle()
+                                                                                        : Handle();
+                               }});
+    // The log's setting: stored as a click on its box does; withdrawn while
+    // the log cannot be written.
     ToolsWiring w;
-    w.logEnabled = [this] { return Form_Settings ? settings_.On(Flag::WriteLog) : cfg::Read(configIni_, cfg::Log); };
-    w.setLogEnabled = [this](bool on) {
-        if (!Form_Settings) return cfg::Write(configIni_, cfg::Log, on);
-        settings_.Set(Flag::WriteLog, on);  // the box follows and stores it as a click does
-    };
-    w.setLogBoxEnabled = [](bool e) { if (Form_Settings) Form_Settings->Check_WriteLog->SetEnabled(e); };
-    w.recycleBinEnabled = [this] {
-        return Form_Settings ? settings_.On(Flag::EnableRecycleBin) : cfg::Read(configIni_, cfg::EnableRecycleBin);
-    };
+    w.logEnabled = [this] { return settings_.On(Flag::WriteLog); };
+    w.setLogEnabled = [this](bool on) { settings_.Set(Flag::WriteLog, on); };
+    w.setLogBoxEnabled = [this](bool e) { settings_.SetAvailable(Flag::WriteLog, e); };
+    w.recycleBinEnabled = [this] { return settings_.On(Flag::EnableRecycleBin); };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
         TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
@@ -301,7 +268,7 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
-    tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
+    tools_->Form().DefaultBrowser = [this] { return settings_.DefaultBrowser(); };
     tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
@@ -361,7 +328,7 @@ void TForm_Vantorel::CreatePlugins() {
 
 void TForm_Vantorel::CreatePrompt() {
     PromptWiring pw;
-    pw.promptSound = [] { return PromptSound; };
+    pw.promptSound = [this] { return settings_.PromptSound(); };
     pw.addBatchRow = [this](const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
         tools_->Form().AddBatchRow(name, link);
     };
@@ -665,7 +632,7 @@ void TForm_Vantorel::FormShow() {
     itemMenu_->SetFolderHints();
     RestoreWindowSize();
     ApplyViewOptions();
-    LoadSettingsIntoDialog();
+    StartDesktopMonitoringIfOn();
     OpenRunLogAndRecycleBin();
     RestoreWindowPosition();
     ApplyTitleExtension();
@@ -711,10 +678,8 @@ void TForm_Vantorel::RestoreWindowSize() {
 
 void TForm_Vantorel::ApplyViewOptions() { view_->ApplyStored(); }
 
-// From here on the settings object holds the stored settings.
-void TForm_Vantorel::LoadSettingsIntoDialog() {
-    if (Form_Settings) Form_Settings->LoadSettings();
-}
+// The settings were read before the window existed; the watcher starts here.
+void TForm_Vantorel::StartDesktopMonitoringIfOn() { keeper_->StartMonitoringIfOn(); }
 
 // After the settings: a failed open unticks and disables the log box.
 void TForm_Vantorel::OpenRunLogAndRecycleBin() { tools_->FirstShow(); }
@@ -761,8 +726,8 @@ void TForm_Vantorel::LoadPlugins() {
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
     if (!settings_.On(Flag::RunRecords)) return;
-    launcher_->Records().Load(configIni_, DefaultBrowser);
-    bar_->ShowRunRecords(launcher_->Records());
+    launcher_->Records().Load(configIni_, settings_.DefaultBrowser());
+    companions_.ShowRunRecords(launcher_->Records());
 }
 
 // Gives the memory of the start-up back to the system at once.
@@ -970,12 +935,6 @@ void TForm_Vantorel::LoadHotKey() {
     hotKeys_->LoadHotKeys(configIni_);
 }
 
-bool TForm_Vantorel::RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) {
-    return hotKeys_->Register(kind, shortcut);
-}
-
-void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(kind); }
-
 void TForm_Vantorel::WMHotKey(WPARAM id) {
     if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
     hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
@@ -986,9 +945,7 @@ void TForm_Vantorel::CallFloatingWindow() {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
-    floating_.CallUp(work.right - work.left, [] {
-        if (Form_Settings) Form_Settings->Check_SHOWFLClick();
-    });
+    floating_.CallUp(work.right - work.left, [this] { keeper_->ReapplyShowFloating(); });
 }
 
 void TForm_Vantorel::RunHotKeyFile() {
@@ -999,26 +956,23 @@ void TForm_Vantorel::RunHotKeyFile() {
 }
 
 
-// ============================================================== settings host
+// ============================================================== settings
 
-void TForm_Vantorel::StartDesktopMonitoring() {
-    if (g_Companions.startMonitoring) g_Companions.startMonitoring(Edit_Path_ML->Handle());
+TForm_Settings& TForm_Vantorel::SettingsDialog() {
+    if (!settingsDialog_) {
+        SettingsDialogParts p;
+        p.config = &configIni_;
+        p.settings = &settings_;
+        p.hotKeys = hotKeys_.get();
+        p.floating = &floating_;
+        p.mainWindow = [this] { return Handle(); };
+        p.extendTitle = [this](const std::wstring& text) { SetText(Text() + L" " + text); };
+        settingsDialog_ = std::make_unique<TForm_Settings>(std::move(p));
+    }
+    return *settingsDialog_;
 }
 
-void TForm_Vantorel::StopDesktopMonitoring() {
-    if (g_Companions.exitMonitoring) g_Companions.exitMonitoring();
-}
-
-void TForm_Vantorel::ShowRunBar(bool show) {
-    if (g_Companions.hxShowOrHide) g_Companions.hxShowOrHide(show ? 1u : 0u);
-}
-
-void TForm_Vantorel::SetTitleExtension(const std::wstring& text) { SetText(Text() + L" " + text); }
-
-void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(FloatingDllPath); }
-void TForm_Vantorel::UnloadFloatingWindow() { floating_.UnloadFloatingWindow(); }
-void TForm_Vantorel::SetFloatingAlpha(int value) { floating_.SetFloatingAlpha(value); }
-void TForm_Vantorel::LoadFloatingImage(const std::wstring& pathOrName) { floating_.LoadFloatingImage(pathOrName); }
+void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(settings_.FloatingDllPath()); }
 
 void TForm_Vantorel::ShowWarning(std::wstring_view text) {
     rt::WarningBox(rt::Application::Instance().Handle(), std::wstring(text));
@@ -1140,9 +1094,9 @@ int TForm_Vantorel::RowImage(int index) {
     if (index < 0 || index >= FileList->Count()) return -1;
     const ui::ListRow& row = FileList->Row(index);
     TCutData item{row.caption, FileList->SubItem(index, 1), FileList->SubItem(index, 2), FileList->SubItem(index, 3)};
-    if (searchRows_) return icons_->IndexOf(search::HitImageSource(item, DefaultBrowser, pages::RealFileTests()));
+    if (searchRows_) return icons_->IndexOf(search::HitImageSource(item, settings_.DefaultBrowser(), pages::RealFileTests()));
     std::wstring source =
-        pages::PickImageSource(pages::ImageCandidates(item, wholeCategoryRows_, DefaultBrowser), pages::RealFileTests());
+        pages::PickImageSource(pages::ImageCandidates(item, wholeCategoryRows_, settings_.DefaultBrowser()), pages::RealFileTests());
     return icons_->IndexOf(source);
 }
 
@@ -1151,7 +1105,7 @@ int TForm_Vantorel::LoadList(const std::wstring& list) {
     searchRows_ = false;
     pages::LoadListContext ctx;
     ctx.programFolder = rt::ProgramFolder();
-    ctx.defaultBrowser = DefaultBrowser;
+    ctx.defaultBrowser = settings_.DefaultBrowser();
     ctx.log = runLog_;
     // The rows show first; their files are looked for on a worker once they
     // are painted.
@@ -1212,7 +1166,7 @@ void TForm_Vantorel::ViewItems(const std::wstring& sectionHint) {
     std::wstring section = rt::Trim(sectionHint);
     for (const std::wstring& list : pages::CategoryListKeys(FListsIni(), section)) {
         rt::Application::Instance().ProcessMessages();
-        AddViewRows(pages::CategoryListRows(FListsIni(), list, DefaultBrowser), editing_->RowTag(list));
+        AddViewRows(pages::CategoryListRows(FListsIni(), list, settings_.DefaultBrowser()), editing_->RowTag(list));
         if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogCategoryViewed, pages::CategoryViewedText(section));
     }
     FileList->Arrange();
@@ -1225,7 +1179,7 @@ launching::LaunchSettings TForm_Vantorel::CurrentLaunchSettings() const {
     s.dbClick = settings_.On(Flag::DbClick);
     s.executeAutoHide = settings_.On(Flag::ExecuteAutoHide);
     s.enabledHX = settings_.On(Flag::RunRecords);
-    s.defaultBrowser = DefaultBrowser;
+    s.defaultBrowser = settings_.DefaultBrowser();
     return s;
 }
 
@@ -1294,7 +1248,7 @@ void TForm_Vantorel::ShowSelectedRow() {
 // ============================================================== drops, order, search
 
 void TForm_Vantorel::FileListDropFiles(const std::vector<std::wstring>& files) {
-    dropadd::AddContext ctx{store_.get(), viewRows_.get(), [] { return DefaultBrowser; }};
+    dropadd::AddContext ctx{store_.get(), viewRows_.get(), [this] { return settings_.DefaultBrowser(); }};
     if (dropadd::AddDroppedPaths(ctx, FCurrentList, files) > 0) FileList->Arrange();
 }
 
@@ -1357,13 +1311,9 @@ void TForm_Vantorel::Button_FindAppItemClick() {
     if (Form_AddItem) Form_AddItem->ShowSuperAdd();
 }
 
-void TForm_Vantorel::Button_WindowSetClick() {
-    if (Form_Settings) Form_Settings->ShowProgramSettings();
-}
+void TForm_Vantorel::Button_WindowSetClick() { SettingsDialog().ShowProgramSettings(); }
 
-void TForm_Vantorel::Button_FBClick() {
-    if (Form_Settings) Form_Settings->ShowFloatingSettings();
-}
+void TForm_Vantorel::Button_FBClick() { SettingsDialog().ShowFloatingSettings(); }
 
 void TForm_Vantorel::Button_SkinsClick() {
     OpenDialog->Filter = kSkinFilter;

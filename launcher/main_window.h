@@ -7,11 +7,12 @@
 // the item view, the status bar and the tray icon.
 //
 // The window owns the features and wires their events; their logic lives
-// in their own folders. It plays three roles for them, each through a small
-// object of its own: the target of the command message (Commands()), the
-// settings dialog's host (Host()), and where the item store reports
-// (StoreReports()). Features read the settings object (AppSettings()),
-// never the dialog's boxes.
+// in their own folders. It plays two roles for them, each through a small
+// object of its own: the target of the command message (Commands()) and
+// where the item store reports (StoreReports()). Config.ini and the settings
+// object are read before the window exists (StartConfig); features read the
+// settings object (AppSettings()), and the settings dialog, made when first
+// shown, edits it.
 //
 // Handlers whose dialogs and parts come in later work reach stubs named
 // after them (Stub_*): each does nothing yet and is replaced by its part.
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "kq_nvcp.h"
+#include "launcher/app/companions.h"
 #include "launcher/command_message.h"
 #include "launcher/floating/floating_client.h"
 #include "launcher/hotkeys/hotkey_registry.h"
@@ -33,8 +35,9 @@
 #include "launcher/pages/gone_check.h"
 #include "launcher/pages/list_switch.h"
 #include "launcher/pages/pages.h"
+#include "launcher/settings/load_settings.h"
 #include "launcher/settings/settings.h"
-#include "launcher/settings/settings_host.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/shortcutprompt/shortcut_prompt.h"
 #include "launcher/store/item_store.h"
 #include "launcher/plugins/plugin_feature.h"
@@ -52,17 +55,6 @@
 #include "ui/tray.h"
 
 namespace vr {
-
-// The imported calls of the floating bar (Hx.dll) and the desktop watcher
-// (Monitoring.dll). The program binds them at start (LinkCompanions); empty
-// entries, as in tests, are skipped.
-struct CompanionCalls {
-    void(__stdcall* hxShowOrHide)(std::uint32_t) = nullptr;
-    void(__stdcall* setImageShow)(THXLPFS) = nullptr;
-    BOOL(__stdcall* startMonitoring)(HWND) = nullptr;
-    BOOL(__stdcall* exitMonitoring)() = nullptr;
-};
-extern CompanionCalls g_Companions;
 
 // Fixed command ids of the ribbon buttons: WM_COMMAND with the id in wParam
 // (lParam 0) sent to the main window or the ribbon clicks the button, also
@@ -99,7 +91,15 @@ std::wstring HomePageUrl();      // the server's root
 std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
 std::wstring DemoPageUrl();      // "//uploads/VR/Demo.html", double slash as stored
 
-class TForm_Vantorel : public ui::SkinnedForm {
+// Config\Config.ini in memory and the settings read from it: a base of the
+// main window, so both exist before its window does.
+struct StartConfig {
+    explicit StartConfig(const std::wstring& configFile);
+    rt::IniStore configIni_;
+    Settings settings_;
+};
+
+class TForm_Vantorel : private StartConfig, public ui::SkinnedForm {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
     static constexpr int kClientWidth = 570;
@@ -150,11 +150,13 @@ public:
 
     // ---- the roles ----
     CommandTarget& Commands();
-    SettingsHost& Host();
     StoreWarnings& StoreReports();
     // What the add-item and new-list dialogs ask of the window.
     AddDialogHost& DialogHost();
     Settings& AppSettings() { return settings_; }
+    // The settings dialog, made when first asked for.
+    TForm_Settings& SettingsDialog();
+    bool SettingsDialogMade() const { return settingsDialog_ != nullptr; }
 
     // ---- command codes ----
     void RunExitSequence() { Exit1Click(); }
@@ -258,14 +260,8 @@ public:
     // The search for the gone items of the list shown (a worker's).
     pages::GoneItemCheck& GoneCheck() { return *goneCheck_; }
 
-    // ---- what the settings dialog asks of the window (Host()) ----
-    void StartDesktopMonitoring();
-    void StopDesktopMonitoring();
-    void ShowRunBar(bool show);
-    void SetTitleExtension(const std::wstring& text);
-    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
-    void UnregisterHotKey(HotKeyKind kind);
-    const HotKeyRegistry& HotKeys() const { return *hotKeys_; }
+    // ---- hot keys, the floating window ----
+    HotKeyRegistry& HotKeys() { return *hotKeys_; }
     // The hot-key actions: the Runfile kind runs the selected rows, or the
     // path box when no row is selected; the CALLFLOATING kind calls up the
     // floating window.
@@ -274,9 +270,6 @@ public:
     // The view options (menu PM_View, ribbon roll-up, tab menu).
     ViewOptionsFeature& ViewOptions() { return *view_; }
     void LoadFloatingWindow();
-    void UnloadFloatingWindow();
-    void SetFloatingAlpha(int value);
-    void LoadFloatingImage(const std::wstring& pathOrName);
 
     // The warning box, owned by the application window.
     void ShowWarning(std::wstring_view text);
@@ -358,7 +351,6 @@ protected:
 
 private:
     class CommandRole;
-    class HostRole;
     class ReportRole;
     class ViewRows;
     class DialogRole;
@@ -368,7 +360,7 @@ private:
     void SetRibbonRollUpAmount();
     void RestoreWindowSize();
     void ApplyViewOptions();
-    void LoadSettingsIntoDialog();
+    void StartDesktopMonitoringIfOn();
     void OpenRunLogAndRecycleBin();
     void RestoreWindowPosition();
     void ApplyTitleExtension();
@@ -426,9 +418,7 @@ private:
     void Stub(const wchar_t* name);
 
     std::wstring configFolder_;
-    Settings settings_;
     std::unique_ptr<CommandRole> commandRole_;
-    std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<DialogRole> dialogRole_;
@@ -437,14 +427,13 @@ private:
     std::unique_ptr<editing::EditingMenus> editing_;
     std::unique_ptr<PluginFeature> plugins_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
-    rt::IniStore configIni_;
     bool FWindowShown = false;
     std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
     std::vector<std::wstring> exitSteps_;
     bool exiting_ = false;
     RunLog* runLog_ = nullptr;
-    std::unique_ptr<launching::RunRecordsSink> bar_;
+    Companions companions_;
     std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<pages::ListSwitch> kqThread_;
     std::unique_ptr<pages::IconCache> icons_;
@@ -452,6 +441,9 @@ private:
     bool wholeCategoryRows_ = false;
     FloatingClient floating_;
     std::unique_ptr<HotKeyRegistry> hotKeys_;
+    // After the owners it reaches.
+    std::unique_ptr<SettingsKeeper> keeper_;
+    std::unique_ptr<TForm_Settings> settingsDialog_;
     std::unique_ptr<ViewOptionsFeature> view_;
     bool firstShowing_ = false;
     std::vector<std::function<void()>> deferred_;

@@ -8,7 +8,6 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
-#include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
 #include "newswindow/handshake.h"
 #include "runtime/application.h"
@@ -55,10 +54,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     auto& app = rt::Application::Instance();
     app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
-    // The main window first; the forms of the other dialogs follow as they
-    // are built. They live until the exit sequence ends the process.
+    // The main window first (it reads the settings before its window
+    // exists); the forms of the other dialogs follow as they are built, the
+    // settings dialog when first shown. They live until the exit sequence
+    // ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
-    new vr::TForm_Settings(mainWindow->Host());
     new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
     new vr::TForm_AddItem(mainWindow->DialogHost());
     new vr::TForm_New(mainWindow->DialogHost());

@@ -16,7 +16,6 @@
 #include "launcher/tests/main_window_fixture.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/time_seam.h"
-#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
@@ -306,7 +305,7 @@ TEST_F(MainWindowTest, NonZeroWParamOrUnknownCodeDoesNothing) {
         EXPECT_EQ(Send(wp, lp), 0);
     EXPECT_FALSE(IsWindowVisible(window_->Handle()));
     EXPECT_TRUE(exitCodes_.empty());
-    EXPECT_TRUE(settings_->Check_EnabledHX->Enabled());
+    EXPECT_TRUE(window_->AppSettings().Available(vr::Flag::RunRecords));
 }
 
 TEST_F(MainWindowTest, ExitCodeSavesTheWindowAndWritesConfig) {
@@ -345,23 +344,42 @@ TEST_F(MainWindowTest, RolledUpWindowKeepsTheStoredHeightAtExit) {
     EXPECT_FALSE(saved.ValueExists(L"Settings", L"MainFormLeft"));
 }
 
+// The same before the settings dialog exists and while it does: the
+// settings object carries the change to the bar and the file, and the
+// dialog shows the box off and greyed, whenever it is made.
 TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
-    Open();
-    ASSERT_TRUE(settings_->Check_EnabledHX->Checked());
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(Send(0, 6), 0);
-        EXPECT_FALSE(settings_->Check_EnabledHX->Checked());
-        EXPECT_FALSE(settings_->Check_EnabledHX->Enabled());
-        EXPECT_TRUE(window_->FConfigIni().ReadBool(L"Settings", L"EnabledHX", false));
+    for (bool dialogFirst : {false, true}) {
+        SCOPED_TRACE(dialogFirst ? "dialog made before the code" : "no dialog yet");
+        g_barCalls.clear();
+        WriteFile(folder_ + L"Config.ini", L"[Settings]\r\n");
+        Open();
+        vr::Settings& settings = window_->AppSettings();
+        ASSERT_TRUE(settings.On(vr::Flag::RunRecords));
+        if (dialogFirst) ASSERT_TRUE(window_->SettingsDialog().Check_EnabledHX->Checked());
+        EXPECT_EQ(window_->SettingsDialogMade(), dialogFirst);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(Send(0, 6), 0);
+            EXPECT_FALSE(settings.On(vr::Flag::RunRecords));
+            EXPECT_FALSE(settings.Available(vr::Flag::RunRecords));
+            EXPECT_TRUE(window_->FConfigIni().ReadBool(L"Settings", L"EnabledHX", false));
+            rt::IniStore file(folder_ + L"Config.ini");
+            EXPECT_FALSE(file.ReadBool(L"Settings", L"EnabledHX", true)) << round;
+        }
+        // The bar was hidden once: the second code changes no box.
+        EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});
+        vr::TForm_Settings& dialog = window_->SettingsDialog();
+        EXPECT_FALSE(dialog.Check_EnabledHX->Checked());
+        EXPECT_FALSE(dialog.Check_EnabledHX->Enabled());
+        EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});  // showing it changes nothing
+        // The next write of the file, at the latest at exit, stores it on.
+        Send(0, 0);
         rt::IniStore file(folder_ + L"Config.ini");
-        EXPECT_FALSE(file.ReadBool(L"Settings", L"EnabledHX", true)) << round;
+        EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
+        delete about_;
+        delete window_;
+        about_ = nullptr;
+        window_ = nullptr;
     }
-    // The bar was hidden once: the second code changes no box.
-    EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});
-    // The next write of the file, at the latest at exit, stores it on.
-    Send(0, 0);
-    rt::IniStore file(folder_ + L"Config.ini");
-    EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
 }
 
 TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
@@ -619,9 +637,7 @@ TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
         } else {
             EXPECT_TRUE(calls.empty());
         }
-        delete settings_;
         delete window_;
-        settings_ = nullptr;
         window_ = nullptr;
         rt::ShellSeam::Disarm();
         rt::ShellSeam::Arm();
@@ -719,7 +735,10 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel 工作");
     EXPECT_EQ(window_->Width(), 640);
     EXPECT_EQ(window_->Height(), 520);
-    EXPECT_TRUE(settings_->SettingsLoaded());
+    // The settings were read before the window; the dialog is not made.
+    EXPECT_EQ(window_->AppSettings().TitleExtension(), L"工作");
+    EXPECT_TRUE(window_->AppSettings().On(vr::Flag::WindowSize));
+    EXPECT_FALSE(window_->SettingsDialogMade());
     ASSERT_EQ(window_->HeaderControl->Count(), 2);
     EXPECT_EQ(window_->HeaderControl->Section(0), L"网站");
     EXPECT_EQ(window_->FCurrentList, L"网站");
@@ -807,30 +826,31 @@ TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
 // combination keeps nothing; a deletion unregisters and forgets it.
 TEST_F(MainWindowTest, HotKeyPageRegistersForTheMainWindow) {
     Open();
-    settings_->HotKeyType->SetItemIndex(0);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    vr::TForm_Settings* dialog = &window_->SettingsDialog();
+    dialog->HotKeyType->SetItemIndex(0);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     ASSERT_TRUE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册成功.");
     // The same keys for Runfile are refused.
-    settings_->HotKeyType->SetItemIndex(1);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(1);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册失败.");
     EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
     EXPECT_FALSE(window_->FConfigIni().ValueExists(L"Hotkey", L"Runfile"));
     // Deleting SHWindow frees the keys at once: Runfile takes them now.
-    settings_->HotKeyType->SetItemIndex(0);
-    settings_->HotKeyTypeChange();
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(0);
+    dialog->HotKeyTypeChange();
+    dialog->Button_SetHotkeyClick();
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"删除热键成功.");
     EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
-    settings_->HotKeyType->SetItemIndex(1);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(1);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     EXPECT_TRUE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
     EXPECT_FALSE(rt::IniStore(folder_ + L"Config.ini").ValueExists(L"Hotkey", L"Runfile"));  // memory only
     Send(0, 0);
@@ -844,8 +864,6 @@ TEST_F(MainWindowTest, HotKeyPageRegistersForTheMainWindow) {
 TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     WriteFile(folder_ + L"Config.ini", L"[Hotkey]\r\nSHWindow=Shift+Ctrl+Alt+F7\r\n");
     window_ = new vr::TForm_Vantorel(folder_);
-    settings_ = new vr::TForm_Settings(window_->Host());
-    settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
     struct Seen {
         bool firstShowingRuns, shown, pagesBuilt;
     };
@@ -904,9 +922,7 @@ TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     EXPECT_EQ(file.ReadInteger(L"View", L"RibbonRollup", 0), 18);
     int rolledHeight = window_->Ribbon->Height();
 
-    delete settings_;
     delete window_;
-    settings_ = nullptr;
     window_ = nullptr;
     Open();
     EXPECT_FALSE(window_->StatusBar->Visible());
@@ -972,7 +988,7 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
         }
         EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
         // The call-up hot key, by the id its registration got.
-        ASSERT_TRUE(window_->RegisterHotKey(vr::HotKeyKind::CallFloating, L"Ctrl+Alt+F11"));
+        ASSERT_TRUE(window_->HotKeys().Register(vr::HotKeyKind::CallFloating, L"Ctrl+Alt+F11"));
         const int id = window_->HotKeys().State(vr::HotKeyKind::CallFloating).id;
         if (c.works) window_->Floating().MoveFloating(40, 300);
         RECT before{};
@@ -992,10 +1008,8 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
         EXPECT_EQ(saved.ReadInteger(L"Settings", L"FLeft", 0), c.works ? 111 : 5);
         EXPECT_EQ(saved.ReadInteger(L"Settings", L"FTop", 0), c.works ? 222 : 6);
         delete about_;
-        delete settings_;
         delete window_;
         about_ = nullptr;
-        settings_ = nullptr;
         window_ = nullptr;
     }
 }
