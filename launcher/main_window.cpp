@@ -35,9 +35,6 @@ namespace {
 
 constexpr wchar_t kBackupMissing[] = L"备份文件丢失,可去本软件网站下载.";
 constexpr wchar_t kSkinFilter[] = L"Skn  File|*.skn";
-// Timer that waits for an open modal box before running held-back codes.
-constexpr UINT_PTR kPendingTimer = 0x5601;
-constexpr UINT kPendingPollMs = 150;
 
 int CategoryImage(unsigned kind) {
     switch (kind) {
@@ -80,20 +77,6 @@ ItemRows* TForm_Vantorel::RowsFor(const std::wstring& list) {
 
 // ============================================================== roles
 
-class TForm_Vantorel::CommandRole : public CommandTarget {
-public:
-    explicit CommandRole(TForm_Vantorel& w) : w_(w) {}
-    void RunExitSequence() override { w_.RunExitSequence(); }
-    void ShowIfHidden() override { w_.ShowIfHidden(); }
-    void PromptNewShortcut() override { w_.PromptNewShortcut(); }
-    void ProcessAddListMailbox() override { w_.ProcessAddListMailbox(); }
-    void RebuildCategoryPages() override { w_.RebuildCategoryPages(); }
-    void TurnOffFailedBar() override { w_.TurnOffFailedBar(); }
-
-private:
-    TForm_Vantorel& w_;
-};
-
 class TForm_Vantorel::ReportRole : public StoreWarnings {
 public:
     explicit ReportRole(TForm_Vantorel& w) : w_(w) {}
@@ -127,7 +110,6 @@ private:
 };
 
 AddDialogHost& TForm_Vantorel::DialogHost() { return *dialogRole_; }
-CommandTarget& TForm_Vantorel::Commands() { return *commandRole_; }
 StoreWarnings& TForm_Vantorel::StoreReports() { return *reportRole_; }
 
 // ============================================================== creation
@@ -141,11 +123,12 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     : StartConfig(rt::IncludeTrailingBackslash(configFolder) + L"Config.ini"),
       ui::SkinnedForm(L"TForm_Vantorel"),
       configFolder_(rt::IncludeTrailingBackslash(configFolder)),
-      commandRole_(std::make_unique<CommandRole>(*this)),
+      commands_(std::make_unique<CommandQueue>([this] { return ModalOpen(); })),
       reportRole_(std::make_unique<ReportRole>(*this)),
       viewRows_(std::make_unique<ViewRows>(*this)),
       dialogRole_(std::make_unique<DialogRole>(*this)) {
     Name = L"Form_Vantorel";
+    BuildCommandQueue();
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
     // button 0, ending through the tray menu.
@@ -221,7 +204,6 @@ TForm_Vantorel::~TForm_Vantorel() {
     settingsDialog_.reset();
     kqThread_.reset();
     goneCheck_.reset();
-    if (Handle()) KillTimer(Handle(), kPendingTimer);
     // The registrations and atom references go while the window still exists.
     hotKeys_.reset();
     DestroyComponents();
@@ -584,7 +566,7 @@ void TForm_Vantorel::BuildTrayIcon() {
     TrayIcon->SetHint(L"Kq-Vantorel");
     TrayIcon->Menu = PM_TrayIcon;
     TrayIcon->OnDblClick = [this](ui::TrayIcon&) {
-        if (!DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
+        if (!commands_->DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
     };
     TrayIcon->SetVisible(true);
 }
@@ -620,8 +602,8 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 void TForm_Vantorel::FormShow() {
     // Steps below pump messages: the sequence runs once, and what arrives
     // meanwhile waits for its end.
-    if (Tag != 0 || firstShowing_) return;
-    firstShowing_ = true;
+    if (Tag != 0 || commands_->FirstShowingRuns()) return;
+    commands_->BeginFirstShowing();
     trayMenuHeld_ = TrayIcon->Menu;
     TrayIcon->Menu = nullptr;
     ApplyStoredSkin();
@@ -642,21 +624,8 @@ void TForm_Vantorel::FormShow() {
     LoadPlugins();
     PushRunRecordsIfOn();
     TrimWorkingSet();
-    firstShowing_ = false;
     TrayIcon->Menu = trayMenuHeld_;
-    RunDeferredInputs();
-}
-
-bool TForm_Vantorel::DeferWhileFirstShowing(std::function<void()> input) {
-    if (!firstShowing_) return false;
-    deferred_.push_back(std::move(input));
-    return true;
-}
-
-void TForm_Vantorel::RunDeferredInputs() {
-    std::vector<std::function<void()>> inputs;
-    inputs.swap(deferred_);
-    for (auto& input : inputs) input();
+    commands_->EndFirstShowing();
 }
 
 // The stored skin stays unless SkinPath names a skin file.
@@ -828,17 +797,14 @@ void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
 // ============================================================== command message
 
-void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
-    if (DeferWhileFirstShowing([this, wParam, lParam] { userpro(wParam, lParam); })) return;
-    // Codes 4 and 5 change the pages and the store under an open dialog's
-    // feet (an edit in progress would work on lists that moved): they wait
-    // until the modal box or dialog has closed.
-    if (wParam == 0 && (lParam == UP_ADDLIST || lParam == UP_REBUILDPAGES) && ModalOpen()) {
-        pendingCodes_.push_back(lParam);
-        SetTimer(Handle(), kPendingTimer, kPendingPollMs, nullptr);
-        return;
-    }
-    DispatchCommand(Commands(), wParam, lParam);
+// The code -> action table of the command message.
+void TForm_Vantorel::BuildCommandQueue() {
+    commands_->SetAction(UP_EXIT, [this] { RunExitSequence(); });
+    commands_->SetAction(UP_SHOW, [this] { ShowIfHidden(); });
+    commands_->SetAction(UP_NEWSHORTCUT, [this] { PromptNewShortcut(); });
+    commands_->SetAction(UP_ADDLIST, [this] { ProcessAddListMailbox(); });
+    commands_->SetAction(UP_REBUILDPAGES, [this] { RebuildCategoryPages(); });
+    commands_->SetAction(UP_RUNBARFAILED, [this] { TurnOffFailedBar(); });
 }
 
 bool TForm_Vantorel::ModalOpen() const {
@@ -848,14 +814,6 @@ bool TForm_Vantorel::ModalOpen() const {
     for (ui::Form* f : ui::Forms())
         if (f->Modal()) return true;
     return false;
-}
-
-void TForm_Vantorel::RunPendingCommands() {
-    if (ModalOpen()) return;
-    KillTimer(Handle(), kPendingTimer);
-    std::vector<LPARAM> codes;
-    codes.swap(pendingCodes_);
-    for (LPARAM code : codes) DispatchCommand(Commands(), 0, code);
 }
 
 void TForm_Vantorel::ShowIfHidden() {
@@ -889,7 +847,7 @@ void TForm_Vantorel::TurnOffFailedBar() {
 LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_USERPRO:
-            userpro(wp, lp);
+            commands_->Receive(wp, lp);
             return 0;
         case WM_QUERYENDSESSION:
             WMQueryEndSession();
@@ -897,12 +855,6 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HOTKEY:
             WMHotKey(wp);
             return 0;
-        case WM_TIMER:
-            if (wp == kPendingTimer) {
-                RunPendingCommands();
-                return 0;
-            }
-            break;
         case WM_COMMAND:
             // The ribbon's buttons by their fixed ids, also from outside.
             if (lp == 0 && HIWORD(wp) == 0 && LOWORD(wp) >= kCmdNewItems && LOWORD(wp) <= kCmdLast) {
@@ -936,7 +888,7 @@ void TForm_Vantorel::LoadHotKey() {
 }
 
 void TForm_Vantorel::WMHotKey(WPARAM id) {
-    if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
+    if (commands_->DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
     hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
                             [this] { CallFloatingWindow(); }});
 }

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "kq_nvcp.h"
+#include "launcher/app/command_queue.h"
 #include "launcher/app/companions.h"
 #include "launcher/command_message.h"
 #include "launcher/floating/floating_client.h"
@@ -142,14 +143,16 @@ public:
     void FormShow();
     // True while the first showing runs; hot keys, tray clicks and command
     // codes that arrive meanwhile wait until it has finished.
-    bool FirstShowingRuns() const { return firstShowing_; }
+    bool FirstShowingRuns() const { return commands_->FirstShowingRuns(); }
     // The exit sequence; ends the process through EndProcess.
     void Exit1Click();
     // How the exit sequence ends the process; tests replace it.
     std::function<void(UINT exitCode)> EndProcess = [](UINT code) { ExitProcess(code); };
 
     // ---- the roles ----
-    CommandTarget& Commands();
+    // The command message's codes: held while the first showing runs and,
+    // for 4 and 5, while a modal window is open.
+    CommandQueue& CommandMessages() { return *commands_; }
     StoreWarnings& StoreReports();
     // What the add-item and new-list dialogs ask of the window.
     AddDialogHost& DialogHost();
@@ -165,9 +168,6 @@ public:
     void ProcessAddListMailbox();
     void RebuildCategoryPages();
     void TurnOffFailedBar();
-    // Codes 4 and 5 held back while a modal box or dialog is open; they run
-    // once the main window is enabled again.
-    int PendingCommands() const { return static_cast<int>(pendingCodes_.size()); }
 
     // ---- buttons ----
     void Button_NewItemsClick();
@@ -350,7 +350,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    class CommandRole;
     class ReportRole;
     class ViewRows;
     class DialogRole;
@@ -392,13 +391,8 @@ private:
     void BuildTrayIcon();
     void LoadHotKey();
     void WMHotKey(WPARAM id);
-    // Holds an input back while the first showing runs; false when it may
-    // run now.
-    bool DeferWhileFirstShowing(std::function<void()> input);
-    void RunDeferredInputs();
     void WMQueryEndSession();
-    void userpro(WPARAM wParam, LPARAM lParam);
-    void RunPendingCommands();
+    void BuildCommandQueue();
     bool ModalOpen() const;
     void OpenWebPage(const std::wstring& url);
     // Starts a program of the current directory; false when it is missing.
@@ -418,7 +412,7 @@ private:
     void Stub(const wchar_t* name);
 
     std::wstring configFolder_;
-    std::unique_ptr<CommandRole> commandRole_;
+    std::unique_ptr<CommandQueue> commands_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<DialogRole> dialogRole_;
@@ -428,7 +422,6 @@ private:
     std::unique_ptr<PluginFeature> plugins_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
     bool FWindowShown = false;
-    std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
     std::vector<std::wstring> exitSteps_;
     bool exiting_ = false;
@@ -445,8 +438,6 @@ private:
     std::unique_ptr<SettingsKeeper> keeper_;
     std::unique_ptr<TForm_Settings> settingsDialog_;
     std::unique_ptr<ViewOptionsFeature> view_;
-    bool firstShowing_ = false;
-    std::vector<std::function<void()>> deferred_;
     ui::PopupMenu* trayMenuHeld_ = nullptr;
     bool searchRows_ = false;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;

@@ -396,8 +396,11 @@ TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
 }
 
 TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
+    // The poll for the closed dialog fires when the test fires it.
+    rt::TimeSeam::Hold();
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n");
     Open();
+    vr::CommandQueue& queue = window_->CommandMessages();
     // An outside program leaves a request in the mailbox.
     WriteFile(folder_ + L"Lists.ini",
               L"[Application]\r\n外来=\r\n[AddList]\r\nT=常用\r\nF=" + rt::ModuleFileName() + L"\r\n");
@@ -408,7 +411,8 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
         Send(0, 4);
         Send(0, 5);
         Send(0, 1);  // other codes are not held back
-        pendingDuringDialog = window_->PendingCommands();
+        pendingDuringDialog = queue.Pending();
+        queue.PollTimer().Fire();  // the dialog is still open: they wait
         fileDuringDialog = ReadFile(folder_ + L"Lists.ini");
     };
     rt::ModalSeam::Push(IDCANCEL);
@@ -416,25 +420,22 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     EXPECT_EQ(pendingDuringDialog, 2);
     EXPECT_NE(fileDuringDialog.find(L"外来"), std::wstring::npos);
     EXPECT_TRUE(window_->Store().Items(L"常用").empty());
+    EXPECT_EQ(queue.Pending(), 2);
     // Once the dialog has closed they run, in order.
-    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
-        Sleep(20);
-        Pump();
-    }
-    EXPECT_EQ(window_->PendingCommands(), 0);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 0);
     EXPECT_EQ(window_->Store().Items(L"常用").size(), 1u);
     EXPECT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"外来"), std::wstring::npos);
 
     // A disabled main window (a message box open) holds them back as well.
     EnableWindow(window_->Handle(), FALSE);
     Send(0, 5);
-    EXPECT_EQ(window_->PendingCommands(), 1);
+    EXPECT_EQ(queue.Pending(), 1);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 1);
     EnableWindow(window_->Handle(), TRUE);
-    for (int i = 0; i < 50 && window_->PendingCommands() > 0; ++i) {
-        Sleep(20);
-        Pump();
-    }
-    EXPECT_EQ(window_->PendingCommands(), 0);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 0);
 }
 
 TEST_F(MainWindowTest, NewShortcutCodePromptsForTheEditsPathAndTheLinkFillsBatchAdd) {
