@@ -701,10 +701,7 @@ void TForm_Vantorel::Exit1Click() {
         {L"ReleaseStores", &TForm_Vantorel::ReleaseStores},
         {L"DeleteConfigProgram", &TForm_Vantorel::DeleteConfigProgram},
     };
-    for (const auto& [name, step] : kSteps) {
-        exitSteps_.push_back(name);
-        (this->*step)();
-    }
+    for (const auto& step : kSteps) (this->*step.second)();
     if (EndProcess) EndProcess(0);
 }
 

@@ -326,8 +326,6 @@ public:
 
     // Names of the stubs reached so far, oldest first (for tests and logs).
     const std::vector<std::wstring>& StubCalls() const { return stubCalls_; }
-    // The exit sequence's steps by name, in the order they ran.
-    const std::vector<std::wstring>& ExitSteps() const { return exitSteps_; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -399,7 +397,6 @@ private:
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
     bool FWindowShown = false;
     std::vector<std::wstring> stubCalls_;
-    std::vector<std::wstring> exitSteps_;
     bool exiting_ = false;
     RunLog* runLog_ = nullptr;
     Companions companions_;

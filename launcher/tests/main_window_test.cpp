@@ -14,6 +14,8 @@
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
+#include "launcher/plugins/tests/plugin_fixture.h"
+#include "launcher/editing/editing_menus.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/time_seam.h"
 #include "runtime/application.h"
@@ -355,7 +357,9 @@ TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
         Open();
         vr::Settings& settings = window_->AppSettings();
         ASSERT_TRUE(settings.On(vr::Flag::RunRecords));
-        if (dialogFirst) ASSERT_TRUE(window_->SettingsDialog().Check_EnabledHX->Checked());
+        if (dialogFirst) {
+            ASSERT_TRUE(window_->SettingsDialog().Check_EnabledHX->Checked());
+        }
         EXPECT_EQ(window_->SettingsDialogMade(), dialogFirst);
         for (int round = 0; round < 2; ++round) {
             EXPECT_EQ(Send(0, 6), 0);
@@ -882,27 +886,48 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     EXPECT_FALSE(seen[0].shown) << "the hot key's toggle ran before the exit code, after the first showing";
 }
 
-// The exit sequence unloads the plug-ins before anything else is saved or
-// released, and writes the settings file.
+// The exit sequence unloads the plug-ins before it writes the settings file
+// (they may call into the stores until they are gone), keeps a cut item
+// that was never pasted, and writes what was changed in memory only.
 TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
+    // Two recorders beside the program. One records its unload into
+    // Config.ini itself: the exit's later write of the whole file replaces
+    // that line. The other records it in its own file: the unload happened.
+    const std::wstring plugins = rt::ProgramFolder() + L"Plugins\\";
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
+    const std::wstring intoConfig = L"exit-a-" + tag + L".dll", ownLog = L"exit-b-" + tag + L".dll";
+    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", intoConfig, L"甲", L"", folder_ + L"Config.ini").empty());
+    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", ownLog, L"乙").empty());
+    const std::wstring app = rt::ModuleFileName();
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n剪下=" + app + L"\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWindowPosition=1\r\n[ShowList]\r\n常用=常用\r\n[Plugins]\r\n" +
+                                           intoConfig + L"=甲\r\n" + ownLog + L"=乙\r\n");
     Open();
+    ASSERT_EQ(window_->Plugins1->Count(), 2);
+    // An item cut and never pasted.
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    window_->FileList->SetItemIndex(0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdCut1, 0);
+    ASSERT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"剪下"), std::wstring::npos);
     window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
+
     Send(0, 0);
     ASSERT_EQ(exitCodes_.size(), 1u);
-    std::vector<std::wstring> steps = window_->ExitSteps();
-    auto at = [&](const wchar_t* name) {
-        return std::find(steps.begin(), steps.end(), name) - steps.begin();
-    };
-    const long n = static_cast<long>(steps.size());
-    for (const wchar_t* later : {L"RememberFloatingPosition", L"SaveRunRecords", L"WriteConfigFile",
-                                 L"ReleaseTimedTasks", L"KeepCutItems", L"ReleaseStores"}) {
-        SCOPED_TRACE(rt::ToUtf8(later));
-        ASSERT_LT(at(later), n);
-        EXPECT_LT(at(L"UnloadPlugins"), at(later));
-    }
-    // Cut items are kept before the stores are let go.
-    EXPECT_LT(at(L"KeepCutItems"), at(L"ReleaseStores"));
-    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
+    std::vector<std::string> unloads;
+    for (const std::string& line : plugtest::Calls(plugins + ownLog + L".calls"))
+        if (line.rfind("Destroy", 0) == 0) unloads.push_back(line);
+    const std::wstring config = ConfigFile();
+    const std::wstring lists = ReadFile(folder_ + L"Lists.ini");
+    for (const std::wstring& f : {intoConfig, ownLog})
+        for (const wchar_t* ext : {L"", L".ini", L".calls"}) DeleteFileW((plugins + f + ext).c_str());
+
+    EXPECT_FALSE(unloads.empty()) << "the plug-ins were not unloaded";
+    EXPECT_EQ(config.find(L"Destroy"), std::wstring::npos) << "the settings file was written before the unload";
+    rt::IniStore saved(folder_ + L"Config.ini");
+    EXPECT_EQ(saved.ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
+    EXPECT_TRUE(saved.ValueExists(L"Settings", L"MainFormLeft"));
+    // The cut item is kept (in the recycle bin), not lost with the process.
+    EXPECT_NE(lists.find(L"剪下"), std::wstring::npos) << lists;
 }
 
 // ---------------------------------------------------------------- view options
