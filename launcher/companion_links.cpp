@@ -1,8 +1,8 @@
 #include "launcher/companion_links.h"
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
+#include "contracts/monitoring.h"
 #include "launcher/app/companions.h"
-#include "monitoring/monitoring_api.h"
 
 namespace vr {
 

@@ -9,7 +9,7 @@
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "launcher/vr_startup.h"
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
@@ -40,7 +40,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return 0;
     }
 
-    if (vr::CallIsSelf(news::kIsSelfRequest) != news::kIsSelfExpected) {
+    if (vr::CallIsSelf(vr::kIsSelfRequest) != vr::kIsSelfExpected) {
         rt::SeamMessageBox(nullptr, vr::kFilesDamagedText, vr::kWarningCaption, MB_ICONWARNING);
         return 0;
     }
