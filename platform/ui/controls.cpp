@@ -9,6 +9,7 @@
 
 #include "runtime/application.h"
 #include "ui/image_list.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -289,14 +290,32 @@ ComboBox::ComboBox(Control* parent, bool dropDownList) : Control(parent), list_(
     CreateHandle(WC_COMBOBOXEXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
                                      (dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN),
                  0);
-    // The drop-down part's height.
-    SetWindowPos(hwnd_, nullptr, 0, 0, Width(), 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, CBEM_SETEXTENDEDSTYLE, CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT);
+    SetDropHeight();
     // The combo box inside ComboBoxEx: our font, our notifications.
     if (HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0)))
         SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
     if (HWND edit = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETEDITCONTROL, 0, 0)))
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+}
+
+// The list's room is the inner combo box's window height beyond its
+// selection field: ComboBoxEx makes that combo box as tall as itself when
+// created and keeps its height when it is resized, so a one-line control
+// would open a list one pixel high. The inner box is given its room itself.
+void ComboBox::SetDropHeight() {
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
+    if (!combo) return;
+    RECT field{};
+    GetWindowRect(combo, &field);
+    const int fieldHeight = field.bottom - field.top;
+    SetWindowPos(combo, nullptr, 0, 0, std::max(0, Width()), fieldHeight + Scale(kDropHeight),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ComboBox::SetBounds(int left, int top, int width, int height) {
+    Control::SetBounds(left, top, width, height);
+    SetDropHeight();
 }
 
 void ComboBox::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }
