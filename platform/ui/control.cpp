@@ -14,6 +14,7 @@ namespace ui {
 
 void EnsureGdiplus();  // image.cpp
 bool DispatchMenuCommand(UINT id);  // menu.cpp
+bool HandleMenuImage(UINT msg, LPARAM lp);  // menu.cpp: a menu entry's picture
 void InitMenus();  // menu.cpp
 
 namespace {
@@ -292,6 +293,10 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         } else if (HIWORD(wp) == 0 && DispatchMenuCommand(LOWORD(wp))) {
             return 0;
         }
+        break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (!wp && HandleMenuImage(msg, lp)) return TRUE;  // a menu bar's entry
         break;
     case WM_NOTIFY: {
         auto* nm = reinterpret_cast<NMHDR*>(lp);
