@@ -13,6 +13,8 @@
 
 namespace ui {
 
+COLORREF DefaultTextColor(const Control& c);  // control.cpp
+
 namespace {
 const wchar_t kPanelClass[] = L"VantorelPanel";
 
@@ -55,7 +57,7 @@ void Panel::PaintBackground(HDC dc, const RECT& r) {
     if (ShowCaption && !text_.empty()) {
         HGDIOBJ old = SelectObject(dc, font_.Handle());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, font_.color != CLR_DEFAULT ? font_.color : GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, font_.color != CLR_DEFAULT ? font_.color : DefaultTextColor(*this));
         UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
                    (CaptionAlign == TextAlign::Center ? DT_CENTER : CaptionAlign == TextAlign::Right ? DT_RIGHT : DT_LEFT);
         RECT t = r;
@@ -97,7 +99,7 @@ void Label::PaintWindowless(HDC dc) {
     if (!Transparent) FillRect(dc, &r, BrushFor(BackgroundColor()));
     HGDIOBJ old = SelectObject(dc, font_.Handle());
     SetBkMode(dc, TRANSPARENT);
-    COLORREF c = font_.color != CLR_DEFAULT ? font_.color : GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF c = font_.color != CLR_DEFAULT ? font_.color : DefaultTextColor(*this);
     SetTextColor(dc, enabled_ ? c : GetSysColor(COLOR_GRAYTEXT));
     UINT fmt = DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : DT_SINGLELINE) |
                (Alignment == TextAlign::Center ? DT_CENTER : Alignment == TextAlign::Right ? DT_RIGHT : DT_LEFT) |
