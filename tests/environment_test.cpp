@@ -26,7 +26,7 @@ TEST(Environment, MarlettIsInstalled) {
     bool found = false;
     EnumFontFamiliesExW(
         dc, &lf,
-        [](const LOGFONTW* f, const TEXTMETRICW*, DWORD, LPARAM l) -> int {
+        [](const LOGFONTW* f, const TEXTMETRICW*, DWORD, LPARAM l) CALLBACK -> int {
             if (_wcsicmp(f->lfFaceName, L"Marlett") == 0) *reinterpret_cast<bool*>(l) = true;
             return 1;
         },

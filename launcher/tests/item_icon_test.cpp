@@ -49,11 +49,10 @@ TEST_F(ItemIconTest, AProgramItemShowsTheProgramsOwnIcon) {
     ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"icon_probe.exe").c_str(), program.c_str(), FALSE));
     OpenWith(L"[Application]\r\n工具=工具\r\n[工具]\r\n探针=" + program + L"\r\n", L"");
     if (HasFatalFailure()) return;
-    window_->FCurrentList = L"工具";
-    window_->LoadList(L"工具");
+    window_->View().OpenList(L"工具");
     ASSERT_EQ(Captions(), std::vector<std::wstring>{L"探针"});
     int w = 0, h = 0;
-    const std::vector<DWORD> px = Picture(window_->FileList->Handle(), w, h);
+    const std::vector<DWORD> px = Picture(window_->View().List().Handle(), w, h);
     // The icon's red, as drawn: its bounding box is a square of at least 16.
     int left = w, top = h, right = -1, bottom = -1, red = 0;
     for (int y = 0; y < h; ++y)

@@ -230,7 +230,7 @@ namespace {
 HWND OpenMenu() {
     HWND found = nullptr;
     EnumWindows(
-        [](HWND h, LPARAM l) -> BOOL {
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
             wchar_t cls[16] = {};
             DWORD pid = 0;
             GetWindowThreadProcessId(h, &pid);
@@ -310,7 +310,7 @@ TEST_F(FloatingDll, DoubleClickAsksTheLauncherToShowItsWindow) {
     static std::vector<std::pair<WPARAM, LPARAM>> commands;
     commands.clear();
     WNDCLASSW wc{};
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) CALLBACK -> LRESULT {
         if (m == fw::kLauncherCommand) commands.emplace_back(w, l);
         return DefWindowProcW(h, m, w, l);
     };

@@ -105,7 +105,7 @@ TEST_F(DialogsTest, BalloonShowsWholeInTheWorkAreasCornerClearOfTheWindow) {
     } f;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND h, LPARAM l) -> BOOL {
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
             wchar_t text[32] = {};
             GetWindowTextW(h, text, 32);
             if (IsWindowVisible(h) && std::wstring(text) == L"添加完成") {

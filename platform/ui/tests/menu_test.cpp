@@ -114,7 +114,7 @@ HWND OpenMenuWindow() {
         HWND found = nullptr;
     } f;
     EnumWindows(
-        [](HWND h, LPARAM l) -> BOOL {
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
             wchar_t cls[16] = {};
             DWORD pid = 0;
             GetWindowThreadProcessId(h, &pid);
