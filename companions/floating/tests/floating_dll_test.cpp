@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "floating/floating_api.h"
+#include "contracts/floating_window.h"
 #include "floating/floating_window.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
