@@ -253,13 +253,19 @@ std::vector<std::wstring> Entries(HMENU m) {
     return v;
 }
 
-// The mouse's own messages: a button pressed and released at a screen point.
+// The mouse's own messages: a button pressed and released at a screen point
+// (each event carries the point, should another program move the cursor).
 void MouseAt(POINT p, DWORD down, DWORD up) {
     SetCursorPos(p.x, p.y);
+    const LONG x = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const LONG y = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = down;
-    in[1].mi.dwFlags = up;
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = x;
+        in[i].mi.dy = y;
+        in[i].mi.dwFlags = (i ? up : down) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
     SendInput(2, in, sizeof(INPUT));
 }
 
