@@ -8,6 +8,8 @@
 
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
+#include "ui/image_list.h"
 
 namespace KqUnits {
 
@@ -169,10 +171,30 @@ std::wstring ExtractFileNameNoExt(std::wstring_view path) {
     return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
 }
 
-int GetSysIconIndex(const std::wstring& path) { return SysIconIndexT<wchar_t>(path.c_str()); }
-int GetSysIconIndexA(const std::string& path) { return SysIconIndexT<char>(path.c_str()); }
+// A program's own first icon where the shell gives only the generic one
+// (ui::ShellMissesOwnIcon); -1 otherwise.
+static int OwnIconIndex(const std::wstring& path) {
+    return ui::ShellMissesOwnIcon(path) ? Shell_GetCachedImageIndexW(path.c_str(), 0, 0) : -1;
+}
+
+int GetSysIconIndex(const std::wstring& path) {
+    const int index = SysIconIndexT<wchar_t>(path.c_str());
+    if (index < 0) return index;
+    const int own = OwnIconIndex(path);
+    return own >= 0 ? own : index;
+}
+int GetSysIconIndexA(const std::string& path) {
+    const int index = SysIconIndexT<char>(path.c_str());
+    if (index < 0) return index;
+    const int own = OwnIconIndex(rt::FromAnsi(path));
+    return own >= 0 ? own : index;
+}
 
 HICON GetFileIconHandle(const std::wstring& path) {
+    if (ui::ShellMissesOwnIcon(path)) {
+        HICON own = nullptr;
+        if (ExtractIconExW(path.c_str(), 0, &own, nullptr, 1) == 1 && own) return own;
+    }
     SHFILEINFOW info{};
     if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_ICON) == 0) return nullptr;
     return info.hIcon;

@@ -238,9 +238,12 @@ void THxForm::DrawImageAt(int slot) {
 
 void THxForm::PaintBar() {
     if (!hwnd_ || !graphics_) throw PaintError("no surface");
-    // Each picture replaces what lies beneath, alpha included.
+    // The bar picture replaces the last paint, alpha included; the icons lie
+    // over its pads, so that their transparent pixels show the pad and not
+    // a hole (which an unlayered desktop shows as a black square).
     Check(graphics_->SetCompositingMode(Gdiplus::CompositingModeSourceCopy), "compositing");
     DrawImageAt(0);
+    Check(graphics_->SetCompositingMode(Gdiplus::CompositingModeSourceOver), "compositing");
     for (int slot = 1; slot <= 3; ++slot) DrawImageAt(slot);
     graphics_->Flush(Gdiplus::FlushIntentionSync);
     GdiFlush();

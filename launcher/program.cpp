@@ -9,7 +9,6 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
-#include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
 #include "contracts/handshake.h"
 #include "runtime/application.h"
@@ -56,11 +55,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     auto& app = rt::Application::Instance();
     app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
-    // The main window first, then the settings dialog; the About, add-item
-    // and new-list dialogs are made when first used. They all live until the
+    // The main window first (it reads the settings before its window
+    // exists); the settings dialog is made when first shown, and the About,
+    // add-item and new-list dialogs when first used. They all live until the
     // exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
-    new vr::TForm_Settings(mainWindow->Host());
     vr::SetSecondaryFormMakers(
         {[mainWindow] { new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); }); },
          [mainWindow] { new vr::TForm_AddItem(mainWindow->DialogHost()); },

@@ -12,7 +12,7 @@
 
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -282,7 +282,7 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     ASSERT_EQ(g_barRecords.size(), 2u);  // the first showing's, then this run's
     EXPECT_STREQ(g_barRecords.back().Fname_1, L"a2");
 
-    settings_->Check_DbClick->SetChecked(false);
+    window_->AppSettings().Set(vr::Flag::DbClick, false);
     window_->Launch().FileListDblClick();
     EXPECT_EQ(rt::ShellSeam::Calls().size(), 1u);
     window_->Launch().FileListClick();
