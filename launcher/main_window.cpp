@@ -84,6 +84,11 @@ public:
         w_.FileList->Arrange();
     }
     int SysIconIndex(const std::wstring& path) override { return w_.icons_->IndexOf(path); }
+    int RowOf(std::wstring_view name) override {
+        for (int i = 0; i < w_.FileList->Count(); ++i)
+            if (rt::SameText(w_.FileList->Row(i).caption, name)) return i;
+        return -1;
+    }
 
 private:
     TForm_Vantorel& w_;
@@ -302,7 +307,10 @@ void TForm_Vantorel::FormCreate() {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
     tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
-    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
+    // The one re-created list gets its page entry (and its log row).
+    tools_->Bin().OnListCreated = [this](unsigned kind, const std::wstring& list) {
+        AddCategoryPage(kind, list, L"", L"");
+    };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
@@ -906,7 +914,7 @@ void TForm_Vantorel::ProcessAddListMailbox() {
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
-    if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
+    store_->WriteAll();  // a failed write is reported by the store
     BuildCategoryPages();
 }
 
