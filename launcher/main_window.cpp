@@ -266,6 +266,7 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().CurrentRows = [this] { return itemView_->RowsFor(itemView_->CurrentList()); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
+    if (auto* editor = tools_->Form().ShowListEditor()) editor->Save = [this] { return SaveConfig(); };
     tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
         LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
@@ -798,7 +799,8 @@ void TForm_Vantorel::RememberFloatingPosition() {
     if (settings_.On(Flag::RememberFloatingPlace)) floating_.SavePosition(configIni_);
 }
 
-void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
+// A failed write is said once, before the settings are lost with the process.
+void TForm_Vantorel::WriteConfigFile() { SaveConfig(); }
 // The exit may be asked for while the window is still being built (a code
 // that arrives while the shell pumps messages): each step skips a feature
 // that does not exist yet, so the process always ends.
