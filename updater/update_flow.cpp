@@ -1,6 +1,6 @@
 #include "updater/update_flow.h"
 
-#include "launcher/install_record.h"
+#include "contracts/install_record.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "updater/package.h"
