@@ -244,6 +244,7 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().CurrentRows = [this] { return itemView_->RowsFor(itemView_->CurrentList()); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
+    if (auto* editor = tools_->Form().ShowListEditor()) editor->Save = [this] { return SaveConfig(); };
     tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
         launch_->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
@@ -251,7 +252,10 @@ void TForm_Vantorel::FormCreate() {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
     tools_->Form().DefaultBrowser = [this] { return settings_.DefaultBrowser(); };
-    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { pages_->Build(); };
+    // The one re-created list gets its page entry (and its log row).
+    tools_->Bin().OnListCreated = [this](unsigned kind, const std::wstring& list) {
+        pages_->Add(kind, list, L"", L"");
+    };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
@@ -709,7 +713,8 @@ void TForm_Vantorel::RememberFloatingPosition() {
     if (settings_.On(Flag::RememberFloatingPlace)) floating_.SavePosition(configIni_);
 }
 
-void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
+// A failed write is said once, before the settings are lost with the process.
+void TForm_Vantorel::WriteConfigFile() { SaveConfig(); }
 // The exit may be asked for while the window is still being built (a code
 // that arrives while the shell pumps messages): each step skips a feature
 // that does not exist yet, so the process always ends.
@@ -764,7 +769,7 @@ void TForm_Vantorel::ProcessAddListMailbox() {
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
-    if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
+    store_->WriteAll();  // a failed write is reported by the store
     pages_->Build();
 }
 

@@ -74,6 +74,12 @@ void ItemView::RemoveRow(int index) {
 
 int ItemView::SysIconIndex(const std::wstring& path) { return icons_->IndexOf(path); }
 
+int ItemView::RowOf(std::wstring_view name) {
+    for (int i = 0; i < parts_.list->Count(); ++i)
+        if (rt::SameText(parts_.list->Row(i).caption, name)) return i;
+    return -1;
+}
+
 ItemRows* ItemView::RowsFor(const std::wstring& list) { return list == currentList_ ? this : nullptr; }
 
 // ---- list chosen -----------------------------------------------------------------

@@ -142,6 +142,24 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
               log_.rows.end());
 }
 
+// Restoring into a list deleted meanwhile re-creates that one list: one
+// page entry and one log row for it, the other pages and icons untouched.
+TEST_F(MainWindowPagesTest, ARestoreIntoADeletedListAddsThatListOnly) {
+    Open(TwoLists(app_) + L"[Web]\r\n网=网\r\n", L"");
+    const int icons = window_->Icon_32->Count();
+    vr::RecycleBinStore& bin = window_->Tools().Bin();
+    vr::RecycleEntry entry = bin.Add(L"应用-启动项目|丙", vr::TCutData{L"c1", app_, L"", L""});
+    std::wstring last;
+    EXPECT_EQ(bin.Restore(entry, last), vr::RecycleBinStore::RestoreResult::Restored);
+    EXPECT_EQ(log_.Count(L";分类内创建了列表"), 1);
+    EXPECT_NE(std::find(log_.rows.begin(), log_.rows.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 丙"),
+              log_.rows.end());
+    ASSERT_EQ(window_->AppPageListBox->Count(), 3);
+    EXPECT_EQ(window_->AppPageListBox->Entry(2).title, L"丙");
+    EXPECT_EQ(window_->WebPageListBox->Count(), 1);
+    EXPECT_EQ(window_->Icon_32->Count(), icons);
+}
+
 TEST_F(MainWindowPagesTest, GoneItemIsRemovedWhenItsListLoads) {
     Open(L"[Application]\r\n甲=甲\r\n[甲]\r\nok=" + app_ + L"\r\ngone=" + folder_ + L"gone.exe\r\n",
          L"[ShowList]\r\n甲=甲\r\n");
@@ -297,6 +315,23 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     window_->Exit1Click();
     EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"HXFnameInfo1", L""),
               L"a2|" + app_ + L"||");
+}
+
+// Config.ini that cannot be written at exit: the settings would be lost
+// without a word. The failure is said once.
+TEST_F(MainWindowPagesTest, AnExitWriteOfTheSettingsThatFailsIsReportedOnce) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
+    const std::wstring config = folder_ + L"Config.ini";
+    ASSERT_TRUE(SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_READONLY));
+    const size_t before = rt::ModalSeam::Requests().size();
+    rt::ModalSeam::Push(IDOK);
+    window_->Exit1Click();
+    SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::wstring> warned;
+    for (size_t i = before; i < rt::ModalSeam::Requests().size(); ++i)
+        if (rt::ModalSeam::Requests()[i].text.find(L"配置文件无法写入") != std::wstring::npos)
+            warned.push_back(rt::ModalSeam::Requests()[i].text);
+    EXPECT_EQ(warned, std::vector<std::wstring>{L"配置文件无法写入: " + config});
 }
 
 TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
