@@ -30,8 +30,7 @@
 #include "launcher/editing/editing_menus.h"
 #include "launcher/itemmenu/item_menu.h"
 #include "launcher/launching/launching.h"
-#include "launcher/pages/gone_check.h"
-#include "launcher/pages/list_switch.h"
+#include "launcher/pages/item_view.h"
 #include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
@@ -127,8 +126,9 @@ public:
     ShortcutPrompt& Prompt() { return *prompt_; }
     rt::IniStore& FListsIni() { return store_->FListsIni(); }
     rt::IniStore& FConfigIni() { return configIni_; }
-    std::wstring FCurrentList;
-    unsigned char FCurrentKind = 0;
+    // The item view with the current list and kind, the list switch and the
+    // gone-item check.
+    pages::ItemView& View() { return *itemView_; }
 
     // ---- the tray toggle and closing ----
     void ToggleMainWindow(bool& shown);
@@ -197,29 +197,20 @@ public:
     void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
                          const std::wstring& note);
     int LoadPageIcon(const std::wstring& iconFile);
-    // Appends the list's rows to the item view (callers empty it first);
-    // returns the number of rows afterwards. The items whose file is gone
-    // leave the view, the store and the log a moment later (GoneCheck(),
-    // started once the rows are painted).
-    int LoadList(const std::wstring& list);
     void AddListTab(const std::wstring& list);
     void RemoveListTab(const std::wstring& list);
     void Delete3Click();
     void Clear3Click();
     std::wstring GetListCategoryLabel(const std::wstring& list) const;
     bool IsShownList(const std::wstring& list) const;
-    // The item view's rows when list is the list it shows (an add or removal
-    // then shows at once), none otherwise.
-    ItemRows* RowsFor(const std::wstring& list);
     void SetAsList1Click();
     void SetAsList2Click();
     // The whole-category view for a section name ("Application", ...).
     void ViewItems(const std::wstring& section);
-    // A page entry's click (after the mouse-down chose FCurrentKind) and a
-    // tab's click: both start the list switch.
+    // A page entry's click (after the mouse-down chose the current kind) and
+    // a tab's click: both choose the list in the item view.
     void OpenListFromPage(unsigned kind);
     void HeaderControlSectionClick(int index);
-    pages::ListSwitch& kqThread() { return *kqThread_; }
 
     // ---- launching ----
     void LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument, int show);
@@ -229,15 +220,9 @@ public:
     void Edit_PathButtonClick();
 
     // ---- dropped files, row order, search, the item menu ----
-    void FileListDropFiles(const std::vector<std::wstring>& files);
-    void FileListDragOver();
-    void FileListDragDrop(int target);
-    void SaveListOrder(const std::wstring& list);
     void Button_StartSearchClick();
     itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }
-    // The row selected last: the source of a row drag.
-    int FDragIndex = -1;
-    ui::CheckBox* Check_CaseUpp = nullptr;  // its Tag 1: the view shows no single list
+    ui::CheckBox* Check_CaseUpp = nullptr;
     ui::ComboBox* SelectSearchItems = nullptr;
     ui::GlassButton* Button_StartSearch = nullptr;
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
@@ -255,8 +240,6 @@ public:
     ui::MenuItem* Plugins1 = nullptr;  // "插件": one entry per loaded plug-in
     ui::PopupMenu* PM_HeaderControl = nullptr;
     ui::PopupMenu* PM_ItemsList = nullptr;  // the category pages' menu
-    // The search for the gone items of the list shown (a worker's).
-    pages::GoneItemCheck& GoneCheck() { return *goneCheck_; }
 
     // ---- what the settings dialog asks of the window (Host()) ----
     void StartDesktopMonitoring();
@@ -360,7 +343,6 @@ private:
     class CommandRole;
     class HostRole;
     class ReportRole;
-    class ViewRows;
     class DialogRole;
 
     // ---- the first showing, step by step ----
@@ -411,12 +393,7 @@ private:
     void OpenWebPage(const std::wstring& url);
     // Starts a program of the current directory; false when it is missing.
     bool StartOwnProgram(const wchar_t* fileName);
-    void ShowSelectedRow();
-    void ShowCurrentListLabels(const std::wstring& list);
-    // listTag names the rows' own list when the view mixes lists.
-    void AddViewRows(std::vector<pages::ViewRow> rows, intptr_t listTag = 0);
-    void RemoveGoneRows(const std::wstring& list, const std::vector<pages::ItemCheck>& gone);
-    int RowImage(int row);
+    void CreateItemView();
     launching::LaunchSettings CurrentLaunchSettings() const;
     void BuildItemMenus();
     void CreatePlugins();
@@ -430,7 +407,6 @@ private:
     std::unique_ptr<CommandRole> commandRole_;
     std::unique_ptr<HostRole> hostRole_;
     std::unique_ptr<ReportRole> reportRole_;
-    std::unique_ptr<ViewRows> viewRows_;
     std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
@@ -446,17 +422,13 @@ private:
     RunLog* runLog_ = nullptr;
     std::unique_ptr<launching::RunRecordsSink> bar_;
     std::unique_ptr<launching::Launcher> launcher_;
-    std::unique_ptr<pages::ListSwitch> kqThread_;
-    std::unique_ptr<pages::IconCache> icons_;
-    std::unique_ptr<pages::GoneItemCheck> goneCheck_;
-    bool wholeCategoryRows_ = false;
+    std::unique_ptr<pages::ItemView> itemView_;
     FloatingClient floating_;
     std::unique_ptr<HotKeyRegistry> hotKeys_;
     std::unique_ptr<ViewOptionsFeature> view_;
     bool firstShowing_ = false;
     std::vector<std::function<void()>> deferred_;
     ui::PopupMenu* trayMenuHeld_ = nullptr;
-    bool searchRows_ = false;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };
 

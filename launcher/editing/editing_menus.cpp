@@ -13,42 +13,26 @@ EditingMenus::EditingMenus(ItemStore& store, MenuWiring wiring) : w_(std::move(w
     editor_.SetWarnings(w_.warnings);
 }
 
-intptr_t EditingMenus::RowTag(const std::wstring& list) {
-    for (size_t i = 0; i < rowLists_.size(); ++i)
-        if (rowLists_[i] == list) return static_cast<intptr_t>(i + 1);
-    rowLists_.push_back(list);
-    return static_cast<intptr_t>(rowLists_.size());
-}
-
-std::wstring EditingMenus::RowList(int row) const {
-    intptr_t tag = w_.fileList->Row(row).data;
-    if (tag > 0 && static_cast<size_t>(tag) <= rowLists_.size()) return rowLists_[tag - 1];
-    return *w_.currentList;
-}
-
-Row EditingMenus::RowAt(int i) const {
-    ui::ListView& v = *w_.fileList;
-    return Row{RowList(i), pages::ItemOfRow(v, i)};
-}
+Row EditingMenus::RowAt(int i) const { return Row{w_.view->RowList(i), w_.view->ItemAt(i)}; }
 
 std::vector<Row> EditingMenus::SelectedRows(std::vector<int>* indexes) const {
     std::vector<Row> rows;
-    std::vector<int> sel = w_.fileList->SelectedRows();
+    std::vector<int> sel = w_.view->List().SelectedRows();
     for (int i : sel) rows.push_back(RowAt(i));
     if (indexes) *indexes = sel;
     return rows;
 }
 
 std::wstring EditingMenus::ShownList() const {
-    return w_.itemsLabel->Text().empty() ? std::wstring() : *w_.currentList;
+    return w_.view->CategoryLabel().empty() ? std::wstring() : w_.view->CurrentList();
 }
 
 void EditingMenus::RemoveRows(const std::vector<int>& indexes) {
-    ui::ListView& v = *w_.fileList;
+    ui::ListView& v = w_.view->List();
     bool allShown = std::all_of(indexes.begin(), indexes.end(), [&](int i) { return v.Row(i).data == 0; });
     if (allShown && !ShownList().empty()) {
         v.Clear();
-        w_.loadList(*w_.currentList);
+        w_.view->LoadList(w_.view->CurrentList());
         return;
     }
     std::vector<int> sorted = indexes;
@@ -57,7 +41,7 @@ void EditingMenus::RemoveRows(const std::vector<int>& indexes) {
     v.Arrange();
 }
 
-void EditingMenus::RefreshImage(int row) { w_.fileList->SetImage(row, ui::kImageOnDemand); }
+void EditingMenus::RefreshImage(int row) { w_.view->List().SetImage(row, ui::kImageOnDemand); }
 
 // --- menus ---------------------------------------------------------------------
 
@@ -163,7 +147,7 @@ bool EditingMenus::AskIcon(std::wstring& file) {
 }
 
 void EditingMenus::EditSelectedItems(int mode) {
-    ui::ListView& v = *w_.fileList;
+    ui::ListView& v = w_.view->List();
     if (v.Count() == 0) return;
     std::vector<int> idx;
     std::vector<Row> rows = SelectedRows(&idx);
@@ -211,49 +195,49 @@ void EditingMenus::EditSelectedItems(int mode) {
 
 void EditingMenus::Reduction1Click() {
     int i = -1;
-    std::vector<int> sel = w_.fileList->SelectedRows();
+    std::vector<int> sel = w_.view->List().SelectedRows();
     if (sel.empty()) return;
     i = sel[0];
     if (!editor_.RestoreDefaultIcon(RowAt(i))) return;
-    w_.fileList->SetSubItem(i, 3, L"");
+    w_.view->List().SetSubItem(i, 3, L"");
     RefreshImage(i);
 }
 
 void EditingMenus::Delete1Click() {
-    if (w_.fileList->Count() == 0) return;
+    if (w_.view->List().Count() == 0) return;
     std::vector<int> idx;
     std::vector<Row> rows = SelectedRows(&idx);
     if (rows.empty()) return;
-    if (!editor_.DeleteRows(rows, w_.itemsLabel->Text())) return;
+    if (!editor_.DeleteRows(rows, w_.view->CategoryLabel())) return;
     if (rows.size() == 1) {
-        w_.fileList->DeleteRow(idx[0]);
-        w_.fileList->Arrange();
+        w_.view->List().DeleteRow(idx[0]);
+        w_.view->Arrange();
         return;
     }
     RemoveRows(idx);
 }
 
 void EditingMenus::Clear1Click() {
-    std::wstring& list = *w_.currentList;
-    if (w_.fileList->Count() == 0 || list.empty()) return;
+    const std::wstring list = w_.view->CurrentList();
+    if (w_.view->List().Count() == 0 || list.empty()) return;
     if (!w_.ask(kAskClearList)) return;
-    w_.fileList->Clear();
+    w_.view->ClearRows();
     // The whole-category view and search results show no label: nothing of
     // the store goes then.
-    if (CategoryKind kind = CategoryKindOfLabel(w_.itemsLabel->Text())) {
+    if (CategoryKind kind = CategoryKindOfLabel(w_.view->CategoryLabel())) {
         bool configChanged = false;
         if (!editor_.DeleteList(kind, list, w_.config, &configChanged)) {
-            w_.loadList(list);  // nothing was removed: show it again
+            w_.view->LoadList(list);  // nothing was removed: show it again
             return;
         }
         if (w_.removeListTab) w_.removeListTab(list);
         if (configChanged && w_.saveConfig) w_.saveConfig();
     }
-    list.clear();
+    w_.view->SetCurrentList(L"");
 }
 
 void EditingMenus::Cut1Click() {
-    if (w_.fileList->Count() == 0) return;
+    if (w_.view->List().Count() == 0) return;
     std::vector<int> idx;
     std::vector<Row> rows = SelectedRows(&idx);
     if (rows.empty() || !editor_.Cut(rows)) return;
@@ -263,14 +247,14 @@ void EditingMenus::Cut1Click() {
 void EditingMenus::Paste1Click() {
     std::wstring list = ShownList();
     if (!editor_.Paste(list)) return;
-    w_.fileList->Clear();
-    w_.loadList(list);
+    w_.view->ClearRows();
+    w_.view->LoadList(list);
 }
 
 // --- page commands -------------------------------------------------------------------
 
 ui::PageListBox* EditingMenus::SelectedPage(int& index) const {
-    unsigned kind = *w_.currentKind;
+    unsigned kind = w_.view->CurrentKind();
     if (kind < kApplication || kind > kDirectory) return nullptr;
     ui::PageListBox* box = w_.pages[kind - 1];
     if (!box) return nullptr;
@@ -286,10 +270,10 @@ void EditingMenus::Rename1Click() {
     std::wstring old = box->Entry(i).title, name = old;
     HWND owner = w_.ownerWindow ? w_.ownerWindow() : nullptr;
     if (!ui::InputQuery(kRenameCaption, kRenameListPrompt, name, owner) || name.empty()) return;
-    if (!editor_.RenameList(*w_.currentKind, old, name)) return;
+    if (!editor_.RenameList(w_.view->CurrentKind(), old, name)) return;
     box->SetTitle(i, name);
-    if (old == *w_.currentList) {
-        *w_.currentList = name;
+    if (old == w_.view->CurrentList()) {
+        w_.view->SetCurrentList(name);
         for (int t = 0; w_.tabs && t < w_.tabs->Count(); ++t)
             if (w_.tabs->Section(t) == old) {
                 w_.tabs->SetSection(t, name);
@@ -305,7 +289,7 @@ void EditingMenus::EditNote1Click() {
     std::wstring list = box->Entry(i).title, note = box->Entry(i).caption;
     HWND owner = w_.ownerWindow ? w_.ownerWindow() : nullptr;
     if (!ui::InputQuery(kNoteCaption, NotePrompt(list), note, owner) || note.empty()) return;
-    if (!editor_.SetListNote(*w_.currentKind, list, note)) return;
+    if (!editor_.SetListNote(w_.view->CurrentKind(), list, note)) return;
     box->SetCaption(i, note);
 }
 
@@ -315,7 +299,7 @@ void EditingMenus::RepIcon1Click() {
     if (!box) return;
     std::wstring file;
     if (!AskIcon(file)) return;
-    if (!editor_.SetListIcon(*w_.currentKind, box->Entry(i).title, file)) return;
+    if (!editor_.SetListIcon(w_.view->CurrentKind(), box->Entry(i).title, file)) return;
     box->SetImageIndex(i, w_.loadPageIcon ? w_.loadPageIcon(file) : -1);
 }
 
@@ -327,7 +311,7 @@ void EditingMenus::MoveList(bool up) {
     for (int k = 0; k < box->Count(); ++k) order.push_back(box->Entry(k).title);
     if (!MoveInOrder(order, i, up)) return;
     int j = up ? i - 1 : i + 1;
-    if (!editor_.SaveCategoryOrder(*w_.currentKind, order)) return;
+    if (!editor_.SaveCategoryOrder(w_.view->CurrentKind(), order)) return;
     box->Swap(i, j);
     box->SetItemIndex(i);  // the place stays selected, now showing the neighbour
 }
@@ -339,15 +323,15 @@ void EditingMenus::Delete2Click() {
     if (!w_.ask(kAskDeleteList)) return;
     std::wstring list = box->Entry(i).title;
     bool configChanged = false;
-    if (!editor_.DeleteList(*w_.currentKind, list, w_.config, &configChanged)) return;
+    if (!editor_.DeleteList(w_.view->CurrentKind(), list, w_.config, &configChanged)) return;
     if (w_.removeListTab) w_.removeListTab(list);
     if (configChanged && w_.saveConfig) w_.saveConfig();
     box->Delete(i);
-    if (list == *w_.currentList) w_.fileList->Clear();
+    if (list == w_.view->CurrentList()) w_.view->ClearRows();
 }
 
 void EditingMenus::Clear2Click() {
-    unsigned kind = *w_.currentKind;
+    unsigned kind = w_.view->CurrentKind();
     if (kind < kApplication || kind > kDirectory) return;
     ui::PageListBox* box = w_.pages[kind - 1];
     if (!box || box->Count() == 0) return;
@@ -355,7 +339,7 @@ void EditingMenus::Clear2Click() {
     std::vector<std::wstring> lists = editor_.ClearCategory(kind);
     if (!editor_.LastWarning().empty()) return;  // the write failed: nothing changed
     for (const std::wstring& list : lists) {
-        if (list == *w_.currentList) w_.fileList->Clear();
+        if (list == w_.view->CurrentList()) w_.view->ClearRows();
         if (w_.removeListTab) w_.removeListTab(list);
     }
     box->Clear();

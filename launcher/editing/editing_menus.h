@@ -3,7 +3,8 @@
 // argument, icon) and the page menu of the category pages (delete, clear,
 // note, rename, icon, up, down): their dialogs, their enabling and what they
 // change in the item view, the pages and the tabs. The rules live in Editor;
-// the main window hands in its controls and a few calls (MenuWiring).
+// the item view tells which list each row belongs to; the main window hands
+// in the pages, the tabs and a few calls (MenuWiring).
 #include <array>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "launcher/editing/editing.h"
+#include "launcher/pages/item_view.h"
 #include "ui/app_menu.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -45,13 +47,9 @@ enum EditingCommand : UINT {
 struct MenuWiring {
     rt::TComponent* owner = nullptr;   // owns the menus and dialogs made here
     std::function<HWND()> ownerWindow;
-    ui::ListView* fileList = nullptr;
+    pages::ItemView* view = nullptr;
     std::array<ui::PageListBox*, 3> pages{};  // application, web, directory
     ui::HeaderTabs* tabs = nullptr;
-    ui::Label* itemsLabel = nullptr;  // LAB_Itemsname: the category label of the list shown
-    std::wstring* currentList = nullptr;
-    unsigned char* currentKind = nullptr;
-    std::function<int(const std::wstring& list)> loadList;  // appends the list's rows
     std::function<void(const std::wstring& list)> removeListTab;
     rt::IniStore* config = nullptr;
     std::function<bool()> saveConfig;
@@ -79,12 +77,6 @@ public:
     // Runs the entry of a fixed id after the enabling its menu's pop-up
     // would do; false for an id that is not one of them.
     bool RunCommand(UINT id);
-
-    // Rows of several lists (the whole-category view, search results) carry
-    // a tag naming their own list; 0 means the list shown.
-    intptr_t RowTag(const std::wstring& list);
-    void ResetRowTags() { rowLists_.clear(); }
-    std::wstring RowList(int row) const;
 
     // ---- the item menu ----
     void Delete1Click();
@@ -130,7 +122,6 @@ private:
     MenuWiring w_;
     Editor editor_;
     ui::OpenDialog* pictureDialog_ = nullptr;
-    std::vector<std::wstring> rowLists_;
     std::function<void()> updateItemMenu_;
 };
 

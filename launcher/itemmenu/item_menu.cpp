@@ -64,7 +64,7 @@ ItemMenu::ItemMenu(Wiring wiring) : w_(std::move(wiring)) {
     add(root, L"AddToTimerRun1", L"定时运行", skin::kIconTimedTask, [this] { AddToTimerRun1Click(); });
     add(root, L"SetAsList2", L"设为启动显示", -1, [this] { Call(w_.setAsShownList); });
     menu_->OnPopup = [this](ui::PopupMenu&) { Update(); };
-    if (w_.fileList) w_.fileList->PopupMenu = menu_;
+    if (w_.view) w_.view->List().PopupMenu = menu_;
 }
 
 void ItemMenu::Update() {
@@ -83,8 +83,8 @@ void ItemMenu::Update() {
             m->OnClick = [from](ui::MenuItem&) { from->Click(); };
         }
     }
-    unsigned kind = w_.currentKind ? *w_.currentKind : 0;
-    bool selected = w_.fileList && w_.fileList->SelCount() > 0;
+    unsigned kind = w_.view ? w_.view->CurrentKind() : 0;
+    bool selected = w_.view && w_.view->List().SelCount() > 0;
     bool empty = w_.cutBufferEmpty ? w_.cutBufferEmpty() : true;
     Enabling e = ItemMenuEnabling(kind, selected, empty);
     for (int i = 0; i < kSetEntries && i < root.Count(); ++i)
@@ -110,13 +110,11 @@ void ItemMenu::SetFolderHints() {
     STSendTo1->Hint = w_.sendToFolder ? w_.sendToFolder() : std::wstring();
 }
 
-TCutData ItemMenu::RowAt(int i) const {
-    return pages::ItemOfRow(*w_.fileList, i);
-}
+TCutData ItemMenu::RowAt(int i) const { return w_.view->ItemAt(i); }
 
 std::vector<TCutData> ItemMenu::SelectedRows() const {
     std::vector<TCutData> rows;
-    for (int i : w_.fileList->SelectedRows()) rows.push_back(RowAt(i));
+    for (int i : w_.view->List().SelectedRows()) rows.push_back(RowAt(i));
     return rows;
 }
 
@@ -138,12 +136,12 @@ void ItemMenu::OpenContainingFolder(const TCutData& row) {
 }
 
 void ItemMenu::OpenDir1Click() {
-    if (w_.fileList->Count() == 0) return;
+    if (!w_.view || w_.view->List().Count() == 0) return;
     for (const TCutData& row : SelectedRows()) OpenContainingFolder(row);
 }
 
 void ItemMenu::SendSelectedToFolder(ui::MenuItem& entry) {
-    if (w_.fileList->Count() == 0) return;
+    if (!w_.view || w_.view->List().Count() == 0) return;
     std::wstring folder = entry.Hint;
     std::vector<TCutData> rows = SelectedRows();
     if (rows.empty() || folder.empty() || !rt::DirectoryExists(folder)) return;
@@ -151,7 +149,7 @@ void ItemMenu::SendSelectedToFolder(ui::MenuItem& entry) {
 }
 
 void ItemMenu::ExtractIcon1Click() {
-    if (w_.fileList->Count() == 0) return;
+    if (!w_.view || w_.view->List().Count() == 0) return;
     std::vector<TCutData> rows = SelectedRows();
     if (rows.empty()) return;
     KqDialog::TkqDirectoryDialog picker;
@@ -172,7 +170,7 @@ void ItemMenu::ExtractIcon1Click() {
 }
 
 void ItemMenu::FileInfo1Click() {
-    if (w_.fileList->Count() == 0) return;
+    if (!w_.view || w_.view->List().Count() == 0) return;
     std::vector<std::wstring> paths;
     for (const TCutData& row : SelectedRows()) paths.push_back(row.Path);
     if (!paths.empty() && w_.showFileInfo) w_.showFileInfo(paths);

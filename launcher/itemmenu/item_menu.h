@@ -9,6 +9,7 @@
 
 #include "itemmenu/item_actions.h"
 #include "launcher/editing/editing_menus.h"
+#include "launcher/pages/item_view.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
 
@@ -17,9 +18,8 @@ namespace vr::itemmenu {
 struct Wiring {
     rt::TComponent* owner = nullptr;
     ui::ImageList* images = nullptr;
-    ui::ListView* fileList = nullptr;
+    pages::ItemView* view = nullptr;  // its rows, the current kind
     std::function<HWND()> ownerWindow;
-    const unsigned char* currentKind = nullptr;
     ui::PopupMenu* viewItems = nullptr;  // PM_VIEWITEMS, shown as the last entry
     std::function<void(int show)> runSelected;
     std::function<void(const std::wstring&)> inform;  // the information box

@@ -69,4 +69,6 @@ void ListSwitch::Start(const std::wstring& list, const std::wstring& soundFile) 
 
 bool ListSwitch::Pending() const { return state_->shown != state_->started; }
 
+void ListSwitch::Cancel() { state_->shown = state_->started; }
+
 }  // namespace vr::pages

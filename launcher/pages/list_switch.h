@@ -19,8 +19,6 @@ public:
     ListSwitch(const ListSwitch&) = delete;
     ListSwitch& operator=(const ListSwitch&) = delete;
 
-    // 1 from a category page, 2 from a tab.
-    int Tag = 0;
     // Worker thread: plays a sound file asynchronously, called for every
     // switch, with the empty name when no sound file exists.
     std::function<void(const std::wstring& file)> PlaySound;
@@ -32,6 +30,8 @@ public:
     void Start(const std::wstring& list, const std::wstring& soundFile);
     // A switch started and not yet shown.
     bool Pending() const;
+    // The switch started last will not show (another view took its place).
+    void Cancel();
     KqNVCp::TkqThread& Thread() { return *thread_; }
 
 private:

@@ -202,6 +202,11 @@ std::wstring PickImageSource(const std::vector<std::wstring>& candidates, FileTe
     return candidates.back();
 }
 
+std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, FileTests& files) {
+    if (!item.Icon.empty() && files.FileExists(item.Icon)) return item.Icon;
+    return IsWebValue(item.Path) ? defaultBrowser : item.Path;
+}
+
 std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategory,
                                           const std::wstring& defaultBrowser) {
     if (wholeCategory) return {row.Icon, row.Path, row.Argument, defaultBrowser};

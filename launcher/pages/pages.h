@@ -92,6 +92,9 @@ std::wstring PickImageSource(const std::vector<std::wstring>& candidates, FileTe
 // value, the argument, then the default browser.
 std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategory,
                                           const std::wstring& defaultBrowser);
+// The image of a search hit's row: its icon file when that exists, else its
+// value, or the default browser for a web address.
+std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, FileTests& files);
 
 struct LoadListContext {
     std::wstring programFolder;   // the launcher's folder, with its backslash

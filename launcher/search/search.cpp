@@ -62,9 +62,4 @@ std::vector<Hit> SearchItems(const rt::IniStore& lists, std::wstring_view text, 
     return hits;
 }
 
-std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, pages::FileTests& files) {
-    if (!item.Icon.empty() && files.FileExists(item.Icon)) return item.Icon;
-    return IsWebValue(item.Path) ? defaultBrowser : item.Path;
-}
-
 }  // namespace vr::search

@@ -38,8 +38,4 @@ struct Hit {
 std::vector<Hit> SearchItems(const rt::IniStore& lists, std::wstring_view text, bool matchCase, int scope,
                              pages::FileTests& files);
 
-// The path whose system icon a hit shows: its icon file when that exists,
-// else its value, or the default browser for a web address.
-std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, pages::FileTests& files);
-
 }  // namespace vr::search

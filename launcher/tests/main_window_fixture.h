@@ -66,11 +66,11 @@ protected:
     // Waits for the list switch on the worker thread to finish, then lets
     // what it posted arrive.
     void WaitForSwitch() {
-        for (int i = 0; i < 1000 && window_->kqThread().Pending(); ++i) {
+        for (int i = 0; i < 1000 && window_->View().Switch().Pending(); ++i) {
             Pump();
             Sleep(5);
         }
-        ASSERT_FALSE(window_->kqThread().Pending()) << "the list switch did not finish";
+        ASSERT_FALSE(window_->View().Switch().Pending()) << "the list switch did not finish";
         for (int i = 0; i < 10; ++i) {
             Pump();
             Sleep(5);
@@ -78,7 +78,7 @@ protected:
     }
     std::vector<std::wstring> Captions() {
         std::vector<std::wstring> v;
-        for (const auto& r : window_->FileList->Rows()) v.push_back(r.caption);
+        for (const auto& r : window_->View().List().Rows()) v.push_back(r.caption);
         return v;
     }
 

@@ -45,7 +45,7 @@ protected:
         WriteFile(app_, L"x");
     }
     void Open(const std::wstring& lists, const std::wstring& config) {
-        OpenWith(lists, config, [this] { window_->kqThread().PlaySound = [](const std::wstring&) {}; });
+        OpenWith(lists, config, [this] { window_->View().Switch().PlaySound = [](const std::wstring&) {}; });
     }
     rt::IniStore Disk() { return rt::IniStore(folder_ + L"Lists.ini"); }
     std::wstring Lists() {
@@ -61,14 +61,13 @@ TEST_F(MainWindowItemsTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
     std::wstring dropped = folder_ + L"新工具.exe";
     WriteFile(dropped, L"x");
     // No list opened yet: nothing happens.
-    SendMessageW(window_->FileList->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
-    EXPECT_TRUE(window_->FileList->Rows().empty());
+    SendMessageW(window_->View().List().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
+    EXPECT_TRUE(window_->View().List().Rows().empty());
     EXPECT_FALSE(Disk().ValueExists(L"甲", L"新工具"));
 
     window_->HeaderControl->Clear();
-    window_->FCurrentList = L"甲";
-    window_->LoadList(L"甲");
-    SendMessageW(window_->FileList->Handle(), WM_DROPFILES,
+    window_->View().OpenList(L"甲");
+    SendMessageW(window_->View().List().Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop({dropped, folder_ + L"missing.exe"})), 0);
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"a2", L"a3", L"新工具"}));
     EXPECT_EQ(Disk().ReadString(L"甲", L"新工具", L""), dropped);
@@ -77,28 +76,28 @@ TEST_F(MainWindowItemsTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
 TEST_F(MainWindowItemsTest, DraggedRowsChangePlacesAndTheOrderIsSavedOnTheNextSwitch) {
     Open(Lists(), L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n");
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"a2", L"a3"}));
-    window_->FileList->SetItemIndex(0);
-    EXPECT_EQ(window_->FDragIndex, 0);
-    window_->FileListDragOver();
-    window_->FileListDragDrop(2);
+    window_->View().List().SetItemIndex(0);
+    EXPECT_EQ(window_->View().DragStart(), 0);
+    window_->View().DragOver();
+    window_->View().DragDrop(2);
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"a3", L"a2", L"a1"}));
     // The selection went along with the row.
-    EXPECT_TRUE(window_->FileList->Selected(2));
-    EXPECT_FALSE(window_->FileList->Selected(0));
-    EXPECT_EQ(window_->FileList->Tag, 7);
+    EXPECT_TRUE(window_->View().List().Selected(2));
+    EXPECT_FALSE(window_->View().List().Selected(0));
+    EXPECT_TRUE(window_->View().OrderChanged());
     window_->HeaderControl->ClickSection(1);
     WaitForSwitch();
     EXPECT_EQ(Disk().ReadSection(L"甲"), (std::vector<std::wstring>{L"a3", L"a2", L"a1"}));
-    EXPECT_EQ(window_->FileList->Tag, 0);
+    EXPECT_FALSE(window_->View().OrderChanged());
 
     // After a search a drag sets no mark, and opening a list changes no list.
     window_->Edit_Search->SetText(L"1");
     window_->Button_StartSearchClick();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"b1", L"w1"}));
-    window_->FileList->SetItemIndex(0);
-    window_->FileListDragOver();
-    window_->FileListDragDrop(1);
-    EXPECT_NE(window_->FileList->Tag, 7);
+    window_->View().List().SetItemIndex(0);
+    window_->View().DragOver();
+    window_->View().DragDrop(1);
+    EXPECT_FALSE(window_->View().OrderChanged());
     window_->HeaderControl->ClickSection(0);
     WaitForSwitch();
     EXPECT_EQ(Disk().ReadSection(L"乙"), (std::vector<std::wstring>{L"b1", L"App二"}));
@@ -110,8 +109,8 @@ TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
     window_->Edit_Search->SetText(L"APP");
     window_->Button_StartSearchClick();
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"App二"}));
-    EXPECT_EQ(window_->Check_CaseUpp->Tag, 1);
-    EXPECT_EQ(window_->FCurrentList, L"甲");
+    EXPECT_EQ(window_->View().Mode(), vr::pages::ViewMode::Search);
+    EXPECT_EQ(window_->View().CurrentList(), L"甲");
     EXPECT_EQ(window_->Lab_Listname->Text(), L"");
     auto boxes = rt::ModalSeam::Requests();
     ASSERT_FALSE(boxes.empty());
@@ -143,7 +142,7 @@ TEST_F(MainWindowItemsTest, ItemCommandsOnSearchRowsReachTheirOwnList) {
     window_->Edit_Search->SetText(L"1");  // a1 of 甲, b1 of 乙, w1 of 网
     window_->Button_StartSearchClick();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"b1", L"w1"}));
-    window_->FileList->SetItemIndex(1);
+    window_->View().List().SetItemIndex(1);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdDelete1, 0);
     EXPECT_EQ(Disk().ReadString(L"乙", L"b1", L""), L"") << "b1 left its own list";
     EXPECT_EQ(Disk().ReadString(L"甲", L"a1", L""), app_) << "the list shown before is untouched";
@@ -168,8 +167,8 @@ TEST_F(MainWindowItemsTest, ItemMenuFollowsTheSelectionAndItsShellActions) {
     vr::itemmenu::ItemMenu& im = window_->ItemMenu();
     ASSERT_EQ(menu->Items().Count(), 20);
     // A web list without a selection.
-    window_->FCurrentKind = vr::kWeb;
-    window_->FileList->ClearSelection();
+    window_->View().SetCurrentKind(vr::kWeb);
+    window_->View().List().ClearSelection();
     im.Update();
     ASSERT_EQ(menu->Items().Count(), 21);
     EXPECT_EQ(menu->Items().Item(20)->Caption(), L"分类所有列表");
@@ -180,8 +179,8 @@ TEST_F(MainWindowItemsTest, ItemMenuFollowsTheSelectionAndItsShellActions) {
     im.Update();
     EXPECT_EQ(menu->Items().Count(), 21);
     // An application row selected.
-    window_->FCurrentKind = vr::kApplication;
-    window_->FileList->SetItemIndex(0);
+    window_->View().SetCurrentKind(vr::kApplication);
+    window_->View().List().SetItemIndex(0);
     im.Update();
     for (int i : {0, 1, 2, 12, 13, 14, 6}) EXPECT_TRUE(menu->Items().Item(i)->Enabled()) << i;
     EXPECT_FALSE(menu->Items().Item(7)->Enabled());
@@ -193,7 +192,7 @@ TEST_F(MainWindowItemsTest, ItemMenuFollowsTheSelectionAndItsShellActions) {
     EXPECT_EQ(rt::ShellSeam::Calls()[0].file, L"explorer.exe");
     EXPECT_EQ(rt::ShellSeam::Calls()[0].parameters, L"/n,/select,\"" + app_ + L"\"");
     // "属性" and "定时运行" with two rows.
-    window_->FileList->SetSelected(1, true);
+    window_->View().List().SetSelected(1, true);
     im.Protected1Click();
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"不支持多选操作.");
     im.AddToTimerRun1Click();

@@ -59,15 +59,15 @@ protected:
     void Open(const std::wstring& lists, const std::wstring& config) {
         OpenWith(lists, config, [this] {
             window_->SetRunLog(&log_);
-            window_->kqThread().PlaySound = [](const std::wstring&) {};
+            window_->View().Switch().PlaySound = [](const std::wstring&) {};
         });
     }
     void WaitForGoneCheck() {
-        for (int i = 0; i < 1000 && window_->GoneCheck().Pending(); ++i) {
+        for (int i = 0; i < 1000 && window_->View().GoneCheck().Pending(); ++i) {
             Pump();
             Sleep(5);
         }
-        ASSERT_FALSE(window_->GoneCheck().Pending());
+        ASSERT_FALSE(window_->View().GoneCheck().Pending());
     }
     int TabWidth(int i) {
         RECT r{};
@@ -97,8 +97,8 @@ TEST_F(MainWindowPagesTest, QuickTabSwitchesLeaveOnlyTheLastListsRowsEachOnce) {
     EXPECT_EQ(window_->Lab_Listname->Text(), L"乙");
     EXPECT_EQ(window_->LAB_Itemsname->Text(), L"应用-启动项目");
     // Icons come when rows are painted: a painted row has its image.
-    UpdateWindow(window_->FileList->Handle());
-    EXPECT_GE(window_->FileList->Row(0).image, -1);
+    UpdateWindow(window_->View().List().Handle());
+    EXPECT_GE(window_->View().List().Row(0).image, -1);
 }
 
 TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
@@ -118,8 +118,8 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
     WaitForSwitch();
     ASSERT_EQ(window_->HeaderControl->Count(), 1);
     EXPECT_EQ(TabWidth(0), ui::Scale(128));
-    EXPECT_EQ(window_->FCurrentList, ten);
-    EXPECT_EQ(window_->FCurrentKind, 3);
+    EXPECT_EQ(window_->View().CurrentList(), ten);
+    EXPECT_EQ(window_->View().CurrentKind(), 3);
     EXPECT_EQ(window_->LAB_Itemsname->Text(), L"目录-启动项目");
 
     window_->AppPageListBox->ClickItem(1);
@@ -133,7 +133,7 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
     EXPECT_EQ(window_->HeaderControl->Section(0), ten);
     window_->Clear3Click();
     EXPECT_EQ(window_->HeaderControl->Count(), 0);
-    EXPECT_EQ(window_->FileList->Count(), 3);
+    EXPECT_EQ(window_->View().List().Count(), 3);
 
     // A rebuild by code 5 logs one row per list.
     SendMessageW(window_->Handle(), 0x8064, 0, 5);
@@ -158,13 +158,12 @@ TEST_F(MainWindowPagesTest, ALoadedListsRowsShowBeforeItsGoneItemsAreLookedForAn
          L"[ShowList]\r\n甲=甲\r\n");
     WaitForGoneCheck();
     // The switch's step on the UI thread.
-    window_->FileList->Clear();
-    window_->Lab_Listname->SetText(L"乙");
-    EXPECT_EQ(window_->LoadList(L"乙"), 3);
+    EXPECT_EQ(window_->View().ShowList(L"乙"), 3);
+    EXPECT_EQ(window_->Lab_Listname->Text(), L"乙");
     // Every row is there, the gone one too, while the check waits for the
     // rows to be painted.
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"gone", L"b2"}));
-    EXPECT_TRUE(window_->GoneCheck().Held());
+    EXPECT_TRUE(window_->View().GoneCheck().Held());
     EXPECT_EQ(log_.Count(L";以下文件不存在已删除"), 0);
     WaitForGoneCheck();
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2"}));
@@ -181,17 +180,47 @@ TEST_F(MainWindowPagesTest, WholeCategoryViewLogsOneRowPerList) {
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"x", L"y", L"z"}));
     EXPECT_EQ(log_.Count(L";查看了分类内所有列表"), 4);
     EXPECT_EQ(log_.rows.back(), L";查看了分类内所有列表|→Web分类内的所有的启动项目.");
-    EXPECT_EQ(window_->FCurrentList, L"一");
+    EXPECT_EQ(window_->View().CurrentList(), L"一");
     EXPECT_EQ(window_->LAB_Itemsname->Text(), L"");
     EXPECT_EQ(window_->Lab_Listname->Text(), L"");
     // Nothing is deleted by the category view.
     EXPECT_TRUE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"三", L"z"));
 }
 
+// The whole-category view lets messages through between its lists. A tab
+// clicked then, whose switch shows its list at once, takes the view: the
+// category's rows stop coming, and a drag afterwards saves no other list's
+// rows into the list shown.
+TEST_F(MainWindowPagesTest, ATabClickedWhileTheWholeCategoryFillsTakesTheView) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n");
+    bool clicked = false;
+    rt::Application::Instance().Queue([&] {
+        clicked = true;
+        window_->HeaderControl->ClickSection(1);
+        WaitForSwitch();
+    });
+    window_->PM_VIEWITEMS->Items().Item(0)->Click();  // the application category
+    ASSERT_TRUE(clicked) << "the click came after the fill";
+    Pump();
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
+    EXPECT_EQ(window_->Lab_Listname->Text(), L"乙");
+    EXPECT_EQ(window_->View().CurrentList(), L"乙");
+
+    window_->View().List().SetItemIndex(0);
+    window_->View().DragOver();
+    window_->View().DragDrop(2);
+    window_->HeaderControl->ClickSection(0);
+    WaitForSwitch();
+    rt::IniStore disk(folder_ + L"Lists.ini");
+    EXPECT_EQ(disk.ReadSection(L"乙"), (std::vector<std::wstring>{L"b3", L"b2", L"b1"}));
+    EXPECT_EQ(disk.ReadSection(L"甲"), (std::vector<std::wstring>{L"a1", L"a2"}));
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"a2"}));
+}
+
 TEST_F(MainWindowPagesTest, ShownListEntries) {
     Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
     // From the page menu: an already shown list writes nothing new but logs.
-    window_->FCurrentKind = 1;
+    window_->View().SetCurrentKind(1);
     window_->AppPageListBox->SetItemIndex(0);
     window_->SetAsList1Click();
     EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 1);
@@ -222,7 +251,7 @@ TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
     ui::MenuItem* pageEntry = EntryNamed(window_->PM_ItemsList->Items(), L"SetAsList1");
     ASSERT_NE(pageEntry, nullptr);
     EXPECT_EQ(pageEntry->Caption(), L"设为启动显示");
-    window_->FCurrentKind = 1;
+    window_->View().SetCurrentKind(1);
     window_->AppPageListBox->SetItemIndex(1);
     pageEntry->Click();
     EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"乙", L""), L"乙");
@@ -234,7 +263,7 @@ TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
     EXPECT_EQ(itemEntry->Caption(), L"设为启动显示");
     window_->AppPageListBox->ClickItem(2);
     WaitForSwitch();
-    ASSERT_EQ(window_->FCurrentList, L"丙");
+    ASSERT_EQ(window_->View().CurrentList(), L"丙");
     itemEntry->Click();
     itemEntry->Click();
     EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"丙", L""), L"丙");
@@ -244,7 +273,7 @@ TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
 
 TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     Open(TwoLists(app_), L"[Settings]\r\nDbClick=1\r\nExecuteAutoHide=0\r\nEnabledHX=1\r\n[ShowList]\r\n甲=甲\r\n");
-    window_->FileList->SetItemIndex(1);
+    window_->View().List().SetItemIndex(1);
     window_->FileListClick();
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     window_->FileListDblClick();
@@ -273,7 +302,7 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
 TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
     Open(TwoLists(app_), L"[Settings]\r\nDbClick=0\r\nExecuteAutoHide=1\r\n[ShowList]\r\n甲=甲\r\n");
     ASSERT_TRUE(window_->WindowShown());
-    window_->FileList->ClearSelection();
+    window_->View().List().ClearSelection();
     window_->FileListClick();
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     EXPECT_FALSE(window_->WindowShown());

@@ -472,7 +472,7 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     WriteFile(folder_ + L"tool.exe", L"x");
     Open();
     WaitForSwitch();
-    ASSERT_EQ(window_->FCurrentList, L"Tools");
+    ASSERT_EQ(window_->View().CurrentList(), L"Tools");
     vr::TForm_AddItem add(window_->DialogHost());
     vr::TForm_New fresh(window_->DialogHost());
     rt::ModalSeam::Arm();
@@ -486,8 +486,8 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     EXPECT_EQ(add.AppItemsList->ItemIndex(), 0);
     // The add reached the file and the list in view.
     EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Tool=" + folder_ + L"tool.exe"), std::wstring::npos);
-    ASSERT_EQ(window_->FileList->Count(), 1);
-    EXPECT_EQ(window_->FileList->Row(0).caption, L"Tool");
+    ASSERT_EQ(window_->View().List().Count(), 1);
+    EXPECT_EQ(window_->View().List().Row(0).caption, L"Tool");
 
     struct Case {
         UINT id;
@@ -534,18 +534,18 @@ TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) 
     EXPECT_EQ(tools.ShowList->SubItem(0, 0), L"应用");
 
     // "定时运行" over one row fills the panel from it; over two it warns.
-    ASSERT_EQ(window_->FileList->Count(), 2);
+    ASSERT_EQ(window_->View().List().Count(), 2);
     ui::MenuItem* entry = nullptr;
     for (int i = 0; i < window_->PM_FileList->Items().Count(); ++i)
         if (window_->PM_FileList->Items().Item(i)->Caption() == L"定时运行") entry = window_->PM_FileList->Items().Item(i);
     ASSERT_NE(entry, nullptr);
-    window_->FileList->SetItemIndex(0);
+    window_->View().List().SetItemIndex(0);
     rt::ModalSeam::Push(IDCANCEL);
     entry->Click();
     EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"定时任务");
-    EXPECT_EQ(tools.Edit_Name->Text(), window_->FileList->SubItem(0, 0));
-    EXPECT_EQ(tools.Edit_Path->Text(), window_->FileList->SubItem(0, 1));
-    window_->FileList->SelectAll();
+    EXPECT_EQ(tools.Edit_Name->Text(), window_->View().List().SubItem(0, 0));
+    EXPECT_EQ(tools.Edit_Path->Text(), window_->View().List().SubItem(0, 1));
+    window_->View().List().SelectAll();
     size_t before = rt::ModalSeam::Requests().size();
     entry->Click();
     ASSERT_EQ(rt::ModalSeam::Requests().size(), before + 1);
@@ -674,7 +674,7 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     for (int i = 0; i < root.Count(); ++i) {
         root.Item(i)->Click();
         Pump();
-        EXPECT_EQ(window_->FileList->Count(), rows[i]) << i;
+        EXPECT_EQ(window_->View().List().Count(), rows[i]) << i;
     }
 }
 
@@ -722,23 +722,23 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_TRUE(settings_->SettingsLoaded());
     ASSERT_EQ(window_->HeaderControl->Count(), 2);
     EXPECT_EQ(window_->HeaderControl->Section(0), L"网站");
-    EXPECT_EQ(window_->FCurrentList, L"网站");
-    EXPECT_EQ(window_->FCurrentKind, 2);
+    EXPECT_EQ(window_->View().CurrentList(), L"网站");
+    EXPECT_EQ(window_->View().CurrentKind(), 2);
     EXPECT_EQ(window_->LAB_Itemsname->Text(), L"网页-启动项目");
     EXPECT_EQ(window_->Lab_Listname->Text(), L"网站");
-    ASSERT_EQ(window_->FileList->Count(), 1);
-    EXPECT_EQ(window_->FileList->Row(0).caption, L"首页");
+    ASSERT_EQ(window_->View().List().Count(), 1);
+    EXPECT_EQ(window_->View().List().Row(0).caption, L"首页");
     EXPECT_EQ(window_->AppPageListBox->Count(), 1);
     EXPECT_EQ(window_->WebPageListBox->Count(), 1);
     EXPECT_EQ(window_->DirPageListBox->Count(), 0);
 
     // A tab click opens its list through the list switch.
     window_->HeaderControl->ClickSection(1);
-    EXPECT_EQ(window_->FCurrentList, L"常用");
-    EXPECT_EQ(window_->FCurrentKind, 1);
+    EXPECT_EQ(window_->View().CurrentList(), L"常用");
+    EXPECT_EQ(window_->View().CurrentKind(), 1);
     WaitForSwitch();
-    ASSERT_EQ(window_->FileList->Count(), 1);
-    window_->FileList->SetItemIndex(0);
+    ASSERT_EQ(window_->View().List().Count(), 1);
+    window_->View().List().SetItemIndex(0);
     EXPECT_EQ(window_->Edit_Path->Text(), L"C:\\Windows\\notepad.exe");
     EXPECT_EQ(window_->Lab_Arg->Text(), L"a.txt");
 }
@@ -746,11 +746,11 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
 TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
     Open();
     EXPECT_EQ(window_->HeaderControl->Count(), 0);
-    EXPECT_TRUE(window_->FCurrentList.empty());
-    EXPECT_EQ(window_->FCurrentKind, 0);
+    EXPECT_TRUE(window_->View().CurrentList().empty());
+    EXPECT_EQ(window_->View().CurrentKind(), 0);
     EXPECT_EQ(window_->LAB_Itemsname->Text(), L".....");
     EXPECT_EQ(window_->Lab_Listname->Text(), L".....");
-    EXPECT_EQ(window_->FileList->Count(), 0);
+    EXPECT_EQ(window_->View().List().Count(), 0);
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
 }
 
@@ -783,12 +783,12 @@ TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
 
     // Runfile with no row selected runs the path box; with rows, the rows.
-    ASSERT_EQ(window_->FileList->Count(), 1);
-    window_->FileList->ClearSelection();
+    ASSERT_EQ(window_->View().List().Count(), 1);
+    window_->View().List().ClearSelection();
     WriteFile(folder_ + L"box.txt", L"x");
     window_->Edit_Path->SetText(folder_ + L"box.txt");
     hotKey(vr::HotKeyKind::Runfile);
-    window_->FileList->SetItemIndex(0);
+    window_->View().List().SetItemIndex(0);
     hotKey(vr::HotKeyKind::Runfile);
     auto calls = rt::ShellSeam::Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -892,7 +892,7 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
 TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     Open();
     EXPECT_TRUE(window_->StatusBar->Visible());
-    EXPECT_EQ(window_->FileList->GetViewStyle(), ui::ViewStyle::Icon);
+    EXPECT_EQ(window_->View().List().GetViewStyle(), ui::ViewStyle::Icon);
     window_->ViewOptions().EntryOf(vr::view::kStatusBar)->Click();
     window_->ViewOptions().EntryOf(vr::view::kReport)->Click();
     window_->ViewOptions().EntryOf(vr::view::kTrayButton)->Click();
@@ -910,7 +910,7 @@ TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     window_ = nullptr;
     Open();
     EXPECT_FALSE(window_->StatusBar->Visible());
-    EXPECT_EQ(window_->FileList->GetViewStyle(), ui::ViewStyle::Report);
+    EXPECT_EQ(window_->View().List().GetViewStyle(), ui::ViewStyle::Report);
     EXPECT_FALSE(window_->QuickButtonAt(0).visible);
     EXPECT_TRUE(window_->QuickButtonAt(1).visible);
     EXPECT_EQ(window_->Ribbon->SideButton(0).image, 18);

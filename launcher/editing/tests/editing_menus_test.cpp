@@ -20,6 +20,13 @@ using namespace vr::editing;
 
 namespace {
 
+// Every item's file is there: no row leaves the view by the gone-item check.
+struct AllFilesThere : pages::FileTests {
+    bool FileExists(const std::wstring&) override { return true; }
+    bool DirectoryExists(const std::wstring&) override { return false; }
+    bool VolumeAnswers(const std::wstring&) override { return true; }
+};
+
 struct FakeWarnings : StoreWarnings {
     std::vector<std::wstring> shown;
     void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
@@ -49,22 +56,17 @@ protected:
         for (auto*& p : pages) p = new ui::PageListBox(form.get());
         for (unsigned k = kApplication; k <= kDirectory; ++k)
             for (auto& l : store->Lists(k)) pages[k - 1]->Add(l, store->ListNote(k, l), -1);
+        pages::ItemViewWiring vw;
+        vw.files = &files;
+        vw.programFolder = dir;
+        vw.iconLookup = [](const std::wstring&) { return -1; };
+        itemView = std::make_unique<pages::ItemView>(*store, pages::ItemViewParts{view, label}, std::move(vw));
 
         MenuWiring w;
         w.owner = form.get();
-        w.fileList = view;
+        w.view = itemView.get();
         w.pages = {pages[0], pages[1], pages[2]};
         w.tabs = tabs;
-        w.itemsLabel = label;
-        w.currentList = &currentList;
-        w.currentKind = &currentKind;
-        w.loadList = [this](const std::wstring& list) {
-            for (auto& n : store->Items(list)) {
-                TCutData it = store->Item(list, n);
-                view->AddRow(it.Name, {it.Path, it.Argument, it.Icon});
-            }
-            return view->Count();
-        };
         w.removeListTab = [this](const std::wstring& list) {
             for (int i = 0; i < tabs->Count(); ++i)
                 if (tabs->Section(i) == list) return tabs->Delete(i);
@@ -83,8 +85,7 @@ protected:
         // The item menu as the main window builds it, joined to the entries.
         itemmenu::Wiring iw;
         iw.owner = form.get();
-        iw.fileList = view;
-        iw.currentKind = &currentKind;
+        iw.view = itemView.get();
         itemMenu = std::make_unique<itemmenu::ItemMenu>(std::move(iw));
         itemMenu->JoinEditing(*menus);
         menus->BuildPageMenu();
@@ -92,21 +93,17 @@ protected:
     void TearDown() override {
         itemMenu.reset();
         menus.reset();
+        itemView.reset();
         form.reset();
         rt::ModalSeam::Disarm();
         rt::RemoveTree(dir);
     }
-    // Shows a list as the main window does: label, name, rows.
+    // Shows a list as a tab click does: label, name, rows.
     void Show(const std::wstring& list) {
-        currentList = list;
-        currentKind = static_cast<unsigned char>(store->ListCategory(list));
-        label->SetText(CategoryLabel(currentKind));
         view->Clear();
-        menus->ResetRowTags();
-        for (auto& n : store->Items(list)) {
-            TCutData it = store->Item(list, n);
-            view->AddRow(it.Name, {it.Path, it.Argument, it.Icon});
-        }
+        itemView->OpenList(list);
+        ASSERT_EQ(itemView->CurrentKind(), store->ListCategory(list));
+        ASSERT_EQ(label->Text(), CategoryLabel(store->ListCategory(list)));
     }
     void Select(std::initializer_list<int> rows) {
         view->ClearSelection();
@@ -129,8 +126,8 @@ protected:
     }
     ItemStore Disk() const { return ItemStore(file); }
 
-    std::wstring dir, file, currentList;
-    unsigned char currentKind = 0;
+    std::wstring dir, file;
+    AllFilesThere files;
     rt::IniStore config;
     int configWrites = 0;
     bool answerYes = true;
@@ -142,6 +139,7 @@ protected:
     ui::Label* label = nullptr;
     ui::HeaderTabs* tabs = nullptr;
     ui::PageListBox* pages[3] = {};
+    std::unique_ptr<pages::ItemView> itemView;
     std::unique_ptr<EditingMenus> menus;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu;
 };
@@ -201,19 +199,12 @@ TEST_F(EditingMenusTest, WebRowsAskForABrowserProgram) {
 
 // The whole-category view: rows of lists A and B, both holding "Word".
 TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
-    currentList = L"A";
-    currentKind = kApplication;
-    label->SetText(L"");
-    view->Clear();
-    menus->ResetRowTags();
-    for (const wchar_t* list : {L"A", L"B"})
-        for (auto& n : store->Items(list)) {
-            TCutData it = store->Item(list, n);
-            ui::ListRow row{it.Name, {it.Path, it.Argument, it.Icon}};
-            row.data = menus->RowTag(list);
-            view->AddRow(std::move(row));
-        }
-    ASSERT_EQ(view->Row(3).caption, L"Word");  // B's
+    Show(L"A");
+    itemView->ShowWholeCategory(L"Application");
+    EXPECT_EQ(label->Text(), L"");
+    ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"b", L"c", L"Word"}));  // A's, then B's
+    EXPECT_EQ(itemView->RowList(3), L"B");
+    EXPECT_EQ(itemView->RowList(0), L"A");
     Select({3});
     Run(menus->Delete1);
     EXPECT_EQ(Disk().Items(L"B"), std::vector<std::wstring>{});
@@ -241,7 +232,7 @@ TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
     EXPECT_FALSE(menus->Cut1->Enabled());
     EXPECT_TRUE(menus->Paste1->Enabled());
     Show(L"W");
-    currentKind = kApplication;  // the last page pressed was the application page
+    itemView->SetCurrentKind(kApplication);  // the last page pressed was the application page
     Run(menus->Paste1);
     EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"剪切的是应用启动项目,请存放到应用分类列表内."});
     EXPECT_TRUE(Disk().Items(L"W") == std::vector<std::wstring>{L"site"});
@@ -253,8 +244,8 @@ TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
 }
 
 TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {
-    currentKind = kApplication;
-    currentList = L"A";
+    itemView->SetCurrentKind(kApplication);
+    itemView->SetCurrentList(L"A");
     tabs->Add(L"A");
     pages[0]->SetItemIndex(0);
     menus->UpdatePageMenu();
@@ -264,7 +255,7 @@ TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {
     Run(PageEntry(L"Rename1"));
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"输入新名称. ");
     EXPECT_EQ(pages[0]->Entry(0).title, L"新A");
-    EXPECT_EQ(currentList, L"新A");
+    EXPECT_EQ(itemView->CurrentList(), L"新A");
     EXPECT_EQ(tabs->Section(0), L"新A");
     EXPECT_EQ(Disk().Items(L"新A"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
 
@@ -302,7 +293,7 @@ TEST_F(EditingMenusTest, ClearingTheShownListRemovesItAndEmptiesTheCurrentList) 
     Run(menus->Clear1);
     EXPECT_EQ(questions, std::vector<std::wstring>{kAskClearList});
     EXPECT_EQ(view->Count(), 0);
-    EXPECT_EQ(currentList, L"");
+    EXPECT_EQ(itemView->CurrentList(), L"");
     EXPECT_EQ(tabs->Count(), 0);
     EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"C"}));
     EXPECT_FALSE(Disk().FListsIni().SectionExists(L"A"));

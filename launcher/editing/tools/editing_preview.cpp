@@ -31,11 +31,11 @@ int wmain(int argc, wchar_t** argv) {
         app.ProcessMessages();
         Sleep(50);
     }
-    if (w->FileList->Count() > 0) w->FileList->SetItemIndex(0);
+    if (w->View().List().Count() > 0) w->View().List().SetItemIndex(0);
     app.ProcessMessages();
     if (mode == L"--item-menu") {
         RECT r{};
-        GetWindowRect(w->FileList->Handle(), &r);
+        GetWindowRect(w->View().List().Handle(), &r);
         w->PM_FileList->Popup(r.left + 120, r.top + 40);
     } else if (mode == L"--rename") {
         PostMessageW(w->Handle(), WM_COMMAND, vr::editing::kCmdRename2, 0);

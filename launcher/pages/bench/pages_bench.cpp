@@ -77,31 +77,31 @@ int wmain(int argc, wchar_t** argv) {
                                       ListSection(L"小", 10, files));
         Write(cfg + L"Config.ini", L"[ShowList]\r\n小=小\r\n大=大\r\n");
         auto* w = new vr::TForm_Vantorel(cfg);
-        w->kqThread().PlaySound = [](const std::wstring&) {};
+        w->View().Switch().PlaySound = [](const std::wstring&) {};
         w->Show();
         Pump();
         std::vector<double> switches, baseline;
         for (int run = 0; run < 9; ++run) {
             w->HeaderControl->ClickSection(0);  // the small list
-            while (w->kqThread().Pending()) Pump();
-            UpdateWindow(w->FileList->Handle());
+            while (w->View().Switch().Pending()) Pump();
+            UpdateWindow(w->View().List().Handle());
             double a = Now();
             w->HeaderControl->ClickSection(1);
-            while (w->kqThread().Pending()) {
+            while (w->View().Switch().Pending()) {
                 Pump();
                 Sleep(0);
             }
-            UpdateWindow(w->FileList->Handle());
+            UpdateWindow(w->View().List().Handle());
             switches.push_back(Now() - a);
 
             // Baseline: the same rows, a shell icon look-up for each (slow:
             // three runs only).
             if (run >= 3 || quick) continue;
-            std::vector<ui::ListRow> rows = w->FileList->Rows();
+            std::vector<ui::ListRow> rows = w->View().List().Rows();
             a = Now();
             for (ui::ListRow& r : rows) r.image = ui::SystemIconIndex(r.subItems[0]);
-            w->FileList->SetRows(std::move(rows));
-            UpdateWindow(w->FileList->Handle());
+            w->View().List().SetRows(std::move(rows));
+            UpdateWindow(w->View().List().Handle());
             baseline.push_back(Now() - a);
         }
         std::printf("switch to a 10,000-item list, painted with icons: median %.1f ms; "
@@ -131,13 +131,13 @@ int wmain(int argc, wchar_t** argv) {
                 rows.push_back(std::move(row));
             }
             double b2 = Now();
-            w->FileList->Clear();
+            w->View().List().Clear();
             double b3 = Now();
-            w->FileList->SetRows(std::move(rows));
+            w->View().List().SetRows(std::move(rows));
             double c = Now();
-            w->FileList->Arrange();
+            w->View().List().Arrange();
             double d = Now();
-            UpdateWindow(w->FileList->Handle());
+            UpdateWindow(w->View().List().Handle());
             double e = Now();
             reads.push_back(b - a);
             builds.push_back(b2 - b);
@@ -166,7 +166,7 @@ int wmain(int argc, wchar_t** argv) {
                 auto* w = new vr::TForm_Vantorel(cfg);
                 w->Show();
                 Pump();
-                UpdateWindow(w->FileList->Handle());
+                UpdateWindow(w->View().List().Handle());
                 times.push_back(Now() - a);
                 delete w;
                 Pump();

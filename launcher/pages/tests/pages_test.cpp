@@ -271,6 +271,17 @@ TEST_F(PagesTest, CategoryViewShowsValuesAsStoredAndDeletesNothing) {
     EXPECT_EQ(CategoryViewedText(L"Web"), L"→Web分类内的所有的启动项目.");
 }
 
+TEST_F(PagesTest, SearchHitImages) {
+    const std::wstring browser = L"C:\\default\\browser.exe";
+    const std::wstring icon = folder_ + L"icon.ico", exe = folder_ + L"real.exe";
+    // A web item whose own browser exists still shows the default browser
+    // when its icon file is missing.
+    EXPECT_EQ(HitImageSource({L"s", L"http://x/", folder_ + L"browser.exe", L"C:\\none.ico"}, browser, files_),
+              browser);
+    EXPECT_EQ(HitImageSource({L"n", exe, L"", icon}, browser, files_), icon);
+    EXPECT_EQ(HitImageSource({L"n", exe, L"", L"C:\\none.ico"}, browser, files_), exe);
+}
+
 TEST(PagesRules, IconCacheLooksEachPathUpOnce) {
     int calls = 0;
     IconCache cache([&](const std::wstring& p) {

@@ -89,16 +89,7 @@ TEST_F(SearchTest, ScopeAndCaseFlag) {
     EXPECT_TRUE(vr::search::SearchItems(ini_, L"没有这个", false, 0, files_).empty());
 }
 
-TEST_F(SearchTest, HitIconsAndCountText) {
-    const std::wstring browser = L"C:\\default\\browser.exe";
-    // A web item whose own browser exists still shows the default browser
-    // when its icon file is missing.
-    EXPECT_EQ(vr::search::HitImageSource({L"s", L"http://x/", L"C:\\b\\browser.exe", L"C:\\none.ico"}, browser, files_),
-              browser);
-    EXPECT_EQ(vr::search::HitImageSource({L"n", L"C:\\a\\notepad.exe", L"", L"C:\\i\\pad.ico"}, browser, files_),
-              L"C:\\i\\pad.ico");
-    EXPECT_EQ(vr::search::HitImageSource({L"n", L"C:\\a\\notepad.exe", L"", L"C:\\none.ico"}, browser, files_),
-              L"C:\\a\\notepad.exe");
+TEST_F(SearchTest, CountText) {
     EXPECT_EQ(vr::search::CountText(0), L"搜索完毕,共搜索匹配到结果: 0 个.");
     EXPECT_EQ(vr::search::CountText(12), L"搜索完毕,共搜索匹配到结果: 12 个.");
 }
