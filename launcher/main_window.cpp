@@ -10,6 +10,7 @@
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/dropadd/dropadd.h"
 #include "launcher/search/search.h"
+#include "launcher/search/search_panel.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/settings_unit.h"
@@ -134,7 +135,7 @@ public:
     void ShowNewListDialog() override { w_.Button_NewItemsClick(); }
     void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
                          const std::wstring& note) override {
-        w_.AddCategoryPage(kind, list, iconFile, note);
+        w_.pages_->Add(kind, list, iconFile, note);
     }
 
 private:
@@ -195,16 +196,16 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     HeaderControl->SetHint(L"快速栏");
     HeaderControl->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(24));
     HeaderControl->SetAlign(ui::Align::Top);
-    HeaderControl->OnSectionClick = [this](ui::HeaderTabs&, int i) { HeaderControlSectionClick(i); };
     BuildStatusBar();
     BuildMainPanel();
     CreateItemView();
+    CreateItemViewParts();
     BuildTrayIcon();
 
     BuildItemMenus();
     view_ = std::make_unique<ViewOptionsFeature>(
         configIni_, ViewParts{this, StatusBar, ExPanel_SearchItem, HeaderControl, FileList, Ribbon, PM_View,
-                              PM_HeaderControl, [this] { SaveConfig(); }});
+                              tabs_->Menu(), [this] { SaveConfig(); }});
 
     Timer = new ui::Timer(this, 90000);
     Timer->OnTimer = [this](ui::Timer&) { TimerTimer(); };
@@ -243,6 +244,33 @@ void TForm_Vantorel::CreateItemView() {
         *store_, pages::ItemViewParts{FileList, LAB_Itemsname, Lab_Listname, Edit_Path, Lab_Arg}, std::move(w));
 }
 
+// The pages, the tabs, the search panel and the launch entry points around
+// the item view: page and tab clicks choose a list in it.
+void TForm_Vantorel::CreateItemViewParts() {
+    pages_ = std::make_unique<pages::CategoryPages>(
+        std::array<ui::PageListBox*, 3>{AppPageListBox, WebPageListBox, DirPageListBox}, Icon_32, *itemView_);
+    tabs_ = std::make_unique<pages::ListTabs>(*HeaderControl, this, *itemView_);
+    pages_->OnListChosen = [this](unsigned kind, const std::wstring& list) {
+        tabs_->Add(list);
+        itemView_->ChooseList(list, kind, settings_.MenuSound());
+    };
+    tabs_->OnListChosen = [this](const std::wstring& list) { itemView_->ChooseList(list, 0, settings_.TabSound()); };
+    search::SearchPanelWiring sw;
+    sw.view = itemView_.get();
+    sw.warn = [this](const std::wstring& text) { ShowWarning(text); };
+    sw.inform = [this](const std::wstring& text) { kqMessageBox->ShowInformation(text); };
+    search_ = std::make_unique<search::SearchPanel>(*ExPanel_SearchItem, std::move(sw));
+    launching::LaunchActionsWiring lw;
+    lw.launcher = launcher_.get();
+    lw.settings = &settings_;
+    lw.view = itemView_.get();
+    lw.pathBox = Edit_Path;
+    lw.argumentLabel = Lab_Arg;
+    lw.defaultBrowser = [] { return DefaultBrowser; };
+    lw.toggleMainWindow = [this] { ToggleMainWindow(); };
+    launch_ = std::make_unique<launching::LaunchActions>(std::move(lw));
+}
+
 void TForm_Vantorel::FormCreate() {
     configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
@@ -267,13 +295,13 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
     tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
-        LaunchItem(nullptr, path, arguments, SW_SHOW);
+        launch_->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
     tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
     tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
-    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { BuildCategoryPages(); };
+    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { pages_->Build(); };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
@@ -289,10 +317,10 @@ void TForm_Vantorel::CreateEditing() {
     e.view = itemView_.get();
     e.pages = {AppPageListBox, WebPageListBox, DirPageListBox};
     e.tabs = HeaderControl;
-    e.removeListTab = [this](const std::wstring& list) { RemoveListTab(list); };
+    e.removeListTab = [this](const std::wstring& list) { tabs_->Remove(list); };
     e.config = &configIni_;
     e.saveConfig = [this] { return SaveConfig(); };
-    e.loadPageIcon = [this](const std::wstring& file) { return LoadPageIcon(file); };
+    e.loadPageIcon = [this](const std::wstring& file) { return pages_->LoadPageIcon(file); };
     e.ask = [this](const std::wstring& q) { return kqMessageBox->Ask(q); };
     e.openDialog = OpenDialog;
     e.setAsShownList = [this] { SetAsList1Click(); };
@@ -428,17 +456,6 @@ void TForm_Vantorel::BuildAppMenu() {
         ui::PageListBox& box = page->ListBox();
         box.Images = Icon_32;
         box.Header = CategoryLabel(kind);
-        // Left and right button choose the page's kind (the page menu acts
-        // on it); the middle button leaves it.
-        box.OnMouseDown = [this, kind](ui::Control& c, ui::MouseButton button, unsigned, int x, int y) {
-            if (button != ui::MouseButton::Middle) itemView_->SetCurrentKind(static_cast<unsigned char>(kind));
-            auto& b = static_cast<ui::PageListBox&>(c);
-            b.SetItemIndex(b.ItemAt(x, y));
-        };
-        box.OnItemClick = [this, kind](ui::PageListBox&, int) {
-            itemView_->SetCurrentKind(static_cast<unsigned char>(kind));
-            OpenListFromPage(kind);
-        };
         *boxes[kind - 1] = &box;
     }
     AppPageListBox->Name = L"AppPageListBox";
@@ -467,7 +484,6 @@ void TForm_Vantorel::BuildStatusBar() {
     Edit_Path->SetBounds(ui::Scale(206), ui::Scale(3), ui::Scale(250), ui::Scale(22));
     Edit_Path->SetHint(L"路径");
     ui::SkinEdit(Edit_Path->EditBox());
-    Edit_Path->OnButtonClick = [this](ui::Control&) { Edit_PathButtonClick(); };
     Lab_Arg = label(L"Lab_Arg", 464);
 }
 
@@ -482,41 +498,6 @@ void TForm_Vantorel::BuildMainPanel() {
     ExPanel_SearchItem->ImageIndex = skin::kIconSearch;
     ExPanel_SearchItem->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(60));
     ExPanel_SearchItem->SetAlign(ui::Align::Top);
-    int row = ExPanel_SearchItem->HeaderHeight();
-    auto label = [&](const wchar_t* text, int x) {
-        auto* l = new ui::Label(ExPanel_SearchItem);
-        l->SetFont(ui::SkinFont());
-        l->SetText(text);
-        l->SetLeft(ui::Scale(x));
-        l->SetTop(row + ui::Scale(10));
-    };
-    label(L"名称: ", 8);
-    Edit_Search = new ui::Edit(ExPanel_SearchItem);
-    Edit_Search->Name = L"Edit_SearchName";
-    Edit_Search->SetFont(ui::SkinFont());
-    Edit_Search->SetBounds(ui::Scale(44), row + ui::Scale(6), ui::Scale(150), ui::Scale(24));
-    ui::SkinEdit(*Edit_Search);
-    // Enter in the name box searches as the button does.
-    Edit_Search->OnKeyDown = [this](ui::Control&, WORD& key, unsigned) {
-        if (key != VK_RETURN) return;
-        key = 0;
-        Button_StartSearchClick();
-    };
-    Check_CaseUpp = new ui::CheckBox(ExPanel_SearchItem, L"区分大小写");
-    Check_CaseUpp->Name = L"Check_CaseUpp";
-    Check_CaseUpp->SetFont(ui::SkinFont());
-    Check_CaseUpp->SetBounds(ui::Scale(202), row + ui::Scale(8), ui::Scale(90), ui::Scale(20));
-    label(L"搜索分类: ", 296);
-    SelectSearchItems = new ui::ComboBox(ExPanel_SearchItem);
-    SelectSearchItems->Name = L"SelectSearchItems";
-    SelectSearchItems->SetFont(ui::SkinFont());
-    SelectSearchItems->SetBounds(ui::Scale(360), row + ui::Scale(6), ui::Scale(90), ui::Scale(24));
-    for (const wchar_t* item : search::kScopeItems) SelectSearchItems->Add(item);
-    SelectSearchItems->SetItemIndex(0);
-    Button_StartSearch = new ui::GlassButton(ExPanel_SearchItem, L" 搜索");
-    Button_StartSearch->Name = L"Button_StartSearch";
-    Button_StartSearch->SetBounds(ui::Scale(460), row + ui::Scale(5), ui::Scale(72), ui::Scale(26));
-    Button_StartSearch->OnClick = [this](ui::Control&) { Button_StartSearchClick(); };
 
     FileList = new ui::ListView(Panel_Main);
     FileList->Name = L"FileList";
@@ -527,8 +508,6 @@ void TForm_Vantorel::BuildMainPanel() {
     FileList->SetLargeImages(&ui::ImageList::System(32));
     FileList->SetSmallImages(&ui::ImageList::System(16));
     ui::SkinListView(*FileList);
-    FileList->OnClick = [this](ui::Control&) { FileListClick(); };
-    FileList->OnDblClick = [this](ui::Control&) { FileListDblClick(); };
 
     // Never visible: the desktop watcher writes new shortcuts' paths here.
     Edit_Path_ML = new ui::Edit(Panel_Main);
@@ -617,7 +596,8 @@ void TForm_Vantorel::FormShow() {
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
     FWindowShown = true;
-    BuildCategoryPages();
+    pages_->Build();
+    pages_->LogNewLists(true);  // from here on a page added is a new list
     Tag = 1;
     itemMenu_->SetFolderHints();
     RestoreWindowSize();
@@ -691,7 +671,7 @@ void TForm_Vantorel::ApplyTitleExtension() {
 // The shown lists as tabs; the first becomes the current list.
 void TForm_Vantorel::OpenShownLists() {
     std::vector<std::wstring> shown = configIni_.ReadSection(cfg::kShowList);
-    for (const std::wstring& list : shown) AddListTab(list);
+    for (const std::wstring& list : shown) tabs_->Add(list);
     if (!shown.empty()) {
         HeaderControl->SetActive(0);
         itemView_->OpenList(shown.front());
@@ -862,7 +842,7 @@ void TForm_Vantorel::ProcessAddListMailbox() {
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
     if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
-    BuildCategoryPages();
+    pages_->Build();
 }
 
 void TForm_Vantorel::TurnOffFailedBar() {
@@ -933,7 +913,7 @@ void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(ki
 
 void TForm_Vantorel::WMHotKey(WPARAM id) {
     if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
-    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { RunHotKeyFile(); },
+    hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { launch_->RunHotKeyFile(); },
                             [this] { CallFloatingWindow(); }});
 }
 
@@ -945,14 +925,6 @@ void TForm_Vantorel::CallFloatingWindow() {
         if (Form_Settings) Form_Settings->Check_SHOWFLClick();
     });
 }
-
-void TForm_Vantorel::RunHotKeyFile() {
-    if (FileList->SelCount() == 0)
-        Edit_PathButtonClick();
-    else
-        RunSelected(SW_SHOW);
-}
-
 
 // ============================================================== settings host
 
@@ -991,78 +963,14 @@ void TForm_Vantorel::SetRunLog(RunLog* log) {
     runLog_ = log ? log : &tools_->StoreLog();
     launcher_->SetRunLog(runLog_);
     itemView_->SetRunLog(runLog_);
-}
-
-void TForm_Vantorel::BuildCategoryPages() {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    for (ui::PageListBox* box : boxes) box->Clear();
-    for (unsigned kind = kApplication; kind <= kDirectory; ++kind)
-        for (const pages::PageEntryData& e : pages::CategoryPageEntries(FListsIni(), kind))
-            AddCategoryPage(kind, e.list, e.icon, e.note);
-}
-
-void TForm_Vantorel::AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
-                                     const std::wstring& note) {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    if (kind < kApplication || kind > kDirectory) return;
-    // The pages built at start are not logged: Tag becomes 1 after them.
-    if (Tag > 0 && runLog_ && runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogListCreated, pages::ListCreatedText(kind, list));
-    boxes[kind - 1]->Add(list, note, LoadPageIcon(iconFile));
-}
-
-int TForm_Vantorel::LoadPageIcon(const std::wstring& iconFile) {
-    if (iconFile.empty() || !rt::FileExists(iconFile)) return -1;
-    // A file that is no readable icon gives no image either.
-    return Icon_32->AddFile(iconFile);
-}
-
-std::wstring TForm_Vantorel::GetListCategoryLabel(const std::wstring& list) const {
-    return pages::GetListCategoryLabel(store_->FListsIni(), list);
+    pages_->SetRunLog(runLog_);
 }
 
 bool TForm_Vantorel::IsShownList(const std::wstring& list) const { return pages::IsShownList(configIni_, list); }
 
-void TForm_Vantorel::AddListTab(const std::wstring& list) {
-    for (int i = 0; i < HeaderControl->Count(); ++i)
-        if (HeaderControl->Section(i) == list) return;
-    HeaderControl->Add(list, ui::Scale(pages::ListTabWidth(list)));
-}
-
-void TForm_Vantorel::RemoveListTab(const std::wstring& list) {
-    for (int i = 0; i < HeaderControl->Count(); ++i)
-        if (HeaderControl->Section(i) == list) {
-            HeaderControl->Delete(i);
-            return;
-        }
-}
-
-void TForm_Vantorel::Delete3Click() { RemoveListTab(itemView_->CurrentList()); }
-void TForm_Vantorel::Clear3Click() { HeaderControl->Clear(); }
-
-void TForm_Vantorel::OpenListFromPage(unsigned kind) {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    if (kind < kApplication || kind > kDirectory) return;
-    ui::PageListBox* box = boxes[kind - 1];
-    int i = box->ItemIndex();
-    if (i < 0 || i >= box->Count() || box->Entry(i).title.empty()) return;
-    std::wstring list = box->Entry(i).title;
-    AddListTab(list);
-    itemView_->ChooseList(list, kind, settings_.MenuSound());
-}
-
-void TForm_Vantorel::HeaderControlSectionClick(int index) {
-    if (index < 0 || index >= HeaderControl->Count()) return;
-    itemView_->ChooseList(HeaderControl->Section(index), 0, settings_.TabSound());
-}
-
 void TForm_Vantorel::SetAsList1Click() {
-    ui::PageListBox* boxes[] = {AppPageListBox, WebPageListBox, DirPageListBox};
-    unsigned kind = itemView_->CurrentKind();
-    if (kind < kApplication || kind > kDirectory) return;
-    ui::PageListBox* box = boxes[kind - 1];
-    int i = box->ItemIndex();
-    if (i < 0 || i >= box->Count()) return;
-    std::wstring name = box->Entry(i).title;
+    std::wstring name = pages_->SelectedList();
+    if (name.empty()) return;
     if (!IsShownList(name)) configIni_.WriteString(pages::kShowListSection, name, name);
     SaveConfig();
     if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(name));
@@ -1076,38 +984,7 @@ void TForm_Vantorel::SetAsList2Click() {
     if (runLog_->LogEnabled()) runLog_->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(list));
 }
 
-// ============================================================== launching
-
-launching::LaunchSettings TForm_Vantorel::CurrentLaunchSettings() const {
-    launching::LaunchSettings s;
-    s.dbClick = settings_.On(Flag::DbClick);
-    s.executeAutoHide = settings_.On(Flag::ExecuteAutoHide);
-    s.enabledHX = settings_.On(Flag::RunRecords);
-    s.defaultBrowser = DefaultBrowser;
-    return s;
-}
-
-void TForm_Vantorel::LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument,
-                                int show) {
-    launcher_->LaunchItem(row, path, argument, show, CurrentLaunchSettings());
-}
-
-void TForm_Vantorel::RunSelected(int show) {
-    std::vector<TCutData> selected = itemView_->SelectedItems();
-    if (launcher_->RunSelected(FileList->Count(), selected, show, CurrentLaunchSettings())) ToggleMainWindow();
-}
-
-void TForm_Vantorel::FileListClick() {
-    if (!CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
-}
-
-void TForm_Vantorel::FileListDblClick() {
-    if (CurrentLaunchSettings().dbClick) RunSelected(SW_SHOW);
-}
-
-void TForm_Vantorel::Edit_PathButtonClick() {
-    LaunchItem(nullptr, Edit_Path->Text(), Lab_Arg->Text(), SW_SHOW);
-}
+// ============================================================== the item menu
 
 void TForm_Vantorel::BuildItemMenus() {
     itemmenu::Wiring w;
@@ -1116,7 +993,7 @@ void TForm_Vantorel::BuildItemMenus() {
     w.view = itemView_.get();
     w.ownerWindow = [this] { return Handle(); };
     w.viewItems = PM_VIEWITEMS;
-    w.runSelected = [this](int show) { RunSelected(show); };
+    w.runSelected = [this](int show) { launch_->RunSelected(show); };
     w.inform = [this](const std::wstring& text) { kqMessageBox->ShowInformation(text); };
     w.setAsShownList = [this] { SetAsList2Click(); };
     // The editing entries join when the editing feature is made.
@@ -1127,34 +1004,6 @@ void TForm_Vantorel::BuildItemMenus() {
     itemMenu_ = std::make_unique<itemmenu::ItemMenu>(std::move(w));
     PM_FileList = itemMenu_->Menu();
     Plugins1 = itemMenu_->Plugins1;
-
-    // The tab bar's menu.
-    PM_HeaderControl = new ui::PopupMenu(this);
-    ui::MenuItem* del = PM_HeaderControl->Items().Add(L"删除");
-    del->Name = L"Delete3";
-    del->OnClick = [this](ui::MenuItem&) { Delete3Click(); };
-    ui::MenuItem* clear = PM_HeaderControl->Items().Add(L"清除");
-    clear->Name = L"Clear3";
-    clear->OnClick = [this](ui::MenuItem&) { Clear3Click(); };
-    HeaderControl->PopupMenu = PM_HeaderControl;
-}
-
-// ============================================================== search
-
-void TForm_Vantorel::Button_StartSearchClick() {
-    itemView_->BeginSearchRows();
-    std::wstring text = Edit_Search->Text();
-    if (text.empty()) return ShowWarning(search::kEmptyNameWarning);
-    std::vector<search::Hit> hits = search::SearchItems(FListsIni(), text, Check_CaseUpp->Checked(),
-                                                        SelectSearchItems->ItemIndex(), pages::RealFileTests());
-    for (size_t at = 0; at < hits.size();) {
-        const std::wstring list = hits[at].list;
-        std::vector<TCutData> items;
-        for (; at < hits.size() && hits[at].list == list; ++at) items.push_back(std::move(hits[at].item));
-        itemView_->AddSearchRows(list, std::move(items));
-    }
-    itemView_->EndSearchRows();
-    kqMessageBox->ShowInformation(search::CountText(hits.size()));
 }
 
 // ============================================================== buttons

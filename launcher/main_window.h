@@ -29,14 +29,18 @@
 #include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/itemmenu/item_menu.h"
+#include "launcher/launching/launch_actions.h"
 #include "launcher/launching/launching.h"
+#include "launcher/pages/category_pages.h"
 #include "launcher/pages/item_view.h"
+#include "launcher/pages/list_tabs.h"
 #include "launcher/pages/pages.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_host.h"
 #include "launcher/shortcutprompt/shortcut_prompt.h"
 #include "launcher/store/item_store.h"
 #include "launcher/plugins/plugin_feature.h"
+#include "launcher/search/search_panel.h"
 #include "launcher/tools/tools_feature.h"
 #include "launcher/viewoptions/view_menu.h"
 #include "ui/app_menu.h"
@@ -129,6 +133,14 @@ public:
     // The item view with the current list and kind, the list switch and the
     // gone-item check.
     pages::ItemView& View() { return *itemView_; }
+    // The category pages and the tab bar: their clicks choose a list in the
+    // item view.
+    pages::CategoryPages& Pages() { return *pages_; }
+    pages::ListTabs& Tabs() { return *tabs_; }
+    // The search controls; the hits show in the item view.
+    search::SearchPanel& Search() { return *search_; }
+    // Click, double-click, the path box and the Runfile hot key.
+    launching::LaunchActions& Launch() { return *launch_; }
 
     // ---- the tray toggle and closing ----
     void ToggleMainWindow(bool& shown);
@@ -192,39 +204,15 @@ public:
     void SkinFormQuickButtons0Click();
     void SkinFormChangeRollUpState();
 
-    // ---- category pages, tabs and the item view ----
-    void BuildCategoryPages();
-    void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
-                         const std::wstring& note);
-    int LoadPageIcon(const std::wstring& iconFile);
-    void AddListTab(const std::wstring& list);
-    void RemoveListTab(const std::wstring& list);
-    void Delete3Click();
-    void Clear3Click();
-    std::wstring GetListCategoryLabel(const std::wstring& list) const;
+    // ---- shown lists ----
     bool IsShownList(const std::wstring& list) const;
     void SetAsList1Click();
     void SetAsList2Click();
     // The whole-category view for a section name ("Application", ...).
     void ViewItems(const std::wstring& section);
-    // A page entry's click (after the mouse-down chose the current kind) and
-    // a tab's click: both choose the list in the item view.
-    void OpenListFromPage(unsigned kind);
-    void HeaderControlSectionClick(int index);
 
-    // ---- launching ----
-    void LaunchItem(const TCutData* row, const std::wstring& path, const std::wstring& argument, int show);
-    void RunSelected(int show);
-    void FileListClick();
-    void FileListDblClick();
-    void Edit_PathButtonClick();
-
-    // ---- dropped files, row order, search, the item menu ----
-    void Button_StartSearchClick();
+    // ---- the item menu, run records ----
     itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }
-    ui::CheckBox* Check_CaseUpp = nullptr;
-    ui::ComboBox* SelectSearchItems = nullptr;
-    ui::GlassButton* Button_StartSearch = nullptr;
     launching::RunRecords& RunRecords() { return launcher_->Records(); }
     // The floating-window library and its window (FloatingModule,
     // FloatingWindowHandle).
@@ -238,7 +226,6 @@ public:
     void SetRunLog(RunLog* log);
     ui::PopupMenu* PM_FileList = nullptr;
     ui::MenuItem* Plugins1 = nullptr;  // "插件": one entry per loaded plug-in
-    ui::PopupMenu* PM_HeaderControl = nullptr;
     ui::PopupMenu* PM_ItemsList = nullptr;  // the category pages' menu
 
     // ---- what the settings dialog asks of the window (Host()) ----
@@ -249,10 +236,8 @@ public:
     bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
     void UnregisterHotKey(HotKeyKind kind);
     const HotKeyRegistry& HotKeys() const { return *hotKeys_; }
-    // The hot-key actions: the Runfile kind runs the selected rows, or the
-    // path box when no row is selected; the CALLFLOATING kind calls up the
-    // floating window.
-    void RunHotKeyFile();
+    // The CALLFLOATING hot key calls up the floating window (the Runfile
+    // kind is Launch()'s).
     void CallFloatingWindow();
     // The view options (menu PM_View, ribbon roll-up, tab menu).
     ViewOptionsFeature& ViewOptions() { return *view_; }
@@ -284,7 +269,6 @@ public:
     ui::HeaderTabs* HeaderControl = nullptr;
     ui::Panel* Panel_Main = nullptr;
     ui::ExpandPanel* ExPanel_SearchItem = nullptr;
-    ui::Edit* Edit_Search = nullptr;
     ui::ListView* FileList = nullptr;
     ui::Edit* Edit_Path_ML = nullptr;
     ui::TrayIcon* TrayIcon = nullptr;
@@ -394,7 +378,7 @@ private:
     // Starts a program of the current directory; false when it is missing.
     bool StartOwnProgram(const wchar_t* fileName);
     void CreateItemView();
-    launching::LaunchSettings CurrentLaunchSettings() const;
+    void CreateItemViewParts();
     void BuildItemMenus();
     void CreatePlugins();
     void CreatePrompt();
@@ -423,6 +407,10 @@ private:
     std::unique_ptr<launching::RunRecordsSink> bar_;
     std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<pages::ItemView> itemView_;
+    std::unique_ptr<pages::CategoryPages> pages_;
+    std::unique_ptr<pages::ListTabs> tabs_;
+    std::unique_ptr<search::SearchPanel> search_;
+    std::unique_ptr<launching::LaunchActions> launch_;
     FloatingClient floating_;
     std::unique_ptr<HotKeyRegistry> hotKeys_;
     std::unique_ptr<ViewOptionsFeature> view_;

@@ -91,8 +91,8 @@ TEST_F(MainWindowItemsTest, DraggedRowsChangePlacesAndTheOrderIsSavedOnTheNextSw
     EXPECT_FALSE(window_->View().OrderChanged());
 
     // After a search a drag sets no mark, and opening a list changes no list.
-    window_->Edit_Search->SetText(L"1");
-    window_->Button_StartSearchClick();
+    window_->Search().Edit_Search->SetText(L"1");
+    window_->Search().Button_StartSearchClick();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"b1", L"w1"}));
     window_->View().List().SetItemIndex(0);
     window_->View().DragOver();
@@ -106,8 +106,8 @@ TEST_F(MainWindowItemsTest, DraggedRowsChangePlacesAndTheOrderIsSavedOnTheNextSw
 
 TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
     Open(Lists(), L"[ShowList]\r\n甲=甲\r\n");
-    window_->Edit_Search->SetText(L"APP");
-    window_->Button_StartSearchClick();
+    window_->Search().Edit_Search->SetText(L"APP");
+    window_->Search().Button_StartSearchClick();
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"App二"}));
     EXPECT_EQ(window_->View().Mode(), vr::pages::ViewMode::Search);
     EXPECT_EQ(window_->View().CurrentList(), L"甲");
@@ -117,19 +117,19 @@ TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
     EXPECT_EQ(boxes.back().text, L"搜索完毕,共搜索匹配到结果: 1 个.");
     EXPECT_EQ(boxes.back().caption, L"信息");
 
-    window_->Check_CaseUpp->SetChecked(true);
-    window_->Button_StartSearchClick();
+    window_->Search().Check_CaseUpp->SetChecked(true);
+    window_->Search().Button_StartSearchClick();
     EXPECT_TRUE(Captions().empty());
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"搜索完毕,共搜索匹配到结果: 0 个.");
 
-    window_->SelectSearchItems->SetItemIndex(2);  // web only
-    window_->Check_CaseUpp->SetChecked(false);
-    window_->Edit_Search->SetText(L"W");
-    window_->Button_StartSearchClick();
+    window_->Search().SelectSearchItems->SetItemIndex(2);  // web only
+    window_->Search().Check_CaseUpp->SetChecked(false);
+    window_->Search().Edit_Search->SetText(L"W");
+    window_->Search().Button_StartSearchClick();
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"w1"}));
 
-    window_->Edit_Search->SetText(L"");
-    window_->Button_StartSearchClick();
+    window_->Search().Edit_Search->SetText(L"");
+    window_->Search().Button_StartSearchClick();
     EXPECT_TRUE(Captions().empty());
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"搜索名称不能为空.");
     EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"警告");
@@ -139,8 +139,8 @@ TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
 // row's own list, not the list shown before the search.
 TEST_F(MainWindowItemsTest, ItemCommandsOnSearchRowsReachTheirOwnList) {
     Open(Lists(), L"[ShowList]\r\n甲=甲\r\n");
-    window_->Edit_Search->SetText(L"1");  // a1 of 甲, b1 of 乙, w1 of 网
-    window_->Button_StartSearchClick();
+    window_->Search().Edit_Search->SetText(L"1");  // a1 of 甲, b1 of 乙, w1 of 网
+    window_->Search().Button_StartSearchClick();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"a1", L"b1", L"w1"}));
     window_->View().List().SetItemIndex(1);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdDelete1, 0);

@@ -128,10 +128,10 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
     ASSERT_EQ(window_->HeaderControl->Count(), 2);
 
     // The tab menu: delete the current list's tab, then clear all.
-    window_->Delete3Click();
+    window_->Tabs().Delete3Click();
     ASSERT_EQ(window_->HeaderControl->Count(), 1);
     EXPECT_EQ(window_->HeaderControl->Section(0), ten);
-    window_->Clear3Click();
+    window_->Tabs().Clear3Click();
     EXPECT_EQ(window_->HeaderControl->Count(), 0);
     EXPECT_EQ(window_->View().List().Count(), 3);
 
@@ -274,18 +274,18 @@ TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
 TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     Open(TwoLists(app_), L"[Settings]\r\nDbClick=1\r\nExecuteAutoHide=0\r\nEnabledHX=1\r\n[ShowList]\r\n甲=甲\r\n");
     window_->View().List().SetItemIndex(1);
-    window_->FileListClick();
+    window_->Launch().FileListClick();
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
-    window_->FileListDblClick();
+    window_->Launch().FileListDblClick();
     ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
     EXPECT_EQ(rt::ShellSeam::Calls()[0].file, app_);
     ASSERT_EQ(g_barRecords.size(), 2u);  // the first showing's, then this run's
     EXPECT_STREQ(g_barRecords.back().Fname_1, L"a2");
 
     settings_->Check_DbClick->SetChecked(false);
-    window_->FileListDblClick();
+    window_->Launch().FileListDblClick();
     EXPECT_EQ(rt::ShellSeam::Calls().size(), 1u);
-    window_->FileListClick();
+    window_->Launch().FileListClick();
     EXPECT_EQ(rt::ShellSeam::Calls().size(), 2u);
 
     // The run menu's entries carry their show commands.
@@ -303,7 +303,7 @@ TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
     Open(TwoLists(app_), L"[Settings]\r\nDbClick=0\r\nExecuteAutoHide=1\r\n[ShowList]\r\n甲=甲\r\n");
     ASSERT_TRUE(window_->WindowShown());
     window_->View().List().ClearSelection();
-    window_->FileListClick();
+    window_->Launch().FileListClick();
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     EXPECT_FALSE(window_->WindowShown());
 }
@@ -311,7 +311,7 @@ TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
 TEST_F(MainWindowPagesTest, PathBoxBeforeAnySelectionPassesTheLabelText) {
     Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
     window_->Edit_Path->SetText(app_);
-    window_->Edit_PathButtonClick();
+    window_->Launch().Edit_PathButtonClick();
     ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
     EXPECT_EQ(rt::ShellSeam::Calls()[0].parameters, L".....");
 }

@@ -35,8 +35,8 @@ int wmain(int argc, wchar_t** argv) {
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
     if (option == L"--search" && argc > 3) {
-        w->Edit_Search->SetText(argv[3]);
-        w->Button_StartSearchClick();  // the count box stays open until the end
+        w->Search().Edit_Search->SetText(argv[3]);
+        w->Search().Button_StartSearchClick();  // the count box stays open until the end
     }
     return app.Run();
 }
