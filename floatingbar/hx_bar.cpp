@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "contracts/launcher_window.h"
 #include "floatingbar/hx_guard.h"
 #include "floatingbar/uh_form.h"
 #include "kq_units.h"
@@ -19,8 +20,6 @@ namespace hx {
 namespace {
 
 constexpr wchar_t kClass[] = L"THxForm";
-constexpr UINT WM_USERPRO = WM_APP + 100;  // the launcher's command message
-constexpr LPARAM kCodeBarFailed = 6;
 
 THxForm* g_bar = nullptr;
 THintForm* g_hint = nullptr;
@@ -83,10 +82,6 @@ std::wstring QuotedArgument(const std::wstring& text, bool url) {
     return out + L"\"";
 }
 
-// The launcher's window, told of the bar's failure (synchronously).
-void NotifyMainWindow(LPARAM code) {
-    if (HWND main = FindWindowW(L"TForm_Vantorel", nullptr)) SendMessageW(main, WM_USERPRO, 0, code);
-}
 
 std::wstring Copy(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
@@ -463,7 +458,7 @@ void SetImageShow(const THXLPFS& slots) {
     // call back into the library meanwhile), the user is told, the bar goes.
     g_failing = true;
     try {
-        NotifyMainWindow(kCodeBarFailed);
+        vr::NotifyMainWindow(vr::UP_RUNBARFAILED);
         MessageBoxSeam(g_bar ? g_bar->Handle() : nullptr, L"发送错误,该功能将被重新启用.", L"错误",
                        MB_OK | MB_ICONERROR);
     } catch (...) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 #include "floatingbar/hx_icon.h"
 #include "floatingbar/kq_window.h"
 

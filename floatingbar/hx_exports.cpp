@@ -1,6 +1,6 @@
 // The exports of Hx.dll: stdcall, plain names at fixed ordinals (Hx.def).
 // Nothing may unwind into the caller.
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 #include "floatingbar/hx_bar.h"
 #include "floatingbar/hx_guard.h"
 

@@ -1,8 +1,8 @@
 #include "launcher/companion_links.h"
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 #include "launcher/main_window.h"
-#include "monitoring/monitoring_api.h"
+#include "contracts/monitoring.h"
 
 namespace vr {
 

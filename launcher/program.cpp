@@ -10,7 +10,7 @@
 #include "launcher/main_window.h"
 #include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
@@ -41,7 +41,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return 0;
     }
 
-    if (vr::CallIsSelf(news::kIsSelfRequest) != news::kIsSelfExpected) {
+    if (vr::CallIsSelf(vr::kIsSelfRequest) != vr::kIsSelfExpected) {
         rt::SeamMessageBox(nullptr, vr::kFilesDamagedText, vr::kWarningCaption, MB_ICONWARNING);
         return 0;
     }

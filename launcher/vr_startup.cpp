@@ -1,7 +1,7 @@
 #include "vr_startup.h"
 
 #include "command_message.h"
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 #include "runtime/library.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
@@ -21,10 +21,10 @@ InstallRecordCheck CheckInstallRecordAt(HKEY root, const std::wstring& keyPath,
     if (check.version < kVersionInt) {
         rt::RegKey key;
         if (key.Open(root, keyPath, true, KEY_READ | KEY_WRITE)) {
-            bool ok = key.WriteString(L"Path", rt::ExtractFilePath(programFile));
-            ok = key.WriteString(L"Version", kVersionText) && ok;
-            ok = key.WriteString(L"Filename", rt::ExtractFileName(programFile)) && ok;
-            ok = key.WriteDword(L"VersionInt", kVersionInt) && ok;
+            bool ok = key.WriteString(kRecordPath, rt::ExtractFilePath(programFile));
+            ok = key.WriteString(kRecordVersion, kVersionText) && ok;
+            ok = key.WriteString(kRecordFilename, rt::ExtractFileName(programFile)) && ok;
+            ok = key.WriteDword(kRecordVersionInt, kVersionInt) && ok;
             check.rewritten = ok;
         }
     }
@@ -38,10 +38,9 @@ bool CheckInstallRecord() {
 }
 
 std::int32_t CallIsSelfIn(const std::wstring& library, std::int32_t request) {
-    using IsSelfFn = std::int32_t(__stdcall*)(std::int32_t);
     // No "cannot load" box from the system: a missing file is our own warning.
     rt::Library module(library);
-    auto fn = module.Proc<IsSelfFn>(kIsSelfExport);
+    auto fn = module.Proc<IsSelfProc>(kIsSelfExport);
     if (!fn) return 0;
     // A damaged library that faults gives no answer, as a missing one.
     std::int32_t answer = 0;

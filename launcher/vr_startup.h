@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "launcher/install_record.h"
+#include "contracts/handshake.h"
+#include "contracts/install_record.h"
+#include "contracts/launcher_window.h"
 
 namespace vr {
 
@@ -19,10 +21,6 @@ inline constexpr DWORD kVersionInt = VANTOREL_VERSION_INT;
 inline constexpr DWORD kVersionOfUnnumberedRecord = 110;
 
 inline constexpr wchar_t kMutexName[] = L"Kq-Vantorel";
-inline constexpr wchar_t kMainWindowClass[] = L"TForm_Vantorel";
-inline constexpr wchar_t kImporterFile[] = L"Gandry.exe";
-inline constexpr wchar_t kNewsFile[] = L"Brivel.exe";
-inline constexpr char kIsSelfExport[] = "IsSelf";
 
 inline constexpr wchar_t kWarningCaption[] = L"警告";
 inline constexpr wchar_t kImporterMissingText[] = L"一键导入程序可能已经不存在,重新运行程序.";

@@ -3,8 +3,8 @@
 // no globals and call nothing.
 #include <cstdint>
 
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 
 extern "C" __declspec(noinline) std::int32_t __stdcall IsSelf(std::int32_t request) {
-    return news::IsSelfAnswer(request);
+    return vr::IsSelfAnswer(request);
 }

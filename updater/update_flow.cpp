@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launcher/install_record.h"
+#include "contracts/install_record.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/system_error.h"

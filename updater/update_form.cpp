@@ -1,7 +1,7 @@
 #include "updater/update_form.h"
 
-#include "launcher/command_message.h"
-#include "launcher/install_record.h"
+#include "contracts/launcher_window.h"
+#include "contracts/install_record.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/server.h"
@@ -150,7 +150,7 @@ bool TForm_Update::FormCreate() {
 }
 
 void TForm_Update::CloseLauncher() {
-    HWND main = FindWindowW(L"TForm_Vantorel", nullptr);
+    HWND main = FindWindowW(vr::kMainWindowClass, nullptr);
     if (!main) return;
     DWORD pid = 0;
     GetWindowThreadProcessId(main, &pid);

@@ -1,6 +1,6 @@
 // The exports of Floating.dll: stdcall, plain names at fixed ordinals
 // (Floating.def). Nothing may unwind into the caller.
-#include "floating/floating_api.h"
+#include "contracts/floating_window.h"
 #include "floating/floating_window.h"
 
 namespace {

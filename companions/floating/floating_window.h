@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "floating/floating_api.h"
+#include "contracts/floating_window.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 // own, with ReadDirectoryChangesW. Each new shortcut is reported to an edit
 // control of the launcher: the watcher writes the shortcut's full path as the
 // edit's text, then sends the edit's top-level window the command message
-// (WM_APP + 100, wParam 0, lParam 3). Both are sent, not posted, so the text
+// (WM_USERPRO, wParam 0, lParam UP_NEWSHORTCUT). Both are sent, not posted, so the text
 // still holds that path when the launcher handles the code.
 //
 // Stop() only signals. The thread may be blocked in a send to the launcher's
@@ -16,10 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "contracts/launcher_window.h"
+
 namespace monitoring {
 
-inline constexpr UINT kCommandMessage = WM_APP + 100;
-inline constexpr LPARAM kNewShortcutCode = 3;
+inline constexpr UINT kCommandMessage = vr::WM_USERPRO;
+inline constexpr LPARAM kNewShortcutCode = vr::UP_NEWSHORTCUT;
 
 // A file name that ends in ".lnk" or ".url", in any case.
 bool IsShortcutName(std::wstring_view name);

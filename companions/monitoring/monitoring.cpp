@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "monitoring/desktop_watch.h"
-#include "monitoring/monitoring_api.h"
+#include "contracts/monitoring.h"
 
 namespace {
 

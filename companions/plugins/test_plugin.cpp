@@ -1,6 +1,6 @@
 // Our own small plug-ins for the launcher's plug-in host, one source built
 // in several variants (VR_PLUG_VARIANT). Each follows the library contract
-// (launcher/plugins/plugin_abi.h) and appends every call it gets, with the
+// (contracts/plugin_abi.h) and appends every call it gets, with the
 // argument registers as they arrived and the records' contents, to the file
 // "<library path>.calls" (ANSI, one line a call, texts as hex bytes).
 //
@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <string>
 
-#include "launcher/plugins/plugin_abi.h"
+#include "contracts/plugin_abi.h"
 
 #ifndef VR_PLUG_VARIANT
 #error "VR_PLUG_VARIANT selects the plug-in"

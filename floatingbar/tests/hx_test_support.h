@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 #include "floatingbar/hx_host_seams.h"
 
 namespace hxtest {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gd_fixture.h"
-#include "launcher/tests/e2e_support.h"
+#include "e2e_support.h"
 
 namespace {
 

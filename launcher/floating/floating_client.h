@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "floating/floating_api.h"
+#include "contracts/floating_window.h"
 #include "runtime/ini_store.h"
 #include "runtime/library.h"
 

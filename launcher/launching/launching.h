@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "floatingbar/hx_api.h"
+#include "contracts/floating_bar.h"
 #include "runtime/ini_store.h"
 #include "store/item_store.h"
 

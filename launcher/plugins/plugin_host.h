@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/plugins/plugin_abi.h"
+#include "contracts/plugin_abi.h"
 #include "runtime/library.h"
 
 namespace vr {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "launcher/vr_startup.h"
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 
@@ -12,7 +12,7 @@ namespace {
 // The test runs in the build's program folder, beside Brivel.exe.
 TEST(CallIsSelf, TheBuiltNewsWindowPassesTheHandshake) {
     ASSERT_TRUE(rt::FileExists(rt::ProgramFolder() + L"Brivel.exe"));
-    EXPECT_EQ(vr::CallIsSelf(news::kIsSelfRequest), news::kIsSelfExpected);
+    EXPECT_EQ(vr::CallIsSelf(vr::kIsSelfRequest), vr::kIsSelfExpected);
     // The library is freed again after the call.
     EXPECT_EQ(GetModuleHandleW(L"Brivel.exe"), nullptr);
 }
@@ -25,22 +25,22 @@ protected:
 };
 
 TEST_F(CallIsSelfFailure, MissingFileAnswersZero) {
-    EXPECT_EQ(vr::CallIsSelfIn(folder_ + L"Brivel.exe", news::kIsSelfRequest), 0);
+    EXPECT_EQ(vr::CallIsSelfIn(folder_ + L"Brivel.exe", vr::kIsSelfRequest), 0);
 }
 
 TEST_F(CallIsSelfFailure, FileThatIsNoProgramAnswersZero) {
     ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Brivel.exe", "MZ but not really a program"));
-    EXPECT_EQ(vr::CallIsSelfIn(folder_ + L"Brivel.exe", news::kIsSelfRequest), 0);
+    EXPECT_EQ(vr::CallIsSelfIn(folder_ + L"Brivel.exe", vr::kIsSelfRequest), 0);
 }
 
 TEST_F(CallIsSelfFailure, LibraryWithoutTheExportAnswersZero) {
-    EXPECT_EQ(vr::CallIsSelfIn(rt::ProgramFolder() + L"Monitoring.dll", news::kIsSelfRequest), 0);
+    EXPECT_EQ(vr::CallIsSelfIn(rt::ProgramFolder() + L"Monitoring.dll", vr::kIsSelfRequest), 0);
 }
 
 TEST_F(CallIsSelfFailure, ForeignIsSelfGivesAnotherAnswer) {
     std::wstring wrong = rt::ProgramFolder() + L"e2e-stubs\\wrong\\Brivel.exe";
     ASSERT_TRUE(rt::FileExists(wrong));
-    EXPECT_NE(vr::CallIsSelfIn(wrong, news::kIsSelfRequest), news::kIsSelfExpected);
+    EXPECT_NE(vr::CallIsSelfIn(wrong, vr::kIsSelfRequest), vr::kIsSelfExpected);
 }
 
 }  // namespace

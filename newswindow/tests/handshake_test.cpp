@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "newswindow/handshake.h"
+#include "contracts/handshake.h"
 #include "newswindow/news_args.h"
 #include "runtime/paths.h"
 
@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(IsSelfExport, AnswersTheLaunchersRequest) {
-    EXPECT_EQ(isSelf_(news::kIsSelfRequest), news::kIsSelfExpected);
-    EXPECT_NE(news::kIsSelfExpected, 0);
+    EXPECT_EQ(isSelf_(vr::kIsSelfRequest), vr::kIsSelfExpected);
+    EXPECT_NE(vr::kIsSelfExpected, 0);
     // Loaded as a library, the program runs none of its own code.
     EXPECT_EQ(CountOwnTopLevelWindows(), windowsBefore_);
 }

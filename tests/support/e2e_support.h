@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "contracts/install_record.h"
+#include "contracts/launcher_window.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/registry.h"
@@ -17,8 +19,8 @@
 
 namespace e2e {
 
-inline constexpr wchar_t kRecordKey[] = L"SOFTWARE\\Kq-Vantorel";
-inline constexpr UINT kCommand = 0x8064;
+inline constexpr const wchar_t* kRecordKey = vr::kInstallKey;
+inline constexpr UINT kCommand = vr::WM_USERPRO;
 inline constexpr DWORD kWaitMs = 30000;
 
 // --- the install record, saved and restored --------------------------------
@@ -166,7 +168,7 @@ inline std::wstring StageInstall(const wchar_t* prefix, std::string& why) {
         why = "install the build first (cmake --install)";
         return {};
     }
-    if (!FindWindows(0, L"TForm_Vantorel").empty()) {
+    if (!FindWindows(0, vr::kMainWindowClass).empty()) {
         why = "a launcher is already running";
         return {};
     }

@@ -25,7 +25,7 @@ inline constexpr wchar_t kQuietSettings[] = L"[Settings]\r\nCheckUpdate=0\r\nMon
 // processes to be gone, so that their files can be removed.
 inline void EndLaunchers() {
     std::vector<HANDLE> ending;
-    for (HWND w : FindWindows(0, L"TForm_Vantorel")) {
+    for (HWND w : FindWindows(0, vr::kMainWindowClass)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid)) ending.push_back(h);
@@ -79,7 +79,7 @@ protected:
     HWND StartShown(Process& p) {
         Start(p);
         if (HasFatalFailure()) return nullptr;
-        return WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel");
+        return WaitForVisibleWindow(p.Pid(), vr::kMainWindowClass);
     }
     // Sends a command code; the message's result (it must be answered).
     static LRESULT Code(HWND main, WPARAM wp, LPARAM lp) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "launcher/tests/e2e_support.h"
+#include "e2e_support.h"
 #include "updater/package.h"
 #include "zip/tests/zip_writer.h"
 

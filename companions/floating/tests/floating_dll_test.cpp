@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "floating/floating_api.h"
+#include "contracts/floating_window.h"
 #include "floating/floating_window.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"

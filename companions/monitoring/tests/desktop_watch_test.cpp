@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "monitoring/desktop_watch.h"
-#include "monitoring/monitoring_api.h"
+#include "contracts/monitoring.h"
 #include "runtime/paths.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The plug-in library contract, as the launcher calls it. Shared by the
-// host and by our own plug-ins in companions/plugins.
+// host (launcher/plugins) and by our own plug-ins in companions/plugins.
 //
 // On i686 (the product) every export is called with its arguments in the
 // registers EAX and EDX, nothing on the stack, and returns with a plain

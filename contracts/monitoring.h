@@ -2,8 +2,9 @@
 // The interface of Monitoring.dll, the desktop watcher, as the launcher
 // imports it. For each new shortcut on the desktop the library writes the
 // shortcut's full path as the text of the edit control given to
-// Start_Monitoring and sends the launcher's main window the command message
-// with code 3.
+// Start_Monitoring, then sends the command message with code 3
+// (UP_NEWSHORTCUT, contracts/launcher_window.h) to the edit's top-level
+// window, the launcher's main window.
 #include <windows.h>
 
 extern "C" {

@@ -5,10 +5,14 @@
 // programs include this header so that they always agree.
 #include <cstdint>
 
-namespace news {
+namespace vr {
 
-constexpr std::int32_t kIsSelfOffset = 0x2F6B91C5;
-constexpr std::int32_t kIsSelfRequest = 0x13579BDF;
+// std::int32_t __stdcall IsSelf(std::int32_t request), exported by that name.
+inline constexpr char kIsSelfExport[] = "IsSelf";
+using IsSelfProc = std::int32_t(__stdcall*)(std::int32_t);
+
+inline constexpr std::int32_t kIsSelfOffset = 0x2F6B91C5;
+inline constexpr std::int32_t kIsSelfRequest = 0x13579BDF;
 
 // The sum with 32-bit wrap-around, computed unsigned to stay well defined.
 constexpr std::int32_t IsSelfAnswer(std::int32_t request) {
@@ -16,7 +20,7 @@ constexpr std::int32_t IsSelfAnswer(std::int32_t request) {
                                      static_cast<std::uint32_t>(kIsSelfOffset));
 }
 
-constexpr std::int32_t kIsSelfExpected = IsSelfAnswer(kIsSelfRequest);
+inline constexpr std::int32_t kIsSelfExpected = IsSelfAnswer(kIsSelfRequest);
 static_assert(kIsSelfExpected != 0, "0 stands for a missing library or export");
 
-}  // namespace news
+}  // namespace vr

@@ -1,5 +1,7 @@
 #pragma once
-// The interface of Hx.dll, the floating bar, as its callers see it.
+// The interface of Hx.dll, the floating bar, as the launcher imports it.
+// When the bar fails it sends the launcher's main window the command message
+// with code UP_RUNBARFAILED (contracts/launcher_window.h).
 #include <windows.h>
 
 #include <cstdint>
@@ -35,3 +37,7 @@ void __stdcall HXShowOrHide(std::uint32_t show);
 // The third export, "CloseWindow", takes no arguments. It is not declared here:
 // its name is that of a Win32 function, so callers look it up by name.
 }
+
+inline constexpr wchar_t kFloatingBarFile[] = L"Hx.dll";
+inline constexpr char kFloatingBarCloseExport[] = "CloseWindow";
+using HxCloseWindowProc = void(__stdcall*)();
