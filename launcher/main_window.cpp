@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "kq_units.h"
+#include "launcher/app/secondary_forms.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
@@ -347,8 +348,10 @@ void TForm_Vantorel::CreatePlugins() {
     p.openDialog = OpenDialog;
     p.messages = kqMessageBox;
     plugins_ = std::make_unique<PluginFeature>(std::move(p));
-    plugins_->BuildEditor(tools_->Form().Panel_Plug);
+    // The editor panel's controls are made when it is first opened: the
+    // start does not wait for them.
     tools_->Form().OnShowPluginEditor = [this] {
+        if (!plugins_->Plug_List) plugins_->BuildEditor(tools_->Form().Panel_Plug);
         plugins_->FillPluginList();
         plugins_->Plug_ListChange();
     };
@@ -1009,19 +1012,19 @@ void TForm_Vantorel::BuildItemMenus() {
 // ============================================================== buttons
 
 void TForm_Vantorel::Button_NewItemsClick() {
-    if (Form_New) Form_New->Show();
+    if (TForm_New* f = NewListForm()) f->Show();
 }
 void TForm_Vantorel::Button_AddAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddApp(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddApp(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddWebItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddWeb(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddWeb(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddDirItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddDir(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddDir(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_FindAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowSuperAdd();
+    if (TForm_AddItem* f = AddItemForm()) f->ShowSuperAdd();
 }
 
 void TForm_Vantorel::Button_WindowSetClick() {
@@ -1068,7 +1071,7 @@ void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEdito
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
 void TForm_Vantorel::Button_AboutClick() {
-    if (Form_About) Form_About->ShowModal();
+    if (TForm_About* f = AboutForm()) f->ShowModal();
 }
 void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
 void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }

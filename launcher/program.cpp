@@ -3,6 +3,7 @@
 // window exists, then creates the main window and runs the message loop.
 #include <windows.h>
 
+#include "launcher/app/secondary_forms.h"
 #include "launcher/companion_links.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
@@ -55,13 +56,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     auto& app = rt::Application::Instance();
     app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
-    // The main window first; the forms of the other dialogs follow as they
-    // are built. They live until the exit sequence ends the process.
+    // The main window first, then the settings dialog; the About, add-item
+    // and new-list dialogs are made when first used. They all live until the
+    // exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
     new vr::TForm_Settings(mainWindow->Host());
-    new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
-    new vr::TForm_AddItem(mainWindow->DialogHost());
-    new vr::TForm_New(mainWindow->DialogHost());
+    vr::SetSecondaryFormMakers(
+        {[mainWindow] { new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); }); },
+         [mainWindow] { new vr::TForm_AddItem(mainWindow->DialogHost()); },
+         [mainWindow] { new vr::TForm_New(mainWindow->DialogHost()); }});
     mainWindow->Show();
     return app.Run();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kq_units.h"
+#include "launcher/app/secondary_forms.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
@@ -510,6 +511,62 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     rt::ModalSeam::Push(IDOK);
     fresh.Button_Dir->Click();
     EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Fresh=Fresh"), std::wstring::npos);
+}
+
+// The About, add-item and new-list dialogs are made by their first use: none
+// exists after the start, the first command makes the one it needs, with the
+// class and caption other programs look for, and later commands reuse it.
+TEST_F(MainWindowTest, TheSecondaryDialogsAreMadeOnceAtTheirFirstUse) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\nTools=Tools\r\n[Web]\r\nSites=Sites\r\n[Directory]\r\nPlaces=Places\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\nTools=Tools\r\n");
+    OpenWindow();
+    struct ForgetMakers {
+        ~ForgetMakers() { vr::SetSecondaryFormMakers({}); }
+    } forget;
+    int made[3] = {};
+    vr::SetSecondaryFormMakers(
+        {[&] { ++made[0], new vr::TForm_About([] { return std::wstring(); }, window_); },
+         [&] { ++made[1], new vr::TForm_AddItem(window_->DialogHost(), window_); },
+         [&] { ++made[2], new vr::TForm_New(window_->DialogHost(), window_); }});
+    auto windowsOf = [](const wchar_t* cls) {
+        int n = 0;
+        for (HWND h = FindWindowW(cls, nullptr); h; h = FindWindowExW(nullptr, h, cls, nullptr)) ++n;
+        return n;
+    };
+    for (const wchar_t* cls : {L"TForm_About", L"TForm_AddItem", L"TForm_New"}) EXPECT_EQ(windowsOf(cls), 0) << cls;
+    EXPECT_EQ(vr::Form_About, nullptr);
+    EXPECT_EQ(vr::Form_AddItem, nullptr);
+    EXPECT_EQ(vr::Form_New, nullptr);
+
+    struct Case {
+        UINT id;
+        const wchar_t* caption;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : {Case{vr::kCmdAddAppItem, L"添加-应用Vantorel"}, Case{vr::kCmdAddWebItem, L"添加-网页Vantorel"},
+                              Case{vr::kCmdAbout, L"关于"}}) {
+            rt::ModalSeam::Push(IDCANCEL);
+            SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
+            auto requests = rt::ModalSeam::Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back().caption, c.caption);
+        }
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 1);
+    ASSERT_NE(vr::Form_AddItem, nullptr);
+    EXPECT_EQ(FindWindowW(L"TForm_AddItem", nullptr), vr::Form_AddItem->Handle());
+    ASSERT_NE(vr::Form_About, nullptr);
+    EXPECT_EQ(FindWindowW(L"TForm_About", nullptr), vr::Form_About->Handle());
+
+    // The new-list dialog opens without waiting, under its caption.
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdNewItems, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdNewItems, 0);
+    EXPECT_EQ(made[2], 1);
+    HWND fresh = FindWindowW(L"TForm_New", L"新建列表");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(IsWindowVisible(fresh));
+    for (const wchar_t* cls : {L"TForm_About", L"TForm_AddItem", L"TForm_New"}) EXPECT_EQ(windowsOf(cls), 1) << cls;
 }
 
 TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {

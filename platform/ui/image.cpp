@@ -161,9 +161,27 @@ ImageList& ImageList::System(int size) {
     return *lists[slot];
 }
 
-int ImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+void ImageList::FillOnFirstUse(std::function<void(ImageList&)> fill) { fill_ = std::move(fill); }
+
+void ImageList::FillNow() const {
+    if (!fill_) return;
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    fill(const_cast<ImageList&>(*this));
+}
+
+HIMAGELIST ImageList::Handle() const {
+    FillNow();
+    return handle_;
+}
+
+int ImageList::Count() const {
+    FillNow();
+    return handle_ ? ImageList_GetImageCount(handle_) : 0;
+}
 
 int ImageList::AddIcon(HICON icon) {
+    FillNow();
     if (!icon || !handle_) return -1;
     ForgetBitmaps();
     return ImageList_ReplaceIcon(handle_, -1, icon);
@@ -184,18 +202,21 @@ int ImageList::AddMemory(const void* data, size_t size) {
 }
 
 void ImageList::Replace(int index, HICON icon) {
+    FillNow();
     ForgetBitmaps();
     if (icon && handle_) ImageList_ReplaceIcon(handle_, index, icon);
 }
 
 void ImageList::Delete(int index) {
     if (shared_) return;
+    FillNow();
     ForgetBitmaps();
     ImageList_Remove(handle_, index);
 }
 
 void ImageList::Clear() {
     if (shared_) return;
+    fill_ = nullptr;
     ForgetBitmaps();
     ImageList_RemoveAll(handle_);
 }

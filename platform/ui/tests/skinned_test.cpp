@@ -83,6 +83,44 @@ TEST_F(SkinnedTest, SkinImagesHoldTheWholeIconSetAtTheScreenSize) {
     }
 }
 
+// The pictures are decoded at the list's first use, whatever that use is: a
+// picture added first still comes after the whole set, and a control given
+// the raw handle finds every picture in it.
+TEST_F(SkinnedTest, SkinImagesFilledAtFirstUseKeepTheirIndexes) {
+    ui::Form owner(L"TForm_UiSkinImagesLate");
+    HICON extra = LoadIconW(nullptr, IDI_APPLICATION);
+    ui::ImageList* added = ui::CreateSkinImages(&owner, 16);
+    EXPECT_EQ(added->AddIcon(extra), skin::kIconCount);
+    EXPECT_EQ(added->Count(), skin::kIconCount + 1);
+
+    ui::ImageList* handed = ui::CreateSkinImages(&owner, 32);
+    EXPECT_EQ(ImageList_GetImageCount(handed->Handle()), skin::kIconCount);
+
+    // Drawn before anything else asked for it: the picture is there.
+    ui::ImageList* drawn = ui::CreateSkinImages(&owner, 48);
+    const int s = drawn->Size();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, s, s};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    drawn->Draw(dc, skin::kIconApp, 0, 0);
+    int changed = 0;
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) changed += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    EXPECT_GT(changed, s * s / 8);
+
+    // Emptied before its first use, the list stays empty.
+    ui::ImageList* cleared = ui::CreateSkinImages(&owner, 16);
+    cleared->Clear();
+    EXPECT_EQ(cleared->Count(), 0);
+}
+
 // ---------------------------------------------------------------- skinned form
 
 TEST_F(SkinnedTest, WindowSizeIsTheClientSizeSoASavedSizeRestoresUnchanged) {
