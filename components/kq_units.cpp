@@ -456,4 +456,27 @@ bool ShowFileProperties(HWND owner, const std::wstring& path, const std::wstring
 void AttachSysImageList(HWND listView) { AttachSysImageListT<wchar_t>(listView); }
 void AttachSysImageListA(HWND listView) { AttachSysImageListT<char>(listView); }
 
+bool IsWebAddress(std::wstring_view a) {
+    auto startsWith = [a](std::wstring_view prefix) {
+        if (a.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            wchar_t c = a[i];
+            if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    std::size_t host;
+    if (startsWith(L"http://"))
+        host = 7;
+    else if (startsWith(L"https://"))
+        host = 8;
+    else
+        return false;
+    if (a.size() > kMaxWebAddressLength || host >= a.size() || a[host] == L'/' || a[host] == L'\\') return false;
+    for (wchar_t c : a)
+        if (c < L' ' || c == 0x7F || c == L'"') return false;
+    return true;
+}
+
 }  // namespace KqUnits

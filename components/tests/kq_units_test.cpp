@@ -365,4 +365,21 @@ TEST(ShellIcon, FileIconHandleIsOwnedByTheCaller) {
     EXPECT_TRUE(DestroyIcon(icon));
 }
 
+// The schemes and characters are the news window's table; here the length:
+// an address the shell would not take is no web address.
+TEST(IsWebAddress, AtMostTheLengthTheShellTakes) {
+    const std::wstring head = L"http://example.com/";
+    struct Case {
+        std::size_t length;
+        bool web;
+    };
+    for (const Case& c : {Case{head.size(), true}, Case{kMaxWebAddressLength, true},
+                          Case{kMaxWebAddressLength + 1, false}, Case{5u << 20, false}}) {
+        std::wstring address = head + std::wstring(c.length - head.size(), L'a');
+        EXPECT_EQ(IsWebAddress(address), c.web) << c.length;
+    }
+    EXPECT_TRUE(IsWebAddress(L"HTTPS://example.com"));
+    EXPECT_FALSE(IsWebAddress(L"javascript:alert('http://x')"));
+}
+
 }  // namespace
