@@ -20,8 +20,21 @@ void EnsureGdiplus();  // image.cpp
 
 namespace {
 
+// The skin a program starts with: the built-in one, or for the pictures of
+// the documentation the skin file that VANTOREL_PREVIEW_SKIN names.
+skin::Skin StartSkin() {
+    skin::Skin s = skin::DefaultSkin();
+    wchar_t path[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VANTOREL_PREVIEW_SKIN", path, MAX_PATH) > 0) {
+        skin::Skin file;
+        std::wstring error;
+        if (skin::LoadSkinFile(path, file, error)) s = file;
+    }
+    return s;
+}
+
 skin::Skin& SkinStore() {
-    static skin::Skin s = skin::DefaultSkin();
+    static skin::Skin s = StartSkin();
     return s;
 }
 int g_generation = 0;
