@@ -8,6 +8,8 @@
 
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
+#include "ui/image_list.h"
 
 namespace KqUnits {
 
@@ -169,10 +171,30 @@ std::wstring ExtractFileNameNoExt(std::wstring_view path) {
     return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
 }
 
-int GetSysIconIndex(const std::wstring& path) { return SysIconIndexT<wchar_t>(path.c_str()); }
-int GetSysIconIndexA(const std::string& path) { return SysIconIndexT<char>(path.c_str()); }
+// A program's own first icon where the shell gives only the generic one
+// (ui::ShellMissesOwnIcon); -1 otherwise.
+static int OwnIconIndex(const std::wstring& path) {
+    return ui::ShellMissesOwnIcon(path) ? Shell_GetCachedImageIndexW(path.c_str(), 0, 0) : -1;
+}
+
+int GetSysIconIndex(const std::wstring& path) {
+    const int index = SysIconIndexT<wchar_t>(path.c_str());
+    if (index < 0) return index;
+    const int own = OwnIconIndex(path);
+    return own >= 0 ? own : index;
+}
+int GetSysIconIndexA(const std::string& path) {
+    const int index = SysIconIndexT<char>(path.c_str());
+    if (index < 0) return index;
+    const int own = OwnIconIndex(rt::FromAnsi(path));
+    return own >= 0 ? own : index;
+}
 
 HICON GetFileIconHandle(const std::wstring& path) {
+    if (ui::ShellMissesOwnIcon(path)) {
+        HICON own = nullptr;
+        if (ExtractIconExW(path.c_str(), 0, &own, nullptr, 1) == 1 && own) return own;
+    }
     SHFILEINFOW info{};
     if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_ICON) == 0) return nullptr;
     return info.hIcon;
@@ -385,6 +407,24 @@ int ExtractIconsToFolder(const std::wstring& path, const std::wstring& folder) {
     return count;
 }
 
+std::wstring QuoteParameter(const std::wstring& value) {
+    std::wstring text;
+    text.reserve(value.size() + 2);
+    text += L'"';
+    for (wchar_t c : value) {
+        // No path has a quote; in an address it is written %22.
+        if (c == L'"') text += L"%22";
+        else text += c;
+    }
+    // Backslashes before the closing quote are doubled so that they stay
+    // backslashes for the program's command-line reader.
+    size_t n = 0;
+    while (n < value.size() && value[value.size() - 1 - n] == L'\\') ++n;
+    text.append(n, L'\\');
+    text += L'"';
+    return text;
+}
+
 std::wstring GetFullPath(const std::wstring& name) {
     std::wstring buf(MAX_PATH + 1, L'\0');
     DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
@@ -415,5 +455,28 @@ bool ShowFileProperties(HWND owner, const std::wstring& path, const std::wstring
 
 void AttachSysImageList(HWND listView) { AttachSysImageListT<wchar_t>(listView); }
 void AttachSysImageListA(HWND listView) { AttachSysImageListT<char>(listView); }
+
+bool IsWebAddress(std::wstring_view a) {
+    auto startsWith = [a](std::wstring_view prefix) {
+        if (a.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            wchar_t c = a[i];
+            if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    std::size_t host;
+    if (startsWith(L"http://"))
+        host = 7;
+    else if (startsWith(L"https://"))
+        host = 8;
+    else
+        return false;
+    if (a.size() > kMaxWebAddressLength || host >= a.size() || a[host] == L'/' || a[host] == L'\\') return false;
+    for (wchar_t c : a)
+        if (c < L' ' || c == 0x7F || c == L'"') return false;
+    return true;
+}
 
 }  // namespace KqUnits

@@ -24,6 +24,16 @@ using TDateTime = double;
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& st);
 TDateTime NowDateTime();  // the current local date and time
 
+// The longest web address the shell's URL routines take (INTERNET_MAX_URL_LENGTH).
+inline constexpr std::size_t kMaxWebAddressLength = 2083;
+
+// A web address that may be stored as a web item or opened from a news file:
+// http:// or https:// (any case) with a host, no control character and no
+// quote (either could leave the address when it reaches a browser's command
+// line), and at most kMaxWebAddressLength characters. The one check for the
+// importer, dropped and mailboxed internet shortcuts and the news window.
+bool IsWebAddress(std::wstring_view address);
+
 // Path of a shell special folder (CSIDL_...), created when missing; empty on failure.
 std::wstring GetSpecialFolderPath(int csidl);
 std::string GetSpecialFolderPathA(int csidl);
@@ -74,6 +84,10 @@ std::wstring FormatFileSize(const std::wstring& path);
 int ExtractIconsToFolder(const std::wstring& path, const std::wstring& folder);
 // Writes an icon handle as an .ico file (32-bit colour with its mask).
 void SaveIconToFile(HICON icon, const std::wstring& file);
+
+// The parameter text for one path or address: in quotes, so that blanks and
+// quotes in it cannot make more arguments for the program it is given to.
+std::wstring QuoteParameter(const std::wstring& value);
 
 // The full path of a relative or absolute name, or "ERROR".
 std::wstring GetFullPath(const std::wstring& name);

@@ -71,17 +71,6 @@ int MessageBoxSeam(HWND owner, const wchar_t* text, const wchar_t* caption, unsi
     return MessageBoxW(owner, text, caption, flags);
 }
 
-// One argument for a started program: quoted, so that blanks and quotes in
-// the item's text cannot split it into options of that program.
-std::wstring QuotedArgument(const std::wstring& text, bool url) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'"') out += url ? L"%22" : L"";
-        else out += c;
-    }
-    return out + L"\"";
-}
-
 
 std::wstring Copy(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
@@ -249,9 +238,12 @@ void THxForm::DrawImageAt(int slot) {
 
 void THxForm::PaintBar() {
     if (!hwnd_ || !graphics_) throw PaintError("no surface");
-    // Each picture replaces what lies beneath, alpha included.
+    // The bar picture replaces the last paint, alpha included; the icons lie
+    // over its pads, so that their transparent pixels show the pad and not
+    // a hole (which an unlayered desktop shows as a black square).
     Check(graphics_->SetCompositingMode(Gdiplus::CompositingModeSourceCopy), "compositing");
     DrawImageAt(0);
+    Check(graphics_->SetCompositingMode(Gdiplus::CompositingModeSourceOver), "compositing");
     for (int slot = 1; slot <= 3; ++slot) DrawImageAt(slot);
     graphics_->Flush(Gdiplus::FlushIntentionSync);
     GdiFlush();
@@ -273,9 +265,9 @@ void THxForm::RunItem(int slot) {
     if (rt::FileExists(path)) {
         ShellOpenVerb(path, args, rt::ExtractFilePath(path));
     } else if (IsWebTarget(path)) {
-        if (rt::FileExists(args)) ShellOpenVerb(args, QuotedArgument(path, true), L"");
+        if (rt::FileExists(args)) ShellOpenVerb(args, KqUnits::QuoteParameter(path), L"");
     } else if (rt::DirectoryExists(path)) {
-        ShellOpenVerb(L"explorer.exe", QuotedArgument(path, false), L"");
+        ShellOpenVerb(L"explorer.exe", KqUnits::QuoteParameter(path), L"");
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "gd_units.h"
 #include "kq_oafile.h"
 #include "kq_units.h"
@@ -47,20 +45,6 @@ struct Depth {
 };
 
 }  // namespace
-
-// --- shell folders ------------------------------------------------------------
-
-SystemShellFolders::SystemShellFolders() {
-    const char* map = std::getenv(kShellFoldersVariable);
-    if (map && FileExistsA(map)) map_ = map;
-}
-
-std::string SystemShellFolders::Path(int csidl) {
-    if (map_.empty()) return KqUnits::GetSpecialFolderPathA(csidl);
-    char buf[MAX_PATH + 1] = {};
-    GetPrivateProfileStringA("Folders", Decimal(csidl).c_str(), "", buf, sizeof(buf), map_.c_str());
-    return buf;
-}
 
 // --- the item store -----------------------------------------------------------
 
@@ -210,25 +194,34 @@ void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
         arguments = link.Arguments;
     }
     const bool targetIsFile = FileExistsA(target);
-    const bool kept = targetIsFile || rt::AsciiUpper(std::string_view(target)).find("HTTP://") != std::string::npos;
+    // A favourite is kept only as a web address (http or https): a
+    // javascript:, file: or local target would run as a web item.
+    const bool kept = favourite ? KqUnits::IsWebAddress(rt::FromAnsi(target))
+                                : targetIsFile || rt::AsciiUpper(std::string_view(target)).find("HTTP://") != std::string::npos;
+    if (favourite && !kept) {
+        ++SkippedCount;
+        return;
+    }
     // A name the launcher would hide, or a value that would break its line,
     // is not written; the entry counts as skipped instead.
     if (kept && (!StorableName(name) || HasLineBreak(target) || HasLineBreak(arguments) || HasLineBreak(icon))) {
         ++SkippedCount;
         return;
     }
-    if (favourite)
-        ++FavoriteCount;
-    else if (targetIsFile)
-        ++LinkCount;
     if (!kept) return;
 
     const bool iconExists = FileExistsA(icon);
-    host_.AddRow({name, target, arguments, iconExists ? icon : path});
     const std::string section = A(favourite ? kSources[1].list : kSources[0].list);
     ini_->WriteString(section, name, target);
     if (!arguments.empty()) ini_->WriteString(section, A(L"A-") + name, arguments);
     if (iconExists) ini_->WriteString(section, A(L"I-") + name, icon);
+    // Counted once written, and shown then: the summary and the rows tell
+    // what the lists hold.
+    if (favourite)
+        ++FavoriteCount;
+    else if (targetIsFile)
+        ++LinkCount;
+    host_.AddRow({name, target, arguments, iconExists ? icon : path});
 }
 
 std::string TImporter::SummaryText() const {

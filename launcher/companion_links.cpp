@@ -1,8 +1,8 @@
 #include "launcher/companion_links.h"
 
 #include "contracts/floating_bar.h"
-#include "launcher/main_window.h"
 #include "contracts/monitoring.h"
+#include "launcher/app/companions.h"
 
 namespace vr {
 

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "kq_units.h"
+#include "launcher/app/secondary_forms.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
@@ -13,8 +14,6 @@
 #include "launcher/search/search_panel.h"
 #include "launcher/settings/config_ini.h"
 #include "launcher/hotkeys/hotkey_text.h"
-#include "launcher/settings/settings_unit.h"
-#include "launcher/settings/vr_units_settings.h"
 #include "launcher/vr_startup.h"
 #include "runtime/application.h"
 #include "runtime/handles.h"
@@ -29,7 +28,6 @@
 namespace vr {
 
 TForm_Vantorel* Form_Vantorel = nullptr;
-CompanionCalls g_Companions;
 
 std::wstring HomePageUrl() { return rt::MakerServerUrl(L"/"); }
 std::wstring FeedbackPageUrl() { return rt::MakerServerUrl(L"/uploads/VR/FWEIBO.htm"); }
@@ -39,9 +37,6 @@ namespace {
 
 constexpr wchar_t kBackupMissing[] = L"备份文件丢失,可去本软件网站下载.";
 constexpr wchar_t kSkinFilter[] = L"Skn  File|*.skn";
-// Timer that waits for an open modal box before running held-back codes.
-constexpr UINT_PTR kPendingTimer = 0x5601;
-constexpr UINT kPendingPollMs = 150;
 
 int CategoryImage(unsigned kind) {
     switch (kind) {
@@ -50,18 +45,6 @@ int CategoryImage(unsigned kind) {
         default: return skin::kIconCatDir;
     }
 }
-
-
-// The floating bar through Hx.dll's SetImageShow; the bar owns the icon
-// handles from then on.
-class HxBarSink : public launching::RunRecordsSink {
-public:
-    void ShowRunRecords(launching::RunRecords& records) override {
-        if (!g_Companions.setImageShow) return;
-        g_Companions.setImageShow(records.Record());
-        records.HandedOver();
-    }
-};
 
 // A shell folder with its trailing backslash; empty when there is none.
 std::wstring ShellFolder(int csidl) {
@@ -72,43 +55,6 @@ std::wstring ShellFolder(int csidl) {
 }  // namespace
 
 // ============================================================== roles
-
-class TForm_Vantorel::CommandRole : public CommandTarget {
-public:
-    explicit CommandRole(TForm_Vantorel& w) : w_(w) {}
-    void RunExitSequence() override { w_.RunExitSequence(); }
-    void ShowIfHidden() override { w_.ShowIfHidden(); }
-    void PromptNewShortcut() override { w_.PromptNewShortcut(); }
-    void ProcessAddListMailbox() override { w_.ProcessAddListMailbox(); }
-    void RebuildCategoryPages() override { w_.RebuildCategoryPages(); }
-    void TurnOffFailedBar() override { w_.TurnOffFailedBar(); }
-
-private:
-    TForm_Vantorel& w_;
-};
-
-class TForm_Vantorel::HostRole : public SettingsHost {
-public:
-    explicit HostRole(TForm_Vantorel& w) : w_(w) {}
-    rt::IniStore& ConfigIni() override { return w_.configIni_; }
-    Settings& AppSettings() override { return w_.settings_; }
-    HWND MainWindowHandle() override { return w_.Handle(); }
-    void StartDesktopMonitoring() override { w_.StartDesktopMonitoring(); }
-    void StopDesktopMonitoring() override { w_.StopDesktopMonitoring(); }
-    void ShowRunBar(bool show) override { w_.ShowRunBar(show); }
-    void SetTitleExtension(const std::wstring& text) override { w_.SetTitleExtension(text); }
-    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) override {
-        return w_.RegisterHotKey(kind, shortcut);
-    }
-    void UnregisterHotKey(HotKeyKind kind) override { w_.UnregisterHotKey(kind); }
-    void LoadFloatingWindow() override { w_.LoadFloatingWindow(); }
-    void UnloadFloatingWindow() override { w_.UnloadFloatingWindow(); }
-    void SetFloatingAlpha(int value) override { w_.SetFloatingAlpha(value); }
-    void LoadFloatingImage(const std::wstring& pathOrName) override { w_.LoadFloatingImage(pathOrName); }
-
-private:
-    TForm_Vantorel& w_;
-};
 
 class TForm_Vantorel::ReportRole : public StoreWarnings {
 public:
@@ -125,7 +71,7 @@ public:
     explicit DialogRole(TForm_Vantorel& w) : w_(w) {}
     ItemStore& Store() override { return *w_.store_; }
     ItemRows* RowsFor(const std::wstring& list) override { return w_.itemView_->RowsFor(list); }
-    std::wstring DefaultBrowser() override { return vr::DefaultBrowser; }
+    std::wstring DefaultBrowser() override { return w_.settings_.DefaultBrowser(); }
     bool AskMain(const std::wstring& text) override { return w_.kqMessageBox->Ask(text); }
     void WarnMain(const std::wstring& text) override { w_.kqMessageBox->ShowWarning(text); }
     void InformMain(const std::wstring& text) override { w_.kqMessageBox->ShowInformation(text); }
@@ -143,22 +89,24 @@ private:
 };
 
 AddDialogHost& TForm_Vantorel::DialogHost() { return *dialogRole_; }
-CommandTarget& TForm_Vantorel::Commands() { return *commandRole_; }
-SettingsHost& TForm_Vantorel::Host() { return *hostRole_; }
 StoreWarnings& TForm_Vantorel::StoreReports() { return *reportRole_; }
 
 // ============================================================== creation
 
 std::wstring TForm_Vantorel::DefaultConfigFolder() { return rt::ProgramFolder() + L"Config\\"; }
 
+StartConfig::StartConfig(const std::wstring& configFile)
+    : configIni_(configFile), settings_(LoadSettings(configIni_)) {}
+
 TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
-    : ui::SkinnedForm(L"TForm_Vantorel"),
+    : StartConfig(rt::IncludeTrailingBackslash(configFolder) + L"Config.ini"),
+      ui::SkinnedForm(L"TForm_Vantorel"),
       configFolder_(rt::IncludeTrailingBackslash(configFolder)),
-      commandRole_(std::make_unique<CommandRole>(*this)),
-      hostRole_(std::make_unique<HostRole>(*this)),
+      commands_(std::make_unique<CommandQueue>([this] { return ModalOpen(); })),
       reportRole_(std::make_unique<ReportRole>(*this)),
       dialogRole_(std::make_unique<DialogRole>(*this)) {
     Name = L"Form_Vantorel";
+    BuildCommandQueue();
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
     // button 0, ending through the tray menu.
@@ -184,8 +132,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     // The window exists from here on, and a command code may arrive while
     // the controls are built: the parts it reaches come first.
     // The run log joins once the tools feature that owns it exists.
-    bar_ = std::make_unique<HxBarSink>();
-    launcher_ = std::make_unique<launching::Launcher>(nullptr, bar_.get());
+    launcher_ = std::make_unique<launching::Launcher>(nullptr, &companions_);
 
     // Top to bottom: ribbon, tab bar, item area; status bar at the bottom.
     BuildRibbon();
@@ -224,8 +171,9 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
 TForm_Vantorel::~TForm_Vantorel() {
     if (Form_Vantorel == this) Form_Vantorel = nullptr;
+    // The dialog reaches the registry, the floating client and the settings.
+    settingsDialog_.reset();
     itemView_.reset();
-    if (Handle()) KillTimer(Handle(), kPendingTimer);
     // The registrations and atom references go while the window still exists.
     hotKeys_.reset();
     DestroyComponents();
@@ -237,9 +185,9 @@ void TForm_Vantorel::CreateItemView() {
     // store. Neither is read from its file again.
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
     store_->SetWarnings(&StoreReports());
-    store_->SetDefaultBrowser([] { return DefaultBrowser; });
+    store_->SetDefaultBrowser([this] { return settings_.DefaultBrowser(); });
     pages::ItemViewWiring w;
-    w.defaultBrowser = [] { return DefaultBrowser; };
+    w.defaultBrowser = [this] { return settings_.DefaultBrowser(); };
     itemView_ = std::make_unique<pages::ItemView>(
         *store_, pages::ItemViewParts{FileList, LAB_Itemsname, Lab_Listname, Edit_Path, Lab_Arg}, std::move(w));
 }
@@ -266,26 +214,28 @@ void TForm_Vantorel::CreateItemViewParts() {
     lw.view = itemView_.get();
     lw.pathBox = Edit_Path;
     lw.argumentLabel = Lab_Arg;
-    lw.defaultBrowser = [] { return DefaultBrowser; };
+    lw.defaultBrowser = [this] { return settings_.DefaultBrowser(); };
     lw.toggleMainWindow = [this] { ToggleMainWindow(); };
     launch_ = std::make_unique<launching::LaunchActions>(std::move(lw));
 }
 
 void TForm_Vantorel::FormCreate() {
-    configIni_ = rt::IniStore(configFolder_ + L"Config.ini");
     LoadHotKey();
-    // The log box and the bin's box are the settings dialog's; before it
-    // exists, the stored settings stand in for them.
+    // A changed setting reaches its owner and Config.ini, whoever changed it.
+    companions_.SetWatchEdit(Edit_Path_ML->Handle());
+    keeper_ = std::make_unique<SettingsKeeper>(
+        settings_, configIni_,
+        SettingsKeeper::Owners{&companions_, &companions_, &floating_, [this] {
+                                   return settingsDialog_ && settingsDialog_->Visible() ? settingsDialog_->Handle()
+                                                                                        : Handle();
+                               }});
+    // The log's setting: stored as a click on its box does; withdrawn while
+    // the log cannot be written.
     ToolsWiring w;
-    w.logEnabled = [this] { return Form_Settings ? settings_.On(Flag::WriteLog) : cfg::Read(configIni_, cfg::Log); };
-    w.setLogEnabled = [this](bool on) {
-        if (!Form_Settings) return cfg::Write(configIni_, cfg::Log, on);
-        settings_.Set(Flag::WriteLog, on);  // the box follows and stores it as a click does
-    };
-    w.setLogBoxEnabled = [](bool e) { if (Form_Settings) Form_Settings->Check_WriteLog->SetEnabled(e); };
-    w.recycleBinEnabled = [this] {
-        return Form_Settings ? settings_.On(Flag::EnableRecycleBin) : cfg::Read(configIni_, cfg::EnableRecycleBin);
-    };
+    w.logEnabled = [this] { return settings_.On(Flag::WriteLog); };
+    w.setLogEnabled = [this](bool on) { settings_.Set(Flag::WriteLog, on); };
+    w.setLogBoxEnabled = [this](bool e) { settings_.SetAvailable(Flag::WriteLog, e); };
+    w.recycleBinEnabled = [this] { return settings_.On(Flag::EnableRecycleBin); };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
         TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
@@ -294,14 +244,18 @@ void TForm_Vantorel::FormCreate() {
     tools_->Form().CurrentRows = [this] { return itemView_->RowsFor(itemView_->CurrentList()); };
     tools_->Form().OpenDialog = OpenDialog;
     tools_->Form().AttachShowLists(configIni_, store_->FListsIni());
+    if (auto* editor = tools_->Form().ShowListEditor()) editor->Save = [this] { return SaveConfig(); };
     tools_->Form().LaunchTask = [this](const std::wstring& path, const std::wstring& arguments) {
         launch_->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
     tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
         TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
     };
-    tools_->Form().DefaultBrowser = [] { return DefaultBrowser; };
-    tools_->Bin().OnListCreated = [this](unsigned, const std::wstring&) { pages_->Build(); };
+    tools_->Form().DefaultBrowser = [this] { return settings_.DefaultBrowser(); };
+    // The one re-created list gets its page entry (and its log row).
+    tools_->Bin().OnListCreated = [this](unsigned kind, const std::wstring& list) {
+        pages_->Add(kind, list, L"", L"");
+    };
     store_->SetRunLog(&tools_->StoreLog());
     store_->SetRecycleBin(&tools_->Bin());
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
@@ -347,8 +301,10 @@ void TForm_Vantorel::CreatePlugins() {
     p.openDialog = OpenDialog;
     p.messages = kqMessageBox;
     plugins_ = std::make_unique<PluginFeature>(std::move(p));
-    plugins_->BuildEditor(tools_->Form().Panel_Plug);
+    // The editor panel's controls are made when it is first opened: the
+    // start does not wait for them.
     tools_->Form().OnShowPluginEditor = [this] {
+        if (!plugins_->Plug_List) plugins_->BuildEditor(tools_->Form().Panel_Plug);
         plugins_->FillPluginList();
         plugins_->Plug_ListChange();
     };
@@ -356,7 +312,7 @@ void TForm_Vantorel::CreatePlugins() {
 
 void TForm_Vantorel::CreatePrompt() {
     PromptWiring pw;
-    pw.promptSound = [] { return PromptSound; };
+    pw.promptSound = [this] { return settings_.PromptSound(); };
     pw.addBatchRow = [this](const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
         tools_->Form().AddBatchRow(name, link);
     };
@@ -553,7 +509,7 @@ void TForm_Vantorel::BuildTrayIcon() {
     TrayIcon->SetHint(L"Kq-Vantorel");
     TrayIcon->Menu = PM_TrayIcon;
     TrayIcon->OnDblClick = [this](ui::TrayIcon&) {
-        if (!DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
+        if (!commands_->DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
     };
     TrayIcon->SetVisible(true);
 }
@@ -589,8 +545,8 @@ void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
 void TForm_Vantorel::FormShow() {
     // Steps below pump messages: the sequence runs once, and what arrives
     // meanwhile waits for its end.
-    if (Tag != 0 || firstShowing_) return;
-    firstShowing_ = true;
+    if (Tag != 0 || commands_->FirstShowingRuns()) return;
+    commands_->BeginFirstShowing();
     trayMenuHeld_ = TrayIcon->Menu;
     TrayIcon->Menu = nullptr;
     ApplyStoredSkin();
@@ -602,7 +558,7 @@ void TForm_Vantorel::FormShow() {
     itemMenu_->SetFolderHints();
     RestoreWindowSize();
     ApplyViewOptions();
-    LoadSettingsIntoDialog();
+    StartDesktopMonitoringIfOn();
     OpenRunLogAndRecycleBin();
     RestoreWindowPosition();
     ApplyTitleExtension();
@@ -612,21 +568,8 @@ void TForm_Vantorel::FormShow() {
     LoadPlugins();
     PushRunRecordsIfOn();
     TrimWorkingSet();
-    firstShowing_ = false;
     TrayIcon->Menu = trayMenuHeld_;
-    RunDeferredInputs();
-}
-
-bool TForm_Vantorel::DeferWhileFirstShowing(std::function<void()> input) {
-    if (!firstShowing_) return false;
-    deferred_.push_back(std::move(input));
-    return true;
-}
-
-void TForm_Vantorel::RunDeferredInputs() {
-    std::vector<std::function<void()>> inputs;
-    inputs.swap(deferred_);
-    for (auto& input : inputs) input();
+    commands_->EndFirstShowing();
 }
 
 // The stored skin stays unless SkinPath names a skin file.
@@ -648,10 +591,8 @@ void TForm_Vantorel::RestoreWindowSize() {
 
 void TForm_Vantorel::ApplyViewOptions() { view_->ApplyStored(); }
 
-// From here on the settings object holds the stored settings.
-void TForm_Vantorel::LoadSettingsIntoDialog() {
-    if (Form_Settings) Form_Settings->LoadSettings();
-}
+// The settings were read before the window existed; the watcher starts here.
+void TForm_Vantorel::StartDesktopMonitoringIfOn() { keeper_->StartMonitoringIfOn(); }
 
 // After the settings: a failed open unticks and disables the log box.
 void TForm_Vantorel::OpenRunLogAndRecycleBin() { tools_->FirstShow(); }
@@ -696,8 +637,8 @@ void TForm_Vantorel::LoadPlugins() {
 
 void TForm_Vantorel::PushRunRecordsIfOn() {
     if (!settings_.On(Flag::RunRecords)) return;
-    launcher_->Records().Load(configIni_, DefaultBrowser);
-    bar_->ShowRunRecords(launcher_->Records());
+    launcher_->Records().Load(configIni_, settings_.DefaultBrowser());
+    companions_.ShowRunRecords(launcher_->Records());
 }
 
 // Gives the memory of the start-up back to the system at once.
@@ -747,10 +688,7 @@ void TForm_Vantorel::Exit1Click() {
         {L"ReleaseStores", &TForm_Vantorel::ReleaseStores},
         {L"DeleteConfigProgram", &TForm_Vantorel::DeleteConfigProgram},
     };
-    for (const auto& [name, step] : kSteps) {
-        exitSteps_.push_back(name);
-        (this->*step)();
-    }
+    for (const auto& step : kSteps) (this->*step.second)();
     if (EndProcess) EndProcess(0);
 }
 
@@ -775,7 +713,8 @@ void TForm_Vantorel::RememberFloatingPosition() {
     if (settings_.On(Flag::RememberFloatingPlace)) floating_.SavePosition(configIni_);
 }
 
-void TForm_Vantorel::WriteConfigFile() { cfg::SaveConfig(configIni_); }
+// A failed write is said once, before the settings are lost with the process.
+void TForm_Vantorel::WriteConfigFile() { SaveConfig(); }
 // The exit may be asked for while the window is still being built (a code
 // that arrives while the shell pumps messages): each step skips a feature
 // that does not exist yet, so the process always ends.
@@ -798,17 +737,14 @@ void TForm_Vantorel::WMQueryEndSession() { Exit1Click(); }
 
 // ============================================================== command message
 
-void TForm_Vantorel::userpro(WPARAM wParam, LPARAM lParam) {
-    if (DeferWhileFirstShowing([this, wParam, lParam] { userpro(wParam, lParam); })) return;
-    // Codes 4 and 5 change the pages and the store under an open dialog's
-    // feet (an edit in progress would work on lists that moved): they wait
-    // until the modal box or dialog has closed.
-    if (wParam == 0 && (lParam == UP_ADDLIST || lParam == UP_REBUILDPAGES) && ModalOpen()) {
-        pendingCodes_.push_back(lParam);
-        SetTimer(Handle(), kPendingTimer, kPendingPollMs, nullptr);
-        return;
-    }
-    DispatchCommand(Commands(), wParam, lParam);
+// The code -> action table of the command message.
+void TForm_Vantorel::BuildCommandQueue() {
+    commands_->SetAction(UP_EXIT, [this] { RunExitSequence(); });
+    commands_->SetAction(UP_SHOW, [this] { ShowIfHidden(); });
+    commands_->SetAction(UP_NEWSHORTCUT, [this] { PromptNewShortcut(); });
+    commands_->SetAction(UP_ADDLIST, [this] { ProcessAddListMailbox(); });
+    commands_->SetAction(UP_REBUILDPAGES, [this] { RebuildCategoryPages(); });
+    commands_->SetAction(UP_RUNBARFAILED, [this] { TurnOffFailedBar(); });
 }
 
 bool TForm_Vantorel::ModalOpen() const {
@@ -818,14 +754,6 @@ bool TForm_Vantorel::ModalOpen() const {
     for (ui::Form* f : ui::Forms())
         if (f->Modal()) return true;
     return false;
-}
-
-void TForm_Vantorel::RunPendingCommands() {
-    if (ModalOpen()) return;
-    KillTimer(Handle(), kPendingTimer);
-    std::vector<LPARAM> codes;
-    codes.swap(pendingCodes_);
-    for (LPARAM code : codes) DispatchCommand(Commands(), 0, code);
 }
 
 void TForm_Vantorel::ShowIfHidden() {
@@ -841,7 +769,7 @@ void TForm_Vantorel::ProcessAddListMailbox() {
 
 void TForm_Vantorel::RebuildCategoryPages() {
     // The store in memory wins over the file; the pages come from memory.
-    if (!store_->Save()) ShowWarning(ItemStore::WriteFailedText(store_->FListsIni().FileName()));
+    store_->WriteAll();  // a failed write is reported by the store
     pages_->Build();
 }
 
@@ -859,7 +787,7 @@ void TForm_Vantorel::TurnOffFailedBar() {
 LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_USERPRO:
-            userpro(wp, lp);
+            commands_->Receive(wp, lp);
             return 0;
         case WM_QUERYENDSESSION:
             WMQueryEndSession();
@@ -867,12 +795,6 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_HOTKEY:
             WMHotKey(wp);
             return 0;
-        case WM_TIMER:
-            if (wp == kPendingTimer) {
-                RunPendingCommands();
-                return 0;
-            }
-            break;
         case WM_COMMAND:
             // The ribbon's buttons by their fixed ids, also from outside.
             if (lp == 0 && HIWORD(wp) == 0 && LOWORD(wp) >= kCmdNewItems && LOWORD(wp) <= kCmdLast) {
@@ -905,14 +827,8 @@ void TForm_Vantorel::LoadHotKey() {
     hotKeys_->LoadHotKeys(configIni_);
 }
 
-bool TForm_Vantorel::RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut) {
-    return hotKeys_->Register(kind, shortcut);
-}
-
-void TForm_Vantorel::UnregisterHotKey(HotKeyKind kind) { hotKeys_->Unregister(kind); }
-
 void TForm_Vantorel::WMHotKey(WPARAM id) {
-    if (DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
+    if (commands_->DeferWhileFirstShowing([this, id] { WMHotKey(id); })) return;
     hotKeys_->Dispatch(id, {[this] { ToggleMainWindow(); }, [this] { launch_->RunHotKeyFile(); },
                             [this] { CallFloatingWindow(); }});
 }
@@ -921,31 +837,26 @@ void TForm_Vantorel::CallFloatingWindow() {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
-    floating_.CallUp(work.right - work.left, [] {
-        if (Form_Settings) Form_Settings->Check_SHOWFLClick();
-    });
+    floating_.CallUp(work.right - work.left, [this] { keeper_->ReapplyShowFloating(); });
 }
 
-// ============================================================== settings host
+// ============================================================== settings
 
-void TForm_Vantorel::StartDesktopMonitoring() {
-    if (g_Companions.startMonitoring) g_Companions.startMonitoring(Edit_Path_ML->Handle());
+TForm_Settings& TForm_Vantorel::SettingsDialog() {
+    if (!settingsDialog_) {
+        SettingsDialogParts p;
+        p.config = &configIni_;
+        p.settings = &settings_;
+        p.hotKeys = hotKeys_.get();
+        p.floating = &floating_;
+        p.mainWindow = [this] { return Handle(); };
+        p.extendTitle = [this](const std::wstring& text) { SetText(Text() + L" " + text); };
+        settingsDialog_ = std::make_unique<TForm_Settings>(std::move(p));
+    }
+    return *settingsDialog_;
 }
 
-void TForm_Vantorel::StopDesktopMonitoring() {
-    if (g_Companions.exitMonitoring) g_Companions.exitMonitoring();
-}
-
-void TForm_Vantorel::ShowRunBar(bool show) {
-    if (g_Companions.hxShowOrHide) g_Companions.hxShowOrHide(show ? 1u : 0u);
-}
-
-void TForm_Vantorel::SetTitleExtension(const std::wstring& text) { SetText(Text() + L" " + text); }
-
-void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(FloatingDllPath); }
-void TForm_Vantorel::UnloadFloatingWindow() { floating_.UnloadFloatingWindow(); }
-void TForm_Vantorel::SetFloatingAlpha(int value) { floating_.SetFloatingAlpha(value); }
-void TForm_Vantorel::LoadFloatingImage(const std::wstring& pathOrName) { floating_.LoadFloatingImage(pathOrName); }
+void TForm_Vantorel::LoadFloatingWindow() { floating_.LoadFloatingWindow(settings_.FloatingDllPath()); }
 
 void TForm_Vantorel::ShowWarning(std::wstring_view text) {
     rt::WarningBox(rt::Application::Instance().Handle(), std::wstring(text));
@@ -1009,28 +920,24 @@ void TForm_Vantorel::BuildItemMenus() {
 // ============================================================== buttons
 
 void TForm_Vantorel::Button_NewItemsClick() {
-    if (Form_New) Form_New->Show();
+    if (TForm_New* f = NewListForm()) f->Show();
 }
 void TForm_Vantorel::Button_AddAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddApp(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddApp(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddWebItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddWeb(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddWeb(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_AddDirItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowAddDir(itemView_->CurrentList());
+    if (TForm_AddItem* f = AddItemForm()) f->ShowAddDir(itemView_->CurrentList());
 }
 void TForm_Vantorel::Button_FindAppItemClick() {
-    if (Form_AddItem) Form_AddItem->ShowSuperAdd();
+    if (TForm_AddItem* f = AddItemForm()) f->ShowSuperAdd();
 }
 
-void TForm_Vantorel::Button_WindowSetClick() {
-    if (Form_Settings) Form_Settings->ShowProgramSettings();
-}
+void TForm_Vantorel::Button_WindowSetClick() { SettingsDialog().ShowProgramSettings(); }
 
-void TForm_Vantorel::Button_FBClick() {
-    if (Form_Settings) Form_Settings->ShowFloatingSettings();
-}
+void TForm_Vantorel::Button_FBClick() { SettingsDialog().ShowFloatingSettings(); }
 
 void TForm_Vantorel::Button_SkinsClick() {
     OpenDialog->Filter = kSkinFilter;
@@ -1068,7 +975,7 @@ void TForm_Vantorel::Button_ShowEditPlugClick() { tools_->Form().ShowPluginEdito
 void TForm_Vantorel::Button_HomeClick() { OpenWebPage(HomePageUrl()); }
 void TForm_Vantorel::Button_BreakClick() { OpenWebPage(FeedbackPageUrl()); }
 void TForm_Vantorel::Button_AboutClick() {
-    if (Form_About) Form_About->ShowModal();
+    if (TForm_About* f = AboutForm()) f->ShowModal();
 }
 void TForm_Vantorel::Button_DemoClick() { OpenWebPage(DemoPageUrl()); }
 void TForm_Vantorel::Button_ChmClick() { StartOwnProgram(L"Help.exe"); }

@@ -7,11 +7,12 @@
 // the item view, the status bar and the tray icon.
 //
 // The window owns the features and wires their events; their logic lives
-// in their own folders. It plays three roles for them, each through a small
-// object of its own: the target of the command message (Commands()), the
-// settings dialog's host (Host()), and where the item store reports
-// (StoreReports()). Features read the settings object (AppSettings()),
-// never the dialog's boxes.
+// in their own folders. It plays two roles for them, each through a small
+// object of its own: the target of the command message (Commands()) and
+// where the item store reports (StoreReports()). Config.ini and the settings
+// object are read before the window exists (StartConfig); features read the
+// settings object (AppSettings()), and the settings dialog, made when first
+// shown, edits it.
 //
 // Handlers whose dialogs and parts come in later work reach stubs named
 // after them (Stub_*): each does nothing yet and is replaced by its part.
@@ -23,6 +24,8 @@
 #include <string>
 
 #include "kq_nvcp.h"
+#include "launcher/app/command_queue.h"
+#include "launcher/app/companions.h"
 #include "launcher/command_message.h"
 #include "launcher/floating/floating_client.h"
 #include "launcher/hotkeys/hotkey_registry.h"
@@ -35,8 +38,9 @@
 #include "launcher/pages/item_view.h"
 #include "launcher/pages/list_tabs.h"
 #include "launcher/pages/pages.h"
+#include "launcher/settings/load_settings.h"
 #include "launcher/settings/settings.h"
-#include "launcher/settings/settings_host.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/shortcutprompt/shortcut_prompt.h"
 #include "launcher/store/item_store.h"
 #include "launcher/plugins/plugin_feature.h"
@@ -55,17 +59,6 @@
 #include "ui/tray.h"
 
 namespace vr {
-
-// The imported calls of the floating bar (Hx.dll) and the desktop watcher
-// (Monitoring.dll). The program binds them at start (LinkCompanions); empty
-// entries, as in tests, are skipped.
-struct CompanionCalls {
-    void(__stdcall* hxShowOrHide)(std::uint32_t) = nullptr;
-    void(__stdcall* setImageShow)(THXLPFS) = nullptr;
-    BOOL(__stdcall* startMonitoring)(HWND) = nullptr;
-    BOOL(__stdcall* exitMonitoring)() = nullptr;
-};
-extern CompanionCalls g_Companions;
 
 // Fixed command ids of the ribbon buttons: WM_COMMAND with the id in wParam
 // (lParam 0) sent to the main window or the ribbon clicks the button, also
@@ -102,7 +95,15 @@ std::wstring HomePageUrl();      // the server's root
 std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
 std::wstring DemoPageUrl();      // "//uploads/VR/Demo.html", double slash as stored
 
-class TForm_Vantorel : public ui::SkinnedForm {
+// Config\Config.ini in memory and the settings read from it: a base of the
+// main window, so both exist before its window does.
+struct StartConfig {
+    explicit StartConfig(const std::wstring& configFile);
+    rt::IniStore configIni_;
+    Settings settings_;
+};
+
+class TForm_Vantorel : private StartConfig, public ui::SkinnedForm {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
     static constexpr int kClientWidth = 570;
@@ -154,19 +155,23 @@ public:
     void FormShow();
     // True while the first showing runs; hot keys, tray clicks and command
     // codes that arrive meanwhile wait until it has finished.
-    bool FirstShowingRuns() const { return firstShowing_; }
+    bool FirstShowingRuns() const { return commands_->FirstShowingRuns(); }
     // The exit sequence; ends the process through EndProcess.
     void Exit1Click();
     // How the exit sequence ends the process; tests replace it.
     std::function<void(UINT exitCode)> EndProcess = [](UINT code) { ExitProcess(code); };
 
     // ---- the roles ----
-    CommandTarget& Commands();
-    SettingsHost& Host();
+    // The command message's codes: held while the first showing runs and,
+    // for 4 and 5, while a modal window is open.
+    CommandQueue& CommandMessages() { return *commands_; }
     StoreWarnings& StoreReports();
     // What the add-item and new-list dialogs ask of the window.
     AddDialogHost& DialogHost();
     Settings& AppSettings() { return settings_; }
+    // The settings dialog, made when first asked for.
+    TForm_Settings& SettingsDialog();
+    bool SettingsDialogMade() const { return settingsDialog_ != nullptr; }
 
     // ---- command codes ----
     void RunExitSequence() { Exit1Click(); }
@@ -175,9 +180,6 @@ public:
     void ProcessAddListMailbox();
     void RebuildCategoryPages();
     void TurnOffFailedBar();
-    // Codes 4 and 5 held back while a modal box or dialog is open; they run
-    // once the main window is enabled again.
-    int PendingCommands() const { return static_cast<int>(pendingCodes_.size()); }
 
     // ---- buttons ----
     void Button_NewItemsClick();
@@ -228,23 +230,14 @@ public:
     ui::MenuItem* Plugins1 = nullptr;  // "插件": one entry per loaded plug-in
     ui::PopupMenu* PM_ItemsList = nullptr;  // the category pages' menu
 
-    // ---- what the settings dialog asks of the window (Host()) ----
-    void StartDesktopMonitoring();
-    void StopDesktopMonitoring();
-    void ShowRunBar(bool show);
-    void SetTitleExtension(const std::wstring& text);
-    bool RegisterHotKey(HotKeyKind kind, const std::wstring& shortcut);
-    void UnregisterHotKey(HotKeyKind kind);
-    const HotKeyRegistry& HotKeys() const { return *hotKeys_; }
+    // ---- hot keys, the floating window ----
+    HotKeyRegistry& HotKeys() { return *hotKeys_; }
     // The CALLFLOATING hot key calls up the floating window (the Runfile
     // kind is Launch()'s).
     void CallFloatingWindow();
     // The view options (menu PM_View, ribbon roll-up, tab menu).
     ViewOptionsFeature& ViewOptions() { return *view_; }
     void LoadFloatingWindow();
-    void UnloadFloatingWindow();
-    void SetFloatingAlpha(int value);
-    void LoadFloatingImage(const std::wstring& pathOrName);
 
     // The warning box, owned by the application window.
     void ShowWarning(std::wstring_view text);
@@ -317,15 +310,11 @@ public:
 
     // Names of the stubs reached so far, oldest first (for tests and logs).
     const std::vector<std::wstring>& StubCalls() const { return stubCalls_; }
-    // The exit sequence's steps by name, in the order they ran.
-    const std::vector<std::wstring>& ExitSteps() const { return exitSteps_; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    class CommandRole;
-    class HostRole;
     class ReportRole;
     class DialogRole;
 
@@ -334,7 +323,7 @@ private:
     void SetRibbonRollUpAmount();
     void RestoreWindowSize();
     void ApplyViewOptions();
-    void LoadSettingsIntoDialog();
+    void StartDesktopMonitoringIfOn();
     void OpenRunLogAndRecycleBin();
     void RestoreWindowPosition();
     void ApplyTitleExtension();
@@ -366,13 +355,8 @@ private:
     void BuildTrayIcon();
     void LoadHotKey();
     void WMHotKey(WPARAM id);
-    // Holds an input back while the first showing runs; false when it may
-    // run now.
-    bool DeferWhileFirstShowing(std::function<void()> input);
-    void RunDeferredInputs();
     void WMQueryEndSession();
-    void userpro(WPARAM wParam, LPARAM lParam);
-    void RunPendingCommands();
+    void BuildCommandQueue();
     bool ModalOpen() const;
     void OpenWebPage(const std::wstring& url);
     // Starts a program of the current directory; false when it is missing.
@@ -387,9 +371,7 @@ private:
     void Stub(const wchar_t* name);
 
     std::wstring configFolder_;
-    Settings settings_;
-    std::unique_ptr<CommandRole> commandRole_;
-    std::unique_ptr<HostRole> hostRole_;
+    std::unique_ptr<CommandQueue> commands_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
@@ -397,14 +379,11 @@ private:
     std::unique_ptr<editing::EditingMenus> editing_;
     std::unique_ptr<PluginFeature> plugins_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
-    rt::IniStore configIni_;
     bool FWindowShown = false;
-    std::vector<LPARAM> pendingCodes_;
     std::vector<std::wstring> stubCalls_;
-    std::vector<std::wstring> exitSteps_;
     bool exiting_ = false;
     RunLog* runLog_ = nullptr;
-    std::unique_ptr<launching::RunRecordsSink> bar_;
+    Companions companions_;
     std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<pages::ItemView> itemView_;
     std::unique_ptr<pages::CategoryPages> pages_;
@@ -413,9 +392,10 @@ private:
     std::unique_ptr<launching::LaunchActions> launch_;
     FloatingClient floating_;
     std::unique_ptr<HotKeyRegistry> hotKeys_;
+    // After the owners it reaches.
+    std::unique_ptr<SettingsKeeper> keeper_;
+    std::unique_ptr<TForm_Settings> settingsDialog_;
     std::unique_ptr<ViewOptionsFeature> view_;
-    bool firstShowing_ = false;
-    std::vector<std::function<void()>> deferred_;
     ui::PopupMenu* trayMenuHeld_ = nullptr;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };

@@ -3,12 +3,12 @@
 // window exists, then creates the main window and runs the message loop.
 #include <windows.h>
 
+#include "launcher/app/secondary_forms.h"
 #include "launcher/companion_links.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
-#include "launcher/settings/settings_unit.h"
 #include "launcher/vr_startup.h"
 #include "contracts/handshake.h"
 #include "runtime/application.h"
@@ -55,13 +55,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     auto& app = rt::Application::Instance();
     app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
-    // The main window first; the forms of the other dialogs follow as they
-    // are built. They live until the exit sequence ends the process.
+    // The main window first (it reads the settings before its window
+    // exists); the settings dialog is made when first shown, and the About,
+    // add-item and new-list dialogs when first used. They all live until the
+    // exit sequence ends the process.
     auto* mainWindow = new vr::TForm_Vantorel();
-    new vr::TForm_Settings(mainWindow->Host());
-    new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); });
-    new vr::TForm_AddItem(mainWindow->DialogHost());
-    new vr::TForm_New(mainWindow->DialogHost());
+    vr::SetSecondaryFormMakers(
+        {[mainWindow] { new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); }); },
+         [mainWindow] { new vr::TForm_AddItem(mainWindow->DialogHost()); },
+         [mainWindow] { new vr::TForm_New(mainWindow->DialogHost()); }});
     mainWindow->Show();
     return app.Run();
 }

@@ -21,18 +21,20 @@ bool IsLoopbackServer(std::wstring_view a) {
 }
 
 std::wstring NewsServer() {
+#ifdef VANTOREL_TEST_SEAMS
     wchar_t value[256];
     DWORD n = GetEnvironmentVariableW(kTestServerVariable, value, 256);
     if (n > 0 && n < 256 && IsLoopbackServer(std::wstring_view(value, n))) return std::wstring(value, n);
+#endif
     return rt::kMakerServer;
 }
 
 std::wstring NewsUrl(std::wstring_view server) { return std::wstring(server) + kNewsPath; }
 
-bool Download(const std::wstring& url, const std::wstring& file) {
+bool Download(const std::wstring& url, const std::wstring& file, const net::Limits& limits) {
     std::string body;
     net::HttpClient http;
-    if (!http.Get(url, body).ok()) return false;
+    if (!http.Get(url, body, {}, limits).ok()) return false;
     HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwctype>
 
+#include "components/kq_units.h"
 #include "xml/xml.h"
 
 namespace news {
@@ -22,10 +23,6 @@ bool SameAscii(std::wstring_view a, std::wstring_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-bool StartsWithAscii(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() && SameAscii(text.substr(0, prefix.size()), prefix);
 }
 
 std::optional<int> ReadInteger(std::wstring_view text) {
@@ -221,16 +218,73 @@ std::optional<std::string> PictureFromDefinedProperties(std::string_view s) {
     return std::string(data.substr(d, n));
 }
 
-bool IsWebAddress(std::wstring_view link) {
-    size_t host;
-    if (StartsWithAscii(link, L"http://")) host = 7;
-    else if (StartsWithAscii(link, L"https://")) host = 8;
-    else return false;
-    if (host >= link.size() || link[host] == L'/' || link[host] == L'\\') return false;
-    for (wchar_t c : link)
-        if (c < L' ' || c == 0x7F || c == L'"') return false;
-    return true;
+namespace {
+
+unsigned Big16(std::string_view s, size_t at) { return unsigned(std::uint8_t(s[at])) << 8 | std::uint8_t(s[at + 1]); }
+unsigned Little16(std::string_view s, size_t at) { return unsigned(std::uint8_t(s[at + 1])) << 8 | std::uint8_t(s[at]); }
+std::uint32_t Big32(std::string_view s, size_t at) { return std::uint32_t(Big16(s, at)) << 16 | Big16(s, at + 2); }
+
+// The frame header of a JPEG: the markers are walked up to the first
+// start-of-frame (any SOFn but the DHT, JPG and DAC codes).
+std::optional<PictureSize> JpegSize(std::string_view s) {
+    size_t at = 2;
+    while (at + 4 <= s.size()) {
+        if (std::uint8_t(s[at]) != 0xFF) return std::nullopt;
+        std::uint8_t marker = std::uint8_t(s[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image or scan before any frame
+        unsigned length = Big16(s, at + 2);
+        if (length < 2) return std::nullopt;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (at + 9 > s.size()) return std::nullopt;
+            return PictureSize{Big16(s, at + 7), Big16(s, at + 5)};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
 }
+
+std::optional<PictureSize> BitmapSize(std::string_view s) {
+    if (s.size() < 26) return std::nullopt;
+    std::uint32_t header = std::uint32_t(Little16(s, 14)) | std::uint32_t(Little16(s, 16)) << 16;
+    if (header == 12) return PictureSize{Little16(s, 18), Little16(s, 20)};  // the OS/2 core header
+    if (header < 40 || s.size() < 26) return std::nullopt;
+    auto signed32 = [&](size_t at) {
+        return std::int32_t(std::uint32_t(Little16(s, at)) | std::uint32_t(Little16(s, at + 2)) << 16);
+    };
+    std::int64_t w = signed32(18), h = signed32(22);
+    if (h < 0) h = -h;  // a top-down bitmap
+    if (w < 0 || w > 0xFFFFFFFFLL || h > 0xFFFFFFFFLL) return std::nullopt;
+    return PictureSize{unsigned(w), unsigned(h)};
+}
+
+}  // namespace
+
+std::optional<PictureSize> DeclaredPictureSize(std::string_view s) {
+    if (s.size() >= 4 && std::uint8_t(s[0]) == 0xFF && std::uint8_t(s[1]) == 0xD8) return JpegSize(s);
+    if (s.size() >= 2 && s[0] == 'B' && s[1] == 'M') return BitmapSize(s);
+    if (s.size() >= 24 && s.substr(0, 8) == std::string_view("\x89PNG\r\n\x1A\n", 8) && s.substr(12, 4) == "IHDR") {
+        std::uint32_t w = Big32(s, 16), h = Big32(s, 20);
+        return PictureSize{w, h};
+    }
+    if (s.size() >= 10 && (s.substr(0, 6) == "GIF87a" || s.substr(0, 6) == "GIF89a"))
+        return PictureSize{Little16(s, 6), Little16(s, 8)};
+    return std::nullopt;
+}
+
+bool PictureWithinBounds(std::string_view image) {
+    std::optional<PictureSize> size = DeclaredPictureSize(image);
+    return size && size->width <= kMaxPictureSide && size->height <= kMaxPictureSide;
+}
+
+bool IsWebAddress(std::wstring_view link) { return KqUnits::IsWebAddress(link); }
 
 std::wstring TrimBlanks(std::wstring_view text) {
     size_t b = 0, e = text.size();

@@ -52,6 +52,22 @@ std::optional<std::string> Base64Decode(std::string_view text);
 // a kind of picture we do not read.
 std::optional<std::string> PictureFromDefinedProperties(std::string_view stream);
 
+// The most pixels a news picture may declare on either side: the control is
+// 88 x 146, and a picture is decoded whole before it is drawn.
+inline constexpr unsigned kMaxPictureSide = 2048;
+
+struct PictureSize {
+    unsigned width = 0, height = 0;
+};
+
+// The size an encoded picture declares in its header (JPEG, BMP, PNG, GIF),
+// read without decoding it; nullopt for another kind or a damaged header.
+std::optional<PictureSize> DeclaredPictureSize(std::string_view image);
+
+// True when the picture declares a size and neither side is beyond
+// kMaxPictureSide: only such a picture is decoded.
+bool PictureWithinBounds(std::string_view image);
+
 // Only web addresses are opened from a news file: http:// or https:// with
 // a host, and nothing that could leave the address when it is handed to a
 // browser's command line (quotes, control characters).

@@ -274,8 +274,10 @@ void TForm_Brivel::LoadInfo(const std::wstring& file) {
         case PictureProp::Picture:
             if (s.image.empty()) {
                 IMG_INFO->Clear();
-            } else if (!IMG_INFO->LoadFromMemory(s.image.data(), s.image.size())) {
-                pictureDamaged = true;  // a picture that does not decode ends the picture part
+            } else if (!PictureWithinBounds(s.image) || !IMG_INFO->LoadFromMemory(s.image.data(), s.image.size())) {
+                // A picture that does not decode, or would take more memory
+                // than a news picture can need, ends the picture part.
+                pictureDamaged = true;
             }
             break;
         }

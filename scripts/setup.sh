@@ -19,7 +19,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32 wine64 xvfb xauth cmake googletest libz-mingw-w64-dev
-  fonts-wqy-microhei locales imagemagick tcl dpkg-dev build-essential
+  fonts-wqy-microhei fonts-wine locales imagemagick tcl dpkg-dev build-essential
   python3 git
 )
 

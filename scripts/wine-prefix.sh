@@ -13,7 +13,18 @@ label_drive_c() {
     printf 'VANTOREL\n' > "$WINEPREFIX/drive_c/.windows-label"
   fi
 }
-if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
+# Wine draws caption buttons with Marlett, which comes with Wine's own fonts
+# (the fonts-wine package): a prefix made before they were installed lacks
+# it. Only Marlett is placed: Wine's Tahoma would shadow the CJK replacement.
+wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" f
+  for f in /usr/share/wine/fonts/marlett.ttf; do
+    if [ -f "$f" ] && [ -d "$fonts" ] && [ ! -f "$fonts/$(basename "$f")" ]; then
+      cp "$f" "$fonts/" 2>/dev/null || true
+    fi
+  done
+}
+if [ -f "$STAMP" ]; then label_drive_c; wine_fonts; exit 0; fi
 # Parallel test processes may all find the prefix unprepared: one prepares
 # it, the others wait for it (and find the stamp).
 mkdir -p "$(dirname "$WINEPREFIX")"
@@ -22,7 +33,7 @@ if ! flock -w 600 9; then
   echo "[wine] timed out waiting for another preparation of $WINEPREFIX" >&2
   exit 1
 fi
-if [ -f "$STAMP" ]; then label_drive_c; exit 0; fi
+if [ -f "$STAMP" ]; then label_drive_c; wine_fonts; exit 0; fi
 echo "[wine] preparing the prefix $WINEPREFIX" >&2
 # Neither step may hang a test run: a persistent wineserver never ends by
 # itself, so waiting for it is bounded.
@@ -66,5 +77,6 @@ iconv -f UTF-8 -t GBK "$REG" > "$REG.gbk"
 timeout 120 wine regedit /S "$(winepath -w "$REG.gbk")" >/dev/null 2>&1 || true
 timeout 60 wineserver -w || true
 label_drive_c
+wine_fonts
 touch "$STAMP"
 echo "[wine] prefix ready" >&2

@@ -66,6 +66,38 @@ bool Listed(const std::vector<std::wstring>& list, const std::wstring& rel) {
     return false;
 }
 
+// Names compared as the file system compares them: ignoring case.
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// rel (canonical) is a kept file, or lies below a kept folder ("DB\\").
+bool Kept(const std::vector<std::wstring>& keep, const std::wstring& installFolder, const std::wstring& rel) {
+    for (const std::wstring& k : keep) {
+        if (k.empty()) continue;
+        if (k.back() == L'\\') {
+            std::wstring folder = CanonicalRelativePath(installFolder, k.substr(0, k.size() - 1)) + L'\\';
+            if (rel.size() > folder.size() && SameName(std::wstring_view(rel).substr(0, folder.size()), folder))
+                return true;
+        } else if (SameName(rel, CanonicalRelativePath(installFolder, k))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr wchar_t kStagingName[] = L"~update-new";
+constexpr wchar_t kBackupName[] = L"~update-old";
+
+// The install's own working folders may not come from a package: their
+// contents are removed when the install ends.
+bool IsWorkingFolder(const std::wstring& rel) {
+    std::wstring first = rel.substr(0, rel.find(L'\\'));
+    return SameName(first, kStagingName) ||
+           (first.size() >= std::size(kBackupName) - 1 &&
+            SameName(std::wstring_view(first).substr(0, std::size(kBackupName) - 1), kBackupName));
+}
+
 InstallError FromZip(zip::Error e) {
     switch (e) {
         case zip::Error::None: return InstallError::None;
@@ -101,15 +133,44 @@ std::wstring Sha256OfFile(const std::wstring& path) {
 }
 
 std::wstring StagingFolder(const std::wstring& installFolder) {
-    return rt::ExcludeTrailingBackslash(installFolder) + L".update-new";
+    return rt::IncludeTrailingBackslash(installFolder) + kStagingName;
 }
 
 std::wstring BackupFolder(const std::wstring& installFolder) {
-    return rt::ExcludeTrailingBackslash(installFolder) + L".update-old";
+    return rt::IncludeTrailingBackslash(installFolder) + kBackupName;
+}
+
+std::wstring CanonicalRelativePath(const std::wstring& installFolderIn, const std::wstring& rel) {
+    const std::wstring folder = rt::IncludeTrailingBackslash(installFolderIn);
+    std::wstring out;
+    std::size_t start = 0;
+    while (start <= rel.size()) {
+        std::size_t end = rel.find(L'\\', start);
+        if (end == std::wstring::npos) end = rel.size();
+        std::wstring part = rel.substr(start, end - start);
+        start = end + 1;
+        // Windows drops these at the end of every part of a path.
+        while (!part.empty() && (part.back() == L' ' || part.back() == L'.')) part.pop_back();
+        if (part.empty()) continue;
+        // The name as it stands on disk (a short name finds its long one);
+        // no wildcard gets here, the package's names were checked.
+        if (part.find_first_of(L"*?") == std::wstring::npos) {
+            WIN32_FIND_DATAW fd;
+            HANDLE h = FindFirstFileW((folder + (out.empty() ? out : out + L'\\') + part).c_str(), &fd);
+            if (h != INVALID_HANDLE_VALUE) {
+                part = fd.cFileName;
+                FindClose(h);
+            }
+        }
+        if (!out.empty()) out += L'\\';
+        out += part;
+    }
+    return out;
 }
 
 void RemoveLeftovers(const std::wstring& installFolder) {
     rt::RemoveTree(StagingFolder(installFolder));
+    DeleteFileForced(StagingFolder(installFolder));  // a file of that name would block every install
     // Old files still in use when their run ended sit in numbered folders.
     std::wstring base = BackupFolder(installFolder);
     std::wstring parent = rt::ExtractFilePath(base);
@@ -147,7 +208,16 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
         rt::RemoveTree(staging);
         result.error = FromZip(extracted.error);
         result.failedEntry = extracted.failedEntry;
+        result.systemError = extracted.systemError;
         return result;
+    }
+    for (const zip::Entry& e : entries) {
+        if (IsWorkingFolder(zip::Archive::SafeRelativePath(e.name))) {
+            rt::RemoveTree(staging);
+            result.error = InstallError::UnsafeName;
+            result.failedEntry = e.name;
+            return result;
+        }
     }
 
     const std::wstring backup =
@@ -162,13 +232,17 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
     bool failed = false;
     for (const zip::Entry& e : entries) {
         if (e.isFolder) continue;
-        std::wstring rel = zip::Archive::SafeRelativePath(e.name);
+        const std::wstring staged = zip::Archive::SafeRelativePath(e.name);
+        if (staged.empty()) continue;
+        // The name the file system will use: "Config\\Lists.ini." and
+        // "CONFIG~1\\LISTS~1.INI" are the user's Lists.ini.
+        const std::wstring rel = CanonicalRelativePath(installFolder, staged);
         if (rel.empty() || !seen.insert(rt::AsciiLower(rel)).second) continue;
-        if (Listed(options.keep, rel)) {
+        if (Kept(options.keep, installFolder, rel)) {
             result.kept.push_back(rel);
             continue;
         }
-        const std::wstring target = installFolder + rel, source = staging + rel;
+        const std::wstring target = installFolder + rel, source = staging + staged;
         if (!MakeParents(installFolder, rel, madeFolders)) {
             failed = true;
         } else {
@@ -177,13 +251,16 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
                             MoveFileExW(target.c_str(), (backup + rel).c_str(), 0))) {
                 failed = true;
             } else if (!MoveFileExW(source.c_str(), target.c_str(), 0)) {
+                DWORD error = GetLastError();
                 if (hadOld) MoveFileExW((backup + rel).c_str(), target.c_str(), 0);
+                SetLastError(error);
                 failed = true;
             } else {
                 moved.push_back({rel, hadOld});
             }
         }
         if (failed) {
+            result.systemError = GetLastError();
             result.failedEntry = e.name;
             break;
         }

@@ -27,20 +27,26 @@ struct InstallResult {
     std::size_t filesAfterExit = 0;     // of these, files in use whose old copy goes when the updater ends
     std::vector<std::wstring> kept;     // user files of the package left untouched
     std::wstring failedEntry;
+    unsigned long systemError = 0;      // why a file could not be written, when known
     bool ok() const { return error == InstallError::None; }
 };
 
 struct InstallOptions {
     // Paths relative to the installation folder that a package never
-    // overwrites (compared ignoring case).
-    std::vector<std::wstring> keep = {L"Config\\Lists.ini", L"Config\\Config.ini"};
+    // overwrites: the user's stores, the run log with its journal files, and
+    // (ending in a backslash) the run log's back-up folder with all below it.
+    // Compared as the file system resolves names: ignoring case, short
+    // names, and the blanks and dots that Windows drops at a name's end.
+    std::vector<std::wstring> keep = {L"Config\\Lists.ini", L"Config\\Config.ini", L"VrLog.db",
+                                      L"VrLog.db-wal",       L"VrLog.db-shm",        L"VrLog.db-journal",
+                                      L"DB\\"};
     // Files known to be in use now (the updater itself): counted as replaced
     // after exit.
     std::vector<std::wstring> inUse;
 };
 
 // Checks the whole package (names, methods, CRCs) by unpacking it into a
-// staging folder beside installFolder, then moves its files into place one
+// staging folder inside installFolder, then moves its files into place one
 // by one, each old file first moved aside. A failure while moving puts back
 // every file already replaced. Old files are removed at the end; one still
 // in use (a running program) stays aside and goes with the next run
@@ -48,7 +54,13 @@ struct InstallOptions {
 InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& installFolder,
                              const InstallOptions& options = {});
 
-// Folders beside installFolder that an install uses.
+// The path, relative to installFolder, that rel names on disk: the blanks
+// and dots Windows drops at the end of each part dropped, and each part that
+// exists (also by its short name) in its case and long name there.
+std::wstring CanonicalRelativePath(const std::wstring& installFolder, const std::wstring& rel);
+
+// Folders inside installFolder that an install uses (it needs no right to
+// write beside the installation); a package may not carry them.
 std::wstring StagingFolder(const std::wstring& installFolder);
 std::wstring BackupFolder(const std::wstring& installFolder);
 // Removes what an earlier install left there.

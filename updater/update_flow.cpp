@@ -1,8 +1,12 @@
 #include "updater/update_flow.h"
 
+#include <algorithm>
+
 #include "contracts/install_record.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
+#include "runtime/system_error.h"
+#include "runtime/text.h"
 #include "updater/package.h"
 
 namespace upd {
@@ -20,6 +24,15 @@ std::optional<InstallInfo> ReadInstallInfo(HKEY root, const std::wstring& keyPat
     info.installedVersion = static_cast<std::int32_t>(*record->versionInt);
     info.updateZipPath = info.installFolder + L"Update.zip";
     DeleteFileW(info.updateZipPath.c_str());
+    // A download cut off by a kill leaves its temporary file beside it.
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((info.updateZipPath + L".~dl*.tmp").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((info.installFolder + fd.cFileName).c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
     return info;
 }
 
@@ -29,20 +42,54 @@ CheckResult CheckForUpdate(net::HttpClient& http, const std::wstring& serverUrl,
     // The first cached entry of the server goes, so that no stale copy of
     // the version file answers.
     net::DeleteUrlCache(HostOf(serverUrl));
-    if (!http.GetToFile(serverUrl + kVersionFilePath, localCopy).ok()) return result;
+    if (!http.GetToFile(serverUrl + kVersionFilePath, localCopy, {}, kVersionFileLimits).ok()) return result;
     std::string bytes;
-    if (rt::ReadFileBytes(localCopy, bytes) && !bytes.empty()) {
-        result.info = ParseUpdateInfo(DecodeVersionFile(bytes));
-        if (!result.info.versionValid) return result;  // the copy stays
-    }
+    bool read = rt::ReadFileBytes(localCopy, bytes) && !bytes.empty();
+    // Nothing is left in the program folder, also after a file that did
+    // not read.
     DeleteFileW(localCopy.c_str());
+    if (read) {
+        result.info = ParseUpdateInfo(DecodeVersionFile(bytes));
+        if (!result.info.versionValid) return result;
+    }
     result.offer = result.info.newVersion > installedVersion;
+    return result;
+}
+
+DownloadResult CheckBeforeOffer(const UpdateInfo& info, const std::wstring& serverUrl,
+                                const std::wstring& installFolder) {
+    DownloadResult result;
+    if (rt::Trim(info.downloadUrl).empty())
+        result.error = DownloadError::NoAddress;
+    else if (!IsOnServerHost(info.downloadUrl, serverUrl))
+        result.error = DownloadError::ForeignHost;
+    else if (info.sha256.empty())
+        result.error = DownloadError::NoDigest;
+    if (!result.ok()) return result;
+    // The package, its staging and the old files all go into the folder.
+    static LONG counter = 0;
+    std::wstring probe = rt::IncludeTrailingBackslash(installFolder) + L"~update-probe" +
+                         std::to_wstring(GetCurrentProcessId()) + L"-" +
+                         std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+    HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        result.error = DownloadError::FolderReadOnly;
+        result.systemError = GetLastError();
+    } else {
+        CloseHandle(h);
+        DeleteFileW(probe.c_str());
+    }
     return result;
 }
 
 DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, const std::wstring& serverUrl,
                                const std::wstring& zipPath, const DownloadEvents& events) {
     DownloadResult result;
+    if (rt::Trim(info.downloadUrl).empty()) {
+        result.error = DownloadError::NoAddress;
+        return result;
+    }
     if (!IsOnServerHost(info.downloadUrl, serverUrl)) {
         result.error = DownloadError::ForeignHost;
         return result;
@@ -54,6 +101,9 @@ DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, co
     std::int64_t length = -1;
     bool headOk = http.Head(info.downloadUrl, length).ok();
     if (headOk && events.onTotal) events.onTotal(FormatByteCount(static_cast<std::uint32_t>(length)));
+    // The GET may bring no more than the HEAD announced.
+    net::Limits limits{headOk && length >= 0 ? std::min(length, kMaxPackageBytes) : kMaxPackageBytes,
+                       kPackageTotalMs};
 
     DeleteFileW(zipPath.c_str());
     net::Callbacks cb = events.transfer;
@@ -64,7 +114,7 @@ DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, co
             if (begin) begin(total);
         };
     }
-    result.net = http.GetToFile(info.downloadUrl, zipPath, cb);
+    result.net = http.GetToFile(info.downloadUrl, zipPath, cb, limits);
     if (!result.net.ok()) {
         result.error = DownloadError::Failed;
         return result;
@@ -74,6 +124,48 @@ DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, co
         result.error = DownloadError::DigestMismatch;
     }
     return result;
+}
+
+std::wstring DownloadFailureText(const DownloadResult& r) {
+    switch (r.error) {
+        case DownloadError::None: return {};
+        case DownloadError::NoAddress: return text::kNoAddress;
+        case DownloadError::ForeignHost: return text::kForeignHost;
+        case DownloadError::NoDigest: return text::kNoDigest;
+        case DownloadError::DigestMismatch: return text::kDigestMismatch;
+        case DownloadError::FolderReadOnly: {
+            std::wstring t = text::kFolderReadOnly;
+            if (r.systemError) t += L"\r\n" + rt::SystemErrorText(r.systemError);
+            return t;
+        }
+        case DownloadError::Failed: break;
+    }
+    std::wstring why = net::StatusText(r.net.status);
+    if (r.net.status == net::Status::HttpError && r.net.httpStatus)
+        why += L" (HTTP " + std::to_wstring(r.net.httpStatus) + L")";
+    else if (r.net.status == net::Status::WriteFailed && r.net.systemError)
+        why += L": " + rt::SystemErrorText(r.net.systemError);
+    return std::wstring(text::kDownloadFailed) + L"\r\n" + why;
+}
+
+std::wstring InstallFailureText(const InstallResult& r) {
+    std::wstring why;
+    switch (r.error) {
+        case InstallError::None: return {};
+        case InstallError::CannotOpen: why = text::kPackageUnreadable; break;
+        case InstallError::Damaged: why = std::wstring(text::kPackageDamaged) + L" " + r.failedEntry; break;
+        case InstallError::UnsafeName: why = text::kUnsafeName; break;
+        case InstallError::StagingFailed:
+            why = text::kCannotWrite;
+            if (!r.failedEntry.empty()) why += L" " + r.failedEntry;
+            if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
+            break;
+        case InstallError::MoveFailed:
+            why = text::kRolledBack;
+            if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
+            break;
+    }
+    return std::wstring(text::kUnpackFailed) + L"\r\n" + why;
 }
 
 std::wstring CompletionText(std::size_t files, std::size_t afterExit) {

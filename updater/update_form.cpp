@@ -137,6 +137,13 @@ bool TForm_Update::FormCreate() {
     info_ = check.info;
     UpdataInfo->SetText(info_.notes);
     if (!check.offer) return false;
+    // An update that cannot be installed is not offered: the launcher keeps
+    // running and the user learns why.
+    DownloadResult before = CheckBeforeOffer(info_, settings_.serverUrl, install_.installFolder);
+    if (!before.ok()) {
+        kqMessageBox->ShowWarning(std::wstring(text::kCannotUpdate) + L"\r\n" + DownloadFailureText(before));
+        return false;
+    }
     if (!kqMessageBox->Ask(text::kOffer)) return false;
     CloseLauncher();
     return true;
@@ -215,10 +222,9 @@ void TForm_Update::kqThreadExecute() {
     DownloadResult download = DownloadPackage(http_, info_, settings_.serverUrl, install_.updateZipPath, events);
     idle_ = true;
     if (!download.ok()) {
-        const wchar_t* why = download.error == DownloadError::ForeignHost      ? text::kForeignHost
-                             : download.error == DownloadError::NoDigest       ? text::kNoDigest
-                             : download.error == DownloadError::DigestMismatch ? text::kDigestMismatch
-                                                                               : text::kDownloadFailed;
+        // Nothing of a refused or failed package stays in the folder.
+        DeleteFileW(install_.updateZipPath.c_str());
+        std::wstring why = DownloadFailureText(download);
         finish();
         ui([this, why] { RunFailed(why); });
         return;
@@ -231,13 +237,11 @@ void TForm_Update::kqThreadExecute() {
         options.inUse.push_back(self.substr(install_.installFolder.size()));
     InstallResult installed = InstallPackage(install_.updateZipPath, install_.installFolder, options);
     if (!installed.ok()) {
-        const wchar_t* why = installed.error == InstallError::UnsafeName   ? text::kUnsafeName
-                             : installed.error == InstallError::MoveFailed ? text::kRolledBack
-                                                                           : text::kUnpackFailed;
+        DeleteFileW(install_.updateZipPath.c_str());
+        std::wstring why = InstallFailureText(installed);
         finish();
         ui([this, why] {
-            kqMessageBox->ShowWarning(std::wstring(text::kUnpackFailed) +
-                                      (why != text::kUnpackFailed ? std::wstring(L"\r\n") + why : L""));
+            kqMessageBox->ShowWarning(why);
             RunFailed(L"");
         });
         return;
@@ -250,7 +254,7 @@ void TForm_Update::kqThreadExecute() {
 
 void TForm_Update::RunFailed(const std::wstring& why) {
     if (!launcherClosed_) {
-        if (!why.empty() && why != text::kDownloadFailed) kqMessageBox->ShowError(why);
+        if (!why.empty()) kqMessageBox->ShowError(why);
         return;
     }
     std::wstring question = why.empty() ? std::wstring(text::kRunAgain) : why + L"\r\n" + text::kRunAgain;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxTransparency = 225;
 constexpr wchar_t kAbout[] =
     L" Kq 悬浮窗 1.0\r\n"
-    L" 拖动移动, 右键隐藏.";
+    L" 拖动移动, 双击显示主窗口, 右键菜单可隐藏.";
 
 struct Surface {
     HDC dc = nullptr;
@@ -124,12 +124,22 @@ void Paint(State& s) {
     UpdateLayeredWindow(s.hwnd, nullptr, &dst, &size, surface.dc, &src, 0, &blend, ULW_ALPHA);
 }
 
+void ShowMainWindow() {
+    if (HWND main = FindWindowW(kLauncherClass, nullptr)) SendMessageW(main, kLauncherCommand, 0, kLauncherShow);
+}
+
+bool OnTop(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
 void ShowMenu(HWND hwnd, POINT at) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
+    AppendMenuW(menu, MF_STRING | (FindWindowW(kLauncherClass, nullptr) ? 0 : MF_GRAYED), kCmdShowMain, L"显示主窗口");
+    AppendMenuW(menu, MF_STRING | (OnTop(hwnd) ? MF_CHECKED : 0), kCmdStayOnTop, L"悬浮窗在最前");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCmdHide, L"隐藏悬浮窗");
     SetForegroundWindow(hwnd);
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr);
+    PostMessageW(hwnd, WM_NULL, 0, 0);  // lets the menu close when clicked away
     DestroyMenu(menu);
 }
 
@@ -138,14 +148,33 @@ LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCHITTEST:
             // The whole tile is the caption: a drag anywhere moves it.
             return HTCAPTION;
+        case WM_NCRBUTTONDOWN:
+            // Not to the default handling: on a caption it waits for the
+            // button's release itself and keeps it from this window.
+            return 0;
         case WM_NCRBUTTONUP:
         case WM_CONTEXTMENU: {
             POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            if (msg == WM_CONTEXTMENU && lp == -1) {  // from the keyboard: at the tile
+                RECT r;
+                GetWindowRect(hwnd, &r);
+                at = {r.left + kTileSize / 2, r.top + kTileSize / 2};
+            }
             ShowMenu(hwnd, at);
             return 0;
         }
+        case WM_NCLBUTTONDBLCLK:
+            ShowMainWindow();
+            return 0;
         case WM_COMMAND:
-            if (LOWORD(wp) == kCmdHide) ShowWindow(hwnd, SW_HIDE);
+            switch (LOWORD(wp)) {
+                case kCmdHide: ShowWindow(hwnd, SW_HIDE); break;
+                case kCmdShowMain: ShowMainWindow(); break;
+                case kCmdStayOnTop:
+                    SetWindowPos(hwnd, OnTop(hwnd) ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                    break;
+            }
             return 0;
         case WM_DESTROY:
             RemovePropW(hwnd, kAlphaProp);

@@ -15,8 +15,15 @@ inline constexpr wchar_t kWindowClass[] = L"Kq_FloatingWindow";
 // 255). The window's text is the picture's source: a path or "KQLOGO".
 inline constexpr wchar_t kAlphaProp[] = L"Kq.FloatingAlpha";
 inline constexpr int kTileSize = 96;
-// The context menu's one command.
+// The context menu's commands: show the launcher's main window (as a
+// double-click does), keep the tile above other windows, hide the tile.
 inline constexpr UINT kCmdHide = 100;
+inline constexpr UINT kCmdShowMain = 101;
+inline constexpr UINT kCmdStayOnTop = 102;
+// The launcher's window class and its command message: code 1 shows it.
+inline constexpr wchar_t kLauncherClass[] = L"TForm_Vantorel";
+inline constexpr UINT kLauncherCommand = WM_APP + 100;
+inline constexpr LPARAM kLauncherShow = 1;
 
 // What the window takes from "Config\Config.ini" beside the library.
 struct FloatingConfig {

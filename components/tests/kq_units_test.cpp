@@ -119,6 +119,12 @@ TEST(SplitString, SecondCallReplacesTheFirstPieces) {
     EXPECT_EQ(out, (TStringArray{L"x", L"y"}));
 }
 
+TEST(QuoteParameter, BlanksQuotesAndTrailingBackslashes) {
+    EXPECT_EQ(QuoteParameter(L"http://a/b c"), L"\"http://a/b c\"");
+    EXPECT_EQ(QuoteParameter(L"http://a/\" --flag"), L"\"http://a/%22 --flag\"");
+    EXPECT_EQ(QuoteParameter(L"C:\\dir\\"), L"\"C:\\dir\\\\\"");
+}
+
 TEST(FileSizeText, Table) {
     struct Case {
         std::uint32_t size;
@@ -357,6 +363,23 @@ TEST(ShellIcon, FileIconHandleIsOwnedByTheCaller) {
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
     EXPECT_TRUE(DestroyIcon(icon));
+}
+
+// The schemes and characters are the news window's table; here the length:
+// an address the shell would not take is no web address.
+TEST(IsWebAddress, AtMostTheLengthTheShellTakes) {
+    const std::wstring head = L"http://example.com/";
+    struct Case {
+        std::size_t length;
+        bool web;
+    };
+    for (const Case& c : {Case{head.size(), true}, Case{kMaxWebAddressLength, true},
+                          Case{kMaxWebAddressLength + 1, false}, Case{5u << 20, false}}) {
+        std::wstring address = head + std::wstring(c.length - head.size(), L'a');
+        EXPECT_EQ(IsWebAddress(address), c.web) << c.length;
+    }
+    EXPECT_TRUE(IsWebAddress(L"HTTPS://example.com"));
+    EXPECT_FALSE(IsWebAddress(L"javascript:alert('http://x')"));
 }
 
 }  // namespace

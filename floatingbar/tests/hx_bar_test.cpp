@@ -100,10 +100,34 @@ TEST_F(Bar, IconsAreDrawnAtTheirPlacesOverThePictureAndTheirHandlesReleased) {
     EXPECT_EQ(PixelAt(81, 20), 0xFF00FF00u);
     EXPECT_EQ(PixelAt(112, 20), 0xFF00FF00u);
     EXPECT_EQ(PixelAt(113, 20), picture[20 * 200 + 113]);
-    // A translucent icon replaces what lies beneath, alpha included
-    // (premultiplied: 0x80 of blue 0x80 is 0x40).
-    EXPECT_EQ(PixelAt(148, 8), 0x80000040u);
+    // A translucent icon lies over the picture (premultiplied: 0x80 of
+    // blue 0x80 is 0x40, over half of what lay beneath).
+    const std::uint32_t under = picture[8 * 200 + 148], seen = PixelAt(148, 8);
+    for (int shift : {0, 8, 16, 24}) {
+        const int src = (0x80000040u >> shift) & 0xFF, dst = (under >> shift) & 0xFF;
+        EXPECT_NEAR(static_cast<int>((seen >> shift) & 0xFF), src + dst * 127 / 255, 2) << "channel at bit " << shift;
+    }
     EXPECT_EQ(PixelAt(147, 8), picture[8 * 200 + 147]);
+}
+
+// An icon's transparent pixels show the bar's pad beneath them, not a hole
+// (a hole shows as a black square where the desktop is not composited).
+TEST_F(Bar, AnIconsTransparentFrameShowsThePadBeneath) {
+    const std::wstring none[9] = {L"", L"", L"", L"", L"", L"", L"", L"", L""};
+    Show(none);
+    const std::vector<std::uint32_t> picture = g_paint;
+    const std::wstring t[9] = {L"一", file, L"", L"", L"", L"", L"", L"", L""};
+    Show(t, FramedIcon(kRed, 8));
+    // Slot 1's icon covers (16, 8) to (47, 39); its frame is 8 pixels wide.
+    EXPECT_EQ(PixelAt(31, 23), 0xFFFF0000u);
+    int checked = 0;
+    for (POINT p : {POINT{31, 37}, POINT{18, 23}, POINT{45, 23}, POINT{31, 10}}) {
+        const std::uint32_t pad = picture[p.y * 200 + p.x];
+        if (pad >> 24 == 0) continue;  // no pad there to show
+        ++checked;
+        EXPECT_EQ(PixelAt(p.x, p.y), pad) << "at " << p.x << "," << p.y;
+    }
+    EXPECT_GE(checked, 2) << "the pad lies under too few of the frame's points";
 }
 
 TEST_F(Bar, RefillingReplacesIconsKeepsHintsOfMissingTargetsAndFetchesShellIcons) {
@@ -194,6 +218,18 @@ TEST_F(Bar, RunItemOpensEachKindOfTargetThroughTheShell) {
     EXPECT_EQ(g_shell[2].file, L"explorer.exe");
     EXPECT_EQ(g_shell[2].params, L"\"" + folder + L"\"");
     EXPECT_EQ(g_shell[2].show, SW_SHOW);
+}
+
+TEST_F(Bar, RunItemKeepsATrailingBackslashInsideTheQuotes) {
+    // An undoubled backslash before the closing quote would escape it: the
+    // program would read the quote as part of the path.
+    const std::wstring t[9] = {L"一", file, L"", L"二", L"http://x/a b\\", browser, L"三", folder + L"\\", L""};
+    Show(t);
+    Click(90, 10);
+    Click(150, 10);
+    ASSERT_EQ(g_shell.size(), 2u);
+    EXPECT_EQ(g_shell[0].params, L"\"http://x/a b\\\\\"");
+    EXPECT_EQ(g_shell[1].params, L"\"" + folder + L"\\\\\"");
 }
 
 TEST_F(Bar, RunItemDoesNothingForMissingTargetsOrBrowsers) {

@@ -43,6 +43,8 @@ std::wstring WindowText(HWND h);
 
 // A 32 x 32 icon of one colour (0xAARRGGBB, straight alpha).
 HICON SolidIcon(std::uint32_t argb, int size = 32);
+// An icon of one colour inside a transparent frame `border` pixels wide.
+HICON FramedIcon(std::uint32_t argb, int border, int size = 32);
 bool IconAlive(HICON icon);
 std::uint32_t PixelAt(int x, int y);  // of the last paint
 

@@ -102,7 +102,7 @@ TEST_F(ImportTest, HarvestOfTheThreeSourcesIsWhatTheLauncherReads) {
         fx.Shortcut(fx.desktop + bad + L".lnk", editor);
     gdtest::WriteBytes(fx.desktop + L"说明.txt", "x");
 
-    // Favourites: web addresses (one secure, counted but not kept), icons.
+    // Favourites: web addresses (one secure), icons.
     fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/", icon);
     fx.Favourite(fx.favorites + L"链接\\安全.url", L"https://secure.example/");
     fx.Favourite(fx.favorites + L"链接\\搜索.url", L"http://search.example/?q=1");
@@ -155,7 +155,8 @@ TEST_F(ImportTest, HarvestOfTheThreeSourcesIsWhatTheLauncherReads) {
     ASSERT_EQ(twice.size(), 2u);
     EXPECT_EQ(A(lists.ReadString(L"软件", L"同名", L"")), twice.back());
 
-    EXPECT_EQ(Keys(lists, L"收藏夹"), Sorted({L"新闻", L"I-新闻", L"搜索"}));
+    EXPECT_EQ(Keys(lists, L"收藏夹"), Sorted({L"新闻", L"I-新闻", L"安全", L"搜索"}));
+    EXPECT_EQ(lists.ReadString(L"收藏夹", L"安全", L""), L"https://secure.example/");
     EXPECT_EQ(lists.ReadString(L"收藏夹", L"新闻", L""), L"http://news.example/");
     EXPECT_EQ(lists.ReadString(L"收藏夹", L"搜索", L""), L"http://search.example/?q=1");
 
@@ -163,9 +164,9 @@ TEST_F(ImportTest, HarvestOfTheThreeSourcesIsWhatTheLauncherReads) {
     EXPECT_EQ(lists.ReadString(L"系统目录", L"视窗", L""), windows);
     EXPECT_EQ(lists.ReadString(L"系统目录", L"收藏夹", L""), rt::ExcludeTrailingBackslash(fx.favorites));
 
-    // Rows: 4 shortcuts, 2 favourites, 4 folders; the icon of a row is its
+    // Rows: 4 shortcuts, 3 favourites, 4 folders; the icon of a row is its
     // icon file when that exists, else the shortcut itself.
-    ASSERT_EQ(host.rows.size(), 10u);
+    ASSERT_EQ(host.rows.size(), 11u);
     auto row = std::find_if(host.rows.begin(), host.rows.end(), [](auto& r) { return r.caption == A(L"记事本"); });
     ASSERT_NE(row, host.rows.end());
     EXPECT_EQ(row->arguments, A(L"/a 参数"));
@@ -186,6 +187,47 @@ TEST_F(ImportTest, HarvestOfTheThreeSourcesIsWhatTheLauncherReads) {
     EXPECT_NE(host.infos[0].find(A(L"跳过无法读取的快捷方式: 1 个.")), std::string::npos);
     EXPECT_EQ(fx.Config().ReadSection(L"ShowList"), (std::vector<std::wstring>{L"软件", L"收藏夹", L"系统目录"}));
     EXPECT_EQ(fx.Config().ReadString(L"ShowList", L"收藏夹", L""), L"收藏夹");
+}
+
+// Only http and https addresses become web items, and "共添加网页" counts
+// only what was written; the others are summed up as skipped.
+TEST_F(ImportTest, FavouritesOtherThanWebAddressesAreNeitherWrittenNorCounted) {
+    fx.MakeInstallFiles();
+    const std::wstring program = fx.Target(L"程序.exe");
+    struct Case {
+        const wchar_t* name;
+        std::wstring url;
+        bool written;
+    };
+    const Case cases[] = {
+        {L"网页", L"http://web.example/", true},
+        {L"安全", L"HTTPS://secure.example/a", true},
+        {L"脚本", L"javascript:alert('http://x')", false},
+        {L"本地", L"file:///C:/Windows/notepad.exe", false},
+        {L"程序", program, false},
+        {L"空", L"", false},
+        {L"下载", L"ftp://files.example/", false},
+        {L"超长", L"http://long.example/" + std::wstring(3000, L'a'), false},
+    };
+    std::vector<std::wstring> written;
+    int refused = 0;
+    for (const Case& c : cases) {
+        fx.Favourite(fx.favorites + c.name + L".url", c.url);
+        if (c.written)
+            written.push_back(c.name);
+        else
+            ++refused;
+    }
+    host.ticked[0] = host.ticked[2] = false;
+    gd::TImporter& imp = Importer();
+    imp.Start();
+
+    EXPECT_EQ(Keys(fx.Lists(), L"收藏夹"), Sorted(written));
+    EXPECT_EQ(imp.FavoriteCount, int(written.size()));
+    EXPECT_EQ(imp.SkippedCount, refused);
+    EXPECT_EQ(host.rows.size(), written.size());
+    ASSERT_EQ(host.infos.size(), 1u);
+    EXPECT_NE(host.infos[0].find(A(L"共添加网页: 2 个.")), std::string::npos) << host.infos[0];
 }
 
 TEST_F(ImportTest, NoBoxTickedWritesNothingAndSumsUpInOneLine) {

@@ -437,10 +437,11 @@ void TForm_AddItem::Button_AppAddClick() {
     if (!rt::FileExists(Edit_AppPath->Text())) return kqMessageBox->ShowWarning(kWrongFile);
     if (Edit_AppName->Text().empty()) return kqMessageBox->ShowWarning(kEmptyName);
     ItemStore& store = host_.Store();
-    store.AddAppItem(list, Edit_AppPath->Text(), Edit_AppArg->Text(), IMG_APPICON->Hint(), host_.RowsFor(list),
-                     Edit_AppName->Text());
     // A refused name or a failed write was reported: the fields stay.
-    if (!store.LastWarning().empty()) return;
+    if (!store.AddAppItem(list, Edit_AppPath->Text(), Edit_AppArg->Text(), IMG_APPICON->Hint(), host_.RowsFor(list),
+                          Edit_AppName->Text())
+             .Added())
+        return;
     Edit_AppPath->SetText(L"");
     Edit_AppName->SetText(L"");
     Edit_AppArg->SetText(L"");
@@ -455,9 +456,10 @@ void TForm_AddItem::Button_WebADDClick() {
         return kqMessageBox->ShowWarning(kWrongFile);
     if (Edit_WebName->Text().empty()) return kqMessageBox->ShowWarning(kEmptyName);
     ItemStore& store = host_.Store();
-    store.AddWebItem(list, Edit_WebName->Text(), dialogs::WebAddress(Edit_URL->Text()), IMG_WEBICON->Hint(),
-                     host_.RowsFor(list), Edit_WebExecute->Text());
-    if (!store.LastWarning().empty()) return;
+    if (!store.AddWebItem(list, Edit_WebName->Text(), dialogs::WebAddress(Edit_URL->Text()), IMG_WEBICON->Hint(),
+                          host_.RowsFor(list), Edit_WebExecute->Text())
+             .Added())
+        return;
     Edit_URL->SetText(L"");
     Edit_WebName->SetText(L"");
     Edit_WebExecute->Tag = 0;
@@ -471,8 +473,9 @@ void TForm_AddItem::Button_DirAddClick() {
     if (list.empty()) return kqMessageBox->ShowWarning(kChooseList);
     if (Edit_DirName->Text().empty()) return kqMessageBox->ShowWarning(kEmptyName);
     ItemStore& store = host_.Store();
-    store.AddDirItem(list, Edit_DirName->Text(), Edit_DirPath->Text(), IMG_DirIcon->Hint(), host_.RowsFor(list));
-    if (!store.LastWarning().empty()) return;
+    if (!store.AddDirItem(list, Edit_DirName->Text(), Edit_DirPath->Text(), IMG_DirIcon->Hint(), host_.RowsFor(list))
+             .Added())
+        return;
     Edit_DirPath->SetText(L"");
     Edit_DirName->SetText(L"");
     ClearIcon(IMG_DirIcon);
@@ -570,9 +573,13 @@ void TForm_AddItem::AddToFL1Click() {
     if (row < 0) return;
     std::wstring list = ChosenList(APPLIST);
     if (list.empty()) return kqMessageBox->ShowWarning(kChooseTarget);
-    host_.Store().AddAppItem(list, FileList->SubItem(row, 1), FileList->SubItem(row, 2), FileList->SubItem(row, 3),
-                             host_.RowsFor(list), FileList->Row(row).caption);
-    FileList->DeleteRow(row);
+    StoreResult r = host_.Store()
+                        .AddAppItem(list, FileList->SubItem(row, 1), FileList->SubItem(row, 2),
+                                    FileList->SubItem(row, 3), host_.RowsFor(list), FileList->Row(row).caption)
+                        .result;
+    // A row that names no file leaves silently; a refused or unwritten one
+    // stays (the store has said why).
+    if (r == StoreResult::Done || r == StoreResult::Skipped) FileList->DeleteRow(row);
 }
 
 void TForm_AddItem::Delete1Click() {
@@ -588,13 +595,25 @@ void TForm_AddItem::Button_AddToAppListClick() {
     if (FileList->Count() == 0) return kqMessageBox->ShowWarning(kNoFoundRows);
     ItemStore& store = host_.Store();
     ItemRows* rows = host_.RowsFor(list);
-    // Every row goes in as an application item; one that names no file is
-    // refused by the store and leaves all the same.
-    for (int i = 0; i < FileList->Count(); ++i)
-        store.AddAppItem(list, FileList->SubItem(i, 1), FileList->SubItem(i, 2), FileList->SubItem(i, 3), rows,
-                         FileList->Row(i).caption);
-    RemoveFoundRows();
-    kqMessageBox->ShowInformation(kAdded);
+    // Every row goes in as an application item, all in one write; one that
+    // names no file is turned away silently and leaves all the same. Rows
+    // refused or not written stay, and the success note needs an added row.
+    std::vector<StoreResult> results;
+    StoreResult written = store.Batch([&] {
+        for (int i = 0; i < FileList->Count(); ++i)
+            results.push_back(store.AddAppItem(list, FileList->SubItem(i, 1), FileList->SubItem(i, 2),
+                                               FileList->SubItem(i, 3), rows, FileList->Row(i).caption)
+                                  .result);
+    });
+    std::vector<ui::ListRow> stay;
+    bool any = false;
+    for (size_t i = 0; i < results.size(); ++i) {
+        bool added = written == StoreResult::Done && results[i] == StoreResult::Done;
+        any = any || added;
+        if (!added && results[i] != StoreResult::Skipped) stay.push_back(FileList->Row(static_cast<int>(i)));
+    }
+    FileList->SetRows(std::move(stay));
+    if (any) kqMessageBox->ShowInformation(kAdded);
 }
 
 // ---- super add: the running programs ----
@@ -612,8 +631,8 @@ void TForm_AddItem::AddToVr1Click() {
     int row = ProsseList->ItemIndex();
     if (row < 0) return kqMessageBox->ShowWarning(kChooseProcess);
     std::wstring path = ProsseList->SubItem(row, 1);
-    host_.Store().AddAppItem(list, path, L"", path, host_.RowsFor(list), L"");
-    kqMessageBox->ShowInformation(kAdded);
+    if (host_.Store().AddAppItem(list, path, L"", path, host_.RowsFor(list), L"").Added())
+        kqMessageBox->ShowInformation(kAdded);
 }
 
 }  // namespace vr

@@ -106,7 +106,7 @@ void TForm_New::CreateList(const std::wstring& section, unsigned kind) {
     std::wstring icon = rt::FileExists(OpenPictureDialog->FileName) ? OpenPictureDialog->FileName : std::wstring();
     // The store refuses (with its warning) a name it could not keep apart:
     // a fixed section, another list's name, companion-key texts.
-    if (!host_.Store().AddList(kind, name, note, icon)) return;
+    if (host_.Store().AddList(kind, name, note, icon) != StoreResult::Done) return;
     host_.InformMain(L"创建成功.");
     host_.AddCategoryPage(kind, name, icon, note);
 }

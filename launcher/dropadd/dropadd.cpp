@@ -44,8 +44,7 @@ bool AddLinkedFile(ItemStore& store, std::wstring_view list, const std::wstring&
                    const KqOaFile::LINK_FILE_INFO& info, ItemRows* rows) {
     if (!IsFile(info.Target)) return false;
     std::wstring icon = IsFile(info.IconLocation) ? info.IconLocation : lnk;
-    store.AddAppItem(list, info.Target, info.Arguments, icon, rows, rt::ExtractFileName(lnk));
-    return store.LastWarning().empty();
+    return store.AddAppItem(list, info.Target, info.Arguments, icon, rows, rt::ExtractFileName(lnk)).Added();
 }
 
 }  // namespace
@@ -55,41 +54,50 @@ bool AddDroppedPath(const AddContext& ctx, std::wstring_view list, const std::ws
     ItemStore& store = *ctx.store;
     switch (launching::GetPathKind(path)) {
         case launching::kPathFile:
-            store.AddAppItem(list, path, L"", path, ctx.rows, rt::ExtractFileName(path));
-            return store.LastWarning().empty();
+            return store.AddAppItem(list, path, L"", path, ctx.rows, rt::ExtractFileName(path)).Added();
         case launching::kPathLnk: {
             KqOaFile::LINK_FILE_INFO info;
             if (!ReadLink(path, info)) return false;
-            if (rt::DirectoryExists(info.Target)) {
-                store.AddDirItem(list, KqDialog::TkqDirectoryDialog::GetDirectoryName(info.Target), info.Target,
-                                 info.Target, ctx.rows);
-                return store.LastWarning().empty();
-            }
+            if (rt::DirectoryExists(info.Target))
+                return store
+                    .AddDirItem(list, KqDialog::TkqDirectoryDialog::GetDirectoryName(info.Target), info.Target,
+                                info.Target, ctx.rows)
+                    .Added();
             return AddLinkedFile(store, list, path, info, ctx.rows);
         }
         case launching::kPathUrl: {
             KqOaFile::URL_FILE_INFO info;
             KqOaFile::TkqLink().GetUrlInfo(path, info);
+            // Only a web page becomes a web item: a script, a local file or
+            // nothing at all is refused, and so is an address the shell
+            // could not open.
+            std::wstring w = CheckWebAddress(info.URL);
+            if (!w.empty()) {
+                store.Refuse(w + L" (" + rt::ExtractFileName(path) + L")");
+                return false;
+            }
             std::wstring icon = IsFile(info.IconFile) ? info.IconFile
                                 : ctx.defaultBrowser ? ctx.defaultBrowser()
                                                      : std::wstring();
-            store.AddWebItem(list, rt::ExtractFileName(path), info.URL, icon, ctx.rows, L"");
-            return store.LastWarning().empty();
+            return store.AddWebItem(list, rt::ExtractFileName(path), info.URL, icon, ctx.rows, L"").Added();
         }
         case launching::kPathFolder:
-            store.AddDirItem(list, KqDialog::TkqDirectoryDialog::GetDirectoryName(path), path, path, ctx.rows);
-            return store.LastWarning().empty();
+            return store.AddDirItem(list, KqDialog::TkqDirectoryDialog::GetDirectoryName(path), path, path, ctx.rows)
+                .Added();
         default:
             return false;
     }
 }
 
 int AddDroppedPaths(const AddContext& ctx, std::wstring_view list, const std::vector<std::wstring>& paths) {
-    if (list.empty()) return 0;
+    if (list.empty() || !ctx.store) return 0;
     int added = 0;
-    for (const std::wstring& p : paths)
-        if (AddDroppedPath(ctx, list, p)) ++added;
-    return added;
+    // One write for the whole drop; nothing of it stays when that fails.
+    StoreResult written = ctx.store->Batch([&] {
+        for (const std::wstring& p : paths)
+            if (AddDroppedPath(ctx, list, p)) ++added;
+    });
+    return written == StoreResult::WriteFailed ? 0 : added;
 }
 
 // ---- the order of a list ------------------------------------------------------
@@ -97,104 +105,65 @@ int AddDroppedPaths(const AddContext& ctx, std::wstring_view list, const std::ve
 bool SaveListOrder(ItemStore& store, std::wstring_view list, const std::vector<TCutData>& rows) {
     if (rows.empty() || list.empty()) return false;
     rt::IniStore& ini = store.FListsIni();
-    rt::IniStore before = ini;
-    ini.EraseSection(list);
-    for (const TCutData& r : rows) {
-        ini.WriteString(list, r.Name, r.Path);
-        if (!r.Argument.empty()) ini.WriteString(list, L"A-" + r.Name, r.Argument);
-        if (IsFile(r.Icon)) ini.WriteString(list, L"I-" + r.Name, r.Icon);
-    }
-    if (store.Save()) return true;
-    // The file keeps the old order; so does memory.
-    ini = std::move(before);
-    if (StoreWarnings* w = store.Warnings()) w->ShowWarning(ItemStore::WriteFailedText(ini.FileName()));
-    return false;
+    // A failed write leaves the old order in the file and in memory.
+    return store.Commit([&] {
+        ini.EraseSection(list);
+        for (const TCutData& r : rows) {
+            ini.WriteString(list, r.Name, r.Path);
+            if (!r.Argument.empty()) ini.WriteString(list, L"A-" + r.Name, r.Argument);
+            if (IsFile(r.Icon)) ini.WriteString(list, L"I-" + r.Name, r.Icon);
+        }
+    }) == StoreResult::Done;
 }
 
 // ---- the mailbox ----------------------------------------------------------------
 
 std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
     std::vector<MailboxEntry> entries;
-    std::string bytes;
-    if (!rt::ReadFileBytes(fileName, bytes)) return entries;
-    rt::TextEncoding encoding;
-    std::wstring text = rt::DecodeText(bytes, encoding);
-    bool inside = false;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find_first_of(L"\r\n", pos);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = rt::Trim(std::wstring_view(text).substr(pos, end - pos));
-        pos = end + 1;
-        if (line.empty() || line.front() == L';') continue;
-        if (line.front() == L'[') {
-            size_t close = line.find(L']');
-            std::wstring name = rt::Trim(std::wstring_view(line).substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
-            inside = rt::SameText(name, kMailboxSection);
-            continue;
-        }
-        if (!inside) continue;
-        size_t eq = line.find(L'=');
-        if (eq == std::wstring::npos) continue;
-        std::wstring value = rt::Trim(std::wstring_view(line).substr(eq + 1));
+    for (auto& [key, v] : ReadFileSection(fileName, kMailboxSection).lines) {
+        std::wstring value = v;
         // A value in double quotes loses them, as the profile functions do.
         if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
-        entries.push_back({rt::Trim(std::wstring_view(line).substr(0, eq)), std::move(value)});
+        entries.push_back({key, std::move(value)});
     }
     return entries;
 }
 
 int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* rows) {
+    FileSection section = ReadFileSection(store.FListsIni().FileName(), kMailboxSection);
     std::vector<MailboxEntry> entries = ReadMailbox(store.FListsIni().FileName());
     if (entries.size() < 2) return 0;
-    rt::IniStore& ini = store.FListsIni();
     std::wstring target = entries.front().value;
     // Items written into a fixed section would turn into lists or be lost:
     // such a target is no list, and the request is only cleared.
     for (const wchar_t* fixed : {L"Application", L"Web", L"Directory", L"Recycle", kMailboxSection})
         if (rt::SameText(target, fixed)) target.clear();
-    // The requests ride along in the store in memory: every write of an
-    // added item keeps the ones not yet handled in the file, so none is lost
-    // when the launcher stops half-way. Keys get their order as their names.
-    ini.EraseSection(kMailboxSection);
-    if (!target.empty()) {
-        ini.WriteString(kMailboxSection, L"0", target);
-        for (size_t i = 1; i < entries.size(); ++i)
-            ini.WriteString(kMailboxSection, std::to_wstring(i), entries[i].value);
-    }
     ItemRows* shown = target == currentList ? rows : nullptr;
     int added = 0;
-    for (size_t i = 1; i < entries.size() && !target.empty(); ++i) {
-        const std::wstring& path = entries[i].value;
-        bool tried = false;
-        switch (launching::GetPathKind(path)) {
-            case launching::kPathFile:
-                tried = true;
-                store.AddAppItem(target, path, L"", L"", shown, KqUnits::ExtractFileNameNoExt(path));
-                break;
-            case launching::kPathLnk: {
-                KqOaFile::LINK_FILE_INFO info;
-                if (ReadLink(path, info) && IsFile(info.Target)) {
-                    tried = true;
-                    AddLinkedFile(store, target, path, info, shown);
+    // One write takes the items in and the requests out of the file; when it
+    // fails, the file keeps every request and nothing was added. A request
+    // an outside program appends meanwhile stays for the next code 4.
+    StoreResult written = store.Batch([&] {
+        store.TakeMailbox(section.lines);
+        for (size_t i = 1; i < entries.size() && !target.empty(); ++i) {
+            const std::wstring& path = entries[i].value;
+            switch (launching::GetPathKind(path)) {
+                case launching::kPathFile:
+                    if (store.AddAppItem(target, path, L"", L"", shown, KqUnits::ExtractFileNameNoExt(path)).Added())
+                        ++added;
+                    break;
+                case launching::kPathLnk: {
+                    KqOaFile::LINK_FILE_INFO info;
+                    if (ReadLink(path, info) && IsFile(info.Target) && AddLinkedFile(store, target, path, info, shown))
+                        ++added;
+                    break;
                 }
-                break;
+                default:
+                    break;  // folders, internet shortcuts and missing paths are skipped
             }
-            default:
-                break;  // folders, internet shortcuts and missing paths are skipped
         }
-        if (tried && store.LastWarning() == ItemStore::WriteFailedText(ini.FileName())) {
-            // The file could not be written: it still holds every request
-            // not handled yet; memory lets go of them.
-            ini.EraseSection(kMailboxSection);
-            return added;
-        }
-        if (tried && store.LastWarning().empty()) ++added;
-        ini.DeleteKey(kMailboxSection, std::to_wstring(i));
-    }
-    ini.EraseSection(kMailboxSection);
-    store.Save();
-    return added;
+    });
+    return written == StoreResult::WriteFailed ? 0 : added;
 }
 
 }  // namespace vr::dropadd

@@ -29,15 +29,17 @@ struct AddContext {
 // shortcuts to nothing and unreadable shortcuts add nothing. True when an
 // item was written.
 bool AddDroppedPath(const AddContext& ctx, std::wstring_view list, const std::wstring& path);
-// Every dropped path in order; nothing while no list has been opened.
-// Returns the number of items written.
+// Every dropped path in order, in one write; nothing while no list has been
+// opened. An internet shortcut whose address is no http or https page (or
+// too long to open) is refused with a warning. Returns the number of items
+// written.
 int AddDroppedPaths(const AddContext& ctx, std::wstring_view list, const std::vector<std::wstring>& paths);
 
 // Rewrites the list's section from the view's rows, in their order: the
 // section is re-created at the end of the file; "A-" keys for non-empty
 // arguments, "I-" keys for icon files that exist. No rows: nothing changes.
-// A failed write leaves the store as it was and is reported through the
-// store's warnings; false then.
+// A failed write leaves the store as it was and is reported once by the
+// store; false then.
 bool SaveListOrder(ItemStore& store, std::wstring_view list, const std::vector<TCutData>& rows);
 
 // ---- the mailbox ----------------------------------------------------------
@@ -52,9 +54,10 @@ std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName);
 // Takes the mailbox of the store's own file into the store. The first
 // value names the target list; every further value that names an existing
 // file or .lnk adds an application item. The view's rows get the item only
-// when the target equals currentList exactly. Each request stays in the
-// file until its item has been added; at the end the section is erased.
-// Returns the number of items added.
+// when the target equals currentList exactly. The items and the erased
+// requests are one write: when it fails the requests stay in the file and
+// nothing is added. Requests appended meanwhile stay. Returns the number of
+// items added.
 int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* rows);
 
 }  // namespace vr::dropadd

@@ -79,9 +79,10 @@ bool Editor::Refuse(const std::wstring& warning) {
     return false;
 }
 
-bool Editor::Commit(const std::function<void()>& change) {
-    if (store_.Commit(change)) return true;
-    lastWarning_ = store_.LastWarning();  // reported once by the store
+bool Editor::Commit(const std::function<void()>& change, std::function<void()> after) {
+    if (store_.Commit(change, std::move(after)) == StoreResult::Done) return true;
+    // Reported once by the store.
+    lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
     return false;
 }
 
@@ -132,36 +133,48 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
                             std::vector<std::wstring>* newNames) {
     lastWarning_.clear();
     if (rows.empty()) return false;
+    // The final names first: every new name must stay apart, ignoring case,
+    // from the other new names of its list and from the items of its list
+    // that are not renamed (the renamed ones give their names up). Then every
+    // list is rewritten once with all its renames at the same time, so that
+    // "New" -> "Tool-1" and "Tool-1" -> "Tool-2" never meet.
     std::vector<std::wstring> names;
     for (size_t i = 0; i < rows.size(); ++i) names.push_back(text + L"-" + std::to_wstring(i + 1));
-    // Every new name is checked against the items its list keeps: the
-    // renamed ones give their names up.
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<std::wstring> kept;
+        std::vector<std::wstring> taken;
         for (auto& n : store_.Items(rows[i].list)) {
             bool renamed = false;
             for (auto& r : rows)
                 if (rt::SameText(r.list, rows[i].list) && rt::SameText(r.item.Name, n)) renamed = true;
-            if (!renamed) kept.push_back(n);
+            if (!renamed) taken.push_back(n);
         }
-        std::wstring w = CheckItemNameRules(names[i], kept);
+        for (size_t j = 0; j < rows.size(); ++j)
+            if (j != i && rt::SameText(rows[j].list, rows[i].list)) taken.push_back(names[j]);
+        std::wstring w = CheckItemNameRules(names[i], taken);
         if (!w.empty()) return Refuse(w + L" (" + names[i] + L")");
     }
     rt::IniStore& ini = store_.FListsIni();
+    auto groups = ByList(rows);
     bool ok = Commit([&] {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const Row& r = rows[i];
-            std::vector<std::wstring> lines = ini.ReadSectionValues(r.list);
+        for (auto& g : groups) {
+            std::vector<std::wstring> lines = ini.ReadSectionValues(g.first);
             if (lines.empty()) continue;
-            const std::wstring& old = r.item.Name;
             for (auto& l : lines) {
                 std::wstring key = KeyOf(l);
-                if (rt::SameText(key, old)) l = names[i] + L"=" + ValueOf(l);
-                else if (rt::SameText(key, L"A-" + old)) l = L"A-" + names[i] + L"=" + ValueOf(l);
-                else if (rt::SameText(key, L"I-" + old)) l = L"I-" + names[i] + L"=" + ValueOf(l);
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    if (!rt::SameText(rows[i].list, g.first)) continue;
+                    const std::wstring& old = rows[i].item.Name;
+                    std::wstring renamed;
+                    if (rt::SameText(key, old)) renamed = names[i];
+                    else if (rt::SameText(key, L"A-" + old)) renamed = L"A-" + names[i];
+                    else if (rt::SameText(key, L"I-" + old)) renamed = L"I-" + names[i];
+                    else continue;
+                    l = renamed + L"=" + ValueOf(l);
+                    break;
+                }
             }
-            ini.EraseSection(r.list);
-            AppendSection(r.list, lines);
+            ini.EraseSection(g.first);
+            AppendSection(g.first, lines);
         }
     });
     if (ok && newNames) *newNames = names;
@@ -209,8 +222,11 @@ bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::w
     for (unsigned k = kApplication; k <= kDirectory; ++k)
         for (auto& l : store_.Lists(k)) all.push_back(l);
     std::wstring w = CheckListNameRules(newName, all, oldName);
-    if (!w.empty()) return Refuse(w);
     rt::IniStore& ini = store_.FListsIni();
+    // A section no page shows (a mailbox target, for one) would merge with
+    // the list's items.
+    if (w.empty() && !rt::SameText(newName, oldName) && ini.SectionExists(newName)) w = L"该列表名称已存在.";
+    if (!w.empty()) return Refuse(w);
     std::wstring icon = ini.ReadString(section, L"I-" + oldName, L"");
     std::wstring note = ini.ReadString(section, L"N-" + oldName, L"");
     std::vector<std::wstring> lines = ini.ReadSectionValues(oldName);
@@ -278,34 +294,41 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
     if (rows.empty()) return false;
     if (rows.size() == 1) {
         const Row& r = rows[0];
-        return store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel));
+        if (store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel)) == StoreResult::Done) return true;
+        lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
+        return false;
     }
     rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
     // The labels are taken before the change: a list may lose its last item.
     std::vector<std::wstring> labels;
     for (auto& g : groups) labels.push_back(OriginLabel(g.first, shownLabel));
-    if (!Commit([&] {
+    bool recycle = Recycling();
+    // The keys leave and the bin's entries come in one write.
+    return Commit(
+        [&] {
             for (auto& g : groups)
                 for (auto& it : g.second)
                     for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(g.first, std::wstring(p) + it.Name);
-        }))
-        return false;
-    bool recycle = Recycling();
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const std::wstring& list = groups[i].first;
-        if (recycle) {
-            std::vector<std::wstring> batch;
-            for (auto& it : groups[i].second) {
-                batch.push_back(it.Name + L"=" + it.Path);
-                if (!it.Argument.empty()) batch.push_back(L"A-" + it.Name + L"=" + it.Argument);
-                if (!it.Icon.empty() && rt::FileExists(it.Icon)) batch.push_back(L"I-" + it.Name + L"=" + it.Icon);
+            if (!recycle) return;
+            for (size_t i = 0; i < groups.size(); ++i) {
+                std::vector<std::wstring> batch;
+                for (auto& it : groups[i].second) {
+                    batch.push_back(it.Name + L"=" + it.Path);
+                    if (!it.Argument.empty()) batch.push_back(L"A-" + it.Name + L"=" + it.Argument);
+                    if (!it.Icon.empty() && rt::FileExists(it.Icon)) batch.push_back(L"I-" + it.Name + L"=" + it.Icon);
+                }
+                store_.RecycleItemLines(labels[i] + L"|" + groups[i].first, batch);
             }
-            store_.RecycleItemLines(labels[i] + L"|" + list, batch);
-        }
-        Log(kLogDeleteItem, list + (recycle ? L" - 启动项目删除放入了回收站." : L" - 启动项目删除没有放入回收站."));
-    }
-    return true;
+        },
+        [this, recycle, lists = [&] {
+            std::vector<std::wstring> l;
+            for (auto& g : groups) l.push_back(g.first);
+            return l;
+        }()] {
+            for (const std::wstring& list : lists)
+                Log(kLogDeleteItem, list + (recycle ? L" - 启动项目删除放入了回收站." : L" - 启动项目删除没有放入回收站."));
+        });
 }
 
 bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged) {
@@ -315,14 +338,17 @@ bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* c
     if (section.empty() || list.empty()) return false;
     rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lines = ini.ReadSectionValues(list);
-    if (!Commit([&] {
-            for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + list);
-            ini.EraseSection(list);
-        }))
-        return false;
     bool recycle = Recycling();
-    if (recycle) store_.RecycleItemLines(CategoryLabel(kind) + L"|" + list, lines);
-    Log(kLogDeleteList, list + (recycle ? L" - 列表清空放入了回收站." : L" - 列表清空没有放入回收站."));
+    if (!Commit(
+            [&] {
+                for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + list);
+                ini.EraseSection(list);
+                if (recycle) store_.RecycleItemLines(CategoryLabel(kind) + L"|" + list, lines);
+            },
+            [this, recycle, list] {
+                Log(kLogDeleteList, list + (recycle ? L" - 列表清空放入了回收站." : L" - 列表清空没有放入回收站."));
+            }))
+        return false;
     if (config && pages::IsShownList(*config, list)) {
         config->DeleteKey(pages::kShowListSection, list);
         if (configChanged) *configChanged = true;
@@ -338,18 +364,21 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
     std::vector<std::wstring> lists = store_.Lists(kind);
     std::vector<std::vector<std::wstring>> lines;
     for (auto& l : lists) lines.push_back(ini.ReadSectionValues(l));
-    if (!Commit([&] {
-            for (auto& l : lists) ini.EraseSection(l);
-            ini.EraseSection(section);
-        }))
-        return {};
     bool recycle = Recycling();
     std::wstring label = CategoryLabel(kind);
-    for (size_t i = 0; i < lists.size(); ++i) {
-        if (recycle) store_.RecycleItemLines(label + L"|" + lists[i], lines[i]);
-        Log(kLogClearCategory,
-            label + lists[i] + L", " + (recycle ? L" - 清空列表同时存入回收站." : L" - 清空列表没有存入回收站."));
-    }
+    if (!Commit(
+            [&] {
+                for (auto& l : lists) ini.EraseSection(l);
+                ini.EraseSection(section);
+                if (recycle)
+                    for (size_t i = 0; i < lists.size(); ++i) store_.RecycleItemLines(label + L"|" + lists[i], lines[i]);
+            },
+            [this, recycle, label, lists] {
+                for (const std::wstring& l : lists)
+                    Log(kLogClearCategory,
+                        label + l + L", " + (recycle ? L" - 清空列表同时存入回收站." : L" - 清空列表没有存入回收站."));
+            }))
+        return {};
     return lists;
 }
 
@@ -357,12 +386,16 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
 
 bool Editor::Cut(const std::vector<Row>& rows) {
     lastWarning_.clear();
-    if (rows.empty() || !buffer_.Empty()) return false;
+    if (rows.empty() || !CutOffered()) return false;
     unsigned kind = store_.ListCategory(rows[0].list);
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
     rt::IniStore& ini = store_.FListsIni();
+    // Items held from a list of no category, which no paste takes, go back
+    // into their lists in the same write, so the cut stays usable.
+    CutBuffer held = buffer_;
     if (!Commit([&] {
+            if (!held.Empty()) WriteBack(held);
             for (const Row& r : rows)
                 for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(r.list, std::wstring(p) + r.item.Name);
         }))
@@ -372,11 +405,31 @@ bool Editor::Cut(const std::vector<Row>& rows) {
     return true;
 }
 
+bool Editor::CutOffered() const { return buffer_.Empty() || buffer_.sourceKind == kNoCategory; }
+
+void Editor::WriteBack(const CutBuffer& held) {
+    rt::IniStore& ini = store_.FListsIni();
+    for (const Row& r : held.entries) {
+        const TCutData& it = r.item;
+        // A name taken meanwhile: the held item goes to the bin instead.
+        if (HasName(store_.Items(r.list), it.Name)) {
+            if (bin_) bin_->AddToRecycleBin(it, CategoryLabel(store_.ListCategory(r.list)) + L"|" + r.list);
+            continue;
+        }
+        ini.WriteString(r.list, it.Name, it.Path);
+        if (!it.Argument.empty()) ini.WriteString(r.list, L"A-" + it.Name, it.Argument);
+        if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r.list, L"I-" + it.Name, it.Icon);
+    }
+}
+
 bool Editor::Paste(const std::wstring& list) {
     lastWarning_.clear();
     if (buffer_.Empty()) return false;
     if (list.empty()) return Refuse(kPasteNoList);
     unsigned kind = store_.ListCategory(list);
+    // Items of a list with no category: nothing happens (no warning names
+    // such a kind); the next cut puts them back.
+    if (buffer_.sourceKind == kNoCategory) return false;
     if (kind != buffer_.sourceKind) return Refuse(PasteKindWarning(buffer_.sourceKind));
     // The pasted names must stay apart from the list's items and each other.
     std::vector<std::wstring> names = store_.Items(list);
@@ -427,8 +480,10 @@ void Editor::ReleaseCutBuffer() {
         if (!written)
             for (const Row* r : back) toBin.push_back(r);
     }
-    if (!bin_) return;
-    for (const Row* r : toBin) bin_->AddToRecycleBin(r->item, CategoryLabel(held.sourceKind) + L"|" + r->list);
+    if (!bin_ || toBin.empty()) return;
+    store_.Batch([&] {
+        for (const Row* r : toBin) bin_->AddToRecycleBin(r->item, CategoryLabel(held.sourceKind) + L"|" + r->list);
+    });
 }
 
 }  // namespace vr::editing

@@ -122,11 +122,16 @@ public:
     // ---- cut and paste ----
     const CutBuffer& Buffer() const { return buffer_; }
     // Takes the rows out of their lists (one write) into the buffer. Refused
-    // while the buffer holds items, or for rows of several categories.
+    // while the buffer holds items (except items of a list with no category:
+    // they go back into their lists first), or for rows of several categories.
     bool Cut(const std::vector<Row>& rows);
+    // Whether the item menu offers the cut: an empty buffer, or one whose
+    // items no paste can take (cut from a list with no category).
+    bool CutOffered() const;
     // Writes the buffer into a list of the buffer's category and empties it.
     // Refused, the buffer kept, for no list, a list of another category, or
-    // a name the list already holds.
+    // a name the list already holds. Items cut from a list with no category
+    // paste nowhere: nothing happens, without a warning.
     bool Paste(const std::wstring& list);
     // At exit: items never pasted go to the recycle bin with their origin
     // when it is on; otherwise they are written back into their lists (into
@@ -136,7 +141,9 @@ public:
 private:
     bool Refuse(const std::wstring& warning);
     // The store's single change path (ItemStore::Commit).
-    bool Commit(const std::function<void()>& change);
+    bool Commit(const std::function<void()>& change, std::function<void()> after = {});
+    // Writes held items back into their lists (in a running change).
+    void WriteBack(const CutBuffer& held);
     void Log(std::wstring_view category, const std::wstring& text);
     bool Recycling() const { return bin_ && bin_->RecycleBinEnabled(); }
     std::wstring OriginLabel(const std::wstring& list, std::wstring_view fallback) const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contracts/floating_window.h"
+#include "launcher/settings/settings_owners.h"
 #include "runtime/ini_store.h"
 #include "runtime/library.h"
 
@@ -28,26 +29,27 @@ struct CallUpPlan {
 // then the move is (V1, V0). 32-bit arithmetic that wraps, as the library's.
 CallUpPlan PlanCallUp(const TFloatingBounds& b, std::int32_t workAreaWidth);
 
-class FloatingClient {
+// Also the settings dialog's floating control.
+class FloatingClient : public FloatingControl {
 public:
     FloatingClient() = default;
     // Destroys a window still shown (tests and a main window that goes
     // away); the process's own end never gets here.
-    ~FloatingClient();
+    ~FloatingClient() override;
     FloatingClient(const FloatingClient&) = delete;
     FloatingClient& operator=(const FloatingClient&) = delete;
 
     // LoadFloatingWindow: loads the library from path (every call loads it
     // again) and calls Create_FW_Form; the window handle, also kept, or null
     // when the library cannot be loaded, lacks the export or fails.
-    HWND LoadFloatingWindow(const std::wstring& path);
+    HWND LoadFloatingWindow(const std::wstring& path) override;
     // UnloadFloatingWindow: when a library is loaded, Destroy_FW_Form, then
     // both handles are forgotten. The library stays mapped: the launcher
     // never takes code away from under a window it may have left.
-    void UnloadFloatingWindow();
+    void UnloadFloatingWindow() override;
     // Forward to their exports; a negative transparency is ignored.
-    void SetFloatingAlpha(int value);
-    void LoadFloatingImage(const std::wstring& pathOrName);
+    void SetFloatingAlpha(int value) override;
+    void LoadFloatingImage(const std::wstring& pathOrName) override;
     void MoveFloating(std::int32_t first, std::int32_t second);
     // Zeros when the call is skipped.
     TFloatingBounds GetFloatingBounds();

@@ -16,12 +16,14 @@ namespace vr::hotkey_page {
 inline constexpr int kImageDelete = 41;
 inline constexpr int kImageAdd = 42;
 
-// Registration as the page reaches it (the main window's registry).
+// Registration as the page reaches it: the main window's hot-key registry
+// (HotKeyRegistry) implements it.
 class Registrar {
 public:
     virtual ~Registrar() = default;
     virtual bool Register(HotKeyKind kind, const std::wstring& shortcut) = 0;
-    virtual void Unregister(HotKeyKind kind) = 0;
+    // The result is not used by the page.
+    virtual bool Unregister(HotKeyKind kind) = 0;
 };
 
 // The kind of a choice-list index; none for any other index.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "launcher/hotkeys/hotkey_kind.h"
+#include "launcher/hotkeys/hotkey_page.h"
 #include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/config_ini.h"
 #include "runtime/ini_store.h"
@@ -53,11 +54,12 @@ struct HotKeyActions {
     std::function<void()> callFloatingWindow;  // CALLFLOATING
 };
 
-class HotKeyRegistry {
+// Also the settings dialog's registrar: its hot-key page registers here.
+class HotKeyRegistry : public hotkey_page::Registrar {
 public:
     explicit HotKeyRegistry(HotKeySystem& system = WindowsHotKeySystem());
     // Gives back every registration and atom reference still held.
-    ~HotKeyRegistry();
+    ~HotKeyRegistry() override;
     HotKeyRegistry(const HotKeyRegistry&) = delete;
     HotKeyRegistry& operator=(const HotKeyRegistry&) = delete;
 
@@ -69,10 +71,10 @@ public:
     // new keys, the previous keys (registered or not) are put back, and an
     // atom reference added for the attempt is given back. False for an
     // empty or unknown text and for a refused combination.
-    bool Register(HotKeyKind kind, const std::wstring& shortcut);
+    bool Register(HotKeyKind kind, const std::wstring& shortcut) override;
     // Unregisters the kind's hot key and clears its keys; gives its atom
     // reference back when it holds one. The result is the unregistration's.
-    bool Unregister(HotKeyKind kind);
+    bool Unregister(HotKeyKind kind) override;
     // At start: each kind with a non-empty stored text is registered; a
     // refusal is silent.
     void LoadHotKeys(const rt::IniStore& config);

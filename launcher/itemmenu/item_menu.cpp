@@ -101,7 +101,9 @@ void ItemMenu::JoinEditing(editing::EditingMenus& e) {
     w_.changeArgument = [&e] { e.ChangeArg1Click(); };
     w_.changeIcon = [&e] { e.Change1Click(); };
     w_.restoreIcon = [&e] { e.Reduction1Click(); };
-    w_.cutBufferEmpty = [&e] { return e.Edit().Buffer().Empty(); };
+    // Items cut from a list with no category paste nowhere: the menu treats
+    // the buffer as empty, so the next cut (which puts them back) is offered.
+    w_.cutBufferEmpty = [&e] { return e.Edit().CutOffered(); };
     e.AttachItemEntries(*menu_, [this] { Update(); });
 }
 

@@ -142,24 +142,6 @@ void RunRecords::Load(const rt::IniStore& config, const std::wstring& defaultBro
 
 // ---- launching -----------------------------------------------------------------
 
-std::wstring QuoteParameter(const std::wstring& value) {
-    std::wstring text;
-    text.reserve(value.size() + 2);
-    text += L'"';
-    for (wchar_t c : value) {
-        // No path has a quote; in an address it is written %22.
-        if (c == L'"') text += L"%22";
-        else text += c;
-    }
-    // Backslashes before the closing quote are doubled so that they stay
-    // backslashes for the program's command-line reader.
-    size_t n = 0;
-    while (n < value.size() && value[value.size() - 1 - n] == L'\\') ++n;
-    text.append(n, L'\\');
-    text += L'"';
-    return text;
-}
-
 Launcher::Launcher(RunLog* log, RunRecordsSink* bar, std::function<HICON(const std::wstring&)> iconOf)
     : log_(log), bar_(bar), records_(std::move(iconOf)) {}
 
@@ -172,9 +154,9 @@ void Launcher::LaunchItem(const TCutData* row, const std::wstring& pathIn, const
     } else if (IsWeb(path)) {
         std::wstring browser = IsFile(argument) ? argument : IsFile(settings.defaultBrowser) ? settings.defaultBrowser
                                                                                             : std::wstring();
-        if (!browser.empty()) rt::ShellOpen({L"open", browser, QuoteParameter(path), L"", show, nullptr});
+        if (!browser.empty()) rt::ShellOpen({L"open", browser, KqUnits::QuoteParameter(path), L"", show, nullptr});
     } else if (IsFolder(path)) {
-        rt::ShellOpen({L"open", L"explorer.exe", QuoteParameter(path), L"", show, nullptr});
+        rt::ShellOpen({L"open", L"explorer.exe", KqUnits::QuoteParameter(path), L"", show, nullptr});
     }
     if (log_ && log_->LogEnabled()) log_->WriteRunLog(kLogLaunched, path + L" " + argument);
     if (settings.enabledHX && row) records_.Update(*row, settings.defaultBrowser);

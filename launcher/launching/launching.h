@@ -105,10 +105,6 @@ public:
 
 // ---- launching -----------------------------------------------------------------
 
-// The parameter text for one path or address: in quotes, so that blanks and
-// quotes in it cannot make more arguments for the program it is given to.
-std::wstring QuoteParameter(const std::wstring& value);
-
 class Launcher {
 public:
     Launcher(RunLog* log, RunRecordsSink* bar, std::function<HICON(const std::wstring&)> iconOf = {});

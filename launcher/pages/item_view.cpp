@@ -74,6 +74,12 @@ void ItemView::RemoveRow(int index) {
 
 int ItemView::SysIconIndex(const std::wstring& path) { return icons_->IndexOf(path); }
 
+int ItemView::RowOf(std::wstring_view name) {
+    for (int i = 0; i < parts_.list->Count(); ++i)
+        if (rt::SameText(parts_.list->Row(i).caption, name)) return i;
+    return -1;
+}
+
 ItemRows* ItemView::RowsFor(const std::wstring& list) { return list == currentList_ ? this : nullptr; }
 
 // ---- list chosen -----------------------------------------------------------------
@@ -125,8 +131,6 @@ int ItemView::LoadList(const std::wstring& list) {
     AddViewRows(std::move(read.rows));
     goneCheck_->StartAfterPaint(std::move(read.checks), ctx.programFolder,
                                 [this, list](std::vector<ItemCheck> gone) { RemoveGoneRows(list, gone); });
-    if (parts_.pathBox) parts_.pathBox->SetText(L"");
-    SetText(parts_.argumentLabel, L".....");
     parts_.list->Arrange();
     return parts_.list->Count();
 }
@@ -252,8 +256,9 @@ void ItemView::ShowSelectedRow() {
     int i = v.ItemIndex();
     if (i < 0 || i >= v.Count()) return;
     if (parts_.pathBox) parts_.pathBox->SetText(v.SubItem(i, 1));
-    std::wstring arg = v.SubItem(i, 2);
-    SetText(parts_.argumentLabel, arg.empty() ? L"....." : arg);
+    // "....." is only the label's text before any row was chosen; a row
+    // without an argument passes none.
+    SetText(parts_.argumentLabel, v.SubItem(i, 2));
 }
 
 // ---- drags and drops ------------------------------------------------------------------

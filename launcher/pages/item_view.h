@@ -89,6 +89,7 @@ public:
     int AddRow(const TCutData& item, int imageIndex) override;
     void RemoveRow(int index) override;
     int SysIconIndex(const std::wstring& path) override;
+    int RowOf(std::wstring_view name) override;
     // The view's rows when list is the current list (an add or removal then
     // shows at once), none otherwise.
     ItemRows* RowsFor(const std::wstring& list);

@@ -274,14 +274,25 @@ std::vector<ItemCheck> FindGoneItems(const std::vector<ItemCheck>& checks, const
 std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view list,
                                           const std::vector<ItemCheck>& gone, RunLog* log) {
     std::vector<std::wstring> removed;
+    std::vector<std::wstring> values;
     rt::IniStore& ini = store.FListsIni();
     for (const ItemCheck& c : gone) {
         if (!ini.ValueExists(list, c.name) || ini.ReadString(list, c.name, L"") != c.value) continue;
-        if (log && log->LogEnabled()) log->WriteRunLog(kLogFileGone, c.value);
-        ini.DeleteKey(list, c.name);
         removed.push_back(c.name);
+        values.push_back(c.value);
     }
-    if (!removed.empty()) store.Save();
+    if (removed.empty()) return removed;
+    // All of them in one write; when it fails they stay, in the file and in
+    // the view, and nothing is logged.
+    StoreResult r = store.Commit(
+        [&] {
+            for (const std::wstring& n : removed) ini.DeleteKey(list, n);
+        },
+        [log, values] {
+            if (log && log->LogEnabled())
+                for (const std::wstring& v : values) log->WriteRunLog(kLogFileGone, v);
+        });
+    if (r != StoreResult::Done) removed.clear();
     return removed;
 }
 

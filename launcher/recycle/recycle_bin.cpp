@@ -21,34 +21,65 @@ std::wstring Field(std::wstring_view text, int index) {
 
 }  // namespace
 
+std::wstring StayedInBinText(const std::vector<RecycleEntry>& stayed) {
+    std::wstring text = L"以下启动项目没有还原, 仍在回收站内:";
+    for (const RecycleEntry& e : stayed) text += L"\r\n" + e.Origin + L" - " + e.Item.Name;
+    return text;
+}
+
+RecycleBinStore::RestoreReport RecycleBinStore::RestoreAll(const std::vector<RecycleEntry>& entries,
+                                                           const std::wstring& currentList, ItemRows* rows) {
+    RestoreReport report;
+    std::vector<RestoreResult> results;
+    std::wstring last;
+    report.written = store_.Batch([&] {
+        for (const RecycleEntry& e : entries) results.push_back(Restore(e, last, currentList, rows));
+    });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (report.written != StoreResult::WriteFailed && results[i] == RestoreResult::Restored)
+            ++report.restored;
+        else
+            report.stayed.push_back(entries[i]);
+    }
+    return report;
+}
+
 void RecycleBinStore::AddToRecycleBin(const TCutData& item, std::wstring_view origin) {
-    RecycleEntry e = Add(origin, item);
-    if (OnAdded) OnAdded(e);
+    RecycleEntry e = EntryOf(origin, item);
+    // The panel shows the row once the entry is in the file.
+    store_.Commit([&] { WriteKeys(e); }, [this, e] {
+        if (OnAdded) OnAdded(e);
+    });
+}
+
+RecycleEntry RecycleBinStore::EntryOf(std::wstring_view origin, const TCutData& item) const {
+    RecycleEntry e{std::wstring(origin), TCutData{item.Name, item.Path, L"", L""}};
+    e.Item.Argument = item.Argument;
+    if (rt::FileExists(item.Icon)) e.Item.Icon = item.Icon;
+    return e;
+}
+
+void RecycleBinStore::WriteKeys(const RecycleEntry& e) {
+    auto& ini = store_.FListsIni();
+    const std::wstring& n = e.Item.Name;
+    // A later entry of the same name replaces all of the earlier one's keys.
+    DeleteKeys(n);
+    ini.WriteString(kSection, L"IL-" + n, e.Origin);
+    ini.WriteString(kSection, n, e.Item.Path);
+    if (!e.Item.Argument.empty()) ini.WriteString(kSection, L"A-" + n, e.Item.Argument);
+    if (!e.Item.Icon.empty()) ini.WriteString(kSection, L"I-" + n, e.Item.Icon);
 }
 
 RecycleEntry RecycleBinStore::Add(std::wstring_view origin, const TCutData& item) {
-    auto& ini = store_.FListsIni();
-    RecycleEntry e{std::wstring(origin), TCutData{item.Name, item.Path, L"", L""}};
-    const std::wstring& n = item.Name;
-    // A later entry of the same name replaces all of the earlier one's keys.
-    DeleteKeys(n);
-    ini.WriteString(kSection, L"IL-" + n, origin);
-    ini.WriteString(kSection, n, item.Path);
-    if (!item.Argument.empty()) {
-        e.Item.Argument = item.Argument;
-        ini.WriteString(kSection, L"A-" + n, item.Argument);
-    }
-    if (rt::FileExists(item.Icon)) {
-        e.Item.Icon = item.Icon;
-        ini.WriteString(kSection, L"I-" + n, item.Icon);
-    }
-    store_.Save();
+    RecycleEntry e = EntryOf(origin, item);
+    store_.Commit([&] { WriteKeys(e); });
     return e;
 }
 
 std::vector<RecycleEntry> RecycleBinStore::Load() {
     auto& ini = store_.FListsIni();
     std::vector<RecycleEntry> rows;
+    std::vector<std::wstring> gone;
     for (auto& key : ini.ReadSection(kSection)) {
         if (!IsRecycleKey(key)) continue;
         std::wstring value = ini.ReadString(kSection, key, L"");
@@ -57,10 +88,14 @@ std::vector<RecycleEntry> RecycleBinStore::Load() {
                             TCutData{key, value, ini.ReadString(kSection, L"A-" + key, L""),
                                      ini.ReadString(kSection, L"I-" + key, L"")}});
         } else {
-            DeleteKeys(key);
+            gone.push_back(key);
         }
     }
-    store_.Save();
+    // Nothing purged, nothing written.
+    if (!gone.empty())
+        store_.Commit([&] {
+            for (auto& key : gone) DeleteKeys(key);
+        });
     return rows;
 }
 
@@ -69,17 +104,16 @@ void RecycleBinStore::DeleteKeys(const std::wstring& name) {
     for (const wchar_t* prefix : {L"", L"I-", L"IL-", L"A-"}) ini.DeleteKey(kSection, prefix + name);
 }
 
-void RecycleBinStore::Remove(const std::wstring& name) {
-    DeleteKeys(name);
-    store_.Save();
+StoreResult RecycleBinStore::Remove(const std::wstring& name) {
+    return store_.Commit([&] { DeleteKeys(name); });
 }
 
-void RecycleBinStore::Clear(int shownRows) {
-    if (Logging())
-        log_->WriteRunLog(L";清空了回收站内容", L"所以在回收站内的内容已经全部给清空,共清空内容 " +
-                                                  std::to_wstring(shownRows) + L" 项.");
-    store_.FListsIni().EraseSection(kSection);
-    store_.Save();
+StoreResult RecycleBinStore::Clear(int shownRows) {
+    return store_.Commit([&] { store_.FListsIni().EraseSection(kSection); }, [this, shownRows] {
+        if (Logging())
+            log_->WriteRunLog(L";清空了回收站内容", L"所以在回收站内的内容已经全部给清空,共清空内容 " +
+                                                      std::to_wstring(shownRows) + L" 项.");
+    });
 }
 
 RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entry, std::wstring& lastList,
@@ -90,43 +124,49 @@ RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entr
     if (kind == kNoCategory || list.empty()) return RestoreResult::UnknownCategory;
     auto& ini = store_.FListsIni();
     const std::wstring section = CategorySection(kind);
-
-    if (list != lastList) {
-        bool present = false;
-        for (auto& key : ini.ReadSection(section))
-            if (rt::SameText(key, list)) present = true;
-        if (!present) {
-            ini.WriteString(section, list, list);
-            store_.Save();
-            if (OnListCreated) OnListCreated(kind, list);
-        }
-        lastList = list;
-    }
-
     const TCutData& it = entry.Item;
     ItemRows* shown = (rows && !currentList.empty() && list == currentList) ? rows : nullptr;
-    std::wstring key = it.Name;
-    switch (kind) {
-        case kApplication:
-            store_.AddAppItem(list, it.Path, it.Argument, it.Icon, shown, it.Name);
-            key = CutExtension(it.Name.empty() ? rt::ExtractFileName(it.Path) : it.Name);
-            break;
-        case kWeb:
-            store_.AddWebItem(list, it.Name, it.Path, it.Icon, shown, it.Argument);
-            key = CutExtension(it.Name);
-            break;
-        default:
-            store_.AddDirItem(list, it.Name, it.Path, it.Icon, shown);
-            break;
-    }
-    // A refused add (a file gone meanwhile, a name the list cannot take)
-    // must not lose the entry.
-    if (!store_.LastWarning().empty() || store_.ItemValue(list, key) != it.Path) return RestoreResult::Refused;
+    bool added = false;
+    std::wstring checked = lastList;
 
-    Remove(it.Name);
-    if (Logging())
-        log_->WriteRunLog(L";还原回收站列内容", L"分类-列表: " + label + L"|" + list + L" - " + it.Name + L" " + it.Path);
-    return RestoreResult::Restored;
+    StoreResult written = store_.Batch([&] {
+        if (list != checked) {
+            bool present = false;
+            for (auto& key : ini.ReadSection(section))
+                if (rt::SameText(key, list)) present = true;
+            if (!present) {
+                unsigned k = kind;
+                std::wstring l = list;
+                store_.Commit([&] { ini.WriteString(section, list, list); }, [this, k, l] {
+                    if (OnListCreated) OnListCreated(k, l);
+                });
+            }
+            checked = list;
+        }
+        // The entry leaves first, so that an item of the same name the list
+        // holds can take its place in the bin.
+        store_.Commit([&] { DeleteKeys(it.Name); });
+        AddResult r;
+        switch (kind) {
+            case kApplication: r = store_.AddAppItem(list, it.Path, it.Argument, it.Icon, shown, it.Name); break;
+            case kWeb: r = store_.AddWebItem(list, it.Name, it.Path, it.Icon, shown, it.Argument); break;
+            default: r = store_.AddDirItem(list, it.Name, it.Path, it.Icon, shown); break;
+        }
+        added = r.Added();
+        // A refused add (a file gone meanwhile, a name the list cannot take)
+        // must not lose the entry.
+        if (!added) {
+            store_.Commit([&] { WriteKeys(EntryOf(entry.Origin, it)); });
+            return;
+        }
+        std::wstring text = L"分类-列表: " + label + L"|" + list + L" - " + it.Name + L" " + it.Path;
+        store_.Commit([] {}, [this, text] {
+            if (Logging()) log_->WriteRunLog(L";还原回收站列内容", text);
+        });
+    });
+    if (written == StoreResult::WriteFailed) return RestoreResult::WriteFailed;
+    lastList = checked;
+    return added ? RestoreResult::Restored : RestoreResult::Refused;
 }
 
 }  // namespace vr

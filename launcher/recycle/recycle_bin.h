@@ -21,6 +21,11 @@ struct RecycleEntry {
     bool operator==(const RecycleEntry&) const = default;
 };
 
+// The notes of a restore: all ticked entries went back, or which stayed.
+inline constexpr wchar_t kRestoredAll[] = L"选中的启动项目,已经全部还原完成.";
+// "以下启动项目没有还原, 仍在回收站内:" and one line per entry (origin - name).
+std::wstring StayedInBinText(const std::vector<RecycleEntry>& stayed);
+
 class RecycleBinStore : public RecycleBin {
 public:
     static constexpr wchar_t kSection[] = L"Recycle";
@@ -42,25 +47,44 @@ public:
     bool RecycleBinEnabled() const override { return EnabledSource ? EnabledSource() : enabled_; }
     void AddToRecycleBin(const TCutData& item, std::wstring_view origin) override;
 
-    // Stores one entry and writes the store; returns the row to show.
+    // Stores one entry through the store's change path (joining a running
+    // change, so a delete and its entry are one write); returns the row to
+    // show. OnAdded is not called.
     RecycleEntry Add(std::wstring_view origin, const TCutData& item);
     // The entries in file order; entries whose value is no existing file are
-    // deleted with their keys (the start-up purge). Writes the store.
+    // deleted with their keys (the start-up purge), written only when there
+    // were any.
     std::vector<RecycleEntry> Load();
-    // Deletes the four keys of an item name and writes the store.
-    void Remove(const std::wstring& name);
-    // Erases the section (logging the number of rows shown) and writes the store.
-    void Clear(int shownRows);
+    // Deletes the four keys of an item name.
+    StoreResult Remove(const std::wstring& name);
+    // Erases the section, then logs the number of rows shown.
+    StoreResult Clear(int shownRows);
 
-    enum class RestoreResult { Restored, UnknownCategory, Refused };
+    enum class RestoreResult { Restored, UnknownCategory, Refused, WriteFailed };
     // Puts one entry back into its list, re-creating the list in its category
     // when it is gone; lastList carries the list whose presence was checked
     // last. rows receive the item when the list is currentList. The entry
-    // leaves the bin only when the list took the item.
+    // leaves the bin only when the list took the item; an item of the same
+    // name that the list held takes its place in the bin. Inside a batch of
+    // the store (several rows restored in one write) Restored stands only
+    // when the batch is written.
     RestoreResult Restore(const RecycleEntry& entry, std::wstring& lastList,
                           const std::wstring& currentList = L"", ItemRows* rows = nullptr);
 
+    // Restores entries in order in one write of the store, sharing one last
+    // list name. stayed: the entries still in the bin afterwards (all of
+    // them when the write failed, which the store reported).
+    struct RestoreReport {
+        StoreResult written = StoreResult::Skipped;
+        int restored = 0;
+        std::vector<RecycleEntry> stayed;
+    };
+    RestoreReport RestoreAll(const std::vector<RecycleEntry>& entries, const std::wstring& currentList = L"",
+                             ItemRows* rows = nullptr);
+
 private:
+    RecycleEntry EntryOf(std::wstring_view origin, const TCutData& item) const;
+    void WriteKeys(const RecycleEntry& e);
     void DeleteKeys(const std::wstring& name);
     bool Logging() const { return log_ && log_->LogEnabled(); }
 

@@ -18,6 +18,14 @@ void Settings::Withdraw(Flag f) {
     Notify(f);
 }
 
+void Settings::SetAvailable(Flag f, bool available) {
+    if (!available) return Withdraw(f);
+    State& s = flags_[Index(f)];
+    if (s.available) return;
+    s.available = true;
+    Notify(f);
+}
+
 void Settings::Notify(Flag f) {
     // A listener may add listeners; walk by index over a stable count.
     const std::size_t n = listeners_.size();

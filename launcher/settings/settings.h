@@ -1,9 +1,9 @@
 #pragma once
-// The settings in memory: what the settings dialog's boxes show, as values
-// any feature can read without the dialog. The dialog is their editor: it
-// fills them from Config.ini, mirrors every change of a box into them, and
-// follows them when code changes a setting (e.g. the run bar turned off
-// after a failure). No windows here.
+// The settings in memory, read from Config.ini before any window exists
+// (LoadSettings) and read by every feature; nothing reads the settings
+// dialog's boxes. The dialog is only their editor: made when first shown, it
+// shows them, changes them, and follows them when code changes a setting
+// (e.g. the run bar turned off after a failure). No windows here.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -42,6 +42,9 @@ public:
     void Set(Flag f, bool on);
     // Turns a flag off and withdraws it for the rest of this run.
     void Withdraw(Flag f);
+    // Withdraws a flag (turning it off) or gives it back (still off); the
+    // run log does both as its database fails and recovers.
+    void SetAvailable(Flag f, bool available);
 
     // The main window's title extension.
     const std::wstring& TitleExtension() const { return titleExtension_; }
@@ -53,6 +56,17 @@ public:
     void SetMenuSound(std::wstring file) { menuSound_ = std::move(file); }
     const std::wstring& TabSound() const { return tabSound_; }
     void SetTabSound(std::wstring file) { tabSound_ = std::move(file); }
+
+    // The browser program for web items without a browser of their own
+    // (DefaultBrowser).
+    const std::wstring& DefaultBrowser() const { return defaultBrowser_; }
+    void SetDefaultBrowser(std::wstring file) { defaultBrowser_ = std::move(file); }
+    // The sound file of the new-shortcut prompt (PromptSound).
+    const std::wstring& PromptSound() const { return promptSound_; }
+    void SetPromptSound(std::wstring file) { promptSound_ = std::move(file); }
+    // The floating-window library (FloatingDllPath).
+    const std::wstring& FloatingDllPath() const { return floatingDllPath_; }
+    void SetFloatingDllPath(std::wstring file) { floatingDllPath_ = std::move(file); }
 
     // Called after each change of a flag's value or availability.
     using Listener = std::function<void(Flag)>;
@@ -69,6 +83,8 @@ private:
     std::array<State, kFlagCount> flags_{};
     std::wstring titleExtension_;
     std::wstring menuSound_, tabSound_;
+    std::wstring defaultBrowser_, promptSound_;
+    std::wstring floatingDllPath_ = L"Floating.dll";
     std::vector<Listener> listeners_;
 };
 

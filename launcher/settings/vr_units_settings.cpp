@@ -5,10 +5,6 @@
 
 namespace vr {
 
-std::wstring DefaultBrowser;
-std::wstring PromptSound;
-std::wstring FloatingDllPath = L"Floating.dll";
-
 std::wstring AutoRunCommand(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 bool SetAutoRun(const std::wstring& fileName) {

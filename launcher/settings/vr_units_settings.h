@@ -1,16 +1,8 @@
 #pragma once
-// Settings kept as plain strings for the whole run (besides the settings
-// dialog's controls), and the start-with-Windows switch.
+// The start-with-Windows switch.
 #include <string>
 
 namespace vr {
-
-// Browser program for web items without a browser of their own.
-extern std::wstring DefaultBrowser;
-// Sound file of the new-shortcut prompt.
-extern std::wstring PromptSound;
-// Path of the floating-window library; "Floating.dll" until the settings load.
-extern std::wstring FloatingDllPath;
 
 // The start-with-Windows value: per user (a standard user cannot write the
 // machine-wide key), HKEY_CURRENT_USER\<kAutoRunKey>, value kAutoRunValue.

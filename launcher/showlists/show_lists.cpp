@@ -44,7 +44,7 @@ bool ShowListEditor::Remove(int i) {
     if (i < 0 || i >= static_cast<int>(rows_.size())) return false;
     config_.DeleteKey(kSection, rows_[i].name);
     rows_.erase(rows_.begin() + i);
-    return config_.UpdateFile();
+    return Save ? Save() : config_.UpdateFile();
 }
 
 bool ShowListEditor::WriteBack() {
@@ -52,7 +52,7 @@ bool ShowListEditor::WriteBack() {
     orderChanged_ = false;
     config_.EraseSection(kSection);
     for (auto& r : rows_) config_.WriteString(kSection, r.name, r.name);
-    return config_.UpdateFile();
+    return Save ? Save() : config_.UpdateFile();
 }
 
 }  // namespace vr::showlists

@@ -3,6 +3,7 @@
 // keys of section ShowList in Config.ini (key and value both the list's
 // name). The editor's rows and rules live here, free of windows; the tools
 // window's panel shows them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class ShowListEditor {
 public:
     // config: Config.ini in memory; lists: the item store's Lists.ini.
     ShowListEditor(rt::IniStore& config, const rt::IniStore& lists) : config_(config), lists_(lists) {}
+    // The owner's write of Config.ini (which reports a failure); the file's
+    // own write when not set.
+    std::function<bool()> Save;
 
     // Rebuilds the rows from ShowList in stored order.
     void Load();

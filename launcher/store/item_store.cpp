@@ -3,6 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <tuple>
+
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -64,26 +69,191 @@ std::wstring CutExtension(std::wstring_view name) {
 
 // ---------------------------------------------------------------------------
 
-ItemStore::ItemStore(std::wstring fileName) : ini_(std::move(fileName)) {}
+FileSection ReadFileSection(const std::wstring& fileName, std::wstring_view section) {
+    FileSection out;
+    std::string bytes;
+    if (!rt::ReadFileBytes(fileName, bytes)) return out;
+    out.ok = true;
+    rt::TextEncoding encoding;
+    std::wstring text = rt::DecodeText(bytes, encoding);
+    bool inside = false;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find_first_of(L"\r\n", pos);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = rt::Trim(std::wstring_view(text).substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty() || line.front() == L';') continue;
+        if (line.front() == L'[') {
+            size_t close = line.find(L']');
+            std::wstring name = rt::Trim(std::wstring_view(line).substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+            inside = rt::SameText(name, section);
+            continue;
+        }
+        if (!inside) continue;
+        size_t eq = line.find(L'=');
+        if (eq == std::wstring::npos) continue;
+        out.lines.emplace_back(rt::Trim(std::wstring_view(line).substr(0, eq)),
+                               rt::Trim(std::wstring_view(line).substr(eq + 1)));
+    }
+    return out;
+}
+
+void RemoveStaleWriteFiles(const std::wstring& fileName) {
+    // WriteFileAtomic names its temporary "<file>.~<process id>-<n>.tmp".
+    std::wstring folder = rt::ExtractFilePath(fileName);
+    std::wstring prefix = rt::ExtractFileName(fileName) + L".~";
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((fileName + L".~*.tmp").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = fd.cFileName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (name.size() <= prefix.size() + 4 || !rt::SameText(name.substr(0, prefix.size()), prefix)) continue;
+        std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        size_t dash = middle.find(L'-');
+        if (dash == std::wstring::npos || dash == 0 || dash + 1 == middle.size()) continue;
+        if (middle.find_first_not_of(L"0123456789-") != std::wstring::npos) continue;
+        DWORD pid = static_cast<DWORD>(std::wcstoul(middle.substr(0, dash).c_str(), nullptr, 10));
+        // A write of a running process (this one included) is left alone.
+        if (pid == GetCurrentProcessId()) continue;
+        if (HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid)) {
+            bool running = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+            CloseHandle(p);
+            if (running) continue;
+        }
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+}
+
+// ---------------------------------------------------------------------------
+
+ItemStore::ItemStore(std::wstring fileName) : ini_(std::move(fileName)) {
+    Stamp();
+    RemoveStaleWriteFiles(ini_.FileName());
+}
 
 std::wstring ItemStore::DefaultFileName() { return rt::ProgramFolder() + L"Config\\Lists.ini"; }
 
-bool ItemStore::Save() {
-    if (ini_.UpdateFile()) return true;
-    // A missing Config folder is made, then the write is tried once more.
-    std::wstring folder = rt::ExtractFilePath(ini_.FileName());
-    return !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) &&
-           ini_.UpdateFile();
+namespace {
+std::pair<unsigned long long, unsigned long long> FileStamp(const std::wstring& file) {
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &a)) return {0, 0};
+    return {(static_cast<unsigned long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow,
+            (static_cast<unsigned long long>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime};
+}
+}  // namespace
+
+void ItemStore::Stamp() { std::tie(stampSize_, stampTime_) = FileStamp(ini_.FileName()); }
+
+void ItemStore::KeepMailbox() {
+    auto [size, time] = FileStamp(ini_.FileName());
+    bool changed = size != stampSize_ || time != stampTime_;
+    if (!changed && mailboxTaken_.empty()) return;
+    std::vector<std::pair<std::wstring, std::wstring>> lines;
+    if (changed) {
+        FileSection onDisk = ReadFileSection(ini_.FileName(), kMailboxSection);
+        // A file that cannot be read keeps what memory holds.
+        if (!onDisk.ok) return;
+        lines = std::move(onDisk.lines);
+    } else {
+        ini_.ForEachKey(kMailboxSection, [&](const std::wstring& k, const std::wstring& v) { lines.emplace_back(k, v); });
+    }
+    for (auto& taken : mailboxTaken_) {
+        auto it = std::find(lines.begin(), lines.end(), taken);
+        if (it != lines.end()) lines.erase(it);
+    }
+    ini_.SetSectionLines(kMailboxSection, lines);
 }
 
-bool ItemStore::Commit(const std::function<void()>& change) {
-    rt::IniStore before = ini_;
-    change();
-    if (Save()) return true;
-    // The view must never show what the file does not hold.
-    ini_ = std::move(before);
-    Refuse(WriteFailedText(ini_.FileName()));
-    return false;
+bool ItemStore::Save() {
+    KeepMailbox();
+    bool ok = ini_.UpdateFile();
+    if (!ok) {
+        // A missing Config folder is made, then the write is tried once more.
+        std::wstring folder = rt::ExtractFilePath(ini_.FileName());
+        ok = !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) && ini_.UpdateFile();
+    }
+    if (ok) Stamp();
+    return ok;
+}
+
+StoreResult ItemStore::Finish() {
+    std::vector<std::function<void()>> after;
+    after.swap(after_);
+    bool written = Save();
+    mailboxTaken_.clear();
+    if (!written) {
+        // The view must never show what the file does not hold.
+        ini_.Rollback();
+        Refuse(WriteFailedText(ini_.FileName()));
+        return StoreResult::WriteFailed;
+    }
+    ini_.EndJournal();
+    for (auto& f : after) f();
+    return StoreResult::Done;
+}
+
+StoreResult ItemStore::Commit(const std::function<void()>& change, std::function<void()> after) {
+    if (depth_ > 0) {  // part of a running change: its write comes at the end
+        change();
+        changed_ = true;
+        if (after) after_.push_back(std::move(after));
+        return StoreResult::Done;
+    }
+    ini_.BeginJournal();
+    depth_ = 1;
+    try {
+        change();
+    } catch (...) {
+        depth_ = 0;
+        after_.clear();
+        mailboxTaken_.clear();
+        ini_.Rollback();
+        throw;
+    }
+    depth_ = 0;
+    if (after) after_.push_back(std::move(after));
+    return Finish();
+}
+
+StoreResult ItemStore::Batch(const std::function<void()>& changes) {
+    if (depth_ > 0) {
+        changes();
+        return StoreResult::Done;
+    }
+    ini_.BeginJournal();
+    depth_ = 1;
+    changed_ = false;
+    batching_ = true;
+    try {
+        changes();
+    } catch (...) {
+        depth_ = 0;
+        batching_ = false;
+        after_.clear();
+        heldWarnings_.clear();
+        mailboxTaken_.clear();
+        ini_.Rollback();
+        throw;
+    }
+    depth_ = 0;
+    batching_ = false;
+    std::vector<std::wstring> held;
+    held.swap(heldWarnings_);
+    for (auto& w : held)
+        if (warnings_) warnings_->ShowWarning(w);
+    if (!changed_ && mailboxTaken_.empty()) {
+        ini_.EndJournal();
+        after_.clear();
+        return StoreResult::Skipped;
+    }
+    return Finish();
+}
+
+void ItemStore::TakeMailbox(const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
+    mailboxTaken_.insert(mailboxTaken_.end(), lines.begin(), lines.end());
 }
 
 std::wstring ItemStore::WriteFailedText(const std::wstring& fileName) {
@@ -102,10 +272,13 @@ std::wstring ItemStore::CheckListName(std::wstring_view name) const {
     return CheckListNameRules(name, all);
 }
 
-bool ItemStore::Refuse(const std::wstring& warning) {
-    lastWarning_ = warning;
+void ItemStore::Refuse(const std::wstring& warning) {
+    if (batching_) {
+        if (std::find(heldWarnings_.begin(), heldWarnings_.end(), warning) == heldWarnings_.end())
+            heldWarnings_.push_back(warning);
+        return;
+    }
     if (warnings_) warnings_->ShowWarning(warning);
-    return false;
 }
 
 void ItemStore::Log(std::wstring_view category, const std::wstring& text) {
@@ -166,14 +339,13 @@ TCutData ItemStore::Item(std::wstring_view list, std::wstring_view name) const {
 
 // --- changes ---------------------------------------------------------------
 
-bool ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstring_view note,
-                        const std::wstring& iconFile) {
-    lastWarning_.clear();
+StoreResult ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstring_view note,
+                               const std::wstring& iconFile) {
     std::wstring section = CategorySection(kind);
-    if (section.empty()) return false;
+    if (section.empty()) return StoreResult::Skipped;
     std::wstring w = CheckListName(list);
     if (w.empty()) w = CheckValue(note);
-    if (!w.empty()) return Refuse(w);
+    if (!w.empty()) return Refuse(w), StoreResult::Refused;
     std::wstring name(list);
     return Commit([&] {
         ini_.WriteString(section, name, name);
@@ -182,11 +354,54 @@ bool ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstring_view
     });
 }
 
-int ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path,
-                          std::wstring_view argument, const std::wstring& iconFile,
-                          ItemRows* rows, std::wstring_view name) {
-    lastWarning_.clear();
-    if (!Exists(path)) return 0;  // refused silently
+// The common part of the three adds: the keys written (an item of the same
+// name replaced, its old self recycled), then, once written, the row and the
+// log row.
+template <class Add>
+AddResult ItemStore::AddItem(unsigned kind, std::wstring_view list, const std::wstring& item, const TCutData& written,
+                             const TCutData& shown, int image, ItemRows* rows, bool log, Add&& write) {
+    std::wstring listName(list);
+    // Filled by the change and by the row's add, read after the write.
+    struct State {
+        bool replaced = false;
+        int count = 0;
+    };
+    auto state = std::make_shared<State>();
+    StoreResult r = Commit(
+        [&] {
+            if (ini_.ValueExists(listName, item)) {
+                state->replaced = true;
+                TCutData old = Item(listName, item);
+                ini_.ForEachKey(listName, [&](const std::wstring& k, const std::wstring&) {
+                    if (rt::SameText(k, item)) old.Name = k;  // the stored spelling
+                });
+                // The old item goes whole; nothing of it stays with the new one.
+                if (!(old.Path == written.Path && old.Argument == written.Argument && old.Icon == written.Icon) &&
+                    bin_ && bin_->RecycleBinEnabled()) {
+                    CategoryKind own = ListCategory(listName);
+                    bin_->AddToRecycleBin(old, CategoryLabel(own ? own : kind) + L"|" + listName);
+                }
+                ini_.DeleteKey(listName, L"A-" + item);
+                ini_.DeleteKey(listName, L"I-" + item);
+            }
+            write();
+        },
+        [this, rows, state, listName, item, shown, image, log, kind] {
+            if (rows) {
+                // One row per item: the replaced item's row goes.
+                int old = state->replaced ? rows->RowOf(item) : -1;
+                if (old >= 0) rows->RemoveRow(old);
+                state->count = rows->AddRow(shown, image);
+            }
+            if (log)
+                Log(kAddLog, CategoryLabel(kind) + L" " + listName + std::wstring(kAddedText) + shown.Path);
+        });
+    return AddResult{r, r == StoreResult::Done ? state->count : 0};
+}
+
+AddResult ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path, std::wstring_view argument,
+                                const std::wstring& iconFile, ItemRows* rows, std::wstring_view name) {
+    if (!Exists(path)) return {};  // refused silently
     std::wstring full = name.empty() ? rt::ExtractFileName(path) : std::wstring(name);
     std::wstring item = CutExtension(full);
     bool icon = Exists(iconFile);
@@ -199,28 +414,21 @@ int ItemStore::AddAppItem(std::wstring_view list, const std::wstring& path,
                                 icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
     }
-    if (!w.empty()) return Refuse(w), 0;
+    if (!w.empty()) return Refuse(w), AddResult{StoreResult::Refused};
 
-    if (!Commit([&] {
-            ini_.WriteString(list, item, path);
-            if (!argument.empty()) ini_.WriteString(list, L"A-" + item, argument);
-            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-        }))
-        return 0;
-
-    int count = 0;
-    if (rows)
-        count = rows->AddRow(TCutData{item, path, std::wstring(argument), iconFile},
-                             rows->SysIconIndex(icon ? iconFile : path));
-    Log(kAddLog, CategoryLabel(kApplication) + L" " + std::wstring(list) +
-                     std::wstring(kAddedText) + path);
-    return count;
+    std::wstring l(list);
+    TCutData written{item, path, std::wstring(argument), icon ? iconFile : L""};
+    TCutData shown{item, path, std::wstring(argument), iconFile};
+    int image = rows ? rows->SysIconIndex(icon ? iconFile : path) : 0;
+    return AddItem(kApplication, list, item, written, shown, image, rows, true, [&] {
+        ini_.WriteString(l, item, path);
+        if (!argument.empty()) ini_.WriteString(l, L"A-" + item, argument);
+        if (icon) ini_.WriteString(l, L"I-" + item, iconFile);
+    });
 }
 
-int ItemStore::AddWebItem(std::wstring_view list, std::wstring_view name,
-                          std::wstring_view address, const std::wstring& iconFile,
-                          ItemRows* rows, const std::wstring& browser) {
-    lastWarning_.clear();
+AddResult ItemStore::AddWebItem(std::wstring_view list, std::wstring_view name, std::wstring_view address,
+                                const std::wstring& iconFile, ItemRows* rows, const std::wstring& browser) {
     std::wstring item = CutExtension(name);
     bool icon = Exists(iconFile), hasBrowser = Exists(browser);
 
@@ -228,77 +436,66 @@ int ItemStore::AddWebItem(std::wstring_view list, std::wstring_view name,
     if (list.empty()) w = L"请选择添加到的列表.";
     else if (item.empty() && !name.empty()) w = L"名称去掉扩展名后为空.";
     else w = CheckItemName(item);
+    if (w.empty()) w = CheckWebAddressLength(address);
     for (std::wstring_view v : {address, hasBrowser ? std::wstring_view(browser) : std::wstring_view(),
                                 icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
     }
-    if (!w.empty()) return Refuse(w), 0;
+    if (!w.empty()) return Refuse(w), AddResult{StoreResult::Refused};
 
-    if (!Commit([&] {
-            ini_.WriteString(list, item, address);  // the address itself is not tested
-            if (hasBrowser) ini_.WriteString(list, L"A-" + item, browser);
-            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-        }))
-        return 0;
-    if (!rows) return 0;  // a list not shown: no row and no log row
-
-    std::wstring shownBrowser = hasBrowser ? browser : DefaultBrowser();
-    int count = rows->AddRow(TCutData{item, std::wstring(address), shownBrowser, iconFile},
-                             rows->SysIconIndex(icon ? iconFile : shownBrowser));
-    Log(kAddLog, CategoryLabel(kWeb) + L" " + std::wstring(list) + std::wstring(kAddedText) +
-                     std::wstring(address));
-    return count;
+    std::wstring l(list);
+    // A list not shown gets no row and no log row.
+    std::wstring shownBrowser = rows ? (hasBrowser ? browser : DefaultBrowser()) : std::wstring();
+    TCutData written{item, std::wstring(address), hasBrowser ? browser : L"", icon ? iconFile : L""};
+    TCutData shown{item, std::wstring(address), shownBrowser, iconFile};
+    int image = rows ? rows->SysIconIndex(icon ? iconFile : shownBrowser) : 0;
+    return AddItem(kWeb, list, item, written, shown, image, rows, rows != nullptr, [&] {
+        ini_.WriteString(l, item, address);  // the address itself is not tested
+        if (hasBrowser) ini_.WriteString(l, L"A-" + item, browser);
+        if (icon) ini_.WriteString(l, L"I-" + item, iconFile);
+    });
 }
 
-int ItemStore::AddDirItem(std::wstring_view list, std::wstring_view name, std::wstring_view folder,
-                          const std::wstring& iconFile, ItemRows* rows) {
-    lastWarning_.clear();
+AddResult ItemStore::AddDirItem(std::wstring_view list, std::wstring_view name, std::wstring_view folder,
+                                const std::wstring& iconFile, ItemRows* rows) {
     bool icon = Exists(iconFile);
     std::wstring w = list.empty() ? L"请选择添加到的列表." : CheckItemName(name);
     for (std::wstring_view v : {folder, icon ? std::wstring_view(iconFile) : std::wstring_view()}) {
         if (w.empty()) w = CheckValue(v);
     }
-    if (!w.empty()) return Refuse(w), 0;
+    if (!w.empty()) return Refuse(w), AddResult{StoreResult::Refused};
 
-    std::wstring item(name);  // folder names keep their dots
-    if (!Commit([&] {
-            ini_.WriteString(list, item, folder);  // the folder is not tested
-            if (icon) ini_.WriteString(list, L"I-" + item, iconFile);
-        }))
-        return 0;
-
-    int count = 0;
-    if (rows)
-        count = rows->AddRow(TCutData{item, std::wstring(folder), L"", iconFile},
-                             rows->SysIconIndex(icon ? iconFile : std::wstring(folder)));
-    Log(kAddLog, CategoryLabel(kDirectory) + L" " + std::wstring(list) +
-                     std::wstring(kAddedText) + std::wstring(folder));
-    return count;
+    std::wstring l(list), item(name);  // folder names keep their dots
+    TCutData written{item, std::wstring(folder), L"", icon ? iconFile : L""};
+    TCutData shown{item, std::wstring(folder), L"", iconFile};
+    int image = rows ? rows->SysIconIndex(icon ? iconFile : std::wstring(folder)) : 0;
+    return AddItem(kDirectory, list, item, written, shown, image, rows, true, [&] {
+        ini_.WriteString(l, item, folder);  // the folder is not tested
+        if (icon) ini_.WriteString(l, L"I-" + item, iconFile);
+    });
 }
 
-bool ItemStore::DeleteItem(std::wstring_view list, const TCutData& item,
-                           std::wstring_view categoryLabel, ItemRows* rows, int rowIndex) {
-    if (list.empty() || item.Name.empty()) return false;
-    std::wstring listName(list), text;
+StoreResult ItemStore::DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
+                                  ItemRows* rows, int rowIndex) {
+    if (list.empty() || item.Name.empty()) return StoreResult::Skipped;
+    std::wstring listName(list);
     // The label is taken before the change: the list may lose its last item.
     std::wstring label = categoryLabel.empty() ? CategoryLabel(ListCategory(list))
                                                : std::wstring(categoryLabel);
-    if (!Commit([&] {
+    bool recycle = bin_ && bin_->RecycleBinEnabled();
+    std::wstring text = listName + (recycle ? L" - 启动项目删除放入了回收站." : L" - 启动项目删除没有放入回收站.");
+    return Commit(
+        [&] {
             ini_.DeleteKey(list, item.Name);
             ini_.DeleteKey(list, L"I-" + item.Name);
             ini_.DeleteKey(list, L"A-" + item.Name);
-        }))
-        return false;
-    // Only an item really gone from the file goes to the bin.
-    if (bin_ && bin_->RecycleBinEnabled()) {
-        bin_->AddToRecycleBin(item, label + L"|" + listName);
-        text = listName + L" - 启动项目删除放入了回收站.";
-    } else {
-        text = listName + L" - 启动项目删除没有放入回收站.";
-    }
-    if (rows && rowIndex >= 0) rows->RemoveRow(rowIndex);
-    Log(L";删除启动项目", text);
-    return true;
+            // The bin's entry goes in the same write.
+            if (recycle) bin_->AddToRecycleBin(item, label + L"|" + listName);
+        },
+        [this, rows, rowIndex, text] {
+            if (rows && rowIndex >= 0) rows->RemoveRow(rowIndex);
+            Log(L";删除启动项目", text);
+        });
 }
 
 void ItemStore::RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/ini_store.h"
@@ -58,6 +59,11 @@ public:
     virtual int AddRow(const TCutData& item, int imageIndex) = 0;
     // Removes one row and lets the view arrange its icons again.
     virtual void RemoveRow(int index) = 0;
+    // The row whose caption is the item name, ignoring case; -1 when none.
+    virtual int RowOf(std::wstring_view name) {
+        (void)name;
+        return -1;
+    }
     // Index in the system image list of the icon of a file or folder.
     virtual int SysIconIndex(const std::wstring& path) = 0;
 };
@@ -85,8 +91,40 @@ public:
     virtual void ShowWarning(std::wstring_view text) = 0;
 };
 
+// What a change of the store came to.
+enum class StoreResult {
+    Done,         // in memory and in the file
+    Skipped,      // nothing to do and nothing said (an application item whose file is gone)
+    Refused,      // the rules turned it away; the warning was shown
+    WriteFailed,  // the file could not be written: memory is as before; reported once
+};
+
+// An add's result: rows is the number of the view's rows afterwards (0 when
+// no rows were given, nothing was added, or the add is part of a batch).
+struct AddResult {
+    StoreResult result = StoreResult::Skipped;
+    int rows = 0;
+    bool Added() const { return result == StoreResult::Done; }
+};
+
+// The lines of one section of an INI file on disk, in file order, repeated
+// keys included, whatever the file's encoding. ok is false when the file
+// could not be read.
+struct FileSection {
+    bool ok = false;
+    std::vector<std::pair<std::wstring, std::wstring>> lines;
+};
+FileSection ReadFileSection(const std::wstring& fileName, std::wstring_view section);
+
+// Removes the temporary files a write of this file left behind when the
+// program was ended during it ("<file>.~<process>-<n>.tmp" of processes no
+// longer running).
+void RemoveStaleWriteFiles(const std::wstring& fileName);
+
 class ItemStore {
 public:
+    static constexpr wchar_t kMailboxSection[] = L"AddList";
+
     // Loads the file when it exists; a missing file is created in the ANSI
     // code page at the first write.
     explicit ItemStore(std::wstring fileName);
@@ -105,9 +143,8 @@ public:
 
     rt::IniStore& FListsIni() { return ini_; }
     const rt::IniStore& FListsIni() const { return ini_; }
-    // Writes the whole store to its file, making a missing folder; false
-    // when the write failed (the store in memory is left as it is).
-    bool Save();
+    // Writes the store from memory as it is (command code 5).
+    StoreResult WriteAll() { return Commit([] {}); }
     // The warning of a failed write of that file.
     static std::wstring WriteFailedText(const std::wstring& fileName);
 
@@ -116,8 +153,6 @@ public:
     // any category (all lists share one section namespace).
     std::wstring CheckItemName(std::wstring_view name) const;
     std::wstring CheckListName(std::wstring_view name) const;
-    // The warning of the last refused add; empty after a successful one.
-    const std::wstring& LastWarning() const { return lastWarning_; }
 
     // Readers.
     std::vector<std::wstring> Lists(unsigned kind) const;   // list keys, in order
@@ -133,26 +168,29 @@ public:
     TCutData Item(std::wstring_view list, std::wstring_view name) const;
 
     // Writes a new list's keys into its category (note when not empty, icon
-    // when the file exists). False, with a warning, for a refused name.
-    bool AddList(unsigned kind, std::wstring_view list, std::wstring_view note,
-                 const std::wstring& iconFile);
+    // when the file exists). Refused, with a warning, for a refused name.
+    StoreResult AddList(unsigned kind, std::wstring_view list, std::wstring_view note,
+                        const std::wstring& iconFile);
 
-    // The adds return the number of rows after the add; 0 when no rows were
-    // given or nothing was added.
-    int AddAppItem(std::wstring_view list, const std::wstring& path, std::wstring_view argument,
-                   const std::wstring& iconFile, ItemRows* rows, std::wstring_view name);
-    int AddWebItem(std::wstring_view list, std::wstring_view name, std::wstring_view address,
-                   const std::wstring& iconFile, ItemRows* rows, const std::wstring& browser);
-    int AddDirItem(std::wstring_view list, std::wstring_view name, std::wstring_view folder,
-                   const std::wstring& iconFile, ItemRows* rows);
+    // The three adds. An item of the same name (ignoring case) is replaced:
+    // its value is written over in place, and the old item, when it differs,
+    // goes to the recycle bin (when that is on) with its argument and icon
+    // keys, so that nothing of it stays with the new one; the view's row of
+    // the old item gives way to the new row.
+    AddResult AddAppItem(std::wstring_view list, const std::wstring& path, std::wstring_view argument,
+                         const std::wstring& iconFile, ItemRows* rows, std::wstring_view name);
+    AddResult AddWebItem(std::wstring_view list, std::wstring_view name, std::wstring_view address,
+                         const std::wstring& iconFile, ItemRows* rows, const std::wstring& browser);
+    AddResult AddDirItem(std::wstring_view list, std::wstring_view name, std::wstring_view folder,
+                         const std::wstring& iconFile, ItemRows* rows);
 
     // Deletes one item of the named list: item is the row's caption and
     // sub-items. categoryLabel is the first half of the recycle origin; when
     // empty, the label of the list's own category is taken. rowIndex >= 0
-    // removes that row from rows. False when there was no item or no list, or
-    // when the file could not be written (nothing changed then).
-    bool DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
-                    ItemRows* rows = nullptr, int rowIndex = -1);
+    // removes that row from rows. The recycle bin's entry is written in the
+    // same write. Skipped when there was no item or no list.
+    StoreResult DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
+                           ItemRows* rows = nullptr, int rowIndex = -1);
 
     // Hands every item of some key lines of one list section (name=value,
     // "A-" and "I-" lines) to the recycle bin with the origin text. The
@@ -161,12 +199,38 @@ public:
 
     // The one path of every change: check first (the caller), then the
     // change in memory, then the write. A failed write puts the store back
-    // as it was and is reported once; false then. Features that change the
-    // store in ways of their own (editing) go through it too.
-    bool Commit(const std::function<void()>& change);
+    // as it was (at the cost of what the change touched) and is reported
+    // once: WriteFailed. after runs only once the change is in the file (the
+    // view's rows, log rows, the bin's panel). Features that change the store
+    // in ways of their own (editing, the bin, the mailbox) go through it too.
+    // A Commit inside another Commit or a Batch joins it.
+    StoreResult Commit(const std::function<void()>& change, std::function<void()> after = {});
+    // Runs changes (adds, deletes, commits) with one write at their end:
+    // Done when it was written, Skipped when nothing changed, WriteFailed
+    // when the write failed and every change of the batch was undone. The
+    // results the changes returned meanwhile stand only when the batch's is
+    // Done. Warnings of refused changes are shown at the end, each text once.
+    StoreResult Batch(const std::function<void()>& changes);
+
+    // The mailbox requests taken in by the running change: the next write
+    // leaves them out of the file's [AddList] (see Save).
+    void TakeMailbox(const std::vector<std::pair<std::wstring, std::wstring>>& lines);
+
+    // Shows a refusal (or keeps it for the end of the running batch).
+    void Refuse(const std::wstring& warning);
 
 private:
-    bool Refuse(const std::wstring& warning);
+    // Writes the whole store to its file, making a missing folder. The
+    // [AddList] mailbox belongs to outside writers: when the file changed
+    // since the store last read or wrote it, the section is taken again from
+    // the file (less the requests taken in), so a request is never lost.
+    bool Save();
+    StoreResult Finish();
+    void KeepMailbox();
+    void Stamp();
+    template <class Add>
+    AddResult AddItem(unsigned kind, std::wstring_view list, const std::wstring& item, const TCutData& written,
+                      const TCutData& shown, int image, ItemRows* rows, bool log, Add&& write);
     void Log(std::wstring_view category, const std::wstring& text);
     std::wstring DefaultBrowser() const;
 
@@ -175,7 +239,15 @@ private:
     RecycleBin* bin_ = nullptr;
     StoreWarnings* warnings_ = nullptr;
     std::function<std::wstring()> defaultBrowser_;
-    std::wstring lastWarning_;
+    // The running change: its depth, whether it changed anything, what runs
+    // after its write, the warnings kept for its end.
+    int depth_ = 0;
+    bool changed_ = false, batching_ = false;
+    std::vector<std::function<void()>> after_;
+    std::vector<std::wstring> heldWarnings_;
+    std::vector<std::pair<std::wstring, std::wstring>> mailboxTaken_;
+    // Size and last-write time of the file when the store last read or wrote it.
+    unsigned long long stampSize_ = 0, stampTime_ = 0;
 };
 
 // Moves a file (not a folder) to the system's Recycle Bin, silently and

@@ -30,7 +30,21 @@ std::wstring CheckName(std::wstring_view name) {
 std::wstring CheckValue(std::wstring_view value) {
     if (value.find_first_of(L"\r\n") != std::wstring_view::npos)
         return L"路径或参数不能包含换行符.";
+    // Nothing the system opens is longer; the file stays small.
+    if (value.size() > kMaxPath) return L"路径或参数太长 (超过 32767 个字符), 无法使用.";
     return {};
+}
+
+std::wstring CheckWebAddressLength(std::wstring_view address) {
+    if (address.size() > kMaxWebAddress) return L"网页地址太长 (超过 2083 个字符), 无法打开.";
+    return {};
+}
+
+std::wstring CheckWebAddress(std::wstring_view address) {
+    std::wstring a = rt::AsciiUpper(rt::Trim(address));
+    if (a.empty()) return L"网页地址为空, 不能添加.";
+    if (a.rfind(L"HTTP://", 0) != 0 && a.rfind(L"HTTPS://", 0) != 0) return L"只能添加 http:// 或 https:// 开头的网页地址.";
+    return CheckWebAddressLength(address);
 }
 
 bool IsFixedSection(std::wstring_view name) {

@@ -17,6 +17,16 @@ std::wstring CheckName(std::wstring_view name);
 // line.
 std::wstring CheckValue(std::wstring_view value);
 
+// The longest web address the shell opens, and the longest path.
+inline constexpr size_t kMaxWebAddress = 2083;
+inline constexpr size_t kMaxPath = 32767;
+// A web address the launcher can open: too long for the shell is refused.
+std::wstring CheckWebAddressLength(std::wstring_view address);
+// A web address taken from outside (a dropped internet shortcut, a file of
+// another program): only http:// and https:// addresses, not empty, not too
+// long. A javascript:, file: or empty address is no web page.
+std::wstring CheckWebAddress(std::wstring_view address);
+
 // "Application", "Web", "Directory", "Recycle" or "AddList", ignoring case.
 bool IsFixedSection(std::wstring_view name);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the main-window tests that run the window in the test's own
 // process: the shell and modal seams armed, no companion libraries, a
-// temporary folder for Config.ini and Lists.ini, and the window with its
-// settings dialog created on what the test wrote there.
+// temporary folder for Config.ini and Lists.ini, and the window created on
+// what the test wrote there (its settings dialog only when a test asks).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,7 +12,6 @@
 
 #include "launcher/main_window.h"
 #include "pump.h"
-#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -37,7 +36,6 @@ protected:
         folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(prefix_));
     }
     void TearDown() override {
-        delete settings_;
         delete window_;
         rt::ModalSeam::Disarm();
         rt::ShellSeam::Disarm();
@@ -45,14 +43,11 @@ protected:
         rt::RemoveTree(folder_);
     }
 
-    // Creates the main window and the settings dialog on the files written
-    // so far and shows the window (the first showing); `beforeShow` sets the
-    // window's seams up between the two.
+    // Creates the main window on the files written so far and shows it (the
+    // first showing); `beforeShow` sets the window's seams up between the two.
     void OpenWindow(const std::function<void()>& beforeShow = {}) {
         window_ = new vr::TForm_Vantorel(folder_);
         window_->EndProcess = [](UINT) {};
-        settings_ = new vr::TForm_Settings(window_->Host());
-        settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
         if (beforeShow) beforeShow();
         window_->Show();
         Pump();
@@ -82,7 +77,6 @@ protected:
 
     std::wstring folder_;
     vr::TForm_Vantorel* window_ = nullptr;
-    vr::TForm_Settings* settings_ = nullptr;
 
 private:
     const wchar_t* prefix_;

@@ -10,7 +10,7 @@
 
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"

@@ -13,7 +13,7 @@
 #include "launcher/main_window.h"
 #include "pump.h"
 #include "launcher/tests/main_window_fixture.h"
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -138,6 +138,24 @@ TEST_F(MainWindowPagesTest, PageEntriesOpenListsWithOneTabEach) {
     EXPECT_EQ(log_.Count(L";分类内创建了列表"), 3);
     EXPECT_NE(std::find(log_.rows.begin(), log_.rows.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 甲"),
               log_.rows.end());
+}
+
+// Restoring into a list deleted meanwhile re-creates that one list: one
+// page entry and one log row for it, the other pages and icons untouched.
+TEST_F(MainWindowPagesTest, ARestoreIntoADeletedListAddsThatListOnly) {
+    Open(TwoLists(app_) + L"[Web]\r\n网=网\r\n", L"");
+    const int icons = window_->Icon_32->Count();
+    vr::RecycleBinStore& bin = window_->Tools().Bin();
+    vr::RecycleEntry entry = bin.Add(L"应用-启动项目|丙", vr::TCutData{L"c1", app_, L"", L""});
+    std::wstring last;
+    EXPECT_EQ(bin.Restore(entry, last), vr::RecycleBinStore::RestoreResult::Restored);
+    EXPECT_EQ(log_.Count(L";分类内创建了列表"), 1);
+    EXPECT_NE(std::find(log_.rows.begin(), log_.rows.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 丙"),
+              log_.rows.end());
+    ASSERT_EQ(window_->AppPageListBox->Count(), 3);
+    EXPECT_EQ(window_->AppPageListBox->Entry(2).title, L"丙");
+    EXPECT_EQ(window_->WebPageListBox->Count(), 1);
+    EXPECT_EQ(window_->Icon_32->Count(), icons);
 }
 
 TEST_F(MainWindowPagesTest, GoneItemIsRemovedWhenItsListLoads) {
@@ -280,7 +298,7 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     ASSERT_EQ(g_barRecords.size(), 2u);  // the first showing's, then this run's
     EXPECT_STREQ(g_barRecords.back().Fname_1, L"a2");
 
-    settings_->Check_DbClick->SetChecked(false);
+    window_->AppSettings().Set(vr::Flag::DbClick, false);
     window_->Launch().FileListDblClick();
     EXPECT_EQ(rt::ShellSeam::Calls().size(), 1u);
     window_->Launch().FileListClick();
@@ -295,6 +313,23 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
     window_->Exit1Click();
     EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"HXFnameInfo1", L""),
               L"a2|" + app_ + L"||");
+}
+
+// Config.ini that cannot be written at exit: the settings would be lost
+// without a word. The failure is said once.
+TEST_F(MainWindowPagesTest, AnExitWriteOfTheSettingsThatFailsIsReportedOnce) {
+    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
+    const std::wstring config = folder_ + L"Config.ini";
+    ASSERT_TRUE(SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_READONLY));
+    const size_t before = rt::ModalSeam::Requests().size();
+    rt::ModalSeam::Push(IDOK);
+    window_->Exit1Click();
+    SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::wstring> warned;
+    for (size_t i = before; i < rt::ModalSeam::Requests().size(); ++i)
+        if (rt::ModalSeam::Requests()[i].text.find(L"配置文件无法写入") != std::wstring::npos)
+            warned.push_back(rt::ModalSeam::Requests()[i].text);
+    EXPECT_EQ(warned, std::vector<std::wstring>{L"配置文件无法写入: " + config});
 }
 
 TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {
@@ -312,6 +347,29 @@ TEST_F(MainWindowPagesTest, PathBoxBeforeAnySelectionPassesTheLabelText) {
     window_->Launch().Edit_PathButtonClick();
     ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
     EXPECT_EQ(rt::ShellSeam::Calls()[0].parameters, L".....");
+}
+
+// The label shows the selected row's argument as it is: a row without one
+// leaves nothing to pass. A list load leaves the path box and the label alone.
+TEST_F(MainWindowPagesTest, ARowWithoutArgumentLeavesThePathBoxNoArgumentAcrossListLoads) {
+    Open(TwoLists(app_), L"[Settings]\r\nExecuteAutoHide=0\r\n[ShowList]\r\n甲=甲\r\n乙=乙\r\n");
+    window_->View().List().SetItemIndex(0);
+    EXPECT_EQ(window_->Edit_Path->Text(), app_);
+    EXPECT_EQ(window_->Lab_Arg->Text(), L"");
+    window_->View().List().ClearSelection();
+    window_->Launch().Edit_PathButtonClick();
+    window_->Launch().RunHotKeyFile();
+    ASSERT_EQ(rt::ShellSeam::Calls().size(), 2u);
+    for (const auto& call : rt::ShellSeam::Calls()) {
+        EXPECT_EQ(call.file, app_);
+        EXPECT_EQ(call.parameters, L"");
+    }
+
+    window_->HeaderControl->ClickSection(1);
+    WaitForSwitch();
+    ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2", L"b3"}));
+    EXPECT_EQ(window_->Edit_Path->Text(), app_);
+    EXPECT_EQ(window_->Lab_Arg->Text(), L"");
 }
 
 }  // namespace

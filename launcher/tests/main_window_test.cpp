@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "kq_units.h"
-#include "pump.h"
+#include "launcher/app/secondary_forms.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
+#include "launcher/plugins/tests/plugin_fixture.h"
+#include "launcher/editing/editing_menus.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/time_seam.h"
-#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"
@@ -307,7 +308,7 @@ TEST_F(MainWindowTest, NonZeroWParamOrUnknownCodeDoesNothing) {
         EXPECT_EQ(Send(wp, lp), 0);
     EXPECT_FALSE(IsWindowVisible(window_->Handle()));
     EXPECT_TRUE(exitCodes_.empty());
-    EXPECT_TRUE(settings_->Check_EnabledHX->Enabled());
+    EXPECT_TRUE(window_->AppSettings().Available(vr::Flag::RunRecords));
 }
 
 TEST_F(MainWindowTest, ExitCodeSavesTheWindowAndWritesConfig) {
@@ -346,23 +347,44 @@ TEST_F(MainWindowTest, RolledUpWindowKeepsTheStoredHeightAtExit) {
     EXPECT_FALSE(saved.ValueExists(L"Settings", L"MainFormLeft"));
 }
 
+// The same before the settings dialog exists and while it does: the
+// settings object carries the change to the bar and the file, and the
+// dialog shows the box off and greyed, whenever it is made.
 TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
-    Open();
-    ASSERT_TRUE(settings_->Check_EnabledHX->Checked());
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(Send(0, 6), 0);
-        EXPECT_FALSE(settings_->Check_EnabledHX->Checked());
-        EXPECT_FALSE(settings_->Check_EnabledHX->Enabled());
-        EXPECT_TRUE(window_->FConfigIni().ReadBool(L"Settings", L"EnabledHX", false));
+    for (bool dialogFirst : {false, true}) {
+        SCOPED_TRACE(dialogFirst ? "dialog made before the code" : "no dialog yet");
+        g_barCalls.clear();
+        WriteFile(folder_ + L"Config.ini", L"[Settings]\r\n");
+        Open();
+        vr::Settings& settings = window_->AppSettings();
+        ASSERT_TRUE(settings.On(vr::Flag::RunRecords));
+        if (dialogFirst) {
+            ASSERT_TRUE(window_->SettingsDialog().Check_EnabledHX->Checked());
+        }
+        EXPECT_EQ(window_->SettingsDialogMade(), dialogFirst);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(Send(0, 6), 0);
+            EXPECT_FALSE(settings.On(vr::Flag::RunRecords));
+            EXPECT_FALSE(settings.Available(vr::Flag::RunRecords));
+            EXPECT_TRUE(window_->FConfigIni().ReadBool(L"Settings", L"EnabledHX", false));
+            rt::IniStore file(folder_ + L"Config.ini");
+            EXPECT_FALSE(file.ReadBool(L"Settings", L"EnabledHX", true)) << round;
+        }
+        // The bar was hidden once: the second code changes no box.
+        EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});
+        vr::TForm_Settings& dialog = window_->SettingsDialog();
+        EXPECT_FALSE(dialog.Check_EnabledHX->Checked());
+        EXPECT_FALSE(dialog.Check_EnabledHX->Enabled());
+        EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});  // showing it changes nothing
+        // The next write of the file, at the latest at exit, stores it on.
+        Send(0, 0);
         rt::IniStore file(folder_ + L"Config.ini");
-        EXPECT_FALSE(file.ReadBool(L"Settings", L"EnabledHX", true)) << round;
+        EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
+        delete about_;
+        delete window_;
+        about_ = nullptr;
+        window_ = nullptr;
     }
-    // The bar was hidden once: the second code changes no box.
-    EXPECT_EQ(g_barCalls, std::vector<unsigned>{0});
-    // The next write of the file, at the latest at exit, stores it on.
-    Send(0, 0);
-    rt::IniStore file(folder_ + L"Config.ini");
-    EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
 }
 
 TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
@@ -379,8 +401,11 @@ TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
 }
 
 TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
+    // The poll for the closed dialog fires when the test fires it.
+    rt::TimeSeam::Hold();
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n");
     Open();
+    vr::CommandQueue& queue = window_->CommandMessages();
     // An outside program leaves a request in the mailbox.
     WriteFile(folder_ + L"Lists.ini",
               L"[Application]\r\n外来=\r\n[AddList]\r\nT=常用\r\nF=" + rt::ModuleFileName() + L"\r\n");
@@ -391,7 +416,8 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
         Send(0, 4);
         Send(0, 5);
         Send(0, 1);  // other codes are not held back
-        pendingDuringDialog = window_->PendingCommands();
+        pendingDuringDialog = queue.Pending();
+        queue.PollTimer().Fire();  // the dialog is still open: they wait
         fileDuringDialog = ReadFile(folder_ + L"Lists.ini");
     };
     rt::ModalSeam::Push(IDCANCEL);
@@ -399,19 +425,22 @@ TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
     EXPECT_EQ(pendingDuringDialog, 2);
     EXPECT_NE(fileDuringDialog.find(L"外来"), std::wstring::npos);
     EXPECT_TRUE(window_->Store().Items(L"常用").empty());
+    EXPECT_EQ(queue.Pending(), 2);
     // Once the dialog has closed they run, in order.
-    vtest::PumpUntil([this] { return window_->PendingCommands() == 0; }, 1000);
-    EXPECT_EQ(window_->PendingCommands(), 0);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 0);
     EXPECT_EQ(window_->Store().Items(L"常用").size(), 1u);
     EXPECT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"外来"), std::wstring::npos);
 
     // A disabled main window (a message box open) holds them back as well.
     EnableWindow(window_->Handle(), FALSE);
     Send(0, 5);
-    EXPECT_EQ(window_->PendingCommands(), 1);
+    EXPECT_EQ(queue.Pending(), 1);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 1);
     EnableWindow(window_->Handle(), TRUE);
-    vtest::PumpUntil([this] { return window_->PendingCommands() == 0; }, 1000);
-    EXPECT_EQ(window_->PendingCommands(), 0);
+    queue.PollTimer().Fire();
+    EXPECT_EQ(queue.Pending(), 0);
 }
 
 TEST_F(MainWindowTest, NewShortcutCodePromptsForTheEditsPathAndTheLinkFillsBatchAdd) {
@@ -505,6 +534,62 @@ TEST_F(MainWindowTest, RibbonAddButtonsOpenTheAddDialogsOnTheListInView) {
     rt::ModalSeam::Push(IDOK);
     fresh.Button_Dir->Click();
     EXPECT_NE(ReadFile(folder_ + L"Lists.ini").find(L"Fresh=Fresh"), std::wstring::npos);
+}
+
+// The About, add-item and new-list dialogs are made by their first use: none
+// exists after the start, the first command makes the one it needs, with the
+// class and caption other programs look for, and later commands reuse it.
+TEST_F(MainWindowTest, TheSecondaryDialogsAreMadeOnceAtTheirFirstUse) {
+    WriteFile(folder_ + L"Lists.ini",
+              L"[Application]\r\nTools=Tools\r\n[Web]\r\nSites=Sites\r\n[Directory]\r\nPlaces=Places\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\nTools=Tools\r\n");
+    OpenWindow();
+    struct ForgetMakers {
+        ~ForgetMakers() { vr::SetSecondaryFormMakers({}); }
+    } forget;
+    int made[3] = {};
+    vr::SetSecondaryFormMakers(
+        {[&] { ++made[0], new vr::TForm_About([] { return std::wstring(); }, window_); },
+         [&] { ++made[1], new vr::TForm_AddItem(window_->DialogHost(), window_); },
+         [&] { ++made[2], new vr::TForm_New(window_->DialogHost(), window_); }});
+    auto windowsOf = [](const wchar_t* cls) {
+        int n = 0;
+        for (HWND h = FindWindowW(cls, nullptr); h; h = FindWindowExW(nullptr, h, cls, nullptr)) ++n;
+        return n;
+    };
+    for (const wchar_t* cls : {L"TForm_About", L"TForm_AddItem", L"TForm_New"}) EXPECT_EQ(windowsOf(cls), 0) << cls;
+    EXPECT_EQ(vr::Form_About, nullptr);
+    EXPECT_EQ(vr::Form_AddItem, nullptr);
+    EXPECT_EQ(vr::Form_New, nullptr);
+
+    struct Case {
+        UINT id;
+        const wchar_t* caption;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : {Case{vr::kCmdAddAppItem, L"添加-应用Vantorel"}, Case{vr::kCmdAddWebItem, L"添加-网页Vantorel"},
+                              Case{vr::kCmdAbout, L"关于"}}) {
+            rt::ModalSeam::Push(IDCANCEL);
+            SendMessageW(window_->Handle(), WM_COMMAND, c.id, 0);
+            auto requests = rt::ModalSeam::Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests.back().caption, c.caption);
+        }
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 1);
+    ASSERT_NE(vr::Form_AddItem, nullptr);
+    EXPECT_EQ(FindWindowW(L"TForm_AddItem", nullptr), vr::Form_AddItem->Handle());
+    ASSERT_NE(vr::Form_About, nullptr);
+    EXPECT_EQ(FindWindowW(L"TForm_About", nullptr), vr::Form_About->Handle());
+
+    // The new-list dialog opens without waiting, under its caption.
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdNewItems, 0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdNewItems, 0);
+    EXPECT_EQ(made[2], 1);
+    HWND fresh = FindWindowW(L"TForm_New", L"新建列表");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(IsWindowVisible(fresh));
+    for (const wchar_t* cls : {L"TForm_About", L"TForm_AddItem", L"TForm_New"}) EXPECT_EQ(windowsOf(cls), 1) << cls;
 }
 
 TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {
@@ -614,9 +699,7 @@ TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
         } else {
             EXPECT_TRUE(calls.empty());
         }
-        delete settings_;
         delete window_;
-        settings_ = nullptr;
         window_ = nullptr;
         rt::ShellSeam::Disarm();
         rt::ShellSeam::Arm();
@@ -714,7 +797,10 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel 工作");
     EXPECT_EQ(window_->Width(), 640);
     EXPECT_EQ(window_->Height(), 520);
-    EXPECT_TRUE(settings_->SettingsLoaded());
+    // The settings were read before the window; the dialog is not made.
+    EXPECT_EQ(window_->AppSettings().TitleExtension(), L"工作");
+    EXPECT_TRUE(window_->AppSettings().On(vr::Flag::WindowSize));
+    EXPECT_FALSE(window_->SettingsDialogMade());
     ASSERT_EQ(window_->HeaderControl->Count(), 2);
     EXPECT_EQ(window_->HeaderControl->Section(0), L"网站");
     EXPECT_EQ(window_->View().CurrentList(), L"网站");
@@ -802,30 +888,31 @@ TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
 // combination keeps nothing; a deletion unregisters and forgets it.
 TEST_F(MainWindowTest, HotKeyPageRegistersForTheMainWindow) {
     Open();
-    settings_->HotKeyType->SetItemIndex(0);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    vr::TForm_Settings* dialog = &window_->SettingsDialog();
+    dialog->HotKeyType->SetItemIndex(0);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     ASSERT_TRUE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册成功.");
     // The same keys for Runfile are refused.
-    settings_->HotKeyType->SetItemIndex(1);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(1);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"热键注册失败.");
     EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
     EXPECT_FALSE(window_->FConfigIni().ValueExists(L"Hotkey", L"Runfile"));
     // Deleting SHWindow frees the keys at once: Runfile takes them now.
-    settings_->HotKeyType->SetItemIndex(0);
-    settings_->HotKeyTypeChange();
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(0);
+    dialog->HotKeyTypeChange();
+    dialog->Button_SetHotkeyClick();
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"删除热键成功.");
     EXPECT_FALSE(window_->HotKeys().State(vr::HotKeyKind::SHWindow).registered);
-    settings_->HotKeyType->SetItemIndex(1);
-    settings_->HotKeyTypeChange();
-    settings_->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
-    settings_->Button_SetHotkeyClick();
+    dialog->HotKeyType->SetItemIndex(1);
+    dialog->HotKeyTypeChange();
+    dialog->SETHOTKEY->SetHotKey(VK_F8, HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+    dialog->Button_SetHotkeyClick();
     EXPECT_TRUE(window_->HotKeys().State(vr::HotKeyKind::Runfile).registered);
     EXPECT_FALSE(rt::IniStore(folder_ + L"Config.ini").ValueExists(L"Hotkey", L"Runfile"));  // memory only
     Send(0, 0);
@@ -839,8 +926,6 @@ TEST_F(MainWindowTest, HotKeyPageRegistersForTheMainWindow) {
 TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     WriteFile(folder_ + L"Config.ini", L"[Hotkey]\r\nSHWindow=Shift+Ctrl+Alt+F7\r\n");
     window_ = new vr::TForm_Vantorel(folder_);
-    settings_ = new vr::TForm_Settings(window_->Host());
-    settings_->AutoRunSwitch = [](const std::wstring&) { return false; };
     struct Seen {
         bool firstShowingRuns, shown, pagesBuilt;
     };
@@ -858,27 +943,48 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     EXPECT_FALSE(seen[0].shown) << "the hot key's toggle ran before the exit code, after the first showing";
 }
 
-// The exit sequence unloads the plug-ins before anything else is saved or
-// released, and writes the settings file.
+// The exit sequence unloads the plug-ins before it writes the settings file
+// (they may call into the stores until they are gone), keeps a cut item
+// that was never pasted, and writes what was changed in memory only.
 TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
+    // Two recorders beside the program. One records its unload into
+    // Config.ini itself: the exit's later write of the whole file replaces
+    // that line. The other records it in its own file: the unload happened.
+    const std::wstring plugins = rt::ProgramFolder() + L"Plugins\\";
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
+    const std::wstring intoConfig = L"exit-a-" + tag + L".dll", ownLog = L"exit-b-" + tag + L".dll";
+    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", intoConfig, L"甲", L"", folder_ + L"Config.ini").empty());
+    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", ownLog, L"乙").empty());
+    const std::wstring app = rt::ModuleFileName();
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n剪下=" + app + L"\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWindowPosition=1\r\n[ShowList]\r\n常用=常用\r\n[Plugins]\r\n" +
+                                           intoConfig + L"=甲\r\n" + ownLog + L"=乙\r\n");
     Open();
+    ASSERT_EQ(window_->Plugins1->Count(), 2);
+    // An item cut and never pasted.
+    ASSERT_EQ(window_->FileList->Count(), 1);
+    window_->FileList->SetItemIndex(0);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdCut1, 0);
+    ASSERT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"剪下"), std::wstring::npos);
     window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
+
     Send(0, 0);
     ASSERT_EQ(exitCodes_.size(), 1u);
-    std::vector<std::wstring> steps = window_->ExitSteps();
-    auto at = [&](const wchar_t* name) {
-        return std::find(steps.begin(), steps.end(), name) - steps.begin();
-    };
-    const long n = static_cast<long>(steps.size());
-    for (const wchar_t* later : {L"RememberFloatingPosition", L"SaveRunRecords", L"WriteConfigFile",
-                                 L"ReleaseTimedTasks", L"KeepCutItems", L"ReleaseStores"}) {
-        SCOPED_TRACE(rt::ToUtf8(later));
-        ASSERT_LT(at(later), n);
-        EXPECT_LT(at(L"UnloadPlugins"), at(later));
-    }
-    // Cut items are kept before the stores are let go.
-    EXPECT_LT(at(L"KeepCutItems"), at(L"ReleaseStores"));
-    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
+    std::vector<std::string> unloads;
+    for (const std::string& line : plugtest::Calls(plugins + ownLog + L".calls"))
+        if (line.rfind("Destroy", 0) == 0) unloads.push_back(line);
+    const std::wstring config = ConfigFile();
+    const std::wstring lists = ReadFile(folder_ + L"Lists.ini");
+    for (const std::wstring& f : {intoConfig, ownLog})
+        for (const wchar_t* ext : {L"", L".ini", L".calls"}) DeleteFileW((plugins + f + ext).c_str());
+
+    EXPECT_FALSE(unloads.empty()) << "the plug-ins were not unloaded";
+    EXPECT_EQ(config.find(L"Destroy"), std::wstring::npos) << "the settings file was written before the unload";
+    rt::IniStore saved(folder_ + L"Config.ini");
+    EXPECT_EQ(saved.ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
+    EXPECT_TRUE(saved.ValueExists(L"Settings", L"MainFormLeft"));
+    // The cut item is kept (in the recycle bin), not lost with the process.
+    EXPECT_NE(lists.find(L"剪下"), std::wstring::npos) << lists;
 }
 
 // ---------------------------------------------------------------- view options
@@ -899,9 +1005,7 @@ TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     EXPECT_EQ(file.ReadInteger(L"View", L"RibbonRollup", 0), 18);
     int rolledHeight = window_->Ribbon->Height();
 
-    delete settings_;
     delete window_;
-    settings_ = nullptr;
     window_ = nullptr;
     Open();
     EXPECT_FALSE(window_->StatusBar->Visible());
@@ -967,7 +1071,7 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
         }
         EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
         // The call-up hot key, by the id its registration got.
-        ASSERT_TRUE(window_->RegisterHotKey(vr::HotKeyKind::CallFloating, L"Ctrl+Alt+F11"));
+        ASSERT_TRUE(window_->HotKeys().Register(vr::HotKeyKind::CallFloating, L"Ctrl+Alt+F11"));
         const int id = window_->HotKeys().State(vr::HotKeyKind::CallFloating).id;
         if (c.works) window_->Floating().MoveFloating(40, 300);
         RECT before{};
@@ -987,10 +1091,8 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
         EXPECT_EQ(saved.ReadInteger(L"Settings", L"FLeft", 0), c.works ? 111 : 5);
         EXPECT_EQ(saved.ReadInteger(L"Settings", L"FTop", 0), c.works ? 222 : 6);
         delete about_;
-        delete settings_;
         delete window_;
         about_ = nullptr;
-        settings_ = nullptr;
         window_ = nullptr;
     }
 }

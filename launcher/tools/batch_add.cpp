@@ -26,19 +26,31 @@ std::wstring BatchAddedText(const std::wstring& list) { return L"往 → <" + li
 
 BatchAddOutcome AddBatchRows(ItemStore& store, int position, const std::wstring& list,
                              const std::vector<BatchRow>& rows, const std::wstring& currentList,
-                             ItemRows* currentRows) {
+                             ItemRows* currentRows, std::vector<size_t>* kept) {
+    if (kept) kept->clear();
     if (list.empty()) return BatchAddOutcome::NoList;
     if (rows.empty()) return BatchAddOutcome::NoRows;
     ItemRows* view = list == currentList ? currentRows : nullptr;
-    for (const BatchRow& r : rows) {
-        switch (KindAt(position)) {
-        case kApplication: store.AddAppItem(list, r.path, r.argument, r.icon, view, r.name); break;
-        case kWeb: store.AddWebItem(list, r.name, r.path, r.icon, view, r.argument); break;
-        case kDirectory: store.AddDirItem(list, r.name, r.path, r.icon, view); break;
-        default: break;
+    std::vector<StoreResult> results;
+    StoreResult written = store.Batch([&] {
+        for (const BatchRow& r : rows) {
+            AddResult a;
+            switch (KindAt(position)) {
+            case kApplication: a = store.AddAppItem(list, r.path, r.argument, r.icon, view, r.name); break;
+            case kWeb: a = store.AddWebItem(list, r.name, r.path, r.icon, view, r.argument); break;
+            case kDirectory: a = store.AddDirItem(list, r.name, r.path, r.icon, view); break;
+            default: break;
+            }
+            results.push_back(a.result);
         }
+    });
+    int added = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        bool in = written == StoreResult::Done && results[i] == StoreResult::Done;
+        if (in) ++added;
+        else if (results[i] != StoreResult::Skipped && kept) kept->push_back(i);
     }
-    return BatchAddOutcome::Added;
+    return added > 0 ? BatchAddOutcome::Added : BatchAddOutcome::NothingAdded;
 }
 
 }  // namespace vr

@@ -30,7 +30,9 @@ BatchRow BatchRowOf(const std::wstring& name, const KqOaFile::LINK_FILE_INFO& li
 // with neither "I-" nor "N-" in it); none for another position.
 std::vector<std::wstring> BatchListChoices(const ItemStore& store, int position);
 
-enum class BatchAddOutcome { NoList, NoRows, Added };
+// Added: at least one row went in; NothingAdded: none did (refused, turned
+// away or not written).
+enum class BatchAddOutcome { NoList, NoRows, Added, NothingAdded };
 // The warnings and the closing note of an add.
 inline constexpr wchar_t kBatchNoList[] = L"请选择一个列表.";
 inline constexpr wchar_t kBatchNoRows[] = L"视图列表内没有任何启动项目.";
@@ -39,10 +41,13 @@ std::wstring BatchAddedText(const std::wstring& list);  // "往 → <list> 添�
 // Adds every row, top to bottom, into list with the add routine of the
 // category at position (application: path, argument, icon, name; web: the
 // path as address, the argument as browser; directory: the path as folder).
-// The item view's rows go along only when list is currentList exactly. A
-// row the store turns away is dropped like the others: the panel empties.
+// The item view's rows go along only when list is currentList exactly. All
+// rows are written at once. A row the store turns away silently (an
+// application row whose file is gone) leaves the panel like the added ones;
+// kept receives the positions of the rows that stay: refused ones, and every
+// row not added when the write failed (reported once by the store).
 BatchAddOutcome AddBatchRows(ItemStore& store, int position, const std::wstring& list,
                              const std::vector<BatchRow>& rows, const std::wstring& currentList,
-                             ItemRows* currentRows);
+                             ItemRows* currentRows, std::vector<size_t>* kept = nullptr);
 
 }  // namespace vr

@@ -19,7 +19,6 @@ struct PanelSize {
 constexpr PanelSize kFileInfoSize{520, 380}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
                     kLogSize{780, 460}, kShowListSize{260, 300}, kTimerSize{520, 330};
 
-constexpr wchar_t kRestoredAll[] = L"选中的启动项目,已经全部还原完成.";
 constexpr wchar_t kAskBackup[] = L"是否备份数据库,备份后将在根目录的DB目录下";
 constexpr wchar_t kAskDeleteRow[] = L"确定删除选中的日志记录吗?";
 constexpr wchar_t kCannotRestore[] = L"无法识别该项目原来的分类,不能还原.";
@@ -491,21 +490,28 @@ void TForm_Process::Repeat1Click() {
         RemoveRecRow(row);
     else if (r == RecycleBinStore::RestoreResult::UnknownCategory)
         kqMessageBox->ShowWarning(kCannotRestore);
+    else if (r == RecycleBinStore::RestoreResult::Refused)  // a failed write was reported by the store
+        kqMessageBox->ShowWarning(StayedInBinText({EntryOfRow(row)}));
 }
 
 void TForm_Process::Button_ReListClick() {
+    RecycleBinStore::RestoreReport report;
     if (RecList->Count() > 0) {
-        std::wstring last;
-        const std::wstring current = CurrentList ? CurrentList() : L"";
-        ItemRows* rows = CurrentRows ? CurrentRows() : nullptr;
+        std::vector<RecycleEntry> ticked;
         for (int i = 0; i < RecList->Count(); ++i)
-            if (RecList->Checked(i)) bin_.Restore(EntryOfRow(i), last, current, rows);
+            if (RecList->Checked(i)) ticked.push_back(EntryOfRow(i));
+        report = bin_.RestoreAll(ticked, CurrentList ? CurrentList() : L"", CurrentRows ? CurrentRows() : nullptr);
         ++removing_;
         RecList->Clear();
         --removing_;
     }
     LoadRecycleBin();
-    kqMessageBox->ShowInformation(kRestoredAll);
+    // A failed write was reported once by the store; then nothing went back.
+    if (report.written == StoreResult::WriteFailed) return;
+    if (report.stayed.empty())
+        kqMessageBox->ShowInformation(kRestoredAll);
+    else
+        kqMessageBox->ShowWarning(StayedInBinText(report.stayed));
 }
 
 void TForm_Process::Delete1Click() {
@@ -613,16 +619,22 @@ void TForm_Process::SelectItemsChange() {
 void TForm_Process::Button_AddItemsClick() {
     std::wstring list = SelectList->ItemIndex() >= 0 ? SelectList->Text() : std::wstring();
     if (!Items) list.clear();
+    std::vector<size_t> kept;
     BatchAddOutcome r = Items ? AddBatchRows(*Items, SelectItems->ItemIndex(), list, BatchRows(),
-                                             CurrentList ? CurrentList() : L"", CurrentRows ? CurrentRows() : nullptr)
+                                             CurrentList ? CurrentList() : L"", CurrentRows ? CurrentRows() : nullptr,
+                                             &kept)
                               : BatchAddOutcome::NoList;
     switch (r) {
     case BatchAddOutcome::NoList: kqMessageBox->ShowWarning(kBatchNoList); return;
     case BatchAddOutcome::NoRows: kqMessageBox->ShowWarning(kBatchNoRows); return;
-    case BatchAddOutcome::Added: break;
+    case BatchAddOutcome::Added:
+    case BatchAddOutcome::NothingAdded: break;
     }
-    FileList->Clear();
-    kqMessageBox->ShowInformation(BatchAddedText(list));
+    // Rows not added stay for the next "添加"; the store has said why.
+    std::vector<ui::ListRow> stay;
+    for (size_t i : kept) stay.push_back(FileList->Row(static_cast<int>(i)));
+    FileList->SetRows(std::move(stay));
+    if (r == BatchAddOutcome::Added) kqMessageBox->ShowInformation(BatchAddedText(list));
 }
 
 }  // namespace vr

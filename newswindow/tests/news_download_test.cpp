@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "news_fixture.h"
@@ -49,6 +51,28 @@ TEST_F(NewsDownload, AFailureWritesNothing) {
     ASSERT_TRUE(WriteAll(file_, "kept"));
     EXPECT_FALSE(news::Download(news::NewsUrl(Server()), file_));  // nothing put there: 404
     EXPECT_EQ(ReadAll(file_), "kept");
+}
+
+// A server that never ends its response (fast, or a trickle) is cut off by
+// the news file's bounds: the download fails, writes nothing, and returns
+// long before the window would close.
+TEST_F(NewsDownload, AServerSendingWithoutEndIsCutOff) {
+    struct Case {
+        const wchar_t* path;
+        net::Limits limits;
+    };
+    // The trickle stays under the size bound: its total time is shortened
+    // here so that the test does not wait the program's 30 seconds.
+    const Case cases[] = {{L"/endless", news::kNewsLimits}, {L"/dribble", {news::kNewsLimits.maxBytes, 2000}}};
+    for (const Case& c : cases) {
+        auto download = std::async(std::launch::async, [&] { return news::Download(server_.Url(c.path), file_, c.limits); });
+        if (download.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "still downloading after 20 s: " << testing::PrintToString(std::wstring(c.path));
+            server_.Stop();  // ends the response, and with it the download
+        }
+        EXPECT_FALSE(download.get());
+        EXPECT_FALSE(rt::FileExists(file_));
+    }
 }
 
 TEST(NewsServer, TheTestVariableOnlyReachesThisMachine) {

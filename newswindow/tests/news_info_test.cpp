@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "news_fixture.h"
@@ -163,6 +165,50 @@ TEST(PictureFromDefinedProperties, ReadsTheImageOfTheKindsWeShow) {
             EXPECT_EQ(*image, c.image) << c.name;
         }
     }
+}
+
+std::string Big16(unsigned v) { return {char(v >> 8), char(v)}; }
+std::string Little16(unsigned v) { return {char(v), char(v >> 8)}; }
+std::string Little32(std::uint32_t v) { return Little16(v & 0xFFFF) + Little16(v >> 16); }
+
+// The size each kind of picture declares, read from its header alone.
+TEST(DeclaredPictureSize, ReadsTheHeaderOfEachKind) {
+    const std::string sof = "\xFF\xC0" + Big16(17) + "\x08" + Big16(146) + Big16(88) + std::string(12, '\x01');
+    const std::string app0 = "\xFF\xE0" + Big16(16) + std::string(14, 'a');
+    const std::string bmp40 = "BM" + std::string(12, '\0') + Little32(40) + Little32(100) + Little32(std::uint32_t(-50));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::pair<unsigned, unsigned>> size;
+    };
+    const Case cases[] = {
+        {"jpeg", "\xFF\xD8" + sof, std::pair{88u, 146u}},
+        {"jpeg after other segments and fill bytes", "\xFF\xD8" + app0 + "\xFF" + sof, std::pair{88u, 146u}},
+        {"progressive jpeg", "\xFF\xD8\xFF\xC2" + sof.substr(2), std::pair{88u, 146u}},
+        {"jpeg tables are no frame", "\xFF\xD8\xFF\xC4" + Big16(4) + "xx" + sof, std::pair{88u, 146u}},
+        {"jpeg scan before a frame", "\xFF\xD8\xFF\xDA" + Big16(4) + "xx" + sof, std::nullopt},
+        {"jpeg cut in its frame", ("\xFF\xD8" + sof).substr(0, 8), std::nullopt},
+        {"bitmap, top-down", bmp40, std::pair{100u, 50u}},
+        {"bitmap, core header", "BM" + std::string(12, '\0') + Little32(12) + Little16(7) + Little16(9) + "xxxx",
+         std::pair{7u, 9u}},
+        {"bitmap cut short", bmp40.substr(0, 20), std::nullopt},
+        {"png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0D", 4) + "IHDR" + Big16(0) + Big16(300) +
+                    Big16(0) + Big16(200),
+         std::pair{300u, 200u}},
+        {"gif", "GIF89a" + Little16(40) + Little16(30), std::pair{40u, 30u}},
+        {"unknown kind", "jpeg", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto size = news::DeclaredPictureSize(c.bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+        if (size) EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+    }
+    EXPECT_TRUE(news::PictureWithinBounds(SamplePicture()));
+    EXPECT_TRUE(news::PictureWithinBounds("GIF89a" + Little16(2048) + Little16(2048)));
+    EXPECT_FALSE(news::PictureWithinBounds("GIF89a" + Little16(2049) + Little16(10)));
+    EXPECT_FALSE(news::PictureWithinBounds("GIF89a" + Little16(10) + Little16(16000)));
+    EXPECT_FALSE(news::PictureWithinBounds("jpeg")) << "a size that cannot be read is no size within bounds";
 }
 
 TEST(Base64Decode, AcceptsLineBreaksAndRejectsDamage) {

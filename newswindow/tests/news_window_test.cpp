@@ -242,6 +242,48 @@ TEST_F(NewsWindow, ADamagedPictureEndsThePicturePartButNotTheLinks) {
     EXPECT_EQ(form_->LAB_CAPTION->Text(), L"T");
 }
 
+// The sample JPEG with another size in its frame header: the few bytes of a
+// news file that would make the decoder take gigabytes.
+std::string WithDeclaredSize(std::string jpeg, unsigned width, unsigned height) {
+    for (size_t at = 2; at + 9 <= jpeg.size();) {
+        unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[at + 5] = char(height >> 8), jpeg[at + 6] = char(height);
+            jpeg[at + 7] = char(width >> 8), jpeg[at + 8] = char(width);
+            return jpeg;
+        }
+        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    ADD_FAILURE() << "no frame header in the sample picture";
+    return jpeg;
+}
+
+TEST_F(NewsWindow, APictureDeclaringAHugeSizeIsNotDecoded) {
+    struct Case {
+        const char* name;
+        std::string image;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the sample", SamplePicture(), true},
+        {"16000 x 16000", WithDeclaredSize(SamplePicture(), 16000, 16000), false},
+        {"one side too long", WithDeclaredSize(SamplePicture(), 88, 30000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string news = NewsXml(PictureElement(DefinedProperties("TJPEGImage", c.image)) + "<Left>30</Left>",
+                                   {"a", "b"}, {"http://h/1", "http://h/2"}, {"T"}, {"http://h/"});
+        Run(&news);
+        EXPECT_TRUE(InView());
+        EXPECT_EQ(form_->IMG_INFO->Empty(), !c.shown);
+        EXPECT_EQ(form_->IMG_INFO->Left() == 30, c.shown) << "settings after a refused picture are not applied";
+        EXPECT_EQ(form_->LAB_Text[1]->Text(), L"b");
+        PumpUntil([&] { return form_->kqThread->RunningCount() == 0; });
+        delete form_;
+        form_ = nullptr;
+    }
+}
+
 TEST_F(NewsWindow, LinksTurnRedUnderTheMouse) {
     std::string sample = SampleNews();
     Run(&sample);

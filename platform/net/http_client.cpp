@@ -11,9 +11,10 @@ namespace net {
 
 namespace {
 
+// Redirects are followed by Run itself, on the first host only.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                                 INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
-                                INTERNET_FLAG_NO_COOKIES;
+                                INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTO_REDIRECT;
 
 void SetTimeouts(HINTERNET h, const Options& o) {
     DWORD connect = o.connectTimeoutMs, receive = o.receiveTimeoutMs;
@@ -106,8 +107,70 @@ void HttpClient::ResetAbort() {
     ResetEvent(static_cast<HANDLE>(abortEvent_));
 }
 
-Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* contentLength,
-                       const Sink& sink, const Callbacks& cb) {
+namespace {
+
+struct Address {
+    INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
+    std::wstring host;  // lower-cased
+    INTERNET_PORT port = 0;
+    std::wstring object, user, pass;
+};
+
+bool Crack(const std::wstring& url, Address& a) {
+    URL_COMPONENTSW uc{};
+    uc.dwStructSize = sizeof uc;
+    uc.dwHostNameLength = uc.dwUrlPathLength = uc.dwExtraInfoLength = 1;
+    uc.dwUserNameLength = uc.dwPasswordLength = 1;
+    if (url.empty() || !InternetCrackUrlW(url.c_str(), DWORD(url.size()), 0, &uc) ||
+        (uc.nScheme != INTERNET_SCHEME_HTTP && uc.nScheme != INTERNET_SCHEME_HTTPS) || uc.dwHostNameLength == 0)
+        return false;
+    a.scheme = uc.nScheme;
+    a.host.assign(uc.lpszHostName, uc.dwHostNameLength);
+    for (wchar_t& c : a.host)
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+    a.port = uc.nPort;
+    a.object.assign(uc.lpszUrlPath ? uc.lpszUrlPath : L"", uc.dwUrlPathLength);
+    a.object.append(uc.lpszExtraInfo ? uc.lpszExtraInfo : L"", uc.dwExtraInfoLength);
+    if (a.object.empty()) a.object = L"/";
+    a.user.assign(uc.lpszUserName ? uc.lpszUserName : L"", uc.dwUserNameLength);
+    a.pass.assign(uc.lpszPassword ? uc.lpszPassword : L"", uc.dwPasswordLength);
+    return true;
+}
+
+bool IsRedirect(DWORD code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
+
+// A Location, relative or absolute, against the address it came from.
+std::wstring Resolve(const std::wstring& base, const std::wstring& location) {
+    DWORD size = DWORD(base.size() + location.size() + 64);
+    std::vector<wchar_t> buf(size);
+    if (!InternetCombineUrlW(base.c_str(), location.c_str(), buf.data(), &size, ICU_NO_ENCODE)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
+        buf.resize(size + 1);
+        if (!InternetCombineUrlW(base.c_str(), location.c_str(), buf.data(), &size, ICU_NO_ENCODE)) return {};
+    }
+    return std::wstring(buf.data(), size);
+}
+
+}  // namespace
+
+const wchar_t* StatusText(Status s) {
+    switch (s) {
+        case Status::Ok: return L"成功";
+        case Status::BadUrl: return L"地址无效";
+        case Status::Network: return L"网络连接失败";
+        case Status::Timeout: return L"连接超时";
+        case Status::HttpError: return L"服务器返回错误";
+        case Status::Truncated: return L"数据不完整";
+        case Status::WriteFailed: return L"文件无法写入";
+        case Status::Aborted: return L"已取消";
+        case Status::TooLarge: return L"数据超出预期的大小";
+        case Status::Redirected: return L"服务器转向了其他主机";
+    }
+    return L"";
+}
+
+Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* contentLength,
+                       const Sink& sink, const Callbacks& cb, const Limits& limits) {
     Result r;
     auto fail = [&](Status s, DWORD err) {
         r.status = aborted_ ? Status::Aborted : s;
@@ -118,20 +181,8 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
     };
     if (aborted_) return fail(Status::Aborted, 0);
 
-    URL_COMPONENTSW uc{};
-    uc.dwStructSize = sizeof uc;
-    uc.dwHostNameLength = uc.dwUrlPathLength = uc.dwExtraInfoLength = 1;
-    uc.dwUserNameLength = uc.dwPasswordLength = 1;
-    if (url.empty() || !InternetCrackUrlW(url.c_str(), DWORD(url.size()), 0, &uc) ||
-        (uc.nScheme != INTERNET_SCHEME_HTTP && uc.nScheme != INTERNET_SCHEME_HTTPS) ||
-        uc.dwHostNameLength == 0)
-        return fail(Status::BadUrl, GetLastError());
-    std::wstring host(uc.lpszHostName, uc.dwHostNameLength);
-    std::wstring object(uc.lpszUrlPath ? uc.lpszUrlPath : L"", uc.dwUrlPathLength);
-    object.append(uc.lpszExtraInfo ? uc.lpszExtraInfo : L"", uc.dwExtraInfoLength);
-    if (object.empty()) object = L"/";
-    std::wstring user(uc.lpszUserName ? uc.lpszUserName : L"", uc.dwUserNameLength);
-    std::wstring pass(uc.lpszPassword ? uc.lpszPassword : L"", uc.dwPasswordLength);
+    Address first;
+    if (!Crack(firstUrl, first)) return fail(Status::BadUrl, GetLastError());
 
     auto t = std::make_shared<Transfer>();
     std::thread(Transfer::Loop, t).detach();
@@ -147,7 +198,13 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
         }
     } release{t.get()};
     const HANDLE abortEvent = static_cast<HANDLE>(abortEvent_);
+    const ULONGLONG deadline = limits.totalMs ? GetTickCount64() + limits.totalMs : 0;
     auto call = [&](std::function<void()> job, unsigned timeoutMs) {
+        if (deadline) {
+            ULONGLONG now = GetTickCount64();
+            ULONGLONG left = now >= deadline ? 0 : deadline - now;
+            if (left < timeoutMs) timeoutMs = unsigned(left);
+        }
         t->job = std::move(job);
         SetEvent(t->jobReady);
         HANDLE hs[2] = {t->jobDone, abortEvent};
@@ -167,34 +224,52 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
     if (!session) return fail(Status::Network, GetLastError());
     t->session = session;
     SetTimeouts(session, backstop);
-    HINTERNET conn = InternetConnectW(session, host.c_str(), uc.nPort,
-                                      user.empty() ? nullptr : user.c_str(),
-                                      pass.empty() ? nullptr : pass.c_str(),
-                                      INTERNET_SERVICE_HTTP, 0, 0);
-    if (!conn) return fail(Status::Network, GetLastError());
-    t->connection = conn;
-    DWORD flags = kRequestFlags;
-    if (uc.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-    const wchar_t* accept[] = {L"*/*", nullptr};
-    HINTERNET req = HttpOpenRequestW(conn, head ? L"HEAD" : L"GET", object.c_str(), nullptr,
-                                     nullptr, accept, flags, 0);
-    if (!req) return fail(Status::Network, GetLastError());
-    t->request = req;
-    SetTimeouts(req, backstop);
 
+    // WinINet would follow a redirect anywhere: it is followed here, on the
+    // first host only, so that no other host ever answers for this one.
     Transfer* tp = t.get();
-    Wait w = call([tp, req] {
-        tp->ok = HttpSendRequestW(req, nullptr, 0, nullptr, 0);
-        tp->error = tp->ok ? 0 : GetLastError();
-    }, options_.connectTimeoutMs + options_.receiveTimeoutMs);
-    if (w == Wait::Aborted) return fail(Status::Aborted, 0);
-    if (w == Wait::TimedOut) return fail(Status::Timeout, ERROR_INTERNET_TIMEOUT);
-    if (!t->ok) return fail(Status::Network, t->error);
+    std::wstring url = firstUrl;
+    Address at = first;
+    HINTERNET req = nullptr;
+    DWORD code = 0;
+    for (unsigned hop = 0;; ++hop) {
+        for (auto* h : {&t->request, &t->connection})
+            if (HINTERNET v = h->exchange(nullptr)) InternetCloseHandle(v);
+        HINTERNET conn = InternetConnectW(session, at.host.c_str(), at.port,
+                                          at.user.empty() ? nullptr : at.user.c_str(),
+                                          at.pass.empty() ? nullptr : at.pass.c_str(), INTERNET_SERVICE_HTTP, 0, 0);
+        if (!conn) return fail(Status::Network, GetLastError());
+        t->connection = conn;
+        DWORD flags = kRequestFlags;
+        if (at.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+        const wchar_t* accept[] = {L"*/*", nullptr};
+        req = HttpOpenRequestW(conn, head ? L"HEAD" : L"GET", at.object.c_str(), nullptr, nullptr, accept, flags, 0);
+        if (!req) return fail(Status::Network, GetLastError());
+        t->request = req;
+        SetTimeouts(req, backstop);
 
-    DWORD code = 0, size = sizeof code, index = 0;
-    if (!HttpQueryInfoW(req, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size, &index))
-        return fail(Status::Network, GetLastError());
-    r.httpStatus = int(code);
+        Wait w = call([tp, req] {
+            tp->ok = HttpSendRequestW(req, nullptr, 0, nullptr, 0);
+            tp->error = tp->ok ? 0 : GetLastError();
+        }, options_.connectTimeoutMs + options_.receiveTimeoutMs);
+        if (w == Wait::Aborted) return fail(Status::Aborted, 0);
+        if (w == Wait::TimedOut) return fail(Status::Timeout, ERROR_INTERNET_TIMEOUT);
+        if (!t->ok) return fail(Status::Network, t->error);
+
+        DWORD size = sizeof code, index = 0;
+        if (!HttpQueryInfoW(req, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &code, &size, &index))
+            return fail(Status::Network, GetLastError());
+        r.httpStatus = int(code);
+        std::wstring location;
+        if (!IsRedirect(code) || !QueryText(req, HTTP_QUERY_LOCATION, location)) break;
+        std::wstring next = Resolve(url, location);
+        Address to;
+        if (hop >= options_.maxRedirects || !Crack(next, to) || to.host != first.host ||
+            (first.scheme == INTERNET_SCHEME_HTTPS && to.scheme != INTERNET_SCHEME_HTTPS))
+            return fail(Status::Redirected, 0);
+        url = std::move(next);
+        at = std::move(to);
+    }
     if (code < 200 || code > 299) return fail(Status::HttpError, 0);
 
     std::int64_t total = -1;
@@ -204,6 +279,7 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
         if (contentLength) *contentLength = total;
         return r;
     }
+    if (limits.maxBytes >= 0 && total > limits.maxBytes) return fail(Status::TooLarge, 0);
 
     if (cb.onBegin) cb.onBegin(total);
     auto end = [&](Status s, DWORD err) {
@@ -214,7 +290,7 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
     std::int64_t count = 0;
     for (;;) {
         if (aborted_) return end(Status::Aborted, 0);
-        w = call([tp, req] {
+        Wait w = call([tp, req] {
             tp->got = 0;
             tp->ok = InternetReadFile(req, tp->buffer.data(), DWORD(tp->buffer.size()), &tp->got);
             tp->error = tp->ok ? 0 : GetLastError();
@@ -223,9 +299,13 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
         if (w == Wait::TimedOut) return end(Status::Timeout, ERROR_INTERNET_TIMEOUT);
         if (!t->ok) return end(Status::Network, t->error);
         if (t->got == 0) break;
+        // Past the announced length or the caller's bound: nothing more is taken.
+        if ((total >= 0 && count + t->got > total) || (limits.maxBytes >= 0 && count + t->got > limits.maxBytes))
+            return end(Status::TooLarge, 0);
         if (!sink(t->buffer.data(), t->got)) return end(Status::WriteFailed, GetLastError());
         count += t->got;
         if (cb.onWork) cb.onWork(count);
+        if (deadline && GetTickCount64() >= deadline) return end(Status::Timeout, ERROR_INTERNET_TIMEOUT);
     }
     if (total >= 0 && count < total) return end(Status::Truncated, 0);
     return end(Status::Ok, 0);
@@ -233,22 +313,23 @@ Result HttpClient::Run(const std::wstring& url, bool head, std::int64_t* content
 
 Result HttpClient::Head(const std::wstring& url, std::int64_t& contentLength) {
     contentLength = -1;
-    return Run(url, true, &contentLength, {}, {});
+    return Run(url, true, &contentLength, {}, {}, {});
 }
 
-Result HttpClient::Get(const std::wstring& url, std::string& body, const Callbacks& cb) {
+Result HttpClient::Get(const std::wstring& url, std::string& body, const Callbacks& cb, const Limits& limits) {
     body.clear();
     Result r = Run(url, false, nullptr,
                    [&body](const char* p, std::size_t n) {
                        body.append(p, n);
                        return true;
                    },
-                   cb);
+                   cb, limits);
     if (!r.ok()) body.clear();
     return r;
 }
 
-Result HttpClient::GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb) {
+Result HttpClient::GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb,
+                              const Limits& limits) {
     static LONG counter = 0;
     std::wstring tmp = path + L".~dl" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                        std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
@@ -274,7 +355,7 @@ Result HttpClient::GetToFile(const std::wstring& url, const std::wstring& path, 
                        DWORD written = 0;
                        return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
                    },
-                   cb);
+                   cb, limits);
     if (!r.ok()) return r;
     bool ok = FlushFileBuffers(h) != 0;
     ok = CloseHandle(h) && ok;

@@ -19,7 +19,12 @@ enum class Status {
     Truncated,     // fewer bytes than the Content-Length announced
     WriteFailed,   // the target file could not be written or moved into place
     Aborted,       // Abort() was called
+    TooLarge,      // the body went past its limit or past its Content-Length
+    Redirected,    // a redirect to another host, to another scheme than http(s), or too many
 };
+
+// A short Chinese text for the status, for messages that say why.
+const wchar_t* StatusText(Status s);
 
 struct Result {
     Status status = Status::Ok;
@@ -42,6 +47,15 @@ struct Options {
     unsigned connectTimeoutMs = 30000;
     unsigned receiveTimeoutMs = 30000;  // waiting for the response and for each piece of the body
     std::wstring userAgent = L"Mozilla/4.0 (compatible; Vantorel)";
+    // Redirects are followed only on the host first asked (never from https
+    // to http), at most this many times.
+    unsigned maxRedirects = 5;
+};
+
+// Bounds of one GET: a server that sends without end is cut off.
+struct Limits {
+    std::int64_t maxBytes = -1;  // the most body bytes taken; -1: no bound
+    unsigned totalMs = 0;        // the whole request, from connecting to the last byte; 0: no bound
 };
 
 class HttpClient {
@@ -54,11 +68,12 @@ public:
     // HEAD: contentLength is -1 when the response has none.
     Result Head(const std::wstring& url, std::int64_t& contentLength);
     // GET into memory; body is empty unless the result is Ok.
-    Result Get(const std::wstring& url, std::string& body, const Callbacks& cb = {});
+    Result Get(const std::wstring& url, std::string& body, const Callbacks& cb = {}, const Limits& limits = {});
     // GET into a file: written beside the target and moved into place only
     // when complete, so a failure leaves no partial file and an existing
     // target untouched.
-    Result GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb = {});
+    Result GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb = {},
+                     const Limits& limits = {});
 
     // Callable from any thread (also from a callback): the running transfer
     // ends with Status::Aborted, and so does every later one until
@@ -70,7 +85,7 @@ public:
 private:
     using Sink = std::function<bool(const char*, std::size_t)>;
     Result Run(const std::wstring& url, bool head, std::int64_t* contentLength, const Sink& sink,
-               const Callbacks& cb);
+               const Callbacks& cb, const Limits& limits);
 
     struct Transfer;
 

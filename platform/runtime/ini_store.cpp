@@ -171,14 +171,20 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
                            std::wstring_view value) {
     Section* s = Find(section);
     if (!s) {
+        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}});
         sections_.push_back(Section{std::wstring(section), {}});
         s = &sections_.back();
     }
-    for (auto& e : s->entries)
+    const size_t si = static_cast<size_t>(s - sections_.data());
+    for (size_t i = 0; i < s->entries.size(); ++i) {
+        Entry& e = s->entries[i];
         if (SameText(e.key, key)) {
+            if (journaling_) journal_.push_back(Undo{Undo::Value, si, i, Entry{{}, std::move(e.value)}, {}});
             e.value = value;
             return;
         }
+    }
+    if (journaling_) journal_.push_back(Undo{Undo::AddedKey, si, 0, {}, {}});
     s->entries.push_back(Entry{std::wstring(key), std::wstring(value)});
 }
 
@@ -203,6 +209,9 @@ void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
     if (Section* s = Find(section))
         for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
             if (SameText(it->key, key)) {
+                if (journaling_)
+                    journal_.push_back(Undo{Undo::RemovedKey, static_cast<size_t>(s - sections_.data()),
+                                            static_cast<size_t>(it - s->entries.begin()), std::move(*it), {}});
                 s->entries.erase(it);
                 return;
             }
@@ -211,9 +220,38 @@ void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
 void IniStore::EraseSection(std::wstring_view section) {
     for (auto it = sections_.begin(); it != sections_.end(); ++it)
         if (SameText(it->name, section)) {
+            if (journaling_) {
+                Undo u{Undo::RemovedSection, static_cast<size_t>(it - sections_.begin()), 0, {}, {}};
+                u.sections.push_back(std::move(*it));
+                journal_.push_back(std::move(u));
+            }
             sections_.erase(it);
             return;
         }
+}
+
+void IniStore::SetSectionLines(std::wstring_view section,
+                               const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
+    Section fresh{std::wstring(section), {}};
+    for (auto& [k, v] : lines) fresh.entries.push_back(Entry{k, v});
+    Section* s = Find(section);
+    if (!s) {
+        if (lines.empty()) return;
+        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}});
+        sections_.push_back(std::move(fresh));
+        return;
+    }
+    const size_t si = static_cast<size_t>(s - sections_.data());
+    fresh.name = s->name;
+    if (journaling_) {
+        Undo u{Undo::RemovedSection, si, 0, {}, {}};
+        u.sections.push_back(std::move(*s));
+        journal_.push_back(std::move(u));
+    }
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
+    if (lines.empty()) return;
+    if (journaling_) journal_.push_back(Undo{Undo::AddedSection, si, 0, {}, {}});
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(si), std::move(fresh));
 }
 
 std::vector<std::wstring> IniStore::ReadSections() const {
@@ -241,7 +279,42 @@ std::vector<std::wstring> IniStore::ReadSectionValues(std::wstring_view section)
     return r;
 }
 
-void IniStore::Clear() { sections_.clear(); }
+void IniStore::Clear() {
+    if (journaling_) journal_.push_back(Undo{Undo::Replaced, 0, 0, {}, std::move(sections_)});
+    sections_.clear();
+}
+
+void IniStore::BeginJournal() {
+    journal_.clear();
+    journaling_ = true;
+    journalEncoding_ = encoding_;
+}
+
+void IniStore::EndJournal() {
+    journal_.clear();
+    journaling_ = false;
+}
+
+void IniStore::Rollback() {
+    for (auto u = journal_.rbegin(); u != journal_.rend(); ++u) {
+        switch (u->op) {
+        case Undo::Value: sections_[u->section].entries[u->index].value = std::move(u->entry.value); break;
+        case Undo::AddedKey: sections_[u->section].entries.pop_back(); break;
+        case Undo::RemovedKey: {
+            auto& entries = sections_[u->section].entries;
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(u->index), std::move(u->entry));
+            break;
+        }
+        case Undo::AddedSection: sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(u->section)); break;
+        case Undo::RemovedSection:
+            sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(u->section), std::move(u->sections[0]));
+            break;
+        case Undo::Replaced: sections_ = std::move(u->sections); break;
+        }
+    }
+    if (journaling_) encoding_ = journalEncoding_;
+    EndJournal();
+}
 
 std::wstring IniStore::GetText() const {
     std::wstring out;

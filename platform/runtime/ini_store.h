@@ -9,6 +9,7 @@
 // within a section the first key of a name wins and later ones are dropped.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -58,6 +59,12 @@ public:
     void DeleteKey(std::wstring_view section, std::wstring_view key);
     void EraseSection(std::wstring_view section);
 
+    // The lines of a section set as given, repeated keys included (a section
+    // kept as another program wrote it); in place when the section exists,
+    // else at the end. No lines erase it.
+    void SetSectionLines(std::wstring_view section,
+                         const std::vector<std::pair<std::wstring, std::wstring>>& lines);
+
     std::vector<std::wstring> ReadSections() const;
     std::vector<std::wstring> ReadSection(std::wstring_view section) const;  // key names
     std::vector<std::wstring> ReadSectionValues(std::wstring_view section) const;  // key=value
@@ -70,6 +77,16 @@ public:
     }
 
     void Clear();
+
+    // The journal of a change: from BeginJournal on, every change records
+    // what it replaced, so that Rollback() puts the store back as it was at
+    // the cost of what the change touched (not of a copy of the store).
+    // EndJournal() keeps the changes. Nothing is recorded outside a journal.
+    void BeginJournal();
+    void Rollback();
+    void EndJournal();
+    bool Journaling() const { return journaling_; }
+
     // Text form: "[name]" lines and "key=value" lines, CRLF line ends.
     std::wstring GetText() const;
     void SetText(std::wstring_view text);
@@ -84,6 +101,17 @@ private:
     };
     Section* Find(std::wstring_view name);
     const Section* Find(std::wstring_view name) const;
+
+    // One recorded change, undone in reverse order.
+    struct Undo {
+        enum Op : unsigned char { Value, AddedKey, RemovedKey, AddedSection, RemovedSection, Replaced } op;
+        size_t section = 0, index = 0;
+        Entry entry;
+        std::vector<Section> sections;
+    };
+    std::vector<Undo> journal_;
+    bool journaling_ = false;
+    TextEncoding journalEncoding_ = TextEncoding::Ansi;
 
     std::wstring fileName_;
     // Mutable: writing may widen an ANSI file (see UpdateFile).

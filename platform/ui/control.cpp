@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "runtime/application.h"
@@ -14,6 +15,8 @@ namespace ui {
 
 void EnsureGdiplus();  // image.cpp
 bool DispatchMenuCommand(UINT id);  // menu.cpp
+bool HandleMenuImage(UINT msg, LPARAM lp);  // menu.cpp: a menu entry's picture
+COLORREF DefaultTextColor(const Control& c);  // below
 void InitMenus();  // menu.cpp
 
 namespace {
@@ -293,6 +296,10 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (!wp && HandleMenuImage(msg, lp)) return TRUE;  // a menu bar's entry
+        break;
     case WM_NOTIFY: {
         auto* nm = reinterpret_cast<NMHDR*>(lp);
         LRESULT r = 0;
@@ -461,6 +468,7 @@ HBRUSH Control::HandleCtlColor(HDC dc, UINT msg) {
         return BrushFor(bg);
     }
     COLORREF bg = BackgroundColor();
+    if (font_.color == CLR_DEFAULT) SetTextColor(dc, DefaultTextColor(*this));
     SetBkColor(dc, bg);
     SetBkMode(dc, TRANSPARENT);
     return BrushFor(bg);
@@ -475,10 +483,25 @@ HBRUSH Control::BrushFor(COLORREF c) {
     return b;
 }
 
+COLORREF SkinnedGround(const Control* c);  // panels.cpp: the ground a skinned control paints
+
 COLORREF Control::BackgroundColor() const {
     if (color_ != CLR_DEFAULT) return color_;
+    if (COLORREF skinned = SkinnedGround(this); skinned != CLR_DEFAULT) return skinned;
     if (parent_) return parent_->BackgroundColor();
     return GetSysColor(COLOR_BTNFACE);
+}
+
+namespace {
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+}  // namespace
+
+// The text colour when the font names none: the system's, or a light one
+// where the ground is too dark for it (a dark skin).
+COLORREF DefaultTextColor(const Control& c) {
+    const COLORREF ground = c.BackgroundColor(), system = GetSysColor(COLOR_WINDOWTEXT);
+    if (std::abs(Luma(ground) - Luma(system)) >= 110) return system;
+    return Luma(ground) < 128 ? RGB(0xE6, 0xEA, 0xF2) : RGB(0x1F, 0x29, 0x37);
 }
 
 void Control::PaintBackground(HDC dc, const RECT& r) { FillRect(dc, &r, BrushFor(BackgroundColor())); }

@@ -9,8 +9,11 @@
 
 #include "runtime/application.h"
 #include "ui/image_list.h"
+#include "ui/skinned.h"
 
 namespace ui {
+
+COLORREF DefaultTextColor(const Control& c);  // control.cpp
 
 namespace {
 const wchar_t kPanelClass[] = L"VantorelPanel";
@@ -54,7 +57,7 @@ void Panel::PaintBackground(HDC dc, const RECT& r) {
     if (ShowCaption && !text_.empty()) {
         HGDIOBJ old = SelectObject(dc, font_.Handle());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, font_.color != CLR_DEFAULT ? font_.color : GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, font_.color != CLR_DEFAULT ? font_.color : DefaultTextColor(*this));
         UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
                    (CaptionAlign == TextAlign::Center ? DT_CENTER : CaptionAlign == TextAlign::Right ? DT_RIGHT : DT_LEFT);
         RECT t = r;
@@ -96,7 +99,7 @@ void Label::PaintWindowless(HDC dc) {
     if (!Transparent) FillRect(dc, &r, BrushFor(BackgroundColor()));
     HGDIOBJ old = SelectObject(dc, font_.Handle());
     SetBkMode(dc, TRANSPARENT);
-    COLORREF c = font_.color != CLR_DEFAULT ? font_.color : GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF c = font_.color != CLR_DEFAULT ? font_.color : DefaultTextColor(*this);
     SetTextColor(dc, enabled_ ? c : GetSysColor(COLOR_GRAYTEXT));
     UINT fmt = DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : DT_SINGLELINE) |
                (Alignment == TextAlign::Center ? DT_CENTER : Alignment == TextAlign::Right ? DT_RIGHT : DT_LEFT) |
@@ -289,14 +292,32 @@ ComboBox::ComboBox(Control* parent, bool dropDownList) : Control(parent), list_(
     CreateHandle(WC_COMBOBOXEXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
                                      (dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN),
                  0);
-    // The drop-down part's height.
-    SetWindowPos(hwnd_, nullptr, 0, 0, Width(), 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, CBEM_SETEXTENDEDSTYLE, CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT);
+    SetDropHeight();
     // The combo box inside ComboBoxEx: our font, our notifications.
     if (HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0)))
         SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
     if (HWND edit = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETEDITCONTROL, 0, 0)))
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+}
+
+// The list's room is the inner combo box's window height beyond its
+// selection field: ComboBoxEx makes that combo box as tall as itself when
+// created and keeps its height when it is resized, so a one-line control
+// would open a list one pixel high. The inner box is given its room itself.
+void ComboBox::SetDropHeight() {
+    HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
+    if (!combo) return;
+    RECT field{};
+    GetWindowRect(combo, &field);
+    const int fieldHeight = field.bottom - field.top;
+    SetWindowPos(combo, nullptr, 0, 0, std::max(0, Width()), fieldHeight + Scale(kDropHeight),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ComboBox::SetBounds(int left, int top, int width, int height) {
+    Control::SetBounds(left, top, width, height);
+    SetDropHeight();
 }
 
 void ComboBox::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }

@@ -152,12 +152,15 @@ public:
     void SetImages(ImageList* images);
     NotifyEvent OnChange;   // selection or typed text changed by the user
     NotifyEvent OnSelect;   // an entry was picked
+    void SetBounds(int left, int top, int width, int height) override;
 
 protected:
     bool HandleCommand(WORD code) override;
     bool HandleNotify(NMHDR*, LRESULT&) override { return false; }
 
 private:
+    static constexpr int kDropHeight = 240;  // the open list's room at 96 DPI
+    void SetDropHeight();
     bool list_;
     ImageList* images_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "ui/extras.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 #include <uxtheme.h>
 
 #include "runtime/application.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -15,15 +18,71 @@ HeaderTabs::HeaderTabs(Control* parent) : Control(parent) {
 }
 
 LRESULT HeaderTabs::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_ERASEBKGND) {
-        // The header draws its sections only: the room right of the last one
-        // (all of it when there is none) takes the parent's colour.
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // the paint covers everything
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
         RECT r;
         GetClientRect(hwnd_, &r);
-        FillRect(reinterpret_cast<HDC>(wp), &r, BrushFor(BackgroundColor()));
-        return 1;
+        // Drawn off screen first: no flicker while tabs come and go.
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1L, r.right), std::max(1L, r.bottom));
+        HGDIOBJ old = SelectObject(mem, bmp);
+        PaintTabs(mem);
+        BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintTabs(reinterpret_cast<HDC>(wp));
+        return 0;
     }
     return Control::WndProc(msg, wp, lp);
+}
+
+// The strip and its tabs in the skin's tab colours. The caption has the
+// whole tab but a small margin: the tab of the list in view is told by its
+// colours and an accent line along its foot, never by a mark that would
+// take the caption's room (tabs are only as wide as their text needs).
+void HeaderTabs::PaintTabs(HDC dc) {
+    const skin::SkinColors& c = CurrentSkin().colors;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    HBRUSH strip = CreateSolidBrush(SkinColor(c.tabBack));
+    FillRect(dc, &client, strip);
+    DeleteObject(strip);
+    HFONT font = font_.Handle();
+    const int margin = Scale(3), accent = std::max(2, Scale(2));
+    for (int i = 0, n = Count(); i < n; ++i) {
+        RECT t{};
+        if (!SendMessageW(hwnd_, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&t))) continue;
+        const bool active = i == active_;
+        RECT face = t;
+        face.right -= 1;  // a one-pixel gap between tabs
+        HBRUSH fill = CreateSolidBrush(active ? SkinColor(c.tabActive) : paint::Mix(SkinColor(c.tabBack),
+                                                                                    SkinColor(c.ribbonBorder), 90));
+        FillRect(dc, &face, fill);
+        DeleteObject(fill);
+        if (active) {
+            RECT line{face.left, face.bottom - accent, face.right, face.bottom};
+            HBRUSH a = CreateSolidBrush(SkinColor(c.accent));
+            FillRect(dc, &line, a);
+            DeleteObject(a);
+        }
+        RECT text{face.left + margin, face.top, face.right - margin, face.bottom - (active ? accent : 0)};
+        paint::Text(dc, Section(i), text, SkinColor(active ? c.tabActiveText : c.tabText), font,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    // The strip's foot line, under the tabs.
+    HBRUSH border = CreateSolidBrush(SkinColor(c.ribbonBorder));
+    RECT foot{client.left, client.bottom - 1, client.right, client.bottom};
+    FillRect(dc, &foot, border);
+    DeleteObject(border);
 }
 
 int HeaderTabs::Add(const std::wstring& caption, int width) {
@@ -80,11 +139,12 @@ void HeaderTabs::SetActive(int index) {
         HDITEMW it{};
         it.mask = HDI_FORMAT;
         SendMessageW(hwnd_, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&it));
-        // The active section carries the sort mark as its "pressed" look.
-        it.fmt = (it.fmt & ~(HDF_SORTDOWN | HDF_SORTUP)) | (i == index ? HDF_SORTDOWN : 0);
+        // No sort mark: the active tab is drawn as such (PaintTabs).
+        it.fmt &= ~(HDF_SORTDOWN | HDF_SORTUP);
         SendMessageW(hwnd_, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&it));
     }
     active_ = index;
+    Invalidate();
 }
 
 void HeaderTabs::ClickSection(int index) {

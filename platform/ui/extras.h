@@ -33,6 +33,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void PaintTabs(HDC dc);
     int active_ = -1;
 };
 

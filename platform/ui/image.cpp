@@ -115,9 +115,25 @@ HICON LoadIconMemory(const void* data, size_t bytes, int size) {
     return icon;
 }
 
+bool ShellMissesOwnIcon(const std::wstring& path) {
+    if (!rt::SameText(rt::ExtractFileExt(path), L".exe")) return false;
+    if (ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0) == 0) return false;  // none of its own
+    SHFILEINFOW fi{};
+    if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_ICONLOCATION)) return true;
+    wchar_t given[MAX_PATH] = {}, own[MAX_PATH] = {};
+    if (!GetLongPathNameW(fi.szDisplayName, given, MAX_PATH)) lstrcpynW(given, fi.szDisplayName, MAX_PATH);
+    if (!GetLongPathNameW(path.c_str(), own, MAX_PATH)) lstrcpynW(own, path.c_str(), MAX_PATH);
+    return lstrcmpiW(given, own) != 0;
+}
+
 int SystemIconIndex(const std::wstring& path) {
     SHFILEINFOW fi{};
     if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
+    if (ShellMissesOwnIcon(path)) {
+        // The program's first icon, put into the system lists by the shell.
+        const int own = Shell_GetCachedImageIndexW(path.c_str(), 0, 0);
+        if (own >= 0) return own;
+    }
     return fi.iIcon;
 }
 
@@ -161,9 +177,27 @@ ImageList& ImageList::System(int size) {
     return *lists[slot];
 }
 
-int ImageList::Count() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+void ImageList::FillOnFirstUse(std::function<void(ImageList&)> fill) { fill_ = std::move(fill); }
+
+void ImageList::FillNow() const {
+    if (!fill_) return;
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    fill(const_cast<ImageList&>(*this));
+}
+
+HIMAGELIST ImageList::Handle() const {
+    FillNow();
+    return handle_;
+}
+
+int ImageList::Count() const {
+    FillNow();
+    return handle_ ? ImageList_GetImageCount(handle_) : 0;
+}
 
 int ImageList::AddIcon(HICON icon) {
+    FillNow();
     if (!icon || !handle_) return -1;
     ForgetBitmaps();
     return ImageList_ReplaceIcon(handle_, -1, icon);
@@ -184,18 +218,21 @@ int ImageList::AddMemory(const void* data, size_t size) {
 }
 
 void ImageList::Replace(int index, HICON icon) {
+    FillNow();
     ForgetBitmaps();
     if (icon && handle_) ImageList_ReplaceIcon(handle_, index, icon);
 }
 
 void ImageList::Delete(int index) {
     if (shared_) return;
+    FillNow();
     ForgetBitmaps();
     ImageList_Remove(handle_, index);
 }
 
 void ImageList::Clear() {
     if (shared_) return;
+    fill_ = nullptr;
     ForgetBitmaps();
     ImageList_RemoveAll(handle_);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "ui/control.h"
@@ -19,7 +20,8 @@ public:
     // The shell's list of file icons: 16, 32 or 48 px (shared, not owned).
     static ImageList& System(int size);
 
-    HIMAGELIST Handle() const { return handle_; }
+    // Filled first when a fill is pending (a control may draw from it).
+    HIMAGELIST Handle() const;
     int Size() const { return size_; }
     bool Shared() const { return shared_; }
     int Count() const;
@@ -31,6 +33,11 @@ public:
     void Replace(int index, HICON icon);
     void Delete(int index);
     void Clear();
+    // Runs `fill` at the first use that needs the pictures (drawn, counted,
+    // added to, copied or handed to a control) instead of now: a list that
+    // no window shows yet costs nothing. Pictures added later go after the
+    // filled ones; a Clear before the first use drops the fill.
+    void FillOnFirstUse(std::function<void(ImageList&)> fill);
 
     // A copy of an entry as an icon (the caller destroys it); nullptr when out of range.
     HICON GetIcon(int index) const;
@@ -42,6 +49,8 @@ private:
     struct SharedTag {};
     ImageList(SharedTag, HIMAGELIST shared, int size);
     void ForgetBitmaps();
+    void FillNow() const;
+    mutable std::function<void(ImageList&)> fill_;
     HIMAGELIST handle_ = nullptr;
     int size_;
     bool shared_ = false;
@@ -54,5 +63,9 @@ HICON LoadIconFile(const std::wstring& path, int size);
 HICON LoadIconMemory(const void* data, size_t bytes, int size);
 // Index of a file's icon in the system image lists (-1 when the shell has none).
 int SystemIconIndex(const std::wstring& path);
+// True for a program file (.exe) with icons of its own that the shell does
+// not show: where no ".exe" file type is registered (Wine registers none)
+// every program gets the generic icon. Callers then take the file's own.
+bool ShellMissesOwnIcon(const std::wstring& path);
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 
 namespace ui {
 
+bool HandleMenuImage(UINT msg, LPARAM lp);
+
 namespace {
 std::map<UINT, MenuItem*>& Commands() {
     static std::map<UINT, MenuItem*> m;
@@ -26,6 +28,7 @@ UINT NewCommand() {
 
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return rt::Guarded<LRESULT>(0, [&]() -> LRESULT {
+        if (HandleMenuImage(m, l)) return TRUE;
         if (m == WM_COMMAND && l == 0 && HIWORD(w) == 0) {
             if (MenuItem* item = MenuItem::FromCommand(LOWORD(w))) {
                 item->Click();
@@ -36,6 +39,35 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     });
 }
 }  // namespace
+
+// An entry's picture is drawn by us (HBMMENU_CALLBACK) from its image list,
+// with its transparency: a bitmap handed to the menu is drawn by some
+// systems without its alpha, as a black square.
+bool HandleMenuImage(UINT msg, LPARAM lp) {
+    if (msg == WM_MEASUREITEM) {
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        if (!m || m->CtlType != ODT_MENU) return false;
+        MenuItem* item = MenuItem::FromCommand(m->itemID);
+        Menu* menu = item ? item->OwnerMenu() : nullptr;
+        if (!menu || !menu->Images) return false;
+        m->itemWidth = static_cast<UINT>(menu->Images->Size());
+        m->itemHeight = static_cast<UINT>(menu->Images->Size());
+        return true;
+    }
+    if (msg == WM_DRAWITEM) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (!d || d->CtlType != ODT_MENU) return false;
+        MenuItem* item = MenuItem::FromCommand(d->itemID);
+        Menu* menu = item ? item->OwnerMenu() : nullptr;
+        if (!menu || !menu->Images) return false;
+        const int size = menu->Images->Size();
+        const RECT& r = d->rcItem;
+        menu->Images->Draw(d->hDC, item->ImageIndex(), r.left + (r.right - r.left - size) / 2,
+                           r.top + (r.bottom - r.top - size) / 2, !(d->itemState & (ODS_DISABLED | ODS_GRAYED)));
+        return true;
+    }
+    return false;
+}
 
 bool DispatchMenuCommand(UINT id) {
     MenuItem* item = MenuItem::FromCommand(id);
@@ -209,11 +241,9 @@ void Menu::Build(HMENU menu, MenuItem& parent) {
                 mi.fMask |= MIIM_SUBMENU;
                 mi.hSubMenu = sub;
             }
-            if (Images && item->image_ >= 0 && !item->checked_) {
-                if (HBITMAP b = Images->MenuBitmap(item->image_)) {
-                    mi.fMask |= MIIM_BITMAP;
-                    mi.hbmpItem = b;
-                }
+            if (Images && item->image_ >= 0 && item->image_ < Images->Count() && !item->checked_) {
+                mi.fMask |= MIIM_BITMAP;
+                mi.hbmpItem = HBMMENU_CALLBACK;  // HandleMenuImage draws it
             }
         }
         InsertMenuItemW(menu, pos++, TRUE, &mi);

@@ -11,6 +11,16 @@
 
 namespace ui {
 
+// The ground that a skinned control paints under its children (its own
+// colour unset): children take it as theirs, so that their texts and boxes
+// are drawn for it. CLR_DEFAULT for other controls.
+COLORREF SkinnedGround(const Control* c) {
+    if (dynamic_cast<const ExpandPanel*>(c)) return SkinColor(CurrentSkin().colors.listBack);
+    if (dynamic_cast<const SkinStatusBar*>(c)) return SkinColor(CurrentSkin().colors.statusBack);
+    if (dynamic_cast<const SkinnedForm*>(c)) return SkinColor(CurrentSkin().colors.windowBack);
+    return CLR_DEFAULT;
+}
+
 namespace {
 const skin::SkinColors& Colors() { return CurrentSkin().colors; }
 

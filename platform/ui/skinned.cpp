@@ -20,8 +20,21 @@ void EnsureGdiplus();  // image.cpp
 
 namespace {
 
+// The skin a program starts with: the built-in one, or for the pictures of
+// the documentation the skin file that VANTOREL_PREVIEW_SKIN names.
+skin::Skin StartSkin() {
+    skin::Skin s = skin::DefaultSkin();
+    wchar_t path[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VANTOREL_PREVIEW_SKIN", path, MAX_PATH) > 0) {
+        skin::Skin file;
+        std::wstring error;
+        if (skin::LoadSkinFile(path, file, error)) s = file;
+    }
+    return s;
+}
+
 skin::Skin& SkinStore() {
-    static skin::Skin s = skin::DefaultSkin();
+    static skin::Skin s = StartSkin();
     return s;
 }
 int g_generation = 0;
@@ -117,20 +130,21 @@ int ScreenDpi() {
 
 int Scale(int px96) { return skin::ScaleForDpi(px96, ScreenDpi()); }
 
-ImageList* CreateSkinImages(Component* owner, int logicalSize) {
+namespace {
+
+void FillSkinImages(ImageList* list, int logicalSize) {
     EnsureGdiplus();
-    const int size = Scale(logicalSize);
+    const int size = list->Size();
     const int stored = skin::IconSizeForDpi(logicalSize, ScreenDpi());
-    auto* list = new ImageList(owner, size);
     skin::IconStrip strip;
-    if (!skin::LoadIconStrip(stored, strip)) return list;
+    if (!skin::LoadIconStrip(stored, strip)) return;
     if (stored == size) {
         for (int i = 0; i < strip.count; ++i) {
             HICON h = skin::CreateSkinIcon(strip, i);
             list->AddIcon(h);
             if (h) DestroyIcon(h);
         }
-        return list;
+        return;
     }
     // Drawn down from the larger stored picture: smooth, not pixel-doubled.
     Gdiplus::Bitmap src(stored * strip.count, stored, stored * strip.count * 4, PixelFormat32bppARGB,
@@ -152,6 +166,15 @@ ImageList* CreateSkinImages(Component* owner, int logicalSize) {
         list->AddIcon(h);
         if (h) DestroyIcon(h);
     }
+}
+
+}  // namespace
+
+// Decoding the strip is a good part of a window's start: it waits until a
+// picture of the list is needed.
+ImageList* CreateSkinImages(Component* owner, int logicalSize) {
+    auto* list = new ImageList(owner, Scale(logicalSize));
+    list->FillOnFirstUse([logicalSize](ImageList& l) { FillSkinImages(&l, logicalSize); });
     return list;
 }
 

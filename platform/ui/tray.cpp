@@ -2,8 +2,11 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "runtime/application.h"
 #include "ui/menu.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -28,6 +31,10 @@ TrayIcon::TrayIcon(Component* owner) : Component(owner), id_(g_nextTrayId++) {
 }
 
 TrayIcon::~TrayIcon() {
+    if (balloon_) {
+        SetWindowLongPtrW(balloon_, GWLP_USERDATA, 0);
+        DestroyWindow(balloon_);
+    }
     if (added_) Notify(NIM_DELETE);
     SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
     DestroyWindow(wnd_);
@@ -80,7 +87,119 @@ void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text, 
     balloonKind_ = kind;
     balloonTimeout_ = timeoutMs;
     if (!added_ && visible_) added_ = Notify(NIM_ADD);
-    if (added_) Notify(NIM_MODIFY, NIF_INFO);
+    if (visible_ || added_) ShowOwnBalloon();
+}
+
+namespace {
+constexpr UINT_PTR kBalloonTimer = 1;
+HFONT BalloonFont(bool bold) {
+    Font f = SkinFont();
+    f.bold = bold;
+    return f.Handle();
+}
+}  // namespace
+
+// Places the title (after the kind's icon) and the wrapped text; returns the
+// window's size.
+SIZE TrayIcon::LayoutBalloon(HDC dc, RECT* title, RECT* text) const {
+    const int pad = Scale(12), gap = Scale(6), icon = balloonKind_ == BalloonKind::None ? 0 : Scale(16);
+    const int maxText = Scale(300);
+    HGDIOBJ old = SelectObject(dc, BalloonFont(true));
+    RECT t{0, 0, maxText, 0};
+    DrawTextW(dc, balloonTitle_.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, BalloonFont(false));
+    RECT b{0, 0, maxText, 0};
+    DrawTextW(dc, balloonText_.c_str(), -1, &b, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    const int titleLeft = pad + (icon ? icon + gap : 0);
+    const int titleHeight = std::max<int>(t.bottom, icon);
+    const int width = std::max<int>(titleLeft + t.right, pad + b.right) + pad;
+    *title = {titleLeft, pad, titleLeft + t.right, pad + titleHeight};
+    const int textTop = pad + titleHeight + (balloonText_.empty() ? 0 : gap);
+    *text = {pad, textTop, pad + b.right, textTop + b.bottom};
+    return SIZE{std::max(width, Scale(160)), text->bottom + pad};
+}
+
+void TrayIcon::ShowOwnBalloon() {
+    if (!balloon_) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = BalloonProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
+        wc.lpszClassName = L"VantorelBalloon";
+        RegisterClassW(&wc);  // fails harmlessly after the first
+        balloon_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                   WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+        if (!balloon_) return;
+        SetWindowLongPtrW(balloon_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    SetWindowTextW(balloon_, balloonTitle_.c_str());
+    HDC dc = GetDC(balloon_);
+    RECT title, text;
+    SIZE size = LayoutBalloon(dc, &title, &text);
+    ReleaseDC(balloon_, dc);
+    // Over the notification area: the bottom right corner of the work area.
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int margin = Scale(8);
+    SetWindowPos(balloon_, HWND_TOPMOST, work.right - size.cx - margin, work.bottom - size.cy - margin, size.cx,
+                 size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(balloon_, nullptr, TRUE);
+    SetTimer(balloon_, kBalloonTimer, balloonTimeout_ ? balloonTimeout_ : 10000, nullptr);
+}
+
+void TrayIcon::PaintBalloon(HDC dc, RECT r) {
+    const skin::SkinColors& c = CurrentSkin().colors;
+    paint::RoundRect(dc, r, 0, SkinColor(c.hintBack), SkinColor(c.hintBorder));
+    RECT title, text;
+    LayoutBalloon(dc, &title, &text);
+    if (balloonKind_ != BalloonKind::None) {
+        LPCWSTR id = balloonKind_ == BalloonKind::Warning ? IDI_WARNING
+                     : balloonKind_ == BalloonKind::Error ? IDI_ERROR
+                                                          : IDI_INFORMATION;
+        const int size = Scale(16);
+        if (HICON icon = static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, size, size, LR_SHARED)))
+            DrawIconEx(dc, Scale(12), title.top + (title.bottom - title.top - size) / 2, icon, size, size, 0, nullptr,
+                       DI_NORMAL);
+    }
+    paint::Text(dc, balloonTitle_, title, SkinColor(c.hintText), BalloonFont(true),
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    paint::Text(dc, balloonText_, text, SkinColor(c.hintText), BalloonFont(false), DT_LEFT | DT_WORDBREAK);
+}
+
+LRESULT CALLBACK TrayIcon::BalloonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    auto* t = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (!t) return DefWindowProcW(h, m, w, l);
+    return rt::Guarded<LRESULT>(0, [&] { return t->HandleBalloon(m, w, l); });
+}
+
+LRESULT TrayIcon::HandleBalloon(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+        PAINTSTRUCT ps{};
+        HDC dc = msg == WM_PAINT ? BeginPaint(balloon_, &ps) : reinterpret_cast<HDC>(wp);
+        RECT r;
+        GetClientRect(balloon_, &r);
+        PaintBalloon(dc, r);
+        if (msg == WM_PAINT) EndPaint(balloon_, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        KillTimer(balloon_, kBalloonTimer);
+        ShowWindow(balloon_, SW_HIDE);
+        return 0;
+    case WM_LBUTTONUP:
+        KillTimer(balloon_, kBalloonTimer);
+        ShowWindow(balloon_, SW_HIDE);
+        if (OnBalloonClick) OnBalloonClick(*this);
+        return 0;
+    }
+    return DefWindowProcW(balloon_, msg, wp, lp);
 }
 
 LRESULT CALLBACK TrayIcon::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {

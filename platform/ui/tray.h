@@ -30,6 +30,9 @@ public:
     void ShowBalloon(const std::wstring& title, const std::wstring& text, BalloonKind kind = BalloonKind::Info,
                      unsigned timeoutMs = 10000);
     // The last balloon asked for (also when the shell could not show it).
+    // Shown by the icon itself, beside the notification area (the bottom
+    // right of the work area): the shell's own balloons are placed and
+    // clipped badly on some desktops. A click or the timeout closes it.
     const std::wstring& BalloonTitle() const { return balloonTitle_; }
     const std::wstring& BalloonText() const { return balloonText_; }
     BalloonKind LastBalloonKind() const { return balloonKind_; }
@@ -44,7 +47,13 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK BalloonProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT HandleBalloon(UINT msg, WPARAM wp, LPARAM lp);
+    void ShowOwnBalloon();
+    void PaintBalloon(HDC dc, RECT r);
+    SIZE LayoutBalloon(HDC dc, RECT* title, RECT* text) const;
+    HWND balloon_ = nullptr;
     bool Notify(DWORD action, UINT extraFlags = 0);
     HWND wnd_ = nullptr;
     HICON icon_ = nullptr;

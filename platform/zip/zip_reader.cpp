@@ -432,6 +432,12 @@ bool Archive::ReadEntry(std::size_t index, std::string& out) {
 
 ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const ProgressCallback& progress) {
     ExtractResult r;
+    // Why a write failed (a full disk, a file in use) goes to the caller.
+    auto writeFailed = [&r] {
+        r.systemError = GetLastError();
+        r.error = Error::WriteFailed;
+        return r;
+    };
     if (!source_) {
         r.error = Error::CannotOpen;
         return r;
@@ -440,15 +446,9 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
     if (r.error != Error::None) return r;
 
     std::wstring root = rt::FullPathName(destFolder);
-    if (root.empty()) {
-        r.error = Error::WriteFailed;
-        return r;
-    }
+    if (root.empty()) return writeFailed();
     root = rt::IncludeTrailingBackslash(root);
-    if (!rt::ForceDirectories(root)) {
-        r.error = Error::WriteFailed;
-        return r;
-    }
+    if (!rt::ForceDirectories(root)) return writeFailed();
 
     static LONG counter = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -467,16 +467,12 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
             return r;
         }
         if (e.isFolder) {
-            if (!rt::ForceDirectories(full)) {
-                r.error = Error::WriteFailed;
-                return r;
-            }
+            if (!rt::ForceDirectories(full)) return writeFailed();
             continue;
         }
         std::wstring folder = rt::ExtractFilePath(full);
         if (!rt::ForceDirectories(folder) || rt::DirectoryExists(full)) {
-            r.error = Error::WriteFailed;
-            return r;
+            return writeFailed();
         }
         TempFile tmp;
         tmp.path = full + L".~zip" + std::to_wstring(GetCurrentProcessId()) + L"-" +
@@ -485,14 +481,14 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (tmp.h == INVALID_HANDLE_VALUE) {
             tmp.path.clear();
-            r.error = Error::WriteFailed;
-            return r;
+            return writeFailed();
         }
         HANDLE h = tmp.h;
         Error err = ReadData(e, [h](const char* p, std::size_t n) {
             DWORD written = 0;
             return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
         });
+        if (err == Error::WriteFailed) return writeFailed();
         if (err != Error::None) {
             r.error = err;
             return r;
@@ -509,8 +505,7 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
         if (!MoveFileExW(tmp.path.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
                 SetFileAttributesW(full.c_str(), attrs);
-            r.error = Error::WriteFailed;
-            return r;
+            return writeFailed();
         }
         tmp.path.clear();
         ++r.filesWritten;

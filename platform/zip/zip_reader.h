@@ -54,6 +54,7 @@ struct ExtractResult {
     Error error = Error::None;
     std::size_t filesWritten = 0;  // files (not folders) written before the end
     std::wstring failedEntry;      // the entry at which it stopped, if any
+    unsigned long systemError = 0; // with WriteFailed: the system's error code
     bool ok() const { return error == Error::None; }
 };
 

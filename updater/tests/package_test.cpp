@@ -1,8 +1,10 @@
-// The package install: whole-or-nothing, staged beside the installation,
-// with the user's Config files kept and rollback after a failed move.
+// The package install: whole-or-nothing, staged inside the installation,
+// with the user's Config files and run log kept and rollback after a failed
+// move.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/ini_store.h"
@@ -95,6 +97,61 @@ TEST_F(PackageInstall, NewFilesInPlaceConfigKept) {
     ExpectNoBackup();
 }
 
+// The user's stores, the run log and its back-ups survive a package that
+// carries them under any name the file system takes for theirs: another
+// case, blanks and dots at the end (which Windows drops), a short name.
+TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
+    Write(install_ + L"VrLog.db", "user log");
+    Write(install_ + L"VrLog.db-wal", "user log journal");
+    Write(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
+    std::vector<std::string> names = {"Config/Lists.ini.", "Config/Config.ini ", "CONFIG/lists.INI . .", "VrLog.db.",
+                                      "vrlog.DB",          "VrLog.db-wal",       "DB/VrLog-20240101.db",
+                                      "db/VrLog-20240102.db"};
+    wchar_t shortName[MAX_PATH] = {};
+    const std::wstring lists = install_ + L"Config\\Lists.ini";
+    if (GetShortPathNameW(lists.c_str(), shortName, MAX_PATH)) {
+        // The last two parts: the folder and the file, by their short names.
+        std::wstring path = shortName;
+        std::size_t file = path.rfind(L'\\'), folder = path.rfind(L'\\', file - 1);
+        std::wstring rel = path.substr(folder + 1);
+        std::replace(rel.begin(), rel.end(), L'\\', L'/');
+        if (rel != L"Config/Lists.ini") names.push_back(rt::ToUtf8(rel));
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Package({{name, "from the package"}, {"Hx.dll", "new dll"}});
+        upd::InstallResult r = upd::InstallPackage(zip_, install_);
+        ASSERT_TRUE(r.ok()) << int(r.error);
+        EXPECT_EQ(r.kept.size(), 1u);
+        EXPECT_EQ(Read(install_ + L"Hx.dll"), "new dll");
+        EXPECT_EQ(Read(install_ + L"Config\\Lists.ini"), "user lists");
+        EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
+        EXPECT_EQ(Read(install_ + L"VrLog.db"), "user log");
+        EXPECT_EQ(Read(install_ + L"VrLog.db-wal"), "user log journal");
+        EXPECT_EQ(Read(install_ + L"DB\\VrLog-20240101.db"), "user log back-up");
+        EXPECT_FALSE(rt::FileExists(install_ + L"DB\\VrLog-20240102.db"));
+        Write(install_ + L"Hx.dll", "old dll");
+    }
+}
+
+// Nothing is written beside the installation, whose parent (Program Files)
+// the user may not write: here a file holds the name the staging folder
+// would take there.
+TEST_F(PackageInstall, NothingIsWrittenBesideTheInstallation) {
+    const std::wstring beside = rt::ExcludeTrailingBackslash(install_);
+    for (const wchar_t* name : {L".update-new", L".update-old"}) Write(beside + name, "not a folder");
+    Package({{"Kq-Vantorel.exe", "new exe"}, {"Plugins/new.dll", "new plugin"}});
+    upd::InstallResult r = upd::InstallPackage(zip_, install_);
+    ASSERT_TRUE(r.ok()) << int(r.error);
+    EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "new exe");
+    EXPECT_EQ(Read(install_ + L"Plugins\\new.dll"), "new plugin");
+    for (const wchar_t* name : {L".update-new", L".update-old"}) EXPECT_EQ(Read(beside + name), "not a folder");
+    EXPECT_TRUE(rt::StartsWith(upd::StagingFolder(install_), install_));
+    EXPECT_TRUE(rt::StartsWith(upd::BackupFolder(install_), install_));
+    EXPECT_FALSE(rt::DirectoryExists(upd::StagingFolder(install_)));
+    ExpectNoBackup();
+}
+
 TEST_F(PackageInstall, ReadOnlyFileIsReplaced) {
     ASSERT_TRUE(SetFileAttributesW((install_ + L"Hx.dll").c_str(), FILE_ATTRIBUTE_READONLY));
     Package({{"Hx.dll", "new dll"}});
@@ -120,6 +177,9 @@ TEST_F(PackageInstall, RefusedPackagesTouchNothing) {
         {"bad CRC in the last entry", BuildZip({{"Kq-Vantorel.exe", "new"}, badCrc}), upd::InstallError::Damaged},
         {"truncated", good.substr(0, good.size() / 2), upd::InstallError::CannotOpen},
         {"not a ZIP", "hello", upd::InstallError::CannotOpen},
+        {"the staging folder's name", BuildZip({{"Hx.dll", "new dll"}, {"~update-new/Hx.dll", "x"}}),
+         upd::InstallError::UnsafeName},
+        {"a backup folder's name", BuildZip({{"~UPDATE-OLD.7/Kq-Vantorel.exe", "x"}}), upd::InstallError::UnsafeName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

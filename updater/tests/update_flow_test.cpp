@@ -62,8 +62,12 @@ TEST_F(UpdaterFlow, InstallRecordGivesTheInfoText) {
     EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey)) << "no launcher file";
     Write(folder_ + L"Kq-Vantorel.exe", "exe");
     Write(folder_ + L"Update.zip", "left by an earlier run");
+    Write(folder_ + L"Update.zip.~dl4242-1.tmp", "a download cut off by a kill");
+    Write(folder_ + L"Other.~dl1-1.tmp", "not ours");
     auto info = upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey);
     ASSERT_TRUE(info);
+    EXPECT_FALSE(rt::FileExists(folder_ + L"Update.zip.~dl4242-1.tmp"));
+    EXPECT_TRUE(rt::FileExists(folder_ + L"Other.~dl1-1.tmp"));
     EXPECT_EQ(info->text, L"当前安装路径: " + folder_ + L"\r\n当前文件名: Kq-Vantorel.exe\r\n当前安装版本: 2.0.019");
     EXPECT_EQ(info->installedVersion, 20019);
     EXPECT_EQ(info->updateZipPath, folder_ + L"Update.zip");
@@ -89,7 +93,7 @@ TEST_F(UpdaterFlow, VersionCheck) {
         {"20019^2.0.019|http://h/p.zip", 200, false, false},
         {"20018^old", 200, false, false},
         {"\xEF\xBB\xBF" "20020^x", 200, true, false},
-        {"2002x^bad|http://h/p.zip", 200, false, true},
+        {"2002x^bad|http://h/p.zip", 200, false, false},
         {"20020^x", 404, false, false},
         {"20020^x", 500, false, false},
         {"", 200, false, false},
@@ -164,6 +168,82 @@ TEST_F(UpdaterFlow, PackageDownloadChecks) {
         }
     }
     EXPECT_EQ(RequestsFor("/uploads/VR/nohead.zip"), 2u) << "HEAD, then GET";
+}
+
+// What a hostile or broken server can do to the downloads: a version file or
+// package without end, a package longer than announced, a redirect to
+// another host. Each is cut off with nothing left on disk.
+TEST_F(UpdaterFlow, HostileServersAreCutOff) {
+    const std::wstring copy = folder_ + L"VrUpdate.upd";
+    server_.Endless("/uploads/VR/VrUpdate.txt");
+    auto start = GetTickCount64();
+    upd::CheckResult check = upd::CheckForUpdate(http_, serverUrl_, copy, 20019);
+    EXPECT_FALSE(check.offer);
+    EXPECT_FALSE(rt::FileExists(copy));
+    EXPECT_LT(GetTickCount64() - start, 30000u) << "the version file was not cut off";
+
+    const std::wstring zip = folder_ + L"Update.zip";
+    struct Case {
+        const char* name;
+        std::wstring url;
+        net::Status status;
+    };
+    const Case cases[] = {
+        // HEAD announces 100,000 bytes; the GET goes on without end.
+        {"longer than announced", serverUrl_ + L"/endless", net::Status::TooLarge},
+        {"redirected to another host", serverUrl_ + L"/redirect-away", net::Status::Redirected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        upd::UpdateInfo info;
+        info.downloadUrl = c.url;
+        info.sha256 = std::wstring(64, L'0');
+        start = GetTickCount64();
+        upd::DownloadResult r = upd::DownloadPackage(http_, info, serverUrl_, zip, {});
+        EXPECT_EQ(r.error, upd::DownloadError::Failed);
+        EXPECT_EQ(r.net.status, c.status) << int(r.net.status);
+        EXPECT_FALSE(rt::FileExists(zip));
+        EXPECT_LT(GetTickCount64() - start, 30000u);
+    }
+    for (const std::string& r : server_.Requests()) EXPECT_EQ(r.find("/ok"), std::string::npos) << r;
+}
+
+// Before the user is asked: the address, its host, the digest and a folder
+// the install can write into.
+TEST_F(UpdaterFlow, ChecksBeforeTheOffer) {
+    struct Case {
+        const char* name;
+        std::wstring url, sha, folder;
+        upd::DownloadError error;
+    };
+    const std::wstring sha(64, L'0'), url = serverUrl_ + L"/uploads/VR/p.zip";
+    const Case cases[] = {
+        {"installable", url, sha, folder_, upd::DownloadError::None},
+        {"no address", L"  ", sha, folder_, upd::DownloadError::NoAddress},
+        {"foreign host", L"http://elsewhere.example/p.zip", sha, folder_, upd::DownloadError::ForeignHost},
+        {"no digest", url, L"", folder_, upd::DownloadError::NoDigest},
+        {"folder that cannot be written", url, sha, folder_ + L"missing\\", upd::DownloadError::FolderReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        upd::UpdateInfo info;
+        info.downloadUrl = c.url;
+        info.sha256 = c.sha;
+        upd::DownloadResult r = upd::CheckBeforeOffer(info, serverUrl_, c.folder);
+        EXPECT_EQ(r.error, c.error);
+        if (!r.ok()) EXPECT_FALSE(upd::DownloadFailureText(r).empty());
+    }
+    EXPECT_TRUE(server_.Requests().empty()) << "nothing is fetched to check";
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((folder_ + L"*").c_str(), &fd);
+    int files = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    EXPECT_EQ(files, 0) << "the probe of the folder stays";
 }
 
 }  // namespace

@@ -164,10 +164,16 @@ TEST_F(UpdateForm, RefusedPackagesInstallNothing) {
         std::wstring box;
     };
     const std::string good = ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}});
+    ziptest::WriterEntry badCrc{"Hx.dll", "new dll"};
+    badCrc.badCrc = true;
     const Case cases[] = {
         {"digest differs", good, std::string(64, 'a'), L"错误: " + std::wstring(upd::text::kDigestMismatch)},
         {"unsafe name", ziptest::BuildZip({{"../evil.exe", "x"}}), "",
          L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kUnsafeName)},
+        // The digest matches what the server sent: the package itself is bad.
+        {"damaged entry", ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}, badCrc}), "",
+         L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kPackageDamaged) + L" Hx.dll"},
+        {"no ZIP", "no zip at all", "", L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kPackageUnreadable)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +189,7 @@ TEST_F(UpdateForm, RefusedPackagesInstallNothing) {
         EXPECT_EQ(boxes[1], c.box);
         EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "old exe");
         EXPECT_FALSE(rt::FileExists(root_ + L"evil.exe"));
+        EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the refused package stays";
         EXPECT_TRUE(form_->Button_Updata->Enabled());
         EXPECT_TRUE(CanClose());
         EXPECT_FALSE(ended_);
@@ -216,7 +223,8 @@ TEST_F(UpdateForm, FailedDownloadOffersTheLauncherAgain) {
     EXPECT_FALSE(form_->LauncherClosed());
     form_->Button_Updata->Click();
     ASSERT_TRUE(WaitForRun());
-    EXPECT_EQ(BoxTexts().size(), 1u);
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[1], L"错误: 下载更新包失败.\r\n服务器返回错误 (HTTP 404)");
     EXPECT_TRUE(form_->Button_Updata->Enabled());
     EXPECT_FALSE(ended_);
     rt::ModalSeam::Disarm();
@@ -238,10 +246,88 @@ TEST_F(UpdateForm, FailedDownloadOffersTheLauncherAgain) {
     ASSERT_TRUE(WaitForRun());
     auto boxes = BoxTexts();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], L"询问: 下载更新包失败.\r\n是否马上运行 Kq-Vantorel ?");
+    EXPECT_EQ(boxes[1], L"询问: 下载更新包失败.\r\n服务器返回错误 (HTTP 404)\r\n是否马上运行 Kq-Vantorel ?");
     ASSERT_EQ(rt::ShellSeam::Calls().size(), 1u);
     EXPECT_EQ(rt::ShellSeam::Calls()[0].file, install_ + L"Kq-Vantorel.exe");
     EXPECT_TRUE(ended_);
+}
+
+// A window of this process stands for the running launcher.
+struct FakeLauncher {
+    HWND hwnd = nullptr;
+    int exitRequests = 0;
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == 0x8064) ++reinterpret_cast<FakeLauncher*>(GetWindowLongPtrW(h, GWLP_USERDATA))->exitRequests;
+        return DefWindowProcW(h, m, w, l);
+    }
+    FakeLauncher() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = L"TForm_Vantorel";
+        RegisterClassW(&wc);
+        hwnd = CreateWindowExW(0, L"TForm_Vantorel", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~FakeLauncher() {
+        DestroyWindow(hwnd);
+        UnregisterClassW(L"TForm_Vantorel", nullptr);
+    }
+};
+
+// An update that cannot be installed is never offered: the user is told
+// why, the launcher keeps running, nothing is downloaded.
+TEST_F(UpdateForm, AnUpdateThatCannotBeInstalledIsNotOffered) {
+    struct Case {
+        const char* name;
+        std::string versionFile;
+        std::wstring why;
+    };
+    const std::string here = rt::ToUtf8(server_url_);
+    const Case cases[] = {
+        {"no digest", "20020^x|" + here + "/uploads/VR/Update.zip|修正", upd::text::kNoDigest},
+        {"another host", "20020^x|http://elsewhere.example/Update.zip|SHA256:" + std::string(64, '0'),
+         upd::text::kForeignHost},
+        {"no package", "20020^x|修正;新功能", upd::text::kNoAddress},
+    };
+    server_.Route("/uploads/VR/Update.zip", "package");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::ModalSeam::Disarm();
+        rt::ModalSeam::Push(IDYES);  // were it offered, the user would take it
+        server_.Route("/uploads/VR/VrUpdate.txt", c.versionFile);
+        FakeLauncher launcher;
+        MakeForm();
+        EXPECT_FALSE(form_->FormCreate());
+        EXPECT_FALSE(form_->LauncherClosed());
+        EXPECT_EQ(launcher.exitRequests, 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"警告: " + std::wstring(upd::text::kCannotUpdate) + L"\r\n" +
+                                                          c.why});
+    }
+    for (const std::string& r : server_.Requests()) EXPECT_EQ(r.find("Update.zip"), std::string::npos) << r;
+}
+
+// The staging folder cannot be made (a file in use holds its name): the
+// warning says so, with the system's reason, and the package goes.
+TEST_F(UpdateForm, AnUnpackThatCannotWriteSaysWhy) {
+    Serve(ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}}));
+    const std::wstring blocker = upd::StagingFolder(install_);
+    Write(blocker, "held");
+    HANDLE held = CreateFileW(blocker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    rt::ModalSeam::Push(IDYES);
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    form_->Button_Updata->Click();
+    ASSERT_TRUE(WaitForRun());
+    CloseHandle(held);
+    auto boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::wstring head = L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kCannotWrite);
+    EXPECT_EQ(boxes[1].substr(0, head.size()), head) << boxes[1];
+    EXPECT_NE(boxes[1].find(L"\r\n", head.size()), std::wstring::npos) << "the system's reason follows";
+    EXPECT_GT(boxes[1].size(), boxes[1].find(L"\r\n", head.size()) + 2) << "the system's reason follows";
+    EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "old exe");
+    EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip"));
 }
 
 }  // namespace

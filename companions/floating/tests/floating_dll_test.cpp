@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "contracts/floating_window.h"
 #include "floating/floating_window.h"
@@ -219,3 +223,118 @@ TEST_F(FloatingDll, UnloadingTheLibraryTakesItsWindowAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The visible pop-up menu of this process, if any.
+HWND OpenMenu() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
+            wchar_t cls[16] = {};
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            GetClassNameW(h, cls, 16);
+            if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || std::wstring(cls) != L"#32768") return TRUE;
+            *reinterpret_cast<HWND*>(l) = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<std::wstring> Entries(HMENU m) {
+    std::vector<std::wstring> v;
+    for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
+        wchar_t buf[64] = {};
+        GetMenuStringW(m, i, buf, 64, MF_BYPOSITION);
+        v.push_back(buf);
+    }
+    return v;
+}
+
+// The mouse's own messages: a button pressed and released at a screen point
+// (each event carries the point, should another program move the cursor).
+void MouseAt(POINT p, DWORD down, DWORD up) {
+    SetCursorPos(p.x, p.y);
+    const LONG x = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const LONG y = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    INPUT in[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = x;
+        in[i].mi.dy = y;
+        in[i].mi.dwFlags = (i ? up : down) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(2, in, sizeof(INPUT));
+}
+
+}  // namespace
+
+// A right-click on the tile opens its menu; "隐藏悬浮窗" hides the window.
+TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(Stage(L""));
+    HWND w = create_();
+    ASSERT_TRUE(IsWindowVisible(w));
+    RECT r;
+    GetWindowRect(w, &r);
+    std::vector<std::wstring> seen;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        HWND m = nullptr;
+        for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = OpenMenu();
+        if (!m) return;
+        Sleep(200);
+        HMENU h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
+        seen = Entries(h);
+        // Down to the hide entry (separators are passed over), then Enter.
+        int downs = 0;
+        for (const std::wstring& e : seen) {
+            if (e.empty()) continue;
+            ++downs;
+            if (e == L"隐藏悬浮窗") break;
+        }
+        for (int i = 0; i < downs; ++i) PostMessageW(m, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(m, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    MouseAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    for (int i = 0; i < 100 && IsWindowVisible(w); ++i) {
+        Pump();
+        Sleep(30);
+    }
+    done = true;
+    watcher.join();
+    ASSERT_FALSE(seen.empty()) << "no menu opened";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), L"隐藏悬浮窗"), seen.end());
+    EXPECT_FALSE(IsWindowVisible(w));
+    destroy_();
+}
+
+// A double-click on the tile asks the launcher to show its main window:
+// the command message with code 1 to the window of class TForm_Vantorel.
+TEST_F(FloatingDll, DoubleClickAsksTheLauncherToShowItsWindow) {
+    static std::vector<std::pair<WPARAM, LPARAM>> commands;
+    commands.clear();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) CALLBACK -> LRESULT {
+        if (m == fw::kLauncherCommand) commands.emplace_back(w, l);
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = fw::kLauncherClass;
+    RegisterClassW(&wc);
+    HWND launcher = CreateWindowExW(0, fw::kLauncherClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    wc.hInstance, nullptr);
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Stage(L""));
+    HWND w = create_();
+    RECT r;
+    GetWindowRect(w, &r);
+    const LPARAM centre = MAKELPARAM(r.left + fw::kTileSize / 2, r.top + fw::kTileSize / 2);
+    SendMessageW(w, WM_NCLBUTTONDBLCLK, HTCAPTION, centre);
+    EXPECT_EQ(commands, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
+    EXPECT_TRUE(IsWindowVisible(w));
+    destroy_();
+    DestroyWindow(launcher);
+    UnregisterClassW(fw::kLauncherClass, wc.hInstance);
+}

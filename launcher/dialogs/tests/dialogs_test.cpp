@@ -245,6 +245,39 @@ TEST_F(SuperAddTest, SearchFindsTheTickedKindsReportsTheCountAndAddsEveryRow) {
     EXPECT_EQ(stored.ReadString(L"A", L"beta", L""), tree_ + L"sub\\beta.EXE");
 }
 
+// A Lists.ini that cannot be written: one warning for the whole add, the
+// rows stay for another try, and no success note. A row the rules refuse
+// stays too while the others go in.
+TEST_F(SuperAddTest, RowsNotAddedStayAndOnlyAnAddSaysItWasDone) {
+    form_->StartSearch(tree_);
+    ASSERT_EQ(form_->FileList->Count(), 2);
+    Boxes();
+    const std::wstring file = dir_ + L"Lists.ini";
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    form_->Button_AddToAppList->Click();
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(host_->warnings, std::vector<std::wstring>{ItemStore::WriteFailedText(file)});
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(form_->FileList->Count(), 2);
+    EXPECT_FALSE(Stored().ValueExists(L"A", L"alpha"));
+
+    // The single-row "添加" with the file locked keeps its row as well.
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    form_->FileList->SetItemIndex(0);
+    form_->AddToFL1Click();
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(form_->FileList->Count(), 2);
+
+    // One row named so that the store refuses it: it stays, the other goes in.
+    host_->warnings.clear();
+    form_->FileList->SetCaption(0, L"TOOL-I-1");
+    form_->Button_AddToAppList->Click();
+    EXPECT_EQ(host_->warnings, std::vector<std::wstring>{L"名称不能包含 A-、I- 或 IL-."});
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"添加完成."});
+    ASSERT_EQ(form_->FileList->Count(), 1);
+    EXPECT_EQ(form_->FileList->Row(0).caption, L"TOOL-I-1");
+}
+
 TEST_F(SuperAddTest, AllFilesMarkAndNameFilterDecideWhatIsListed) {
     form_->ExtList->SetChecked(static_cast<int>(dialogs::kAllFilesMark), true);
     EXPECT_FALSE(form_->ExtList->Checked(0));

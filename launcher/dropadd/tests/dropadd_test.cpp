@@ -217,15 +217,118 @@ TEST_F(DropAddTest, MailboxRequestsStayInTheFileUntilTheirItemIsAdded) {
     Write(listsFile_, L"[Application]\r\n常用=\r\n[AddList]\r\nT=常用\r\nF=" + a + L"\r\nG=" + b + L"\r\n",
           rt::TextEncoding::Ansi);
     Reload();
-    // The file cannot be written: nothing is added and the requests stay.
+    // The file cannot be written: nothing is added and the requests stay,
+    // reported once; a later write for another reason keeps them.
     SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 0);
     SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 3u);
-    EXPECT_FALSE(store_->FListsIni().SectionExists(L"AddList"));
+    EXPECT_EQ(warnings_.shown, std::vector<std::wstring>{vr::ItemStore::WriteFailedText(listsFile_)});
+    EXPECT_TRUE(rows_.rows.empty());
+    EXPECT_TRUE(store_->Items(L"常用").empty());
+    ASSERT_TRUE(store_->AddDirItem(L"其他", L"夹", folder_, L"", nullptr).Added());
+    EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 3u);
     // Next time they go through.
     EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 2);
     EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
+}
+
+// An outside program appends a request while the launcher runs; the
+// launcher then writes the store for another reason before code 4 comes:
+// the request is still in the file, and code 4 takes it in.
+TEST_F(DropAddTest, AMailboxRequestSurvivesAnotherWriteOfTheStore) {
+    std::wstring a = Touch(L"a.exe");
+    std::wstring text = L"[Application]\r\n常用=\r\n[常用]\r\n";
+    Write(listsFile_, text + L"[AddList]\r\nT=常用\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
+    // The file time must move on for the store to see the change.
+    Sleep(20);
+    ASSERT_TRUE(store_->AddDirItem(L"常用", L"夹", folder_, L"", nullptr).Added());
+    EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 2u);
+    EXPECT_EQ(OnDisk().ReadString(L"常用", L"夹", L""), folder_);
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 1);
+    EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
+    EXPECT_EQ(OnDisk().ReadString(L"常用", L"a", L""), a);
+    // A request appended between code 4's read and its write stays for the
+    // next time: only the requests taken in leave the file.
+    std::wstring b = Touch(L"b.exe");
+    rt::IniStore disk = OnDisk();
+    disk.WriteString(L"AddList", L"T", L"常用");
+    disk.WriteString(L"AddList", L"F", b);
+    ASSERT_TRUE(disk.UpdateFile());
+    Sleep(20);
+    store_->TakeMailbox({{L"T", L"常用"}});
+    ASSERT_TRUE(store_->AddDirItem(L"常用", L"夹2", folder_, L"", nullptr).Added());
+    EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 1u);
+}
+
+// A dropped internet shortcut is a web item only for an http or https page
+// the shell can open; anything else is refused with a message and nothing
+// is written.
+TEST_F(DropAddTest, DroppedInternetShortcutsMustNameAWebPage) {
+    struct Case {
+        std::wstring url;
+        bool added;
+        std::wstring warning;
+    };
+    const std::wstring refusedScheme = L"只能添加 http:// 或 https:// 开头的网页地址.";
+    const std::vector<Case> cases = {
+        {L"http://s.example/", true, L""},
+        {L"HTTPS://s.example/a", true, L""},
+        {L"javascript:alert(1)", false, refusedScheme},
+        {L"file:///C:/Windows/notepad.exe", false, refusedScheme},
+        {L"", false, L"网页地址为空, 不能添加."},
+        {L"http://s.example/" + std::wstring(5000, L'a'), false, L"网页地址太长 (超过 2083 个字符), 无法打开."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::wstring name = L"站点" + std::to_wstring(n++);
+        std::wstring url = folder_ + name + L".url";
+        Write(url, L"[InternetShortcut]\r\nURL=" + c.url + L"\r\n", rt::TextEncoding::Ansi);
+        warnings_.shown.clear();
+        EXPECT_EQ(vr::dropadd::AddDroppedPaths(Ctx(), L"常用", {url}), c.added ? 1 : 0) << name;
+        EXPECT_EQ(OnDisk().ValueExists(L"常用", name), c.added) << name;
+        if (c.added) EXPECT_TRUE(warnings_.shown.empty()) << name;
+        else EXPECT_EQ(warnings_.shown, std::vector<std::wstring>{c.warning + L" (" + name + L".url)"}) << name;
+    }
+}
+
+// A drop whose name equals an item of the list replaces it whole: the old
+// item with its argument goes to the recycle bin, the new web item inherits
+// no argument (no browser), and the view shows one row for the name.
+TEST_F(DropAddTest, ADropOverAnItemOfTheSameNameRecyclesTheOldOne) {
+    struct Bin : vr::RecycleBin {
+        std::vector<std::pair<TCutData, std::wstring>> got;
+        bool RecycleBinEnabled() const override { return true; }
+        void AddToRecycleBin(const TCutData& item, std::wstring_view origin) override {
+            got.emplace_back(item, std::wstring(origin));
+        }
+    } bin;
+    struct View : FakeRows {
+        std::vector<int> removed;
+        int RowOf(std::wstring_view name) override {
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rt::SameText(rows[i].Name, name)) return static_cast<int>(i);
+            return -1;
+        }
+        void RemoveRow(int i) override {
+            removed.push_back(i);
+            rows.erase(rows.begin() + i);
+        }
+    } view;
+    store_->SetRecycleBin(&bin);
+    std::wstring tool = Touch(L"站点.exe");
+    ASSERT_TRUE(store_->AddAppItem(L"常用", tool, L"-x", L"", &view, L"站点").Added());
+    std::wstring url = folder_ + L"站点.url";
+    Write(url, L"[InternetShortcut]\r\nURL=http://s.example/\r\n", rt::TextEncoding::Ansi);
+    vr::dropadd::AddContext ctx{store_.get(), &view, [this] { return browser_; }};
+    EXPECT_EQ(vr::dropadd::AddDroppedPaths(ctx, L"常用", {url}), 1);
+    rt::IniStore disk = OnDisk();
+    EXPECT_EQ(disk.ReadSectionValues(L"常用"), std::vector<std::wstring>{L"站点=http://s.example/"});
+    ASSERT_EQ(bin.got.size(), 1u);
+    EXPECT_EQ(bin.got[0].first, (TCutData{L"站点", tool, L"-x", L""}));
+    EXPECT_EQ(bin.got[0].second, L"应用-启动项目|常用");
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].Path, L"http://s.example/");
 }
 
 }  // namespace

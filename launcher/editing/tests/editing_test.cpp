@@ -410,3 +410,55 @@ TEST_F(EditingTest, CutRefusesRowsOfSeveralCategories) {
     EXPECT_EQ(editor->LastWarning(), kCutMixedKinds);
     EXPECT_EQ(ItemStore(file).Items(L"A").size(), 2u);
 }
+
+// Renamed with numbers, rows whose new names are other selected rows' old
+// names: every item keeps its own value and argument, nothing merges.
+TEST_F(EditingTest, NumberedRenameOverTheSelectionsOwnNamesMergesNothing) {
+    Open(L"[Application]\r\nL=L\r\n\r\n[L]\r\nNew=C:\\new.exe\r\nTool-1=C:\\t1.exe\r\nA-Tool-1=-one\r\n"
+         L"Tool-2=C:\\t2.exe\r\nTool-3=C:\\t3.exe\r\nOther=C:\\o.exe\r\n\r\n");
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(editor->RenameNumbered({R(L"L", L"New"), R(L"L", L"Tool-1"), R(L"L", L"Tool-2"), R(L"L", L"Tool-3")},
+                                       L"Tool", &names));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Tool-1", L"Tool-2", L"Tool-3", L"Tool-4"}));
+    rt::IniStore disk(file);
+    EXPECT_EQ(disk.ReadSectionValues(L"L"),
+              (std::vector<std::wstring>{L"Tool-1=C:\\new.exe", L"Tool-2=C:\\t1.exe", L"A-Tool-2=-one",
+                                         L"Tool-3=C:\\t2.exe", L"Tool-4=C:\\t3.exe", L"Other=C:\\o.exe"}));
+
+    // A final name an unselected item holds, ignoring case: refused, nothing written.
+    Open(L"[Application]\r\nL=L\r\n\r\n[L]\r\na=1\r\nb=2\r\nX-2=3\r\n\r\n");
+    std::wstring before = Disk();
+    EXPECT_FALSE(editor->RenameNumbered({R(L"L", L"a"), R(L"L", L"b")}, L"x", &names));
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"该列表中已有同名的启动项目. (x-2)"});
+    EXPECT_EQ(Disk(), before);
+}
+
+// A list renamed onto a section no page shows (a mailbox target, say) would
+// merge with it: any existing section name is refused, ignoring case.
+TEST_F(EditingTest, RenamingAListOntoAnySectionIsRefused) {
+    Open(L"[Application]\r\nA=A\r\n\r\n[A]\r\nx=C:\\x.exe\r\n\r\n[外来]\r\nx=C:\\other.exe\r\nA-x=-q\r\n\r\n");
+    std::wstring before = Disk();
+    EXPECT_FALSE(editor->RenameList(kApplication, L"A", L"外来"));
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"该列表名称已存在."});
+    EXPECT_EQ(Disk(), before);
+    // Its own name in another case is no clash.
+    EXPECT_TRUE(editor->RenameList(kApplication, L"A", L"a"));
+}
+
+// Items cut from a list no category holds paste nowhere: nothing happens,
+// no empty warning, and the next cut is offered again (it puts them back).
+TEST_F(EditingTest, ItemsCutFromAListWithNoCategoryKeepTheCutUsable) {
+    Open(L"[Application]\r\nA=A\r\n\r\n[A]\r\na=C:\\a.exe\r\n\r\n[外来]\r\nx=C:\\x.exe\r\nA-x=-q\r\n\r\n");
+    ASSERT_TRUE(editor->Cut({R(L"外来", L"x")}));
+    EXPECT_FALSE(editor->Paste(L"A"));
+    EXPECT_TRUE(warnings.shown.empty());
+    EXPECT_EQ(ItemStore(file).Items(L"A"), std::vector<std::wstring>{L"a"});
+    EXPECT_TRUE(editor->CutOffered());
+    ASSERT_TRUE(editor->Cut({R(L"A", L"a")}));
+    ItemStore disk(file);
+    EXPECT_EQ(disk.Item(L"外来", L"x"), (TCutData{L"x", L"C:\\x.exe", L"-q", L""}));
+    EXPECT_TRUE(disk.Items(L"A").empty());
+    EXPECT_FALSE(editor->CutOffered());
+    ASSERT_TRUE(editor->Paste(L"A"));
+    EXPECT_EQ(ItemStore(file).Items(L"A"), std::vector<std::wstring>{L"a"});
+}

@@ -7,7 +7,6 @@
 
 #include "launcher/editing/editing_menus.h"
 #include "launcher/main_window.h"
-#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 
 namespace {
@@ -21,8 +20,6 @@ int wmain(int argc, wchar_t** argv) {
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
     w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
-    auto* settings = new vr::TForm_Settings(w->Host());
-    settings->AutoRunSwitch = [](const std::wstring&) { return false; };
     w->Show();
     // The picture is taken while the menu or the prompt is up; then the
     // program ends by itself.

@@ -22,8 +22,9 @@ public:
         calls.push_back(L"register " + std::to_wstring(static_cast<int>(kind)) + L" " + text);
         return accept;
     }
-    void Unregister(vr::HotKeyKind kind) override {
+    bool Unregister(vr::HotKeyKind kind) override {
         calls.push_back(L"unregister " + std::to_wstring(static_cast<int>(kind)));
+        return true;
     }
 };
 

@@ -257,10 +257,4 @@ TEST(LaunchingRules, RemoveFileExt) {
     EXPECT_EQ(RemoveFileExt(L"noext"), L"noext");
 }
 
-TEST(LaunchingRules, QuotedParameters) {
-    EXPECT_EQ(QuoteParameter(L"http://a/b c"), L"\"http://a/b c\"");
-    EXPECT_EQ(QuoteParameter(L"http://a/\" --flag"), L"\"http://a/%22 --flag\"");
-    EXPECT_EQ(QuoteParameter(L"C:\\dir\\"), L"\"C:\\dir\\\\\"");
-}
-
 }  // namespace

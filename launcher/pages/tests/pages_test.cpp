@@ -182,6 +182,26 @@ TEST_F(PagesTest, GoneItemsAreRemovedWithoutLogRowsWhenLoggingIsOff) {
     EXPECT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"U", L"x"));
 }
 
+// Gone items whose removal cannot be written stay: in memory, in the view's
+// rows and unlogged, with one warning for all of them.
+TEST_F(PagesTest, GoneItemsThatCannotBeRemovedFromTheFileStay) {
+    const std::wstring file = folder_ + L"Lists.ini";
+    WriteFile(file, L"[U]\r\nx=" + folder_ + L"nothere.exe\r\ny=" + folder_ + L"gone.exe\r\n");
+    struct Warnings : StoreWarnings {
+        std::vector<std::wstring> shown;
+        void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
+    } warnings;
+    ItemStore store(file);
+    store.SetWarnings(&warnings);
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::vector<ViewRow> rows = ReadListRows(store, L"U", Context());
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(log_.rows.empty());
+    EXPECT_EQ(store.Items(L"U"), (std::vector<std::wstring>{L"x", L"y"}));
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{ItemStore::WriteFailedText(file)});
+}
+
 TEST(PagesRealVolumes, AMissingDriveDoesNotAnswerAndTheSystemDriveDoes) {
     wchar_t missing = 0;
     for (wchar_t d = L'Y'; d >= L'D' && !missing; --d) {

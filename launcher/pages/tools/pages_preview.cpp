@@ -1,13 +1,13 @@
 // Shows the real main window on a configuration folder, for the pictures in
 // docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --view-menu | --search TEXT]
 // --menu opens the application menu on its first category page, --view-menu
-// the view menu, --search searches all categories for TEXT.
+// the view menu, --search searches all categories for TEXT; --page-menu
+// and --tray-menu open those menus, --balloon shows the tray balloon.
 #include <windows.h>
 
 #include <string>
 
 #include "launcher/main_window.h"
-#include "launcher/settings/settings_unit.h"
 #include "runtime/application.h"
 
 namespace {
@@ -23,8 +23,6 @@ int wmain(int argc, wchar_t** argv) {
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
     w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
-    auto* settings = new vr::TForm_Settings(w->Host());
-    settings->AutoRunSwitch = [](const std::wstring&) { return false; };
     w->Show();
     app.ProcessMessages();
     if (menu) {
@@ -34,6 +32,20 @@ int wmain(int argc, wchar_t** argv) {
     if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
+    // The menus below are modal: the end timer fires inside their loops.
+    if (option == L"--balloon") w->TrayIcon->ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    if (option == L"--page-menu" || option == L"--tray-menu") {
+        RECT r;
+        GetWindowRect(w->Handle(), &r);
+        if (option == L"--page-menu") {
+            w->Ribbon->ClickAppButton();
+            w->AppMenu->SetActivePageIndex(0);
+            app.ProcessMessages();
+            w->PM_ItemsList->Popup(r.left + 200, r.top + 200);
+        } else {
+            w->PM_TrayIcon->Popup(r.right - 40, r.bottom - 40);
+        }
+    }
     if (option == L"--search" && argc > 3) {
         w->Search().Edit_Search->SetText(argv[3]);
         w->Search().Button_StartSearchClick();  // the count box stays open until the end

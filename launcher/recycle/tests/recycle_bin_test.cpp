@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+
 #include "launcher/recycle/recycle_bin.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -75,11 +77,11 @@ TEST_F(RecycleBinTest, AddWritesOnlyTheKeysThatHaveContent) {
 }
 
 TEST_F(RecycleBinTest, DeletedItemIsRestoredIntoItsListThroughTheFile) {
-    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
     store_->AddAppItem(L"工具", exe_, L"-a", icon_, nullptr, L"");
     std::vector<RecycleEntry> added;
     bin_->OnAdded = [&](const RecycleEntry& e) { added.push_back(e); };
-    ASSERT_TRUE(store_->DeleteItem(L"工具", store_->Item(L"工具", L"tool"), L""));
+    ASSERT_EQ(store_->DeleteItem(L"工具", store_->Item(L"工具", L"tool"), L""), StoreResult::Done);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(OnDisk(file_).ReadString(L"Recycle", L"IL-tool", L""), L"应用-启动项目|工具");
     EXPECT_FALSE(OnDisk(file_).ValueExists(L"工具", L"tool"));
@@ -103,7 +105,7 @@ TEST_F(RecycleBinTest, DeletedItemIsRestoredIntoItsListThroughTheFile) {
 }
 
 TEST_F(RecycleBinTest, RestoreRecreatesADeletedListEvenBesideALongerName) {
-    ASSERT_TRUE(store_->AddList(kApplication, L"AB", L"", L""));
+    ASSERT_EQ(store_->AddList(kApplication, L"AB", L"", L""), StoreResult::Done);
     std::vector<std::pair<unsigned, std::wstring>> created;
     bin_->OnListCreated = [&](unsigned k, const std::wstring& l) { created.emplace_back(k, l); };
     auto e1 = bin_->Add(L"应用-启动项目|A", TCutData{L"tool", exe_, L"", L""});
@@ -193,4 +195,82 @@ TEST_F(RecycleBinTest, SeveralHundredEntriesComeBackAfterARestart) {
     ASSERT_EQ(rows.size(), 400u);
     EXPECT_EQ(rows.front().Item.Name, L"n0");
     EXPECT_EQ(rows.back().Item.Name, L"n399");
+}
+
+// Every write of the bin takes the store's change path: a Lists.ini that
+// cannot be written is reported once per command, memory keeps what the
+// file holds, and no row is promised.
+TEST_F(RecycleBinTest, FailedWritesOfTheBinAreReportedAndUndone) {
+    struct Warnings : StoreWarnings {
+        std::vector<std::wstring> shown;
+        void ShowWarning(std::wstring_view t) override { shown.emplace_back(t); }
+    } warnings;
+    store_->SetWarnings(&warnings);
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
+    bin_->Add(L"应用-启动项目|工具", TCutData{L"a", exe_, L"", L""});
+    bin_->Add(L"应用-启动项目|工具", TCutData{L"gone", dir_ + L"gone.exe", L"", L""});
+    std::vector<RecycleEntry> shown;
+    bin_->OnAdded = [&](const RecycleEntry& e) { shown.push_back(e); };
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    std::wstring last;
+    const Case cases[] = {
+        {"add", [&] { bin_->AddToRecycleBin(TCutData{L"b", exe_, L"", L""}, L"应用-启动项目|工具"); }},
+        {"remove", [&] { EXPECT_EQ(bin_->Remove(L"a"), StoreResult::WriteFailed); }},
+        {"clear", [&] { EXPECT_EQ(bin_->Clear(2), StoreResult::WriteFailed); }},
+        {"purge", [&] { EXPECT_EQ(bin_->Load().size(), 1u); }},
+        {"restore", [&] {
+             EXPECT_EQ(bin_->Restore({L"应用-启动项目|工具", TCutData{L"a", exe_, L"", L""}}, last),
+                       RecycleBinStore::RestoreResult::WriteFailed);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::wstring before = store_->FListsIni().GetText();
+        std::string bytes;
+        ASSERT_TRUE(rt::ReadFileBytes(file_, bytes));
+        warnings.shown.clear();
+        log_.rows.clear();
+        ASSERT_TRUE(SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_READONLY));
+        c.command();
+        SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(warnings.shown, std::vector<std::wstring>{ItemStore::WriteFailedText(file_)}) << c.name;
+        EXPECT_EQ(store_->FListsIni().GetText(), before) << c.name;
+        std::string after;
+        ASSERT_TRUE(rt::ReadFileBytes(file_, after));
+        EXPECT_EQ(after, bytes) << c.name;
+        EXPECT_TRUE(log_.rows.empty()) << c.name;
+        EXPECT_TRUE(shown.empty()) << c.name;
+    }
+}
+
+// Restoring over an item of the same name the list holds again: the entry
+// goes back, and the item it replaces takes its place in the bin.
+TEST_F(RecycleBinTest, ARestoreOverAnItemOfTheSameNameKeepsTheOtherInTheBin) {
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
+    const std::wstring newer = Touch(L"newer.exe");
+    auto entry = bin_->Add(L"应用-启动项目|工具", TCutData{L"tool", exe_, L"-old", L""});
+    ASSERT_TRUE(store_->AddAppItem(L"工具", newer, L"-new", L"", nullptr, L"tool").Added());
+    std::wstring last;
+    EXPECT_EQ(bin_->Restore(entry, last), RecycleBinStore::RestoreResult::Restored);
+    rt::IniStore disk = OnDisk(file_);
+    EXPECT_EQ(disk.ReadString(L"工具", L"tool", L""), exe_);
+    EXPECT_EQ(disk.ReadString(L"工具", L"A-tool", L""), L"-old");
+    EXPECT_EQ(disk.ReadString(L"Recycle", L"tool", L""), newer);
+    EXPECT_EQ(disk.ReadString(L"Recycle", L"A-tool", L""), L"-new");
+}
+
+// Several entries go back in one write; those the store refuses are told.
+TEST_F(RecycleBinTest, RestoreAllTellsWhichEntriesStayed) {
+    auto good = bin_->Add(L"应用-启动项目|L", TCutData{L"tool", exe_, L"", L""});
+    auto hidden = bin_->Add(L"应用-启动项目|L", TCutData{L".hidden", exe_, L"", L""});
+    auto unknown = bin_->Add(L"别的|L", TCutData{L"x", exe_, L"", L""});
+    auto report = bin_->RestoreAll({good, hidden, unknown});
+    EXPECT_EQ(report.written, StoreResult::Done);
+    EXPECT_EQ(report.restored, 1);
+    EXPECT_EQ(report.stayed, (std::vector<RecycleEntry>{hidden, unknown}));
+    EXPECT_EQ(StayedInBinText(report.stayed),
+              L"以下启动项目没有还原, 仍在回收站内:\r\n应用-启动项目|L - .hidden\r\n别的|L - x");
+    EXPECT_EQ(RecycleKeys(), (std::vector<std::wstring>{L"IL-x", L"x", L"IL-.hidden", L".hidden"}));
 }

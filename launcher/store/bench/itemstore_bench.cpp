@@ -1,6 +1,7 @@
 // Timings of the item store on a large Lists.ini: loading 10,000 items in 50
-// lists, and adding one item with its full rewrite of the file. Prints the
-// median of each.
+// lists, adding one item with its full rewrite of the file, and a batch of
+// 1,000 adds written once, beside the bare rewrite of the same file as the
+// baseline. Prints the median of each.
 #include <windows.h>
 
 #include <algorithm>
@@ -67,7 +68,12 @@ int wmain() {
     }
 
     vr::ItemStore store(file);
-    std::vector<double> adds;
+    std::vector<double> rewrites, adds, batches;
+    for (int r = 0; r < kAdds; ++r) {
+        double t0 = Now();
+        store.FListsIni().UpdateFile();
+        rewrites.push_back(Now() - t0);
+    }
     for (int r = 0; r < kAdds; ++r) {
         std::wstring name = L"新项目" + std::to_wstring(r);
         double t0 = Now();
@@ -75,11 +81,25 @@ int wmain() {
         adds.push_back(Now() - t0);
     }
     bool ok = store.Items(L"列表25").size() == kItemsPerList + kAdds;
+    constexpr int kBatches = 7, kBatchSize = 1000;
+    for (int r = 0; r < kBatches; ++r) {
+        double t0 = Now();
+        store.Batch([&] {
+            for (int i = 0; i < kBatchSize; ++i)
+                store.AddAppItem(L"批量" + std::to_wstring(r), exe, L"", L"", nullptr, L"项" + std::to_wstring(i));
+        });
+        batches.push_back(Now() - t0);
+        ok = ok && store.Items(L"批量" + std::to_wstring(r)).size() == kBatchSize;
+    }
 
     std::printf("Lists.ini: %d items in %d lists, %u bytes (ANSI)\n", kLists * kItemsPerList,
                 kLists, static_cast<unsigned>(bytes.size()));
     std::printf("load: median %.2f ms of %d runs\n", Median(loads), kLoads);
-    std::printf("add with full rewrite: median %.2f ms of %d runs\n", Median(adds), kAdds);
+    std::printf("baseline, bare rewrite of the file: median %.2f ms of %d runs\n", Median(rewrites), kAdds);
+    std::printf("add with full rewrite: median %.2f ms of %d runs (%.2f times the rewrite)\n", Median(adds), kAdds,
+                Median(adds) / Median(rewrites));
+    std::printf("batch of %d adds, one write: median %.2f ms of %d runs (%.2f times one add)\n", kBatchSize,
+                Median(batches), kBatches, Median(batches) / Median(adds));
     rt::RemoveTree(dir);
     return ok ? 0 : 1;
 }

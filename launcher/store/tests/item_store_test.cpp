@@ -41,12 +41,17 @@ struct FakeLog : RunLog {
     }
 };
 
+// The bin's entry takes the store's change path, as the real bin's does:
+// it counts once the change is written.
 struct FakeBin : RecycleBin {
     bool on = true;
+    ItemStore* store = nullptr;
     std::vector<std::pair<TCutData, std::wstring>> entries;
     bool RecycleBinEnabled() const override { return on; }
     void AddToRecycleBin(const TCutData& item, std::wstring_view origin) override {
-        entries.emplace_back(item, std::wstring(origin));
+        auto e = std::make_pair(item, std::wstring(origin));
+        if (!store) return entries.push_back(e);
+        store->Commit([] {}, [this, e] { entries.push_back(e); });
     }
 };
 
@@ -86,6 +91,7 @@ protected:
         auto s = std::make_unique<ItemStore>(file);
         s->SetRunLog(&log);
         s->SetRecycleBin(&bin);
+        bin.store = s.get();
         s->SetWarnings(&warnings);
         s->SetDefaultBrowser([this] { return browser + L".default"; });
         return s;
@@ -103,7 +109,7 @@ protected:
 
 TEST_F(ItemStoreTest, AppItemIsWrittenAtOnceWithRowAndLog) {
     auto s = Open();
-    EXPECT_EQ(s->AddAppItem(L"软件", app, L"-x", icon, &rows, L"Setup 1.5"), 11);
+    EXPECT_EQ(s->AddAppItem(L"软件", app, L"-x", icon, &rows, L"Setup 1.5").rows, 11);
 
     // cp936 bytes of 软件, no byte-order mark
     std::string expect = "[Application]\r\n\xC8\xED\xBC\xFE=\xC8\xED\xBC\xFE\r\n\r\n"
@@ -139,28 +145,52 @@ TEST_F(ItemStoreTest, AppItemNames) {
 TEST_F(ItemStoreTest, AppItemForMissingFileIsRefusedSilently) {
     auto s = Open();
     std::string before = Bytes(file);
-    EXPECT_EQ(s->AddAppItem(L"软件", dir + L"gone.exe", L"", icon, &rows, L"x"), 0);
+    EXPECT_EQ(s->AddAppItem(L"软件", dir + L"gone.exe", L"", icon, &rows, L"x").result, StoreResult::Skipped);
     EXPECT_EQ(Bytes(file), before);
     EXPECT_TRUE(rows.rows.empty());
     EXPECT_TRUE(log.rows.empty());
     EXPECT_TRUE(warnings.shown.empty());
 }
 
-TEST_F(ItemStoreTest, AppItemReplacesInPlaceAndKeepsCompanions) {
+// An add over an item of the same name: the value is written over in place,
+// the old item goes whole to the bin (the new one inherits no argument or
+// icon of it), and the view keeps one row for the name.
+TEST_F(ItemStoreTest, AnAddReplacesAnItemOfTheSameNameWhole) {
     auto s = Open(L"[L]\r\na=old\r\nA-a=arg\r\nI-a=old.ico\r\nb=other\r\n\r\n");
     log.on = false;
-    EXPECT_EQ(s->AddAppItem(L"l", app, L"", dir + L"missing.ico", &rows, L"A"), 11);
-    EXPECT_EQ(Bytes(file),
-              Ansi(L"[L]\r\na=" + app + L"\r\nA-a=arg\r\nI-a=old.ico\r\nb=other\r\n\r\n"));
+    struct ViewWithRows : FakeRows {
+        std::vector<std::wstring> captions{L"A", L"b"};
+        int RowOf(std::wstring_view name) override {
+            for (size_t i = 0; i < captions.size(); ++i)
+                if (rt::SameText(captions[i], name)) return static_cast<int>(i);
+            return -1;
+        }
+    } view;
+    EXPECT_EQ(s->AddAppItem(L"l", app, L"", dir + L"missing.ico", &view, L"A").rows, 11);
+    EXPECT_EQ(Bytes(file), Ansi(L"[L]\r\na=" + app + L"\r\nb=other\r\n\r\n"));
+    ASSERT_EQ(bin.entries.size(), 1u);
+    EXPECT_EQ(bin.entries[0].first, (TCutData{L"a", L"old", L"arg", L"old.ico"}));
+    EXPECT_EQ(bin.entries[0].second, L"应用-启动项目|l");
+    EXPECT_EQ(view.removed, std::vector<int>{0});
     // the row keeps the given icon; its image is the program's
-    EXPECT_EQ(rows.rows[0].first.Icon, dir + L"missing.ico");
-    EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{app});
+    EXPECT_EQ(view.rows[0].first.Icon, dir + L"missing.ico");
+    EXPECT_EQ(view.iconAsked, std::vector<std::wstring>{app});
     EXPECT_TRUE(log.rows.empty());
+
+    // The same item added again replaces nothing worth keeping: no bin entry.
+    bin.entries.clear();
+    s->AddAppItem(L"l", app, L"", L"", nullptr, L"a");
+    EXPECT_TRUE(bin.entries.empty());
+    // With the bin off the old item just goes.
+    bin.on = false;
+    s->AddWebItem(L"l", L"b", L"http://b/", L"", nullptr, L"");
+    EXPECT_TRUE(bin.entries.empty());
+    EXPECT_EQ(s->ItemValue(L"l", L"b"), L"http://b/");
 }
 
 TEST_F(ItemStoreTest, WebItemWithoutRowsIsWrittenButNotLogged) {
     auto s = Open(L"");
-    EXPECT_EQ(s->AddWebItem(L"W", L"Notes.2024", L"http://a.example/", icon, nullptr, browser), 0);
+    EXPECT_EQ(s->AddWebItem(L"W", L"Notes.2024", L"http://a.example/", icon, nullptr, browser).rows, 0);
     EXPECT_EQ(Bytes(file), Ansi(L"[W]\r\nNotes=http://a.example/\r\nA-Notes=" + browser +
                                 L"\r\nI-Notes=" + icon + L"\r\n\r\n"));
     EXPECT_TRUE(log.rows.empty());
@@ -168,7 +198,7 @@ TEST_F(ItemStoreTest, WebItemWithoutRowsIsWrittenButNotLogged) {
 
 TEST_F(ItemStoreTest, WebRowFallsBackToDefaultBrowser) {
     auto s = Open(L"");
-    EXPECT_EQ(s->AddWebItem(L"W", L"n", L"anything", L"", &rows, dir + L"nobrowser.exe"), 11);
+    EXPECT_EQ(s->AddWebItem(L"W", L"n", L"anything", L"", &rows, dir + L"nobrowser.exe").rows, 11);
     EXPECT_EQ(Bytes(file), Ansi(L"[W]\r\nn=anything\r\n\r\n"));
     EXPECT_EQ(rows.rows[0].first, (TCutData{L"n", L"anything", browser + L".default", L""}));
     EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{browser + L".default"});
@@ -183,12 +213,12 @@ TEST_F(ItemStoreTest, WebRowFallsBackToDefaultBrowser) {
 
 TEST_F(ItemStoreTest, DirItemKeepsItsNameAndLogsWithoutRows) {
     auto s = Open(L"");
-    EXPECT_EQ(s->AddDirItem(L"D", L"my.folder", folder, icon, nullptr), 0);
+    EXPECT_EQ(s->AddDirItem(L"D", L"my.folder", folder, icon, nullptr).rows, 0);
     EXPECT_EQ(Bytes(file),
               Ansi(L"[D]\r\nmy.folder=" + folder + L"\r\nI-my.folder=" + icon + L"\r\n\r\n"));
     EXPECT_EQ(log.rows, (Log{{L";列表内添加启动项目", L"目录-启动项目 D 增加了 - " + folder}}));
 
-    EXPECT_EQ(s->AddDirItem(L"D", L"x", L"C:\\no\\such", L"", &rows), 11);
+    EXPECT_EQ(s->AddDirItem(L"D", L"x", L"C:\\no\\such", L"", &rows).rows, 11);
     EXPECT_EQ(rows.rows[0].first, (TCutData{L"x", L"C:\\no\\such", L"", L""}));
     EXPECT_EQ(rows.iconAsked, std::vector<std::wstring>{L"C:\\no\\such"});
 }
@@ -246,14 +276,14 @@ TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
         auto s = Open();
         std::string before = Bytes(file);
         warnings.shown.clear();
-        int r = c.kind == 1   ? s->AddAppItem(L"软件", dir + L".bashrc", L"", L"", &rows, c.name)
-                : c.kind == 2 ? s->AddWebItem(L"软件", c.name, L"http://a/", L"", &rows, L"")
-                              : s->AddDirItem(L"软件", c.name, folder, L"", &rows);
-        EXPECT_EQ(r, 0) << c.name;
+        AddResult r = c.kind == 1   ? s->AddAppItem(L"软件", dir + L".bashrc", L"", L"", &rows, c.name)
+                      : c.kind == 2 ? s->AddWebItem(L"软件", c.name, L"http://a/", L"", &rows, L"")
+                                    : s->AddDirItem(L"软件", c.name, folder, L"", &rows);
+        EXPECT_EQ(r.rows, 0) << c.name;
         EXPECT_EQ(Bytes(file), before) << c.name;
         EXPECT_TRUE(s->Items(L"软件").empty()) << c.name;
         EXPECT_EQ(warnings.shown, std::vector<std::wstring>{c.warning}) << c.name;
-        EXPECT_EQ(s->LastWarning(), c.warning);
+        EXPECT_EQ(r.result, StoreResult::Refused) << c.name;
     }
     EXPECT_TRUE(rows.rows.empty());
     EXPECT_TRUE(log.rows.empty());
@@ -264,8 +294,8 @@ TEST_F(ItemStoreTest, NamesTheStoreWouldLoseAreRefused) {
 TEST_F(ItemStoreTest, ItemNamesWithNDashAreKeptAndShown) {
     for (std::wstring name : {L"VPN-客户端", L"N-z"}) {
         auto s = Open();
-        EXPECT_EQ(s->AddDirItem(L"软件", name, folder, L"", &rows), 11) << name;
-        EXPECT_EQ(s->LastWarning(), L"") << name;
+        EXPECT_EQ(s->AddDirItem(L"软件", name, folder, L"", &rows).rows, 11) << name;
+        EXPECT_TRUE(warnings.shown.empty()) << name;
         ItemStore again(file);
         EXPECT_EQ(again.Items(L"软件"), std::vector<std::wstring>{name});
         rows.rows.clear();
@@ -274,8 +304,8 @@ TEST_F(ItemStoreTest, ItemNamesWithNDashAreKeptAndShown) {
 
 TEST_F(ItemStoreTest, ValuesMustStayOnTheirLine) {
     auto s = Open();
-    EXPECT_EQ(s->AddWebItem(L"软件", L"n", L"http://a/\r\nx=y", L"", &rows, L""), 0);
-    EXPECT_EQ(s->LastWarning(), L"路径或参数不能包含换行符.");
+    EXPECT_EQ(s->AddWebItem(L"软件", L"n", L"http://a/\r\nx=y", L"", &rows, L"").result, StoreResult::Refused);
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"路径或参数不能包含换行符."});
     EXPECT_TRUE(s->Items(L"软件").empty());
 }
 
@@ -283,8 +313,8 @@ TEST_F(ItemStoreTest, ValuesMustStayOnTheirLine) {
 // instead of saving "?", and stays so when the letter is gone again.
 TEST_F(ItemStoreTest, ACharacterOutsideTheCodePageTurnsTheFileToUtf16) {
     auto s = Open();
-    ASSERT_EQ(s->AddAppItem(L"软件", app, L"-t ก", L"", nullptr, L"泰ก"), 0);
-    EXPECT_EQ(s->LastWarning(), L"");
+    ASSERT_EQ(s->AddAppItem(L"软件", app, L"-t ก", L"", nullptr, L"泰ก").result, StoreResult::Done);
+    EXPECT_TRUE(warnings.shown.empty());
     std::wstring text = L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n泰ก=" + app +
                         L"\r\nA-泰ก=-t ก\r\n\r\n";
     EXPECT_EQ(Bytes(file), rt::EncodeText(text, rt::TextEncoding::Utf16LE));
@@ -297,21 +327,21 @@ TEST_F(ItemStoreTest, ACharacterOutsideTheCodePageTurnsTheFileToUtf16) {
     ItemStore again(file);
     EXPECT_EQ(again.FListsIni().Encoding(), rt::TextEncoding::Utf16LE);
     EXPECT_EQ(again.ItemArgument(L"软件", L"泰ก"), L"-t ก");
-    ASSERT_TRUE(again.DeleteItem(L"软件", again.Item(L"软件", L"泰ก"), L""));
+    ASSERT_EQ(again.DeleteItem(L"软件", again.Item(L"软件", L"泰ก"), L""), StoreResult::Done);
     EXPECT_EQ(Bytes(file), rt::EncodeText(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n\r\n",
                                           rt::TextEncoding::Utf16LE));
 
     // a Unicode file of another kind keeps its own encoding
     auto u = Open(L"", rt::TextEncoding::Utf8Bom);
-    EXPECT_EQ(u->AddDirItem(L"L", L"ก", folder, L"", nullptr), 0);
-    EXPECT_EQ(u->LastWarning(), L"");
+    EXPECT_EQ(u->AddDirItem(L"L", L"ก", folder, L"", nullptr).result, StoreResult::Done);
+    EXPECT_TRUE(warnings.shown.empty());
     EXPECT_EQ(Bytes(file), "\xEF\xBB\xBF[L]\r\n\xE0\xB8\x81=" + rt::ToUtf8(folder) + "\r\n\r\n");
 }
 
 TEST_F(ItemStoreTest, AnAddNamesItsList) {
     auto s = Open(L"");
-    EXPECT_EQ(s->AddDirItem(L"", L"x", folder, L"", &rows), 0);
-    EXPECT_EQ(s->LastWarning(), L"请选择添加到的列表.");
+    EXPECT_EQ(s->AddDirItem(L"", L"x", folder, L"", &rows).result, StoreResult::Refused);
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"请选择添加到的列表."});
     EXPECT_EQ(Bytes(file), "");
 }
 
@@ -340,9 +370,9 @@ TEST_F(ItemStoreTest, ListNames) {
 
 TEST_F(ItemStoreTest, AddListWritesItsKeysOrRefuses) {
     auto s = Open(L"[Application]\r\nTools=Tools\r\n\r\n");
-    EXPECT_TRUE(s->AddList(kWeb, L"网址", L"常用.", icon));
-    EXPECT_TRUE(s->AddList(kDirectory, L"D", L"", dir + L"missing.ico"));
-    EXPECT_FALSE(s->AddList(kApplication, L"TOOLS", L"", L""));
+    EXPECT_EQ(s->AddList(kWeb, L"网址", L"常用.", icon), StoreResult::Done);
+    EXPECT_EQ(s->AddList(kDirectory, L"D", L"", dir + L"missing.ico"), StoreResult::Done);
+    EXPECT_EQ(s->AddList(kApplication, L"TOOLS", L"", L""), StoreResult::Refused);
     EXPECT_EQ(warnings.shown, std::vector<std::wstring>{L"该列表名称已存在."});
     EXPECT_EQ(Bytes(file), Ansi(L"[Application]\r\nTools=Tools\r\n\r\n[Web]\r\n网址=网址\r\n"
                                 L"N-网址=常用.\r\nI-网址=" + icon +
@@ -354,7 +384,7 @@ TEST_F(ItemStoreTest, AddListWritesItsKeysOrRefuses) {
 TEST_F(ItemStoreTest, DeleteItemRecyclesRemovesCompanionsAndLogs) {
     auto s = Open(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\nx=C:\\x.exe\r\nA-x=-a\r\nI-x=x.ico\r\n\r\n");
     TCutData row{L"x", L"C:\\x.exe", L"-a", L"x.ico"};
-    EXPECT_TRUE(s->DeleteItem(L"软件", row, L"应用-启动项目", &rows, 3));
+    EXPECT_EQ(s->DeleteItem(L"软件", row, L"应用-启动项目", &rows, 3), StoreResult::Done);
     // the last item leaves an empty section
     EXPECT_EQ(Bytes(file), Ansi(L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n\r\n"));
     ASSERT_EQ(bin.entries.size(), 1u);
@@ -381,12 +411,12 @@ TEST_F(ItemStoreTest, DeleteItemWithBinOffAndLogOff) {
 // In a search result the item's own list is named, never the list shown.
 TEST_F(ItemStoreTest, DeleteItemTouchesOnlyTheNamedList) {
     auto s = Open(L"[Application]\r\nA=A\r\n\r\n[Web]\r\nB=B\r\n\r\n[A]\r\nx=1\r\n\r\n[B]\r\nx=2\r\n\r\n");
-    EXPECT_TRUE(s->DeleteItem(L"B", TCutData{L"x", L"2", L"", L""}, L""));
+    EXPECT_EQ(s->DeleteItem(L"B", TCutData{L"x", L"2", L"", L""}, L""), StoreResult::Done);
     EXPECT_EQ(Bytes(file),
               "[Application]\r\nA=A\r\n\r\n[Web]\r\nB=B\r\n\r\n[A]\r\nx=1\r\n\r\n[B]\r\n\r\n");
     EXPECT_EQ(bin.entries[0].second, L"网页-启动项目|B");  // the label of B's own category
-    EXPECT_FALSE(s->DeleteItem(L"", TCutData{L"x", L"1", L"", L""}, L""));
-    EXPECT_FALSE(s->DeleteItem(L"A", TCutData{}, L""));
+    EXPECT_EQ(s->DeleteItem(L"", TCutData{L"x", L"1", L"", L""}, L""), StoreResult::Skipped);
+    EXPECT_EQ(s->DeleteItem(L"A", TCutData{}, L""), StoreResult::Skipped);
     EXPECT_EQ(s->Items(L"A"), std::vector<std::wstring>{L"x"});
     EXPECT_EQ(bin.entries.size(), 1u);
 }
@@ -481,13 +511,20 @@ TEST_F(ItemStoreTest, DeleteToRecycleBinTakesFilesOnly) {
 // entry, and is reported once.
 TEST_F(ItemStoreTest, AFailedWriteRollsTheChangeBack) {
     const std::wstring start = L"[Application]\r\n软件=软件\r\n\r\n[软件]\r\n旧=" + app + L"\r\n\r\n";
-    using Change = std::function<bool(ItemStore&)>;
+    using Change = std::function<StoreResult(ItemStore&)>;
     const std::pair<const char*, Change> changes[] = {
         {"list", [&](ItemStore& s) { return s.AddList(kApplication, L"新", L"说明", icon); }},
-        {"app", [&](ItemStore& s) { return s.AddAppItem(L"软件", app, L"", icon, &rows, L"新") != 0; }},
-        {"web", [&](ItemStore& s) { return s.AddWebItem(L"软件", L"网", L"http://a/", L"", &rows, browser) != 0; }},
-        {"dir", [&](ItemStore& s) { return s.AddDirItem(L"软件", L"夹", folder, L"", &rows) != 0; }},
+        {"app", [&](ItemStore& s) { return s.AddAppItem(L"软件", app, L"", icon, &rows, L"新").result; }},
+        {"web", [&](ItemStore& s) { return s.AddWebItem(L"软件", L"网", L"http://a/", L"", &rows, browser).result; }},
+        {"dir", [&](ItemStore& s) { return s.AddDirItem(L"软件", L"夹", folder, L"", &rows).result; }},
         {"delete", [&](ItemStore& s) { return s.DeleteItem(L"软件", TCutData{L"旧", app, L"", L""}, L"", &rows, 0); }},
+        {"replace", [&](ItemStore& s) { return s.AddAppItem(L"软件", icon, L"", L"", &rows, L"旧").result; }},
+        {"batch", [&](ItemStore& s) {
+             return s.Batch([&] {
+                 s.AddAppItem(L"软件", app, L"", icon, &rows, L"一");
+                 s.AddDirItem(L"软件", L"二", folder, L"", &rows);
+             });
+         }},
     };
     for (const auto& [name, change] : changes) {
         auto s = Open(start);
@@ -498,7 +535,7 @@ TEST_F(ItemStoreTest, AFailedWriteRollsTheChangeBack) {
         rows = FakeRows{};
         log.rows.clear();
         bin.entries.clear();
-        EXPECT_FALSE(change(*s)) << name;
+        EXPECT_EQ(change(*s), StoreResult::WriteFailed) << name;
         SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(s->FListsIni().GetText(), before) << name;
         EXPECT_EQ(Bytes(file), bytes) << name;
@@ -507,7 +544,6 @@ TEST_F(ItemStoreTest, AFailedWriteRollsTheChangeBack) {
         EXPECT_TRUE(bin.entries.empty()) << name;
         ASSERT_EQ(warnings.shown.size(), 1u) << name;
         EXPECT_EQ(warnings.shown[0], ItemStore::WriteFailedText(file)) << name;
-        EXPECT_EQ(s->LastWarning(), warnings.shown[0]) << name;
     }
 }
 
@@ -515,8 +551,59 @@ TEST_F(ItemStoreTest, AMissingFolderIsMadeAtTheFirstWrite) {
     std::wstring nested = dir + L"Config\\Lists.ini";
     ItemStore s(nested);
     s.SetWarnings(&warnings);
-    EXPECT_TRUE(s.AddList(kWeb, L"网站", L"", L""));
+    EXPECT_EQ(s.AddList(kWeb, L"网站", L"", L""), StoreResult::Done);
     EXPECT_TRUE(warnings.shown.empty());
     rt::IniStore back(nested);
     EXPECT_EQ(back.ReadString(L"Web", L"网站", L""), L"网站");
+}
+
+// A write killed half-way leaves its temporary file: the next start removes
+// those of processes no longer running, and nothing else.
+TEST_F(ItemStoreTest, StaleTemporaryFilesOfAKilledWriteGoAtTheNextStart) {
+    Put(file, "[L]\r\n");
+    const std::wstring own = file + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-7.tmp";
+    const std::wstring stale = file + L".~4194300-12.tmp";  // no such process
+    const std::wstring foreign = dir + L"Config.ini.~4194300-1.tmp";
+    const std::wstring other = file + L".~notes.tmp";
+    for (auto* f : {&own, &stale, &foreign, &other}) Put(*f, "x");
+    ItemStore s(file);
+    EXPECT_FALSE(rt::FileExists(stale));
+    EXPECT_TRUE(rt::FileExists(own));
+    EXPECT_TRUE(rt::FileExists(foreign));
+    EXPECT_TRUE(rt::FileExists(other));
+}
+
+// Values longer than anything the system opens are refused: the file stays
+// small.
+TEST_F(ItemStoreTest, ValuesBeyondWhatTheSystemOpensAreRefused) {
+    auto s = Open();
+    std::string before = Bytes(file);
+    const std::wstring longArg(40000, L'x');
+    EXPECT_EQ(s->AddAppItem(L"软件", app, longArg, L"", &rows, L"n").result, StoreResult::Refused);
+    EXPECT_EQ(s->AddWebItem(L"软件", L"w", L"http://a/" + std::wstring(3000, L'a'), L"", &rows, L"").result,
+              StoreResult::Refused);
+    EXPECT_EQ(warnings.shown, (std::vector<std::wstring>{L"路径或参数太长 (超过 32767 个字符), 无法使用.",
+                                                         L"网页地址太长 (超过 2083 个字符), 无法打开."}));
+    EXPECT_EQ(Bytes(file), before);
+    // At the limit it still goes in.
+    EXPECT_EQ(s->AddWebItem(L"软件", L"w", L"http://a/" + std::wstring(2074, L'a'), L"", &rows, L"").result,
+              StoreResult::Done);
+}
+
+// A batch is one write: nothing reaches the view or the log before it, and
+// the file holds all of it afterwards.
+TEST_F(ItemStoreTest, ABatchWritesOnceAtItsEnd) {
+    auto s = Open();
+    StoreResult r = s->Batch([&] {
+        EXPECT_TRUE(s->AddAppItem(L"软件", app, L"", L"", &rows, L"一").Added());
+        EXPECT_TRUE(s->AddDirItem(L"软件", L"二", folder, L"", &rows).Added());
+        EXPECT_TRUE(rows.rows.empty());
+        EXPECT_TRUE(log.rows.empty());
+        EXPECT_FALSE(rt::IniStore(file).SectionExists(L"软件"));
+    });
+    EXPECT_EQ(r, StoreResult::Done);
+    EXPECT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(log.rows.size(), 2u);
+    EXPECT_EQ(rt::IniStore(file).ReadSection(L"软件"), (std::vector<std::wstring>{L"一", L"二"}));
+    EXPECT_EQ(s->Batch([] {}), StoreResult::Skipped);
 }

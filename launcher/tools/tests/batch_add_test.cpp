@@ -139,3 +139,29 @@ TEST(BatchRow, TakesTargetArgumentsAndIconOfTheLink) {
 }
 
 }  // namespace
+
+// A Lists.ini that cannot be written: nothing is added, every row stays,
+// one warning for the whole add. A refused row stays while the rest go in;
+// a row whose file is gone leaves silently.
+TEST_F(BatchAddTest, RowsNotAddedStayAndTheWriteFailureIsReportedOnce) {
+    std::vector<BatchRow> rows{
+        {L"编辑器", exe_, L"", L""},
+        {L"第二个", exe_, L"", L""},
+        {L"不在了", dir_ + L"gone.exe", L"", L""},
+    };
+    std::vector<size_t> kept;
+    ASSERT_TRUE(SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(AddBatchRows(*store_, 0, L"游戏", rows, L"", nullptr, &kept), BatchAddOutcome::NothingAdded);
+    SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(kept, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(warnings_.shown, std::vector<std::wstring>{ItemStore::WriteFailedText(file_)});
+    EXPECT_TRUE(ReadBack().Items(L"游戏").empty());
+    EXPECT_TRUE(store_->Items(L"游戏").empty());
+
+    warnings_.shown.clear();
+    rows[1].name = L"X-A-1";
+    EXPECT_EQ(AddBatchRows(*store_, 0, L"游戏", rows, L"", nullptr, &kept), BatchAddOutcome::Added);
+    EXPECT_EQ(kept, std::vector<size_t>{1});
+    EXPECT_EQ(ReadBack().Items(L"游戏"), std::vector<std::wstring>{L"编辑器"});
+    EXPECT_EQ(warnings_.shown, std::vector<std::wstring>{L"名称不能包含 A-、I- 或 IL-."});
+}

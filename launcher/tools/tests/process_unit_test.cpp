@@ -203,7 +203,7 @@ TEST_F(ToolsWindowTest, ClearingAsksAboutABackupAndStartsAfresh) {
 }
 
 TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
-    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
     const std::wstring other = dir_ + L"other.exe";
     ASSERT_TRUE(rt::WriteFileAtomic(other, "x"));
     store_->AddAppItem(L"工具", exe_, L"", L"", nullptr, L"");
@@ -254,6 +254,33 @@ TEST_F(ToolsWindowTest, RestoringTickedRowsReloadsAndReports) {
     form_->Button_RecycleClearClick();
     EXPECT_EQ(form_->RecList->Count(), 0);
     EXPECT_FALSE(rt::IniStore(dir_ + L"Lists.ini").SectionExists(L"Recycle"));
+}
+
+// A restore the store refuses (a name it cannot give an application item)
+// says which entries stayed in the bin, from the tool bar and from the row
+// menu; the success note only when all went back.
+TEST_F(ToolsWindowTest, RefusedRestoresSayWhichEntriesStayedInTheBin) {
+    bin_->AddToRecycleBin(TCutData{L"good", exe_, L"", L""}, L"应用-启动项目|L");
+    bin_->AddToRecycleBin(TCutData{L".hidden", exe_, L"", L""}, L"应用-启动项目|L");
+    form_->Button_AllSelectClick();
+    rt::ModalSeam::Push(IDOK);
+    rt::ModalSeam::Push(IDOK);
+    form_->Button_ReListClick();
+    const std::wstring stayed = L"以下启动项目没有还原, 仍在回收站内:\r\n应用-启动项目|L - .hidden";
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, stayed);
+    for (const rt::ModalRequest& r : rt::ModalSeam::Requests()) EXPECT_NE(r.text, L"选中的启动项目,已经全部还原完成.");
+    rt::IniStore disk(dir_ + L"Lists.ini");
+    EXPECT_EQ(disk.ReadString(L"L", L"good", L""), exe_);
+    EXPECT_EQ(disk.ReadString(L"Recycle", L".hidden", L""), exe_);
+    ASSERT_EQ(form_->RecList->Count(), 1);
+
+    // The row menu's "还原" of such an entry is no longer silent.
+    form_->RecList->SetItemIndex(0);
+    rt::ModalSeam::Push(IDOK);
+    rt::ModalSeam::Push(IDOK);
+    form_->Repeat1Click();
+    EXPECT_EQ(rt::ModalSeam::Requests().back().text, stayed);
+    EXPECT_EQ(form_->RecList->Count(), 1);
 }
 
 TEST_F(ToolsWindowTest, SavingTheInformationTextWritesAnsiLines) {
@@ -358,9 +385,9 @@ TEST_F(ToolsWindowTest, FileInformationTextIsNotCutAtTheEditsDefaultLimit) {
 
 TEST_F(ToolsWindowTest, BatchAddOffersTheCategoriesAtFirstAndKeepsTheUsersChoiceLater) {
     form_->Items = store_.get();
-    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
-    ASSERT_TRUE(store_->AddList(kApplication, L"游戏", L"", L""));
-    ASSERT_TRUE(store_->AddList(kDirectory, L"文件夹", L"", L""));
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
+    ASSERT_EQ(store_->AddList(kApplication, L"游戏", L"", L""), StoreResult::Done);
+    ASSERT_EQ(store_->AddList(kDirectory, L"文件夹", L"", L""), StoreResult::Done);
     form_->ShowBatchAddPanel();
     EXPECT_EQ(form_->ActivePanel(), form_->Panel_EA);
     EXPECT_EQ(form_->SelectItems->Items(),
@@ -389,8 +416,8 @@ TEST_F(ToolsWindowTest, BatchAddOffersTheCategoriesAtFirstAndKeepsTheUsersChoice
 
 TEST_F(ToolsWindowTest, AddingPutsEveryRowIntoTheChosenListAndEmptiesThePanel) {
     form_->Items = store_.get();
-    ASSERT_TRUE(store_->AddList(kApplication, L"工具", L"", L""));
-    ASSERT_TRUE(store_->AddList(kApplication, L"游戏", L"", L""));
+    ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
+    ASSERT_EQ(store_->AddList(kApplication, L"游戏", L"", L""), StoreResult::Done);
     ViewRows view;
     form_->CurrentList = [] { return std::wstring(L"游戏"); };
     form_->CurrentRows = [&view]() -> ItemRows* { return &view; };

@@ -182,6 +182,60 @@ TEST_F(HttpTest, FollowsRedirects) {
     EXPECT_EQ(body, LocalServer::OkBody());
 }
 
+// A redirect to another host is not followed, for any kind of request: the
+// other host never hears of it and nothing is taken from it.
+TEST_F(HttpTest, NoRedirectToAnotherHost) {
+    net::HttpClient client;
+    std::string body;
+    EXPECT_EQ(client.Get(server_.Url(L"/redirect-away"), body).status, net::Status::Redirected);
+    EXPECT_TRUE(body.empty());
+    std::int64_t length = 0;
+    EXPECT_EQ(client.Head(server_.Url(L"/redirect-away"), length).status, net::Status::Redirected);
+    const std::wstring target = tmp_ + L"Update.zip";
+    EXPECT_EQ(client.GetToFile(server_.Url(L"/redirect-away"), target).status, net::Status::Redirected);
+    EXPECT_TRUE(Files().empty());
+    for (const std::string& r : server_.Requests()) EXPECT_EQ(r.find("/ok"), std::string::npos) << r;
+}
+
+struct BoundCase {
+    const char* label;
+    const wchar_t* path;
+    net::Limits limits;
+    net::Status status;
+};
+
+class HttpBound : public HttpTest, public ::testing::WithParamInterface<BoundCase> {};
+
+// A server that sends without end, or slowly without end, is cut off by the
+// size or the total time given, into memory and into a file alike; a body
+// within its bound arrives whole.
+TEST_P(HttpBound, CutsOffAtTheBound) {
+    const BoundCase& c = GetParam();
+    net::HttpClient client;
+    std::string body = "stale";
+    auto start = std::chrono::steady_clock::now();
+    net::Result r = client.Get(server_.Url(c.path), body, {}, c.limits);
+    EXPECT_EQ(r.status, c.status) << int(r.status);
+    if (c.status == net::Status::Ok)
+        EXPECT_EQ(body, LocalServer::OkBody());
+    else
+        EXPECT_TRUE(body.empty());
+    const std::wstring target = tmp_ + L"Update.zip";
+    EXPECT_EQ(client.GetToFile(server_.Url(c.path), target, {}, c.limits).status, c.status);
+    EXPECT_EQ(Files().size(), c.status == net::Status::Ok ? 1u : 0u);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), 30) << "both requests together";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpBound,
+    ::testing::Values(
+        BoundCase{"endless_by_size", L"/endless", {1 << 20, 0}, net::Status::TooLarge},
+        BoundCase{"dribble_by_time", L"/dribble", {64 << 20, 2000}, net::Status::Timeout},
+        BoundCase{"length_above_bound", L"/ok", {std::int64_t(200000 - 1), 0}, net::Status::TooLarge},
+        BoundCase{"length_at_bound", L"/ok", {200000, 20000}, net::Status::Ok}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HttpTest, AbortFromAnotherThreadStopsASlowBody) {
     net::HttpClient client;
     std::atomic<std::int64_t> received{0};

@@ -2,6 +2,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace nettest {
@@ -101,6 +102,11 @@ void LocalServer::Route(const std::string& path, std::string body, int status, b
     routes_[path] = Routed{std::move(body), status, headAllowed, pieceDelayMs};
 }
 
+void LocalServer::Endless(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    endless_.push_back(path);
+}
+
 std::vector<std::string> LocalServer::Requests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -162,6 +168,7 @@ void LocalServer::Serve(SOCKET s) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = routes_.find(path); it != routes_.end()) routed = it->second;
+        if (std::find(endless_.begin(), endless_.end(), path) != endless_.end()) path = "/endless";
     }
     if (routed) {
         if (head && !routed->headAllowed)
@@ -201,6 +208,18 @@ void LocalServer::Serve(SOCKET s) {
         WaitForSingleObject(stopEvent_, 60000);
     } else if (path == "/redirect") {
         reply(Head(302, "Found", 0, "Location: /ok\r\n"), "");
+    } else if (path == "/redirect-away") {
+        reply(Head(302, "Found", 0, "Location: http://localhost:" + std::to_string(port_) + "/ok\r\n"), "");
+    } else if (path == "/endless" || path == "/dribble") {
+        // HEAD announces 100,000 bytes; the GET has no length and no end.
+        const bool dribble = path == "/dribble";
+        if (head) {
+            reply(Head(200, "OK", 100000), "");
+        } else if (SendAll(s, Head(200, "OK", -1))) {
+            std::string chunk(dribble ? 1024 : 64 * 1024, 'e');
+            while (SendAll(s, chunk) && WaitForSingleObject(stopEvent_, dribble ? 50 : 5) == WAIT_TIMEOUT) {
+            }
+        }
     } else {
         reply(Head(404, "Not Found", 9), "not found");
     }

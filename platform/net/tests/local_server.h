@@ -10,6 +10,9 @@
 //   /stall    Content-Length 1000, 10 bytes, then nothing until Stop()
 //   /silent   reads the request and never answers
 //   /redirect 302 to /ok
+//   /redirect-away  302 to /ok on "localhost", another host name for this server
+//   /endless  HEAD announces 100,000 bytes; GET sends without length and without end, 64 KiB every 5 ms
+//   /dribble  as /endless, 1 KiB every 50 ms
 // and every path given to Route() or Put(), before these.
 // A TLS hello is answered by closing the connection.
 #include <winsock2.h>
@@ -39,6 +42,8 @@ public:
     static const std::string& CloseBody();
     // Serves body with status 200 at path (as sent in the request line).
     void Put(const std::string& path, std::string body) { Route(path, std::move(body)); }
+    // Serves path as /endless is served.
+    void Endless(const std::string& path);
     // "METHOD /path" of every request received so far.
     std::vector<std::string> Requests();
     // The raw headers of the last request.
@@ -65,6 +70,7 @@ private:
         unsigned pieceDelayMs;
     };
     std::map<std::string, Routed> routes_;
+    std::vector<std::string> endless_;
 };
 
 }  // namespace nettest

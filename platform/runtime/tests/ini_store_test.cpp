@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -289,4 +291,62 @@ TEST(IniStore, DuplicateKeysOfALargeSection) {
     EXPECT_EQ(ini.ReadString(L"S", L"K20000", L""), L"new");
     EXPECT_EQ(ini.ReadSectionValues(L"T"),
               (std::vector<std::wstring>{L"Ä=1", L"Key=1", L"key2=3"}));
+}
+
+// Every kind of change, alone and mixed, is undone by Rollback down to the
+// exact text (order of sections and keys, values, case of names).
+TEST(IniStore, RollbackUndoesEachKindOfChange) {
+    const std::wstring start = L"[A]\r\nk1=v1\r\nK2=v2\r\n\r\n[B]\r\nx=1\r\n\r\n[AddList]\r\n0=L\r\n\r\n";
+    using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
+    struct Case {
+        const char* name;
+        std::function<void(IniStore&)> change;
+    };
+    const Case cases[] = {
+        {"new value", [](IniStore& i) { i.WriteString(L"a", L"k2", L"changed"); }},
+        {"new key", [](IniStore& i) { i.WriteString(L"B", L"y", L"2"); }},
+        {"new section", [](IniStore& i) { i.WriteString(L"C", L"z", L"3"); }},
+        {"deleted key", [](IniStore& i) { i.DeleteKey(L"A", L"k1"); }},
+        {"erased section", [](IniStore& i) { i.EraseSection(L"a"); }},
+        {"lines set", [](IniStore& i) { i.SetSectionLines(L"addlist", Lines{{L"0", L"M"}, {L"1", L"f"}, {L"1", L"g"}}); }},
+        {"lines emptied", [](IniStore& i) { i.SetSectionLines(L"AddList", {}); }},
+        {"text replaced", [](IniStore& i) { i.SetText(L"[Z]\r\nq=w\r\n"); }},
+        {"mixed", [](IniStore& i) {
+             i.DeleteKey(L"A", L"K2");
+             i.WriteString(L"A", L"k1", L"x");
+             i.EraseSection(L"B");
+             i.WriteString(L"B", L"x", L"again");
+             i.SetText(i.GetText() + L"[D]\r\nd=1\r\n");
+             i.WriteString(L"A", L"new", L"n");
+         }},
+    };
+    for (const Case& c : cases) {
+        IniStore ini;
+        ini.SetText(start);
+        ini.BeginJournal();
+        c.change(ini);
+        EXPECT_NE(ini.GetText(), start) << c.name;
+        ini.Rollback();
+        EXPECT_EQ(ini.GetText(), start) << c.name;
+        EXPECT_FALSE(ini.Journaling());
+        // Kept changes stay, and nothing is recorded afterwards.
+        ini.BeginJournal();
+        c.change(ini);
+        std::wstring changed = ini.GetText();
+        ini.EndJournal();
+        ini.WriteString(L"E", L"e", L"1");
+        ini.Rollback();
+        EXPECT_EQ(ini.GetText(), changed + L"[E]\r\ne=1\r\n\r\n") << c.name;
+    }
+}
+
+TEST(IniStore, SectionLinesKeepRepeatedKeysInPlace) {
+    IniStore ini;
+    ini.SetText(L"[A]\r\nk=v\r\n[AddList]\r\nold=1\r\n[B]\r\nx=1\r\n");
+    ini.SetSectionLines(L"addlist", {{L"1", L"L"}, {L"2", L"a"}, {L"2", L"b"}});
+    EXPECT_EQ(ini.GetText(), L"[A]\r\nk=v\r\n\r\n[AddList]\r\n1=L\r\n2=a\r\n2=b\r\n\r\n[B]\r\nx=1\r\n\r\n");
+    ini.SetSectionLines(L"AddList", {});
+    EXPECT_FALSE(ini.SectionExists(L"AddList"));
+    ini.SetSectionLines(L"New", {{L"k", L"v"}});
+    EXPECT_EQ(ini.ReadSections().back(), L"New");
 }

@@ -1,6 +1,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "ui/controls.h"
 #include "ui/extras.h"
 #include "ui/mask_edit.h"
@@ -175,6 +180,117 @@ TEST_F(ControlsTest, HeaderTabsClickMakesASectionActive) {
     EXPECT_EQ(tabs->Section(0), L"常用软件");
 }
 
+// Where a picture differs from its ground: a mask of "ink" pixels.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> on;
+    bool At(int x, int y) const { return on[static_cast<size_t>(y) * width + x]; }
+};
+
+std::vector<DWORD> Pixels(HDC dc, HBITMAP bmp, int w, int h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB};
+    std::vector<DWORD> px(static_cast<size_t>(w) * h);
+    GetDIBits(dc, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+    return px;
+}
+
+Ink InkOf(const std::vector<DWORD>& px, int stride, RECT r, DWORD ground) {
+    Ink ink;
+    ink.width = r.right - r.left;
+    ink.height = r.bottom - r.top;
+    std::vector<int> diff(static_cast<size_t>(ink.width) * ink.height);
+    int strongest = 0;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x) {
+            DWORD p = px[static_cast<size_t>(r.top + y) * stride + r.left + x];
+            int d = 0;
+            for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((p >> sh) & 0xFF) - int((ground >> sh) & 0xFF)));
+            diff[static_cast<size_t>(y) * ink.width + x] = d;
+            strongest = std::max(strongest, d);
+        }
+    // Half of the strongest contrast: smoothed edges count alike in any colours.
+    ink.on.resize(diff.size());
+    for (size_t i = 0; i < diff.size(); ++i) ink.on[i] = strongest > 0 && diff[i] * 2 > strongest;
+    return ink;
+}
+
+// The share of the text's ink found in the tab at the best place.
+double BestMatch(const Ink& tab, const Ink& text) {
+    int inked = 0;
+    for (bool b : text.on) inked += b;
+    if (!inked) return 0;
+    double best = 0;
+    for (int oy = -text.height + 1; oy < tab.height; ++oy)
+        for (int ox = -text.width + 1; ox < tab.width; ++ox) {
+            int hit = 0;
+            for (int y = 0; y < text.height; ++y)
+                for (int x = 0; x < text.width; ++x) {
+                    if (!text.At(x, y)) continue;
+                    int tx = ox + x, ty = oy + y;
+                    if (tx >= 0 && ty >= 0 && tx < tab.width && ty < tab.height && tab.At(tx, ty)) ++hit;
+                }
+            best = std::max(best, double(hit) / inked);
+        }
+    return best;
+}
+
+// The launcher makes a list's tab 10 pixels a character plus 28 (scaled to
+// the screen). The tab of the list in view must show a four-character
+// caption whole: its glyphs, drawn alone in the same font, are found in the
+// tab's picture. At 96 DPI: 9 pt in 68 pixels; at 144 DPI: 9 pt is 13.5 pt
+// of 96 DPI (14 here, a little wider still) in 102 pixels.
+TEST_F(ControlsTest, TheActiveTabShowsAFourCharacterCaptionWhole) {
+    struct Case {
+        int points, tabWidth, height;
+    } cases[] = {{9, 68, 24}, {14, 102, 36}};
+    const std::wstring caption = L"系统目录";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        auto* tabs = new ui::HeaderTabs(&form);
+        ui::Font f = ui::DefaultFont();
+        f.size = c.points;
+        tabs->SetFont(f);
+        tabs->SetBounds(0, 0, 300, c.height);
+        tabs->Add(caption, c.tabWidth);
+        tabs->Add(L"软件", c.tabWidth - 20);
+        tabs->SetActive(0);
+        HDC screen = GetDC(nullptr);
+        HDC mem = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, 300, c.height);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        SendMessageW(tabs->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+        SelectObject(mem, old);
+        std::vector<DWORD> shot = Pixels(mem, bmp, 300, c.height);
+        RECT tab{};
+        ASSERT_TRUE(SendMessageW(tabs->Handle(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab)));
+        EXPECT_EQ(tab.right - tab.left, c.tabWidth);
+        const Ink tabInk = InkOf(shot, 300, tab, shot[static_cast<size_t>(tab.top + 1) * 300 + tab.left + 1]);
+
+        // The caption alone: black on white, as wide as it needs.
+        HFONT font = f.Handle();
+        HGDIOBJ oldFont = SelectObject(mem, font);
+        SIZE ext{};
+        GetTextExtentPoint32W(mem, caption.c_str(), static_cast<int>(caption.size()), &ext);
+        HBITMAP ref = CreateCompatibleBitmap(screen, ext.cx, ext.cy);
+        old = SelectObject(mem, ref);
+        RECT all{0, 0, ext.cx, ext.cy};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(mem, RGB(0, 0, 0));
+        SetBkMode(mem, TRANSPARENT);
+        TextOutW(mem, 0, 0, caption.c_str(), static_cast<int>(caption.size()));
+        SelectObject(mem, old);
+        SelectObject(mem, oldFont);
+        const Ink textInk = InkOf(Pixels(mem, ref, ext.cx, ext.cy), ext.cx, all, 0x00FFFFFF);
+        DeleteObject(ref);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        ReleaseDC(nullptr, screen);
+        EXPECT_GE(BestMatch(tabInk, textInk), 0.9) << "the caption is not drawn whole in its tab";
+        delete tabs;
+    }
+}
+
 TEST_F(ControlsTest, StatusBarHoldsControlsAtTheBottom) {
     form.SetClientSize(400, 300);
     auto* sb = new ui::StatusBar(&form);
@@ -237,4 +353,33 @@ TEST_F(MaskEditTest, TypingFillsPlacesOverTheFixedCharactersAndDeletingBlanksThe
     e->SetText(L"99:99:99");
     EXPECT_EQ(e->Text(), L"99:99:99");
     EXPECT_TRUE(e->Filled());
+}
+
+// A click on the arrow of a drop-down list, as the mouse sends it, opens a
+// list tall enough to show several entries, also after the control was given
+// its one-line height by SetBounds (as every dialog does).
+TEST_F(ControlsTest, ComboBoxArrowClickOpensAListOfSeveralEntries) {
+    form.SetBounds(100, 100, 320, 240);
+    auto* combo = new ui::ComboBox(&form);
+    combo->SetBounds(10, 10, 200, 24);
+    for (int i = 0; i < 8; ++i) combo->Add(L"列表" + std::to_wstring(i));
+    form.Show();
+    Pump();
+    HWND inner = reinterpret_cast<HWND>(SendMessageW(combo->Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    COMBOBOXINFO info{sizeof(info)};
+    ASSERT_TRUE(GetComboBoxInfo(inner, &info));
+    POINT arrow{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    LPARAM at = MAKELPARAM(arrow.x, arrow.y);
+    SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(inner, WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_TRUE(SendMessageW(inner, CB_GETDROPPEDSTATE, 0, 0));
+    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    RECT list{};
+    GetClientRect(info.hwndList, &list);
+    int itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(itemHeight, 0);
+    EXPECT_GE(list.bottom / itemHeight, 5) << "list client height " << list.bottom;
+    SendMessageW(inner, CB_SHOWDROPDOWN, FALSE, 0);
 }

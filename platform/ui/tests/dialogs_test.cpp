@@ -1,4 +1,8 @@
 #include "ui/dialogs.h"
+
+#include <algorithm>
+#include <string>
+
 #include "ui/menu.h"
 #include "ui/tray.h"
 #include "ui_fixture.h"
@@ -79,6 +83,78 @@ TEST_F(DialogsTest, TrayIconEventsAndBalloons) {
     EXPECT_FALSE(tray.Added());
     SendMessageW(tray.Window(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_FALSE(tray.Added());
+}
+
+
+// A balloon of the tray icon shows at the bottom right of the work area,
+// where the notification area is, clear of a window at the top left, and
+// its text is whole: a clean margin is left inside its right and bottom
+// edges.
+TEST_F(DialogsTest, BalloonShowsWholeInTheWorkAreasCornerClearOfTheWindow) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ui::Form form(L"TForm_UiTestBalloon");
+    form.SetBounds(work.left, work.top, 570, 494);
+    form.Show();
+    ui::TrayIcon tray;
+    tray.SetVisible(true);
+    tray.ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    Pump();
+    struct Find {
+        HWND found = nullptr;
+    } f;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
+            wchar_t text[32] = {};
+            GetWindowTextW(h, text, 32);
+            if (IsWindowVisible(h) && std::wstring(text) == L"添加完成") {
+                reinterpret_cast<Find*>(l)->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    ASSERT_NE(f.found, nullptr) << "no balloon shown";
+    RECT b{}, w{}, overlap{};
+    GetWindowRect(f.found, &b);
+    GetWindowRect(form.Handle(), &w);
+    EXPECT_FALSE(IntersectRect(&overlap, &b, &w)) << "the balloon covers the window";
+    EXPECT_GE(b.left, work.left);
+    EXPECT_LE(b.right, work.right);
+    EXPECT_LE(b.bottom, work.bottom);
+    EXPECT_GE(b.right, work.right - 40);
+    EXPECT_GE(b.bottom, work.bottom - 40);
+
+    const int width = b.right - b.left, height = b.bottom - b.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    PrintWindow(f.found, mem, 0);
+    GdiFlush();
+    const auto* px = static_cast<const DWORD*>(bits);
+    // The ground is the colour just inside the frame; ink is what differs.
+    const DWORD ground = px[3 * width + 3] & 0xFFFFFF;
+    int inkRight = -1, inkBottom = -1, inkLeft = width;
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = 2; x < width - 2; ++x)
+            if ((px[y * width + x] & 0xFFFFFF) != ground) {
+                inkRight = std::max(inkRight, x);
+                inkLeft = std::min(inkLeft, x);
+                inkBottom = std::max(inkBottom, y);
+            }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GE(inkRight, 0) << "nothing drawn in the balloon";
+    EXPECT_LE(inkRight, width - 6) << "the text reaches the right edge";
+    EXPECT_LE(inkBottom, height - 6) << "the text reaches the bottom edge";
+    EXPECT_GE(inkRight - inkLeft, 60) << "too little drawn for the title and text";
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 #include "ui/menu.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "ui/image_list.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -80,6 +85,109 @@ TEST_F(MenuTest, EntriesAddedMovedHiddenAndRemovedAtRunTime) {
     a->Hint = L"C:\\data";
     a->Tag = 7;
     EXPECT_EQ(a->Hint, L"C:\\data");
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 icon: red inside a transparent frame four pixels wide.
+HICON FramedRedIcon() {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    auto* px = static_cast<DWORD*>(bits);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) px[y * 16 + x] = (x >= 4 && x < 12 && y >= 4 && y < 12) ? 0xFFFF0000u : 0u;
+    BYTE zeros[32] = {};
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, zeros);
+    ICONINFO ii{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+HWND OpenMenuWindow() {
+    struct Find {
+        HWND found = nullptr;
+    } f;
+    EnumWindows(
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
+            wchar_t cls[16] = {};
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            GetClassNameW(h, cls, 16);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32768") {
+                reinterpret_cast<Find*>(l)->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// An entry's icon keeps its transparency: the pixels of its transparent
+// frame show the menu's own ground, not a black square.
+TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
+    ui::ImageList images(nullptr, 16);
+    HICON icon = FramedRedIcon();
+    ASSERT_EQ(images.AddIcon(icon), 0);
+    DestroyIcon(icon);
+    ui::PopupMenu menu;
+    menu.Images = &images;
+    menu.Items().Add(L"删除")->SetImageIndex(0);
+    menu.Items().Add(L"重命名");
+
+    std::vector<DWORD> shot;
+    int width = 0, height = 0;
+    std::thread watcher([&] {
+        HWND m = nullptr;
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = OpenMenuWindow();
+        if (!m) return;
+        Sleep(400);  // painted
+        RECT r;
+        GetClientRect(m, &r);
+        width = r.right;
+        height = r.bottom;
+        HDC dc = GetDC(m);
+        HDC mem = CreateCompatibleDC(dc);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        shot.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        ReleaseDC(m, dc);
+        PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    menu.Popup(200, 200);
+    watcher.join();
+    ASSERT_FALSE(shot.empty()) << "the menu did not open";
+    // The icon's red heart, then the 16 x 16 square around it.
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((shot[y * width + x] & 0xFFFFFF) == 0xFF0000) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left) << "no icon drawn";
+    EXPECT_EQ(right - left, 7);
+    const int sx = left - 4, sy = top - 4;
+    ASSERT_GE(sx, 0);
+    ASSERT_GE(sy, 0);
+    // The menu's ground: right of the entry's text, on the icon's row.
+    const DWORD ground = shot[(sy + 8) * width + width - 6] & 0xFFFFFF;
+    for (POINT p : {POINT{sx, sy}, POINT{sx + 15, sy}, POINT{sx, sy + 15}, POINT{sx + 15, sy + 15}, POINT{sx + 2, sy + 8}})
+        EXPECT_EQ(shot[p.y * width + p.x] & 0xFFFFFF, ground) << "at " << p.x - sx << "," << p.y - sy << " of the icon";
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/paths.h"
 #include "skin/icon_index.h"
@@ -81,6 +85,44 @@ TEST_F(SkinnedTest, SkinImagesHoldTheWholeIconSetAtTheScreenSize) {
         EXPECT_EQ(list->Size(), ui::Scale(size));
         EXPECT_EQ(list->Count(), skin::kIconCount);
     }
+}
+
+// The pictures are decoded at the list's first use, whatever that use is: a
+// picture added first still comes after the whole set, and a control given
+// the raw handle finds every picture in it.
+TEST_F(SkinnedTest, SkinImagesFilledAtFirstUseKeepTheirIndexes) {
+    ui::Form owner(L"TForm_UiSkinImagesLate");
+    HICON extra = LoadIconW(nullptr, IDI_APPLICATION);
+    ui::ImageList* added = ui::CreateSkinImages(&owner, 16);
+    EXPECT_EQ(added->AddIcon(extra), skin::kIconCount);
+    EXPECT_EQ(added->Count(), skin::kIconCount + 1);
+
+    ui::ImageList* handed = ui::CreateSkinImages(&owner, 32);
+    EXPECT_EQ(ImageList_GetImageCount(handed->Handle()), skin::kIconCount);
+
+    // Drawn before anything else asked for it: the picture is there.
+    ui::ImageList* drawn = ui::CreateSkinImages(&owner, 48);
+    const int s = drawn->Size();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, s, s);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, s, s};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    drawn->Draw(dc, skin::kIconApp, 0, 0);
+    int changed = 0;
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) changed += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    EXPECT_GT(changed, s * s / 8);
+
+    // Emptied before its first use, the list stays empty.
+    ui::ImageList* cleared = ui::CreateSkinImages(&owner, 16);
+    cleared->Clear();
+    EXPECT_EQ(cleared->Count(), 0);
 }
 
 // ---------------------------------------------------------------- skinned form
@@ -562,3 +604,114 @@ TEST_F(SkinnedTest, StatusBarSectionsShareItsWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+
+struct Region {
+    COLORREF ground;  // the commonest colour
+    COLORREF ink;     // the colour that differs most from it
+};
+
+// What the screen shows in a rectangle of screen coordinates.
+Region Seen(RECT r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::map<DWORD, int> count;
+    const auto* px = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < w * h; ++i) ++count[px[i] & 0xFFFFFF];
+    DWORD ground = 0;
+    int most = -1;
+    for (auto& [c, n] : count)
+        if (n > most) most = n, ground = c;
+    auto ref = [](DWORD bgr) { return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF); };
+    COLORREF g = ref(ground), ink = g;
+    for (auto& [c, n] : count)
+        if (std::abs(Luma(ref(c)) - Luma(g)) > std::abs(Luma(ink) - Luma(g))) ink = ref(c);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return {g, ink};
+}
+
+RECT OnScreen(HWND parent, RECT r) {
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+// In every skin the texts of the skinned panels stand out from their ground
+// (the search panel's label and check box, a status-bar label, the list
+// tabs), and the check box sits on the panel's own ground, not a box of its
+// own colour.
+TEST_F(SkinnedTest, TextsOnSkinnedPanelsStandOutInEverySkin) {
+    for (const wchar_t* name : {L"qingkong", L"yese", L"qingzhu"}) {
+        SCOPED_TRACE(name);
+        std::wstring error;
+        ASSERT_TRUE(ui::LoadSkin(rt::ProgramFolder() + L"Skin\\" + name + L".skn", error)) << error;
+        ui::SkinnedForm f(L"TForm_UiReadable");
+        f.SetContentSize(420, 260);
+        auto* panel = new ui::ExpandPanel(&f, L"搜索");
+        panel->SetBounds(0, 0, 420, 70);
+        panel->SetAlign(ui::Align::Top);
+        const int row = panel->HeaderHeight();
+        auto* label = new ui::Label(panel);
+        label->SetFont(ui::SkinFont());
+        label->SetText(L"名称: ");
+        label->SetLeft(8);
+        label->SetTop(row + 10);
+        auto* check = new ui::CheckBox(panel, L"区分大小写");
+        check->SetFont(ui::SkinFont());
+        check->SetBounds(120, row + 8, 110, 22);
+        auto* bar = new ui::SkinStatusBar(&f);
+        bar->SetBounds(0, 0, 420, 28);
+        bar->SetAlign(ui::Align::Bottom);
+        auto* status = new ui::Label(bar);
+        status->SetFont(ui::SkinFont());
+        status->SetText(L"应用-启动项目");
+        status->SetLeft(8);
+        status->SetTop(6);
+        auto* tabs = new ui::HeaderTabs(&f);
+        tabs->SetBounds(0, 0, 420, 24);
+        tabs->SetAlign(ui::Align::Top);
+        tabs->Add(L"系统目录", 68);
+        tabs->Add(L"软件", 48);
+        tabs->SetActive(0);
+        f.Show();
+        for (int i = 0; i < 5; ++i) {
+            Pump();
+            Sleep(40);
+        }
+        struct Text {
+            const char* what;
+            RECT where;
+        } texts[] = {
+            {"label", OnScreen(panel->Handle(), label->BoundsRect())},
+            {"check box text", OnScreen(check->Handle(), RECT{20, 0, check->Width(), check->Height()})},
+            {"status label", OnScreen(bar->Handle(), status->BoundsRect())},
+        };
+        std::vector<Text> all(std::begin(texts), std::end(texts));
+        for (int i = 0; i < 2; ++i) {
+            RECT t{};
+            SendMessageW(tabs->Handle(), HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&t));
+            all.push_back({i == 0 ? "active tab" : "tab", OnScreen(tabs->Handle(), t)});
+        }
+        for (const Text& t : all) {
+            const Region seen = Seen(t.where);
+            EXPECT_GE(std::abs(Luma(seen.ink) - Luma(seen.ground)), 100) << t.what;
+        }
+        const Region panelGround = Seen(OnScreen(panel->Handle(), RECT{300, row + 4, 410, row + 30}));
+        EXPECT_EQ(Seen(all[1].where).ground, panelGround.ground) << "the check box has a ground of its own";
+    }
+}

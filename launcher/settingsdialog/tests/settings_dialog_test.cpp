@@ -8,8 +8,9 @@
 
 #include "kq_units.h"
 #include "launcher/settings/config_ini.h"
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settings/load_settings.h"
 #include "launcher/settings/vr_units_settings.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
@@ -20,35 +21,39 @@ namespace cfg = vr::cfg;
 
 namespace {
 
-// Records every call the dialog makes into the main window and the parts
-// around it, in order.
-class FakeHost : public vr::SettingsHost {
+// The owners the dialog and the settings reach (the hot-key registry, the
+// floating client, the desktop watcher, the bar, the main window's caption):
+// every call recorded, in order.
+class FakeHost : public vr::DesktopWatcher,
+                 public vr::RunBar,
+                 public vr::FloatingControl,
+                 public vr::hotkey_page::Registrar {
 public:
     rt::IniStore ini;
+    vr::Settings settings;
     std::vector<std::wstring> calls;
     bool registerResult = true;
-    // Box states seen when the monitoring starts (the load's order).
+    // Called when the monitoring starts.
     std::function<void()> onStartMonitoring;
 
-    vr::Settings settings;
-    rt::IniStore& ConfigIni() override { return ini; }
-    vr::Settings& AppSettings() override { return settings; }
-    HWND MainWindowHandle() override { return nullptr; }
-    void StartDesktopMonitoring() override {
+    void StartMonitoring() override {
         calls.push_back(L"StartMonitoring");
         if (onStartMonitoring) onStartMonitoring();
     }
-    void StopDesktopMonitoring() override { calls.push_back(L"ExitMonitoring"); }
+    void StopMonitoring() override { calls.push_back(L"ExitMonitoring"); }
     void ShowRunBar(bool show) override { calls.push_back(show ? L"HXShowOrHide(1)" : L"HXShowOrHide(0)"); }
-    void SetTitleExtension(const std::wstring& text) override { calls.push_back(L"Title:" + text); }
-    bool RegisterHotKey(vr::HotKeyKind kind, const std::wstring& text) override {
+    bool Register(vr::HotKeyKind kind, const std::wstring& text) override {
         calls.push_back(L"Register" + std::to_wstring(static_cast<int>(kind)) + L":" + text);
         return registerResult;
     }
-    void UnregisterHotKey(vr::HotKeyKind kind) override {
+    bool Unregister(vr::HotKeyKind kind) override {
         calls.push_back(L"Unregister" + std::to_wstring(static_cast<int>(kind)));
+        return true;
     }
-    void LoadFloatingWindow() override { calls.push_back(L"LoadFloating:" + vr::FloatingDllPath); }
+    HWND LoadFloatingWindow(const std::wstring& path) override {
+        calls.push_back(L"LoadFloating:" + path);
+        return nullptr;
+    }
     void UnloadFloatingWindow() override { calls.push_back(L"UnloadFloating"); }
     void SetFloatingAlpha(int v) override { calls.push_back(L"Alpha:" + std::to_wstring(v)); }
     void LoadFloatingImage(const std::wstring& p) override { calls.push_back(L"Image:" + p); }
@@ -70,31 +75,51 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        keeper.reset();
         rt::ModalSeam::Disarm();
         ui::Form::SeamHook = nullptr;
         rt::Application::Instance().ProcessMessages();
         rt::RemoveTree(folder);
         EXPECT_TRUE(errors.empty()) << rt::ToUtf8(errors.empty() ? L"" : errors.front());
     }
-    // Writes Config.ini, opens the store as the main window does, builds the
-    // dialog; the start-with-Windows switch is faked unless real is asked.
+    // Writes Config.ini and opens the store as the main window does; the
+    // start-with-Windows switch is faked unless real is asked.
     void Open(const std::wstring& text, bool realAutoRun = false) {
         if (!text.empty()) {
             rt::ForceDirectories(folder + L"Config");
             ASSERT_TRUE(rt::WriteFileAtomic(configFile, rt::ToAnsi(text)));
         }
         host.ini = rt::IniStore(configFile);
-        form = std::make_unique<vr::TForm_Settings>(host);
-        if (!realAutoRun)
-            form->AutoRunSwitch = [this](const std::wstring& arg) {
-                autoRunCalls.push_back(arg);
-                if (arg == L"R") return autoRunValue;
-                if (arg.empty()) autoRunValue = false;
-                else if (autoRunWritable) autoRunValue = true;
-                return autoRunValue && !arg.empty();
-            };
+        realAutoRun_ = realAutoRun;
     }
-    void Load() { form->LoadSettings(); }
+    // What the launcher does: the settings read before any window, kept in
+    // step with the file and the owners, the watcher started at the first
+    // showing; `beforeDialog` runs then; the dialog is made when first shown.
+    void Load(const std::function<void()>& beforeDialog = {}) {
+        auto fakeSwitch = [this](const std::wstring& arg) {
+            autoRunCalls.push_back(arg);
+            if (arg == L"R") return autoRunValue;
+            if (arg.empty()) autoRunValue = false;
+            else if (autoRunWritable) autoRunValue = true;
+            return autoRunValue && !arg.empty();
+        };
+        if (realAutoRun_)
+            host.settings = vr::LoadSettings(host.ini);
+        else
+            host.settings = vr::LoadSettings(host.ini, [fakeSwitch] { return fakeSwitch(L"R"); });
+        keeper = std::make_unique<vr::SettingsKeeper>(host.settings, host.ini,
+                                                      vr::SettingsKeeper::Owners{&host, &host, &host, {}});
+        keeper->StartMonitoringIfOn();
+        if (beforeDialog) beforeDialog();
+        vr::SettingsDialogParts parts;
+        parts.config = &host.ini;
+        parts.settings = &host.settings;
+        parts.hotKeys = &host;
+        parts.floating = &host;
+        parts.extendTitle = [this](const std::wstring& text) { host.calls.push_back(L"Title:" + text); };
+        form = std::make_unique<vr::TForm_Settings>(std::move(parts));
+        if (!realAutoRun_) form->AutoRunSwitch = fakeSwitch;
+    }
     rt::IniStore FileNow() const { return rt::IniStore(configFile); }
     bool FileExistsNow() const { return rt::FileExists(configFile); }
     // A user's click: the button's own message.
@@ -108,7 +133,9 @@ protected:
 
     std::wstring folder, configFile;
     FakeHost host;
+    std::unique_ptr<vr::SettingsKeeper> keeper;
     std::unique_ptr<vr::TForm_Settings> form;
+    bool realAutoRun_ = false;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> autoRunCalls;
     bool autoRunValue = false;
@@ -120,10 +147,7 @@ protected:
 TEST_F(SettingsDialogTest, MissingFileLoadsTheDefaultsAndWritesNothing) {
     autoRunValue = true;
     Open(L"");
-    for (ui::CheckBox* b : {form->Check_WindowSize, form->Check_AutoRun, form->Check_WriteLog, form->Check_FMOD})
-        EXPECT_FALSE(b->Checked());  // unchecked until the load
     Load();
-    EXPECT_TRUE(form->SettingsLoaded());
     EXPECT_FALSE(form->Check_WindowSize->Checked());
     EXPECT_FALSE(form->Check_WindowLT->Checked());
     EXPECT_TRUE(form->Check_AutoRun->Checked());  // follows the registry
@@ -133,28 +157,31 @@ TEST_F(SettingsDialogTest, MissingFileLoadsTheDefaultsAndWritesNothing) {
         EXPECT_TRUE(b->Checked()) << rt::ToUtf8(b->Text());
     EXPECT_EQ(form->Slider_FA->Position(), 225);
     EXPECT_EQ(form->Edit_FL->Text(), KqUnits::GetFullPath(L"Floating.dll"));
-    EXPECT_EQ(vr::FloatingDllPath, form->Edit_FL->Text());
-    EXPECT_TRUE(rt::EndsWith(vr::DefaultBrowser, L"\\Internet Explorer\\iexplore.exe"));
-    EXPECT_EQ(form->Edit_Browse->Text(), vr::DefaultBrowser);
+    EXPECT_EQ(host.settings.FloatingDllPath(), form->Edit_FL->Text());
+    EXPECT_TRUE(rt::EndsWith(host.settings.DefaultBrowser(), L"\\Internet Explorer\\iexplore.exe"));
+    EXPECT_EQ(form->Edit_Browse->Text(), host.settings.DefaultBrowser());
     EXPECT_EQ(form->Edit_WAVM->Text(), L"");
     // Filling the boxes runs no handler: only the monitoring start.
     EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});
     EXPECT_FALSE(FileExistsNow());
 }
 
-TEST_F(SettingsDialogTest, LoadRunsItsStepsInOrder) {
+// The settings are read whole, before the watcher starts and before any
+// dialog exists.
+TEST_F(SettingsDialogTest, LoadReadsEverySettingBeforeTheWatcherStarts) {
     Open(L"[Settings]\r\nEnabledHX=0\r\nEnableRecycleBin=0\r\nMonitorDesktop=1\r\n");
-    bool hxSet = false, recycleSet = true;
+    bool hxSet = false, recycleSet = false;
     host.onStartMonitoring = [&] {
-        // EnabledHX is loaded before the monitoring starts, EnableRecycleBin after.
-        hxSet = !form->Check_EnabledHX->Checked();
-        recycleSet = !form->Check_EnableRecycleBin->Checked();
-        EXPECT_FALSE(form->SettingsLoaded());
+        hxSet = !host.settings.On(vr::Flag::RunRecords);
+        recycleSet = !host.settings.On(vr::Flag::EnableRecycleBin);
+        EXPECT_FALSE(form);
         EXPECT_EQ(autoRunCalls, std::vector<std::wstring>{L"R"});
     };
     Load();
     EXPECT_TRUE(hxSet);
     EXPECT_TRUE(recycleSet);
+    EXPECT_FALSE(form->Check_EnabledHX->Checked());
+    EXPECT_FALSE(form->Check_EnableRecycleBin->Checked());
     EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});
 }
 
@@ -179,17 +206,21 @@ TEST_F(SettingsDialogTest, ValuesOfAnEditedFile) {
     EXPECT_TRUE(rt::SameText(form->Edit_WAVM->Text(), wavDir + L"menu.wav"));
     EXPECT_EQ(form->Edit_WAVS->Text(), L"");
     EXPECT_EQ(form->Slider_FA->Position(), 165);
-    EXPECT_EQ(vr::FloatingDllPath, L"D:\\x\\Floating.dll");
+    EXPECT_EQ(host.settings.FloatingDllPath(), L"D:\\x\\Floating.dll");
+    EXPECT_EQ(form->Edit_FL->Text(), L"D:\\x\\Floating.dll");
     EXPECT_EQ(form->Edit_MNWAV->Text(), L"relative.wav");  // as stored
-    EXPECT_EQ(vr::PromptSound, L"relative.wav");
+    EXPECT_EQ(host.settings.PromptSound(), L"relative.wav");
     EXPECT_EQ(form->Edit_TitleEx->Text(), L"扩展");
     EXPECT_FALSE(FileExistsNow() && FileNow().ReadString(L"Settings", L"Browser", L"") != browser);
 }
 
 TEST_F(SettingsDialogTest, AnUnopenedRunLogKeepsTheBoxOffAndDisabled) {
     Open(L"[Settings]\r\nLog=1\r\n");
-    form->Check_WriteLog->SetEnabled(false);
-    Load();
+    // The first showing could not open the log: withdrawn before any dialog.
+    Load([this] {
+        host.settings.Set(vr::Flag::WriteLog, false);
+        host.settings.SetAvailable(vr::Flag::WriteLog, false);
+    });
     EXPECT_FALSE(form->Check_WriteLog->Checked());
     EXPECT_FALSE(form->Check_WriteLog->Enabled());
 }
@@ -273,7 +304,7 @@ TEST_F(SettingsDialogTest, ChangesMadeInTheDialogReachTheFile) {
     EXPECT_EQ(back.ReadString(L"Settings", L"SkinPath", L""), L"C:\\s.skn");
     EXPECT_EQ(back.ReadString(L"ShowList", L"常用", L""), L"常用");
     EXPECT_EQ(form->Edit_WAVM->Text(), wav);
-    EXPECT_EQ(vr::PromptSound, prompt);
+    EXPECT_EQ(host.settings.PromptSound(), prompt);
     EXPECT_TRUE(form->Edit_MNWAV->EditBox().ReadOnly());  // only a chosen file is stored
 }
 
@@ -299,15 +330,14 @@ TEST_F(SettingsDialogTest, BrowserChoiceSetsTheFieldTheKeyAndTheGlobal) {
     form->Edit_BrowseButtonClick();
     EXPECT_EQ(ui::SeamDetail(), L"Exe  File|*.exe");
     EXPECT_EQ(form->Edit_Browse->Text(), exe);
-    EXPECT_EQ(vr::DefaultBrowser, exe);
+    EXPECT_EQ(host.settings.DefaultBrowser(), exe);
     EXPECT_EQ(FileNow().ReadString(L"Settings", L"Browser", L""), exe);
 }
 
 TEST_F(SettingsDialogTest, BoxesSetInCodeAfterTheLoadActAsClicks) {
     Open(L"");
-    form->Check_EnabledHX->SetChecked(true);  // before the load: ignored
-    EXPECT_FALSE(FileExistsNow());
     Load();
+    EXPECT_FALSE(FileExistsNow());  // showing the settings writes nothing
     host.calls.clear();
     // What the main window does when the floating bar fails.
     form->Check_EnabledHX->SetChecked(false);

@@ -1,8 +1,7 @@
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settingsdialog/settings_unit.h"
 
 #include "kq_units.h"
 #include "launcher/settings/config_ini.h"
-#include "launcher/hotkeys/hotkey_page.h"
 #include "launcher/hotkeys/hotkey_text.h"
 #include "launcher/settings/vr_units_settings.h"
 #include "runtime/modal_seam.h"
@@ -22,22 +21,6 @@ constexpr int kImageDelete = skin::kIconDelete;  // 41
 constexpr int kImageAdd = skin::kIconAdd;        // 42
 static_assert(kImageDelete == hotkey_page::kImageDelete && kImageAdd == hotkey_page::kImageAdd);
 
-// The boxes' keys by Tag; Tag 5 (start with Windows) has none.
-const cfg::BoolKey* KeyOfTag(std::intptr_t tag) {
-    switch (tag) {
-        case 1: return &cfg::WindowSize;
-        case 2: return &cfg::WindowPosition;
-        case 3: return &cfg::ExecuteAutoHide;
-        case 4: return &cfg::DbClick;
-        case 6: return &cfg::MonitorDesktop;
-        case 7: return &cfg::EnableRecycleBin;
-        case 8: return &cfg::Log;
-        case 9: return &cfg::CheckUpdate;
-        case 10: return &cfg::EnabledHX;
-        default: return nullptr;
-    }
-}
-
 std::wstring SoundFolder() { return KqUnits::GetFullPath(L"WAV\\"); }
 
 // Layout of the field rows.
@@ -48,8 +31,8 @@ constexpr int kRowHeight = 24;
 
 }  // namespace
 
-TForm_Settings::TForm_Settings(SettingsHost& host, rt::TComponent* owner)
-    : ui::Form(L"TForm_Settings", owner), host_(host) {
+TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
+    : ui::Form(L"TForm_Settings", owner), parts_(std::move(parts)) {
     Name = L"Form_Settings";
     SetBorderStyle(ui::BorderStyle::Single);
     SetBorderIcons(true, false, false);
@@ -62,6 +45,7 @@ TForm_Settings::TForm_Settings(SettingsHost& host, rt::TComponent* owner)
     Panel_FL->Hide();
     SetClientSize(kMainWidth, kMainHeight);
     MirrorBoxes();
+    Fill();
     if (!Form_Settings) Form_Settings = this;
 }
 
@@ -84,13 +68,14 @@ void TForm_Settings::MirrorBoxes() {
     for (auto& [box, flag] : mirrored_) {
         auto handler = std::move(box->OnClick);
         box->OnClick = [this, handler, flag = flag](ui::Control& sender) {
+            if (!filled_) return;
             if (handler) handler(sender);
-            host_.AppSettings().Set(flag, static_cast<ui::CheckBox&>(sender).Checked());
+            AppSettings().Set(flag, static_cast<ui::CheckBox&>(sender).Checked());
         };
     }
     // The settings may outlive the dialog (tests make several).
     std::weak_ptr<bool> alive = alive_;
-    host_.AppSettings().Listen([this, alive](Flag flag) {
+    AppSettings().Listen([this, alive](Flag flag) {
         if (!alive.expired()) FollowSetting(flag);
     });
 }
@@ -106,7 +91,7 @@ ui::CheckBox* TForm_Settings::BoxOf(Flag flag) const {
 void TForm_Settings::FollowSetting(Flag flag) {
     ui::CheckBox* box = BoxOf(flag);
     if (!box) return;
-    const Settings& settings = host_.AppSettings();
+    const Settings& settings = AppSettings();
     box->SetChecked(settings.On(flag));
     box->SetEnabled(settings.Available(flag));
 }
@@ -247,56 +232,31 @@ void TForm_Settings::BuildFloatingPanel() {
     Check_FWindowLT->SetWidth(118);
     Check_SHOWFL = AddCheck(Panel_FL, 0, L"显示悬浮窗", kMargin + 262, y);
     Check_SHOWFL->SetWidth(90);
-    Check_FMOD->OnClick = [this](ui::Control&) { Check_FMODClick(); };
-    Check_FWindowLT->OnClick = [this](ui::Control&) { Check_FWindowLTClick(); };
-    Check_SHOWFL->OnClick = [this](ui::Control&) { Check_SHOWFLClick(); };
     // Under the boxes, right-aligned with the fields.
     Button_ReFl = new ui::Button(Panel_FL, L"还原默认");
     Button_ReFl->SetBounds(kFloatingWidth - kMargin - 84, 190, 84, 28);
     Button_ReFl->OnClick = [this](ui::Control&) { Button_ReFlClick(); };
 }
 
-// ---- Load ----
+// ---- Fill ----
 
-void TForm_Settings::LoadSettings() {
-    rt::IniStore& ini = host_.ConfigIni();
-    Check_WindowSize->SetChecked(cfg::Read(ini, cfg::WindowSize));
-    Check_WindowLT->SetChecked(cfg::Read(ini, cfg::WindowPosition));
-    Check_ExecuteAutoHide->SetChecked(cfg::Read(ini, cfg::ExecuteAutoHide));
-    Check_DbClick->SetChecked(cfg::Read(ini, cfg::DbClick));
-    Check_AutoRun->SetChecked(AutoRunSwitch(L"R"));
-    Check_Monitor_Desktop->SetChecked(cfg::Read(ini, cfg::MonitorDesktop));
-    Check_EnabledHX->SetChecked(cfg::Read(ini, cfg::EnabledHX));
-    if (Check_Monitor_Desktop->Checked()) host_.StartDesktopMonitoring();
-    Check_EnableRecycleBin->SetChecked(cfg::Read(ini, cfg::EnableRecycleBin));
-    // A run log that could not be opened leaves this box unchecked and
-    // disabled for the whole run.
-    if (Check_WriteLog->Enabled()) Check_WriteLog->SetChecked(cfg::Read(ini, cfg::Log));
-
-    // The fallback browser is not written back: the stored choice stays.
-    DefaultBrowser = cfg::ResolveDefaultBrowser(cfg::Read(ini, cfg::Browser));
-    Edit_Browse->SetText(DefaultBrowser);
-    if (auto f = cfg::ResolveSoundFile(cfg::Read(ini, cfg::MenuWav))) Edit_WAVM->SetText(*f);
-    if (auto f = cfg::ResolveSoundFile(cfg::Read(ini, cfg::HCWav))) Edit_WAVS->SetText(*f);
-
+void TForm_Settings::Fill() {
+    filled_ = false;
+    const Settings& settings = AppSettings();
+    for (auto& [box, flag] : mirrored_) {
+        box->SetChecked(settings.On(flag));
+        box->SetEnabled(settings.Available(flag));
+    }
+    Edit_Browse->SetText(settings.DefaultBrowser());
+    Edit_WAVM->SetText(settings.MenuSound());
+    Edit_WAVS->SetText(settings.TabSound());
+    Edit_MNWAV->SetText(settings.PromptSound());
+    Edit_TitleEx->SetText(settings.TitleExtension());
+    const rt::IniStore& ini = Config();
     Slider_FA->SetPosition(cfg::SliderFromAlpha(cfg::Read(ini, cfg::ABValue)));
-    Edit_FL->SetText(cfg::Read(ini, cfg::FPath, cfg::DefaultFloatingPath()));
-    FloatingDllPath = rt::Trim(Edit_FL->Text());
+    Edit_FL->SetText(settings.FloatingDllPath());
     Edit_FIMG->SetText(cfg::Read(ini, cfg::ImagePath));
-    Check_FMOD->SetChecked(cfg::Read(ini, cfg::FsStayOnTop));
-    Check_FWindowLT->SetChecked(cfg::Read(ini, cfg::RecordFloatingLT));
-    Check_SHOWFL->SetChecked(cfg::Read(ini, cfg::ShowFloating));
-
-    Edit_TitleEx->SetText(cfg::Read(ini, cfg::TitleEx));
-    Edit_MNWAV->SetText(cfg::Read(ini, cfg::MTWav));
-    PromptSound = Edit_MNWAV->Text();
-    Check_Update->SetChecked(cfg::Read(ini, cfg::CheckUpdate));
-    Settings& settings = host_.AppSettings();
-    for (auto& [box, flag] : mirrored_) settings.Set(flag, box->Checked());
-    settings.SetTitleExtension(Edit_TitleEx->Text());
-    settings.SetMenuSound(Edit_WAVM->Text());
-    settings.SetTabSound(Edit_WAVS->Text());
-    Tag = 1;
+    filled_ = true;
 }
 
 // ---- Showing ----
@@ -315,28 +275,15 @@ void TForm_Settings::ShowFloatingSettings() { ShowPanel(Panel_FL, L"悬浮窗设
 
 // ---- Program panel ----
 
+// Boxes 1 to 10 by Tag. Every box but the start-with-Windows switch acts
+// through the settings object once this returns: its owner acts, its key is
+// written and the file saved (SettingsKeeper).
 void TForm_Settings::CheckEvent(ui::Control& sender) {
-    if (Tag != 1 || syncingAutoRun_) return;
+    if (!filled_ || syncingAutoRun_) return;
     auto* box = dynamic_cast<ui::CheckBox*>(&sender);
-    if (!box || box->Tag < 1 || box->Tag > 10) return;
-    const bool on = box->Checked();
-    switch (box->Tag) {
-        case 5:
-            ApplyAutoRun(on);
-            break;
-        case 6:
-            if (on)
-                host_.StartDesktopMonitoring();
-            else
-                host_.StopDesktopMonitoring();
-            break;
-        case 10:
-            host_.ShowRunBar(on);
-            break;
-        default:
-            break;
-    }
-    if (const cfg::BoolKey* key = KeyOfTag(box->Tag)) cfg::Write(host_.ConfigIni(), *key, on);
+    if (!box || box->Tag != 5) return;
+    ApplyAutoRun(box->Checked());
+    // No key changes, yet the file is written as after any box.
     SaveConfig();
 }
 
@@ -367,17 +314,17 @@ void TForm_Settings::Edit_BrowseButtonClick() {
     if (!ChooseFile(*OpenDialog, L"Exe  File|*.exe", L"", file)) return;
     Edit_Browse->SetText(file);
     std::wstring full = KqUnits::GetFullPath(file);
-    cfg::Write(host_.ConfigIni(), cfg::Browser, full);
+    cfg::Write(Config(), cfg::Browser, full);
     SaveConfig();
-    DefaultBrowser = full;
+    AppSettings().SetDefaultBrowser(full);
 }
 
 void TForm_Settings::Edit_WAVMButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVM->SetText(file);
-    host_.AppSettings().SetMenuSound(file);
-    cfg::Write(host_.ConfigIni(), cfg::MenuWav, KqUnits::GetFullPath(file));
+    AppSettings().SetMenuSound(file);
+    cfg::Write(Config(), cfg::MenuWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }
 
@@ -385,8 +332,8 @@ void TForm_Settings::Edit_WAVSButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_WAVS->SetText(file);
-    host_.AppSettings().SetTabSound(file);
-    cfg::Write(host_.ConfigIni(), cfg::HCWav, KqUnits::GetFullPath(file));
+    AppSettings().SetTabSound(file);
+    cfg::Write(Config(), cfg::HCWav, KqUnits::GetFullPath(file));
     SaveConfig();
 }
 
@@ -395,18 +342,18 @@ void TForm_Settings::Edit_MNWAVButtonClick() {
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
     Edit_MNWAV->SetText(file);
     std::wstring full = KqUnits::GetFullPath(file);
-    cfg::Write(host_.ConfigIni(), cfg::MTWav, full);
+    cfg::Write(Config(), cfg::MTWav, full);
     SaveConfig();
-    PromptSound = full;
+    AppSettings().SetPromptSound(full);
 }
 
 void TForm_Settings::Button_SaveDiyTitleClick() {
     std::wstring text = Edit_TitleEx->Text();
     if (text.empty()) return;
-    cfg::Write(host_.ConfigIni(), cfg::TitleEx, text);
+    cfg::Write(Config(), cfg::TitleEx, text);
     SaveConfig();
-    host_.AppSettings().SetTitleExtension(text);
-    host_.SetTitleExtension(text);
+    AppSettings().SetTitleExtension(text);
+    if (parts_.extendTitle) parts_.extendTitle(text);
 }
 
 // ---- Hot keys ----
@@ -415,7 +362,7 @@ void TForm_Settings::SetHotkeyButtonImage(int image) { Button_SetHotkey->SetImag
 
 void TForm_Settings::HotKeyTypeChange() {
     if (std::optional<HotKeyKind> kind = hotkey_page::KindOfIndex(HotKeyType->ItemIndex())) {
-        if (std::optional<HotKeyCombo> stored = hotkey_page::StoredHotKey(host_.ConfigIni(), *kind))
+        if (std::optional<HotKeyCombo> stored = hotkey_page::StoredHotKey(Config(), *kind))
             SETHOTKEY->SetHotKey(stored->key, ModifiersToHotKeyFlags(stored->modifiers));
         else
             SETHOTKEY->Clear();
@@ -424,16 +371,9 @@ void TForm_Settings::HotKeyTypeChange() {
 }
 
 void TForm_Settings::Button_SetHotkeyClick() {
-    // The page's rules reach the main window's hot keys through the host.
-    struct HostRegistrar : hotkey_page::Registrar {
-        SettingsHost& host;
-        explicit HostRegistrar(SettingsHost& h) : host(h) {}
-        bool Register(HotKeyKind kind, const std::wstring& text) override { return host.RegisterHotKey(kind, text); }
-        void Unregister(HotKeyKind kind) override { host.UnregisterHotKey(kind); }
-    } registrar(host_);
     HotKeyCombo shown{SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())};
     hotkey_page::ClickResult r =
-        hotkey_page::Click(SetHotkeyImage(), HotKeyType->ItemIndex(), shown, host_.ConfigIni(), registrar);
+        hotkey_page::Click(SetHotkeyImage(), HotKeyType->ItemIndex(), shown, Config(), *parts_.hotKeys);
     if (r.clearControl) SETHOTKEY->Clear();
     SetHotkeyButtonImage(r.image);
     using K = hotkey_page::Message::Kind;
@@ -446,11 +386,11 @@ void TForm_Settings::Button_SetHotkeyClick() {
 void TForm_Settings::Edit_FLButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"DLL  FILE|*.dll", L"", file)) return;
-    host_.UnloadFloatingWindow();
+    parts_.floating->UnloadFloatingWindow();
     Edit_FL->SetText(file);
-    FloatingDllPath = Edit_FL->Text();
-    host_.LoadFloatingWindow();
-    cfg::Write(host_.ConfigIni(), cfg::FPath, file);
+    AppSettings().SetFloatingDllPath(Edit_FL->Text());
+    parts_.floating->LoadFloatingWindow(AppSettings().FloatingDllPath());
+    cfg::Write(Config(), cfg::FPath, file);
     SaveConfig();
 }
 
@@ -461,48 +401,26 @@ void TForm_Settings::Edit_FIMGButtonClick() {
                     L"Bmp File|*.bmp|jpg   File|*.jpg",
                     OpenPictureDialog->InitialDir, file))
         return;
-    host_.LoadFloatingImage(file);
+    parts_.floating->LoadFloatingImage(file);
     Edit_FIMG->SetText(file);
-    cfg::Write(host_.ConfigIni(), cfg::ImagePath, file);
+    cfg::Write(Config(), cfg::ImagePath, file);
     SaveConfig();
 }
 
 void TForm_Settings::Slider_FAChange() {
-    if (Tag != 1) return;
+    if (!filled_) return;
     int value = cfg::AlphaFromSlider(Slider_FA->Position());
     if (value < 0) return;
-    host_.SetFloatingAlpha(value);
-    cfg::Write(host_.ConfigIni(), cfg::ABValue, value);  // stored when the mouse lets go
+    parts_.floating->SetFloatingAlpha(value);
+    cfg::Write(Config(), cfg::ABValue, value);  // stored when the mouse lets go
 }
 
 void TForm_Settings::Slider_FAMouseUp() { SaveConfig(); }
 
-void TForm_Settings::Check_FMODClick() {
-    if (Tag != 1) return;
-    cfg::Write(host_.ConfigIni(), cfg::FsStayOnTop, Check_FMOD->Checked());
-    SaveConfig();
-}
-
-void TForm_Settings::Check_FWindowLTClick() {
-    if (Tag != 1) return;
-    cfg::Write(host_.ConfigIni(), cfg::RecordFloatingLT, Check_FWindowLT->Checked());
-    SaveConfig();
-}
-
-void TForm_Settings::Check_SHOWFLClick() {
-    if (Tag != 1) return;
-    if (Check_SHOWFL->Checked())
-        host_.LoadFloatingWindow();
-    else
-        host_.UnloadFloatingWindow();
-    cfg::Write(host_.ConfigIni(), cfg::ShowFloating, Check_SHOWFL->Checked());
-    SaveConfig();
-}
-
 void TForm_Settings::Button_ReFlClick() {
     Edit_FIMG->SetText(L"");
-    host_.LoadFloatingImage(L"KQLOGO");
-    rt::IniStore& ini = host_.ConfigIni();
+    parts_.floating->LoadFloatingImage(L"KQLOGO");
+    rt::IniStore& ini = Config();
     cfg::Delete(ini, cfg::ImagePath);
     cfg::Write(ini, cfg::FsStayOnTop, true);
     cfg::Delete(ini, cfg::ABValue);
@@ -516,17 +434,17 @@ void TForm_Settings::Button_ReFlClick() {
 // ---- Helpers ----
 
 void TForm_Settings::SaveConfig() {
-    const rt::IniStore& ini = host_.ConfigIni();
+    const rt::IniStore& ini = Config();
     if (cfg::SaveConfig(ini)) return;
     Warn(L"设置未能写入配置文件:\r\n" + ini.FileName());
 }
 
 void TForm_Settings::Warn(const std::wstring& text) {
-    rt::WarningBox(Visible() ? Handle() : host_.MainWindowHandle(), text);
+    rt::WarningBox(Visible() ? Handle() : (parts_.mainWindow ? parts_.mainWindow() : nullptr), text);
 }
 
 void TForm_Settings::Inform(const std::wstring& text) {
-    rt::SeamMessageBox(Visible() ? Handle() : host_.MainWindowHandle(), text, L"信息",
+    rt::SeamMessageBox(Visible() ? Handle() : (parts_.mainWindow ? parts_.mainWindow() : nullptr), text, L"信息",
                        MB_OK | MB_ICONINFORMATION);
 }
 

@@ -5,29 +5,22 @@
 #include <string>
 
 #include "launcher/settings/config_ini.h"
-#include "launcher/settings/settings_unit.h"
+#include "launcher/settings/load_settings.h"
+#include "launcher/settingsdialog/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 
 namespace {
 
-class PreviewHost : public vr::SettingsHost {
+// Owners that do nothing: the preview registers and loads nothing.
+class PreviewOwners : public vr::FloatingControl, public vr::hotkey_page::Registrar {
 public:
-    rt::IniStore ini;
-    vr::Settings settings;
-    rt::IniStore& ConfigIni() override { return ini; }
-    vr::Settings& AppSettings() override { return settings; }
-    HWND MainWindowHandle() override { return nullptr; }
-    void StartDesktopMonitoring() override {}
-    void StopDesktopMonitoring() override {}
-    void ShowRunBar(bool) override {}
-    void SetTitleExtension(const std::wstring&) override {}
-    bool RegisterHotKey(vr::HotKeyKind, const std::wstring&) override { return true; }
-    void UnregisterHotKey(vr::HotKeyKind) override {}
-    void LoadFloatingWindow() override {}
+    HWND LoadFloatingWindow(const std::wstring&) override { return nullptr; }
     void UnloadFloatingWindow() override {}
     void SetFloatingAlpha(int) override {}
     void LoadFloatingImage(const std::wstring&) override {}
+    bool Register(vr::HotKeyKind, const std::wstring&) override { return true; }
+    bool Unregister(vr::HotKeyKind) override { return true; }
 };
 
 }  // namespace
@@ -35,15 +28,21 @@ public:
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     auto& app = rt::Application::Instance();
     app.Initialize();
-    PreviewHost host;
+    PreviewOwners owners;
+    rt::IniStore ini;
     std::wstring folder = rt::MakeTempFolder(L"vrprev");
-    host.ini.SetFileName(folder + L"Config.ini");
-    host.ini.SetText(
+    ini.SetFileName(folder + L"Config.ini");
+    ini.SetText(
         L"[Settings]\r\nWindowSize=1\r\nDbClick=1\r\nLog=1\r\nTitleEx=我的启动器\r\nMTWav=C:\\Sounds\\prompt.wav\r\n"
         L"ABValue=60\r\n[Hotkey]\r\nSHWindow=Ctrl+Alt+A\r\n");
-    vr::TForm_Settings form(host);
+    vr::Settings settings = vr::LoadSettings(ini, [] { return false; });
+    vr::SettingsDialogParts parts;
+    parts.config = &ini;
+    parts.settings = &settings;
+    parts.hotKeys = &owners;
+    parts.floating = &owners;
+    vr::TForm_Settings form(std::move(parts));
     form.AutoRunSwitch = [](const std::wstring&) { return false; };
-    form.LoadSettings();
     const bool floating = cmd && std::wstring(cmd).find(L"floating") != std::wstring::npos;
     form.Panel_Main->SetVisible(!floating);
     form.Panel_FL->SetVisible(floating);

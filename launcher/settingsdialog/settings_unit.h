@@ -1,42 +1,56 @@
 #pragma once
-// The settings dialog TForm_Settings (one instance, Form_Settings, alive for
-// the whole run). Its check boxes and fields ARE the settings in memory:
-// other forms read them (e.g. Check_WriteLog->Checked()) and never read
-// Config.ini again. Every change made here is stored at once.
+// The settings dialog TForm_Settings (one instance, Form_Settings), made when
+// it is first shown: an editor of the settings object, which was read from
+// Config.ini before any window. It shows the settings when it is made,
+// changes them as the user clicks, and follows them when code changes one.
+// A box's change reaches the file and the owners through the settings
+// object (SettingsKeeper); the fields write their keys themselves. Every
+// change is stored at once.
 //
 // Two panels: Panel_Main (program settings and hot keys) and Panel_FL (the
-// floating window). Until LoadSettings has run (Tag 0) the boxes' handlers
-// ignore every change; afterwards setting a box's state in code runs its
-// handler as a user's click does.
+// floating window). Setting a box's state in code acts as a user's click.
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 #include <string>
 
-#include "launcher/settings/settings_host.h"
+#include "launcher/hotkeys/hotkey_page.h"
+#include "launcher/settings/settings.h"
+#include "launcher/settings/settings_owners.h"
 #include "launcher/settings/vr_units_settings.h"
+#include "runtime/ini_store.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/ribbon.h"
 
 namespace vr {
 
+// What the dialog works on; the main window hands in the owners.
+struct SettingsDialogParts {
+    rt::IniStore* config = nullptr;  // FConfigIni
+    Settings* settings = nullptr;
+    // The main window's hot keys (the hot-key registry).
+    hotkey_page::Registrar* hotKeys = nullptr;
+    FloatingControl* floating = nullptr;
+    // Owner of the message boxes while the dialog is hidden.
+    std::function<HWND()> mainWindow;
+    // The main window's caption gets one blank and the text.
+    std::function<void(const std::wstring&)> extendTitle;
+};
+
 class TForm_Settings : public ui::Form {
 public:
-    explicit TForm_Settings(SettingsHost& host, rt::TComponent* owner = nullptr);
+    explicit TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner = nullptr);
     ~TForm_Settings() override;
-
-    // Fills both panels from the host's ConfigIni, starts the desktop
-    // monitoring when it is on, then sets Tag to 1. Called once.
-    void LoadSettings();
-    bool SettingsLoaded() const { return Tag == 1; }
     // The program panel, modal, caption "主程序设置".
     void ShowProgramSettings();
     // The floating-window panel, modal, caption "悬浮窗设置".
     void ShowFloatingSettings();
 
-    // Handlers, public so the main window can run them without a click.
+    // Handlers, public so tests can run them without a click. The three
+    // boxes of Panel_FL (Check_FMODClick, Check_FWindowLTClick,
+    // Check_SHOWFLClick) act through the settings object alone.
     void CheckEvent(ui::Control& sender);  // the ten boxes of Panel_Main
     void Edit_BrowseButtonClick();
     void Edit_WAVMButtonClick();
@@ -49,11 +63,6 @@ public:
     void Edit_FIMGButtonClick();
     void Slider_FAChange();
     void Slider_FAMouseUp();
-    void Check_FMODClick();
-    void Check_FWindowLTClick();
-    // Also run by the floating window's call-up hot key to apply the box's
-    // current state.
-    void Check_SHOWFLClick();
     void Button_ReFlClick();
 
     // Picture index of Button_SetHotkey: 42 add (no stored hot key shown),
@@ -63,7 +72,7 @@ public:
     // The start-with-Windows switch (SetAutoRun); replaceable in tests.
     std::function<bool(const std::wstring&)> AutoRunSwitch = SetAutoRun;
 
-    // ---- The settings in memory ----
+    // ---- Controls ----
     ui::Panel* Panel_Main = nullptr;
     ui::Panel* Panel_FL = nullptr;
     // Panel_Main, by Tag 1..10.
@@ -104,6 +113,8 @@ public:
 
 private:
     void BuildMainPanel();
+    // Shows the settings object and the floating panel's stored values.
+    void Fill();
     void BuildFloatingPanel();
     ui::CheckBox* AddCheck(ui::Control* parent, int tag, const wchar_t* caption, int x, int y);
     ui::ButtonEdit* AddFileField(ui::Control* parent, const wchar_t* label, int y);
@@ -113,6 +124,8 @@ private:
                     std::wstring& chosen);
     // Writes the store to its file; a failed write is reported, not hidden.
     void SaveConfig();
+    rt::IniStore& Config() { return *parts_.config; }
+    Settings& AppSettings() { return *parts_.settings; }
     void ApplyAutoRun(bool wanted);
     void SetHotkeyButtonImage(int image);
     // The boxes and the settings object kept equal both ways.
@@ -122,13 +135,15 @@ private:
     void Warn(const std::wstring& text);
     void Inform(const std::wstring& text);
 
-    SettingsHost& host_;
+    SettingsDialogParts parts_;
+    // False while Fill runs: the boxes' handlers ignore the changes.
+    bool filled_ = false;
     bool syncingAutoRun_ = false;
     std::vector<std::pair<ui::CheckBox*, Flag>> mirrored_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The one settings dialog; null until it is created.
+// The one settings dialog; null until it is first shown.
 extern TForm_Settings* Form_Settings;
 
 }  // namespace vr

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/app/command_queue.h"
+#include "runtime/time_seam.h"
+#include "ui/control.h"
+
+namespace {
+
+// A queue whose six actions record their code; the modal state is the
+// test's to set; its poll timer only fires when the test fires it.
+class CommandQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::InitUi();
+        rt::TimeSeam::Hold();
+        queue = std::make_unique<vr::CommandQueue>([this] { return modal; });
+        for (LPARAM code : {0, 1, 3, 4, 5, 6}) queue->SetAction(code, [this, code] { ran.push_back(code); });
+    }
+    void TearDown() override {
+        queue.reset();
+        rt::TimeSeam::Release();
+    }
+    std::unique_ptr<vr::CommandQueue> queue;
+    std::vector<LPARAM> ran;
+    bool modal = false;
+};
+
+TEST_F(CommandQueueTest, EachCodeRunsItsOwnActionAndOthersNothing) {
+    struct Case {
+        WPARAM wp;
+        LPARAM lp;
+        std::vector<LPARAM> runs;
+    } cases[] = {
+        {0, 0, {0}}, {0, 1, {1}}, {0, 3, {3}}, {0, 4, {4}}, {0, 5, {5}}, {0, 6, {6}},
+        {0, 2, {}},  {0, 7, {}},  {0, -1, {}}, {1, 0, {}},  {1, 6, {}},  {2, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wp) + "," + std::to_string(c.lp));
+        ran.clear();
+        queue->Receive(c.wp, c.lp);
+        EXPECT_EQ(ran, c.runs);
+    }
+}
+
+TEST_F(CommandQueueTest, InputsDuringTheFirstShowingRunAtItsEndInTheirOrder) {
+    queue->BeginFirstShowing();
+    queue->Receive(0, 1);
+    EXPECT_TRUE(queue->DeferWhileFirstShowing([this] { ran.push_back(100); }));
+    queue->Receive(0, 0);
+    queue->Receive(1, 0);  // still nothing, also at the end
+    EXPECT_TRUE(ran.empty());
+    queue->EndFirstShowing();
+    EXPECT_EQ(ran, (std::vector<LPARAM>{1, 100, 0}));
+    EXPECT_FALSE(queue->DeferWhileFirstShowing([this] { ran.push_back(200); }));
+}
+
+TEST_F(CommandQueueTest, StoreCodesWaitForTheModalWindowOthersDoNot) {
+    modal = true;
+    queue->Receive(0, 4);
+    queue->Receive(0, 1);
+    queue->Receive(0, 5);
+    queue->Receive(0, 6);
+    EXPECT_EQ(ran, (std::vector<LPARAM>{1, 6}));
+    EXPECT_EQ(queue->Pending(), 2);
+    EXPECT_TRUE(queue->PollTimer().Enabled());
+    EXPECT_EQ(queue->PollTimer().Interval(), 150u);
+    queue->PollTimer().Fire();  // still open: they wait
+    EXPECT_EQ(queue->Pending(), 2);
+    modal = false;
+    queue->PollTimer().Fire();
+    EXPECT_EQ(ran, (std::vector<LPARAM>{1, 6, 4, 5}));
+    EXPECT_EQ(queue->Pending(), 0);
+    EXPECT_FALSE(queue->PollTimer().Enabled());
+    // Without a modal window they run at once.
+    queue->Receive(0, 5);
+    EXPECT_EQ(ran.back(), 5);
+    EXPECT_EQ(queue->Pending(), 0);
+}
+
+}  // namespace

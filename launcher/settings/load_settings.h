@@ -1,0 +1,62 @@
+#pragma once
+// Reading the settings from Config.ini, with no window, before the main
+// window exists; and keeping the file and the settings' owners in step with
+// every later change, whoever makes it (the dialog, the run log, a command
+// code).
+#include <array>
+#include <memory>
+#include <functional>
+#include <string>
+
+#include "launcher/settings/settings.h"
+#include "launcher/settings/settings_owners.h"
+#include "launcher/settings/vr_units_settings.h"
+#include "runtime/ini_store.h"
+
+namespace vr {
+
+// Every setting of section Settings with its default; the start-with-Windows
+// flag from autoRunOn (by default whether the Run value exists). A stored
+// browser that is gone gives Internet Explorer's usual path (not written
+// back); a sound file that does not exist leaves its sound empty.
+Settings LoadSettings(const rt::IniStore& ini,
+                      const std::function<bool()>& autoRunOn = [] { return SetAutoRun(L"R"); });
+
+// Follows a flag's change as a click on its box does: the owner acts (the
+// desktop watcher starts or stops, the bar shows or hides, the floating
+// window loads or unloads), the key is written and the whole file saved; a
+// failed write is reported. The start-with-Windows flag has no key: its
+// editor writes the Run value itself.
+class SettingsKeeper {
+public:
+    struct Owners {
+        DesktopWatcher* watcher = nullptr;
+        RunBar* bar = nullptr;
+        FloatingControl* floating = nullptr;
+        // Owner of the warning box of a failed write.
+        std::function<HWND()> ownerWindow;
+    };
+    SettingsKeeper(Settings& settings, rt::IniStore& ini, Owners owners);
+    SettingsKeeper(const SettingsKeeper&) = delete;
+    SettingsKeeper& operator=(const SettingsKeeper&) = delete;
+
+    // The first showing: the desktop monitoring starts when it is on.
+    void StartMonitoringIfOn();
+    // The floating-window setting applied again as its box's click does
+    // (the call-up hot key with nothing to move).
+    void ReapplyShowFloating();
+    // Writes the store to its file; false, after the warning, when it fails.
+    bool Save();
+
+private:
+    void Changed(Flag flag);
+    void Apply(Flag flag, bool on);
+
+    Settings& settings_;
+    rt::IniStore& ini_;
+    Owners owners_;
+    std::array<bool, kFlagCount> last_{};
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vr

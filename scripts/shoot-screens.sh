@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Pictures of every window as a user sees it, in each skin and at 144 DPI,
+# into docs/screens/ (listed by docs/screens.md):
+#   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144" by default)
+# Uses the preview programs of the README on sample data under Xvfb. Each
+# picture is the windows' area only (the black screen around them trimmed),
+# stored as an 8-bit palette PNG.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
+export ROOT
+OUT="$ROOT/docs/screens"
+BIN="$BUILD/bin"
+# A Wine prefix of its own (its DPI is changed, its programs are ended
+# between pictures), beside the one the tests use.
+export BUILD_DIR="$BUILD/shoot-env${SHOOT_ENV:-}"
+mkdir -p "$BUILD_DIR"
+ln -sfn "$BIN" "$BUILD_DIR/bin"
+ln -sf "$BUILD/CMakeCache.txt" "$BUILD_DIR/CMakeCache.txt"
+"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
+WAIT="${SHOOT_WAIT:-15}"  # looks, two seconds apart
+mkdir -p "$OUT"
+
+CFG="$BUILD/shoot-screens"
+rm -rf "$CFG"
+mkdir -p "$CFG"
+lists() {
+  printf '%s\r\n' '[Application]' '常用软件=常用软件' 'N-常用软件=每天都用的程序' '系统目录=系统目录' \
+    'N-系统目录=磁盘、注册表与任务管理' '软件=软件' '[Web]' '网站收藏=网站收藏' 'N-网站收藏=常去的网站' \
+    '[Directory]' '工作目录=工作目录' \
+    '[常用软件]' '记事本=C:\windows\notepad.exe' '写字板=C:\windows\system32\write.exe' \
+    '命令提示符=C:\windows\system32\cmd.exe' '资源管理器=C:\windows\explorer.exe' \
+    '控制面板=C:\windows\system32\control.exe' '扫雷=C:\windows\system32\winemine.exe' \
+    '任务管理器=C:\windows\system32\taskmgr.exe' '系统目录=C:\windows' '关于 Wine=C:\windows\system32\winver.exe' \
+    '[系统目录]' '注册表编辑器=C:\windows\regedit.exe' '[软件]' '记事本=C:\windows\notepad.exe' \
+    '[网站收藏]' '主页=http://www.vantorel.com/' '[工作目录]' '系统=C:\windows' \
+    | iconv -f UTF-8 -t GBK > "$CFG/Lists.ini"
+}
+config() { # skin file (Windows path) [extra lines...]
+  local skin="$1"; shift
+  printf '%s\r\n' '[Settings]' 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
+    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=20' 'WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520' \
+    "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
+    | iconv -f UTF-8 -t GBK > "$CFG/Config.ini"
+}
+
+# shellcheck source=xsession.sh
+. "$ROOT/scripts/xsession.sh"
+wine_env() { ( . "$ROOT/scripts/wine-env.sh"; "$@" ); }
+set_dpi() {
+  wine_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
+  wine_env wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
+  wine_env wineserver -k >/dev/null 2>&1 || true
+  wine_env wineserver -w >/dev/null 2>&1 || true
+}
+cleanup() { set_dpi 96; stop_session; }
+trap cleanup EXIT
+start_xvfb
+start_wineserver
+
+shoot() { # name program [args...]
+  local name="$1" program="$2"; shift 2
+  lists
+  (cd "$BIN" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
+  local pid=$!
+  # Until the windows are up and stay the same for two looks in a row.
+  local full="$BUILD_DIR/shoot-screens-full.png" last="" now="" i
+  sleep 3
+  for i in $(seq "$WAIT"); do
+    sleep 2
+    "$ROOT/scripts/screenshot.sh" "$full"
+    now="$(convert "$full" -trim -format '%wx%h%X%Y' info: 2>/dev/null || true)"
+    if [ -n "$now" ] && [ "$now" = "$last" ] && [ "${now%%x*}" -gt 8 ]; then break; fi
+    last="$now"
+  done
+  sleep 1
+  "$ROOT/scripts/screenshot.sh" "$full"
+  convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  # Every program of this prefix ends before the next picture.
+  wine_env wineserver -k >/dev/null 2>&1 || true
+  wait "$pid" 2>/dev/null || true
+  echo "[shot] $name-$PASS.png"
+}
+
+for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
+  skin="$PASS"; dpi=96
+  if [ "$PASS" = 144 ]; then skin=qingkong; dpi=144; fi
+  set_dpi "$dpi"
+  SKIN_WIN="$(wine_env winepath -w "$BIN/Skin/$skin.skn" 2>/dev/null)"
+  export VANTOREL_PREVIEW_SKIN="$SKIN_WIN"
+  config "$SKIN_WIN"
+  shoot main-window pages_preview.exe "$CFG"
+  shoot category-page pages_preview.exe "$CFG" --menu
+  shoot search-results pages_preview.exe "$CFG" --search 器
+  shoot view-menu pages_preview.exe "$CFG" --view-menu
+  shoot page-menu pages_preview.exe "$CFG" --page-menu
+  shoot tray-menu pages_preview.exe "$CFG" --tray-menu
+  shoot balloon pages_preview.exe "$CFG" --balloon
+  shoot item-menu editing_preview.exe "$CFG" --item-menu
+  shoot rename-prompt editing_preview.exe "$CFG" --rename
+  for what in app web dir search process new; do shoot "dialog-$what" dialogs_preview.exe "$what"; done
+  shoot settings-main settings_preview.exe
+  shoot settings-floating settings_preview.exe floating
+  for what in log bin tasks lists info batch; do shoot "tools-$what" tools_preview.exe "$what"; done
+  shoot plugin-editor plugins_preview.exe
+  shoot about-box about_preview.exe
+  config "$SKIN_WIN" 'ShowFloating=1'
+  shoot floating-window pages_preview.exe "$CFG"
+  config "$SKIN_WIN"
+  shoot floating-bar bar_preview.exe 12
+  shoot toast prompt_preview.exe
+  shoot importer import_preview.exe
+  shoot updater-offer updater_look.exe offer --quit-after 20000
+  shoot updater-progress updater_look.exe progress --quit-after 20000
+done
+
+# The index page: one row a window, one column a pass.
+{
+  echo '# Every window, as a user sees it'
+  echo
+  echo 'Taken by `scripts/shoot-screens.sh` with the preview programs of the README on'
+  echo 'sample data under Xvfb and Wine: the skins 晴空 (qingkong), 夜色 (yese) and 青竹'
+  echo '(qingzhu) at 96 DPI, and 晴空 at 144 DPI.'
+  echo
+  echo '| window | 晴空 | 夜色 | 青竹 | 晴空 144 DPI |'
+  echo '|---|---|---|---|---|'
+  while IFS='|' read -r name title; do
+    row="| $title |"
+    for p in qingkong yese qingzhu 144; do
+      if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"; else row="$row |"; fi
+    done
+    echo "$row"
+  done <<'LIST'
+main-window|main window with a real list
+category-page|category page (application menu)
+page-menu|page menu
+search-results|search results
+view-menu|view menu
+tray-menu|tray menu
+balloon|tray balloon
+item-menu|item menu
+rename-prompt|rename prompt
+dialog-app|add an application item
+dialog-web|add a web item
+dialog-dir|add a directory item
+dialog-search|super add: search
+dialog-process|super add: processes
+dialog-new|new list
+settings-main|settings: program
+settings-floating|settings: floating window
+tools-log|tools: run log
+tools-bin|tools: recycle bin
+tools-tasks|tools: timed tasks
+tools-lists|tools: shown lists
+tools-info|tools: file information
+tools-batch|tools: batch add
+plugin-editor|tools: plug-ins
+about-box|About
+floating-window|floating window
+floating-bar|floating bar with its hint
+toast|new-shortcut toast
+importer|importer
+updater-offer|updater: offer
+updater-progress|updater: progress
+LIST
+} > "$ROOT/docs/screens.md"
+echo "[shot] docs/screens.md"
