@@ -13,6 +13,8 @@ OUT="${VANTOREL_VM_OUT:-$BUILD_DIR/vm-out}"
 rm -rf "$OUT"; mkdir -p "$OUT"
 {
   printf 'ROOT=%q\nBUILD_DIR=%q\nJOBS=%q\n' "$ROOT" "$BUILD_DIR" "${VANTOREL_VM_CPUS:-$(nproc)}"
+  # Wine's own diagnostics, when asked for (the guest starts with a clean environment).
+  [ -z "${WINEDEBUG:-}" ] || printf 'export WINEDEBUG=%q\n' "$WINEDEBUG"
 } > "$OUT/suite.env"
 : > "$OUT/ctest-args"
 for a in "$@"; do printf '%s\n' "$a" >> "$OUT/ctest-args"; done
