@@ -7,9 +7,10 @@
 #     modules the guest loads (unpacked from the package, not installed);
 #   - an initramfs of static busybox, those modules and init.sh, named by
 #     a hash of what went into it (initramfs.path names the current one);
-#   - prefix-win32-WINEVERSION.ext4: a disk holding a win32 Wine prefix
-#     after its first start (minutes under emulation), made once per Wine
-#     version; each run uses it as a copy-on-write snapshot.
+#   - prefix-win32-WINEVERSION-KEY.ext4: a disk holding a win32 Wine prefix
+#     after its first start (minutes under emulation) and the project's own
+#     preparation, made once per Wine version and version of the scripts that
+#     prepare it (KEY); each run uses it as a copy-on-write snapshot.
 #   scripts/vm/setup.sh CACHE_ROOT
 set -euo pipefail
 CACHE_ROOT="$1"
@@ -85,11 +86,13 @@ if [ ! -f "$INITRD" ]; then
 fi
 [ "$(cat "$VM/initramfs.path" 2>/dev/null)" = "$INITRD" ] || echo "$INITRD" | $SUDO tee "$VM/initramfs.path" >/dev/null
 
-# The disk with the started win32 prefix, per Wine version.
+# The disk with the prepared win32 prefix, per Wine version and per the
+# scripts that prepare it.
 WINE_VERSION=$(dpkg-query -W -f='${Version}' wine32:i386 | tr -c 'A-Za-z0-9.+\n' '_')
-DISK="$VM/prefix-win32-$WINE_VERSION.ext4"
+PREP=$(cat "$HERE/prefix-job.sh" "$HERE/../wine-prefix.sh" "$HERE/../wine-env.sh" | sha256sum | cut -c1-12)
+DISK="$VM/prefix-win32-$WINE_VERSION-$PREP.ext4"
 if [ ! -f "$DISK" ]; then
-  log "making the test VM's win32 Wine prefix (a few minutes, once per Wine version)"
+  log "making the test VM's win32 Wine prefix (a few minutes, once per Wine version and preparation)"
   $SUDO rm -f "$DISK.new"
   truncate -s 2G "$DISK.new"
   mkfs.ext4 -q -F -L vantorel-prefix "$DISK.new"

@@ -13,8 +13,11 @@ OUT="${VANTOREL_VM_OUT:-$BUILD_DIR/vm-out}"
 rm -rf "$OUT"; mkdir -p "$OUT"
 {
   printf 'ROOT=%q\nBUILD_DIR=%q\nJOBS=%q\n' "$ROOT" "$BUILD_DIR" "${VANTOREL_VM_CPUS:-$(nproc)}"
-  # Wine's own diagnostics, when asked for (the guest starts with a clean environment).
-  [ -z "${WINEDEBUG:-}" ] || printf 'export WINEDEBUG=%q\n' "$WINEDEBUG"
+  # Wine's own diagnostics and a GoogleTest filter, when asked for (the guest
+  # starts with a clean environment).
+  for v in WINEDEBUG GTEST_FILTER; do
+    [ -z "${!v:-}" ] || printf 'export %s=%q\n' "$v" "${!v}"
+  done
 } > "$OUT/suite.env"
 : > "$OUT/ctest-args"
 for a in "$@"; do printf '%s\n' "$a" >> "$OUT/ctest-args"; done
