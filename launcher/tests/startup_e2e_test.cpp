@@ -45,10 +45,10 @@ protected:
         EXPECT_EQ(p.WaitExit(), std::optional<DWORD>(0));
     }
 
-    // Waits for the main window of a launcher that passed its start-up.
-    HWND WaitForMainWindow(Process& p) {
-        return WaitForWindow(p.Pid(), L"TForm_Vantorel", nullptr, p.pi.hProcess);
-    }
+    // Waits for the main window of a launcher that passed its start-up. The
+    // window exists while it is still being built, and a message sent then
+    // waits for its message loop: shown, it has one.
+    HWND WaitForMainWindow(Process& p) { return WaitForVisibleWindow(p.Pid(), L"TForm_Vantorel"); }
 };
 
 TEST_F(LauncherStartup, FirstStartWritesTheRecordStartsTheImporterAndEnds) {
@@ -93,7 +93,7 @@ TEST_F(LauncherStartup, OlderRecordIsWrittenAnewAndTheStartGoesOn) {
     EXPECT_EQ(record->filename, L"Kq-Vantorel.exe");
     EXPECT_TRUE(rt::SameText(record->path, folder_));
     EXPECT_FALSE(ImporterRan());
-    Exit(p, main, 5000);
+    Exit(p, main);
 }
 
 TEST_F(LauncherStartup, OlderRecordOfAGoneFolderIsWrittenAnewAndGoesToTheImporter) {
@@ -167,7 +167,7 @@ TEST_F(LauncherStartup, SecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(FindWindows(0, L"TForm_Vantorel"), std::vector<HWND>{main});
     EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    Exit(first, main, 5000);
+    Exit(first, main);
 }
 
 }  // namespace
