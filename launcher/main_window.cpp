@@ -76,7 +76,7 @@ public:
     void WarnMain(const std::wstring& text) override { w_.kqMessageBox->ShowWarning(text); }
     void InformMain(const std::wstring& text) override { w_.kqMessageBox->ShowInformation(text); }
     void ShowAddedBalloon() override {
-        w_.TrayIcon->ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+        w_.tray_->Icon().ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
     }
     void ShowNewListDialog() override { w_.Button_NewItemsClick(); }
     void AddCategoryPage(unsigned kind, const std::wstring& list, const std::wstring& iconFile,
@@ -107,6 +107,7 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       dialogRole_(std::make_unique<DialogRole>(*this)) {
     Name = L"Form_Vantorel";
     BuildCommandQueue();
+    BindCommands();
     SetText(kCaption);
     // A fixed frame without system buttons: hiding goes through quick
     // button 0, ending through the tray menu.
@@ -237,7 +238,7 @@ void TForm_Vantorel::FormCreate() {
     w.setLogBoxEnabled = [this](bool e) { settings_.SetAvailable(Flag::WriteLog, e); };
     w.recycleBinEnabled = [this] { return settings_.On(Flag::EnableRecycleBin); };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
-        TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
+        tray_->Icon().ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
     tools_ = std::make_unique<ToolsFeature>(*store_, std::move(w));
     tools_->Form().CurrentList = [this] { return itemView_->CurrentList(); };
@@ -249,7 +250,7 @@ void TForm_Vantorel::FormCreate() {
         launch_->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
     tools_->Form().InfoBalloon = [this](const std::wstring& title, const std::wstring& text) {
-        TrayIcon->ShowBalloon(title, text, ui::BalloonKind::Info);
+        tray_->Icon().ShowBalloon(title, text, ui::BalloonKind::Info);
     };
     tools_->Form().DefaultBrowser = [this] { return settings_.DefaultBrowser(); };
     // The one re-created list gets its page entry (and its log row).
@@ -283,6 +284,8 @@ void TForm_Vantorel::CreateEditing() {
     editing_->Edit().SetRunLog(&tools_->StoreLog());
     editing_->Edit().SetRecycleBin(&tools_->Bin());
     itemMenu_->JoinEditing(*editing_);
+    for (UINT id = editing::kCmdDelete1; id <= editing::kCmdEditingLast; ++id)
+        commandTable_.Bind(id, [this, id] { editing_->RunCommand(id); });
     PM_ItemsList = editing_->BuildPageMenu();
 }
 
@@ -328,66 +331,10 @@ void TForm_Vantorel::BuildRibbon() {
     Ribbon->SmallImages = Icon_16;
     Ribbon->HintTitle = kRibbonHintTitle;  // above each button's hint
 
-    struct ButtonDef {
-        ui::SpeedButton** field;
-        RibbonCommand id;
-        int image;
-        const wchar_t* hint;
-        void (TForm_Vantorel::*handler)();
-    };
-    auto group = [this](ui::RibbonPage* page, const wchar_t* caption, std::initializer_list<ButtonDef> buttons) {
-        ui::RibbonGroup* g = page->AddGroup(caption);
-        g->SetText(caption);  // also as the window's text, for tools that read it
-        for (const ButtonDef& s : buttons) {
-            ui::SpeedButton* b = g->AddButton(s.image, s.hint);
-            SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(s.id));
-            auto handler = s.handler;
-            b->OnClick = [this, handler](ui::Control&) { (this->*handler)(); };
-            *s.field = b;
-        }
-    };
-    using F = TForm_Vantorel;
-    ui::RibbonPage* start = Ribbon->AddPage(L"开始");
-    group(start, L"创建-添加",
-          {{&Button_NewItems, kCmdNewItems, skin::kIconNewList, L"创建一个新的列表.", &F::Button_NewItemsClick},
-           {&Button_AddAppItem, kCmdAddAppItem, skin::kIconAddApp, L"添加应用启动项目.", &F::Button_AddAppItemClick},
-           {&Button_AddWebItem, kCmdAddWebItem, skin::kIconAddWeb, L"添加网页启动项目.", &F::Button_AddWebItemClick},
-           {&Button_AddDirItem, kCmdAddDirItem, skin::kIconAddDir, L"添加目录启动项目.", &F::Button_AddDirItemClick},
-           {&Button_FindAppItem, kCmdFindAppItem, skin::kIconSuperAdd, L"应用启动项目超级添加.",
-            &F::Button_FindAppItemClick}});
-    group(start, L"设置",
-          {{&Button_WindowSet, kCmdWindowSet, skin::kIconSettings, L" 软件的基础设置.", &F::Button_WindowSetClick},
-           {&Button_FB, kCmdFB, skin::kIconFloating, L"悬浮窗设置.", &F::Button_FBClick},
-           {&Button_Skins, kCmdSkins, skin::kIconSkins, L"更换皮肤.", &F::Button_SkinsClick}});
-    ui::RibbonPage* tools = Ribbon->AddPage(L"工具");
-    group(tools, L"......",
-          {{&Button_Rec, kCmdRec, skin::kIconRecycleBin, L"启动项目回收站.", &F::Button_RecClick},
-           {&Button_Logs, kCmdLogs, skin::kIconRunLog, L"日志列表.", &F::Button_LogsClick},
-           {&Button_SelectItems, kCmdSelectItems, skin::kIconShowList, L"启动软件显示的列表编辑.",
-            &F::Button_SelectItemsClick},
-           {&Button_INIBACK, kCmdINIBACK, skin::kIconBackup, L"备份Vantorel,启动项目配置文件.",
-            &F::Button_INIBACKClick},
-           {&Button_View, kCmdView, skin::kIconCategoryView, L"列举启动项目整个分类.", &F::Button_ViewClick},
-           {&Button_TimerTask, kCmdTimerTask, skin::kIconTimedTask, L"启动项目定时任务.", &F::Button_TimerTaskClick},
-           {&Button_ShowEditPlug, kCmdShowEditPlug, skin::kIconPlugins, L"插件编辑.", &F::Button_ShowEditPlugClick}});
-    ui::RibbonPage* help = Ribbon->AddPage(L"帮助");
-    group(help, L"信息 ",
-          {{&Button_Home, kCmdHome, skin::kIconHome, L"作者主页.", &F::Button_HomeClick},
-           {&Button_Break, kCmdBreak, skin::kIconFeedback, L"意见返回.", &F::Button_BreakClick},
-           {&Button_About, kCmdAbout, skin::kIconAbout, L"软件关于信息.", &F::Button_AboutClick}});
-    group(help, L"帮助",
-          {{&Button_Demo, kCmdDemo, skin::kIconDemo, L"操作演示视频.", &F::Button_DemoClick},
-           {&Button_Chm, kCmdChm, skin::kIconHelpDoc, L"帮助文档.", &F::Button_ChmClick}});
-    Ribbon->SetActivePageIndex(0);
-
-    // The two side buttons: roll-up and the view menu; both belong to the
-    // view options.
     PM_View = new ui::PopupMenu(this);
     PM_View->Images = Icon_16;
-    Ribbon->AddSideButton({skin::kIconRibbonOpen, L"收起 | 展开",
-                           [this](ui::Ribbon&, int) { view_->RibbonButtons0Click(); }});
-    Ribbon->AddSideButton({skin::kIconWindowView, L"窗口查看.",
-                           [this](ui::Ribbon&, int) { view_->RibbonButtons1Click(); }});
+    chrome::BuildRibbon(*Ribbon, commandTable_, chrome::LauncherRibbonLayout(), chrome::LauncherSideButtons());
+    Ribbon->SetActivePageIndex(0);
 
     PM_VIEWITEMS = new ui::PopupMenu(this);
     PM_VIEWITEMS->Images = Icon_16;
@@ -473,63 +420,9 @@ void TForm_Vantorel::BuildMainPanel() {
 }
 
 void TForm_Vantorel::BuildTrayIcon() {
-    PM_TrayIcon = new ui::PopupMenu(this);
-    PM_TrayIcon->Images = Icon_16;
-    ui::MenuItem& root = PM_TrayIcon->Items();
-    auto entry = [](ui::MenuItem& parent, const wchar_t* name, const wchar_t* caption, int image) {
-        ui::MenuItem* m = parent.Add(caption);
-        m->Name = name;
-        if (image >= 0) m->SetImageIndex(image);
-        return m;
-    };
-    HideOrShow1 = entry(root, L"HideOrShow1", L"隐藏", skin::kIconHide);
-    HideOrShow1->OnClick = [this](ui::MenuItem&) { TrayIconDblClick(); };
-    Settings1 = entry(root, L"Settings1", L"设置...", skin::kIconSettings);
-    WindowSet1 = entry(*Settings1, L"WindowSet1", L"基础设置", skin::kIconSettings);
-    WindowSet1->OnClick = [this](ui::MenuItem&) { Button_WindowSetClick(); };
-    Floading1 = entry(*Settings1, L"Floading1", L"悬浮窗设置", skin::kIconFloating);
-    Floading1->OnClick = [this](ui::MenuItem&) { Button_FBClick(); };
-    MenuHome1 = entry(root, L"MenuHome1", L"主页...", skin::kIconHome);
-    MenuHome1->OnClick = [this](ui::MenuItem&) { Button_HomeClick(); };
-    MenuBreak1 = entry(root, L"MenuBreak1", L"意见...", skin::kIconFeedback);
-    MenuBreak1->OnClick = [this](ui::MenuItem&) { Button_BreakClick(); };
-    About1 = entry(root, L"About1", L"关于...", skin::kIconAbout);
-    About1->OnClick = [this](ui::MenuItem&) { Button_AboutClick(); };
-    Help1 = entry(root, L"Help1", L"帮助...", skin::kIconHelpDoc);
-    Demo1 = entry(*Help1, L"Demo1", L"演示视频", skin::kIconDemo);
-    Demo1->OnClick = [this](ui::MenuItem&) { Button_DemoClick(); };
-    Chm1 = entry(*Help1, L"Chm1", L"帮助文档", skin::kIconHelpDoc);
-    Chm1->OnClick = [this](ui::MenuItem&) { Button_ChmClick(); };
-    Exit1 = entry(root, L"Exit1", L"退出", skin::kIconExit);
-    Exit1->OnClick = [this](ui::MenuItem&) { Exit1Click(); };
-
-    TrayIcon = new ui::TrayIcon(this);
-    TrayIcon->Name = L"TrayIcon";
-    TrayIcon->SetIcon(skin::LoadTrayIcon(16));
-    TrayIcon->SetHint(L"Kq-Vantorel");
-    TrayIcon->Menu = PM_TrayIcon;
-    TrayIcon->OnDblClick = [this](ui::TrayIcon&) {
+    tray_ = std::make_unique<chrome::Tray>(*this, Icon_16, commandTable_, [this] {
         if (!commands_->DeferWhileFirstShowing([this] { TrayIconDblClick(); })) TrayIconDblClick();
-    };
-    TrayIcon->SetVisible(true);
-}
-
-// ============================================================== tray toggle
-
-void TForm_Vantorel::ToggleMainWindow(bool& shown) {
-    if (shown) {
-        shown = false;
-        HideOrShow1->SetCaption(L"显示");
-        HideOrShow1->SetImageIndex(skin::kIconShow);
-        Hide();
-    } else {
-        Show();
-        if (IsIconic(Handle())) ShowWindow(Handle(), SW_RESTORE);
-        SetForegroundWindow(Handle());
-        shown = true;
-        HideOrShow1->SetCaption(L"隐藏");
-        HideOrShow1->SetImageIndex(skin::kIconHide);
-    }
+    });
 }
 
 void TForm_Vantorel::FormCloseQuery(bool& canClose) {
@@ -538,7 +431,7 @@ void TForm_Vantorel::FormCloseQuery(bool& canClose) {
     ToggleMainWindow();
 }
 
-void TForm_Vantorel::PopupTrayMenu(int x, int y) { PM_TrayIcon->Popup(x, y); }
+void TForm_Vantorel::PopupTrayMenu(int x, int y) { tray_->Popup(x, y); }
 
 // ============================================================== first showing
 
@@ -547,11 +440,10 @@ void TForm_Vantorel::FormShow() {
     // meanwhile waits for its end.
     if (Tag != 0 || commands_->FirstShowingRuns()) return;
     commands_->BeginFirstShowing();
-    trayMenuHeld_ = TrayIcon->Menu;
-    TrayIcon->Menu = nullptr;
+    tray_->HoldMenu(true);
     ApplyStoredSkin();
     SetRibbonRollUpAmount();
-    FWindowShown = true;
+    tray_->SetWindowShown();
     pages_->Build();
     pages_->LogNewLists(true);  // from here on a page added is a new list
     Tag = 1;
@@ -568,7 +460,7 @@ void TForm_Vantorel::FormShow() {
     LoadPlugins();
     PushRunRecordsIfOn();
     TrimWorkingSet();
-    TrayIcon->Menu = trayMenuHeld_;
+    tray_->HoldMenu(false);
     commands_->EndFirstShowing();
 }
 
@@ -623,7 +515,7 @@ void TForm_Vantorel::ShowFloatingWindowIfOn() {
     if (!settings_.On(Flag::ShowFloating)) return;
     LoadFloatingWindow();
     if (!floating_.FloatingWindowHandle())
-        TrayIcon->ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
+        tray_->Icon().ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
 }
 
 void TForm_Vantorel::StartConfigProgram() {
@@ -650,7 +542,7 @@ void TForm_Vantorel::TrimWorkingSet() {
 void TForm_Vantorel::TimerTimer() {
     Timer->SetEnabled(false);
     if (vr::IsWindows7() == 7 && !cfg::Read(configIni_, cfg::Win7Info)) {
-        TrayIcon->ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
+        tray_->Icon().ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
                               ui::BalloonKind::Info);
         cfg::Write(configIni_, cfg::Win7Info, true);
         SaveConfig();
@@ -693,7 +585,7 @@ void TForm_Vantorel::Exit1Click() {
 }
 
 void TForm_Vantorel::HideTrayIcon() {
-    if (TrayIcon) TrayIcon->SetVisible(false);
+    if (tray_) tray_->Remove();
 }
 
 void TForm_Vantorel::RememberWindowPosition() {
@@ -757,7 +649,7 @@ bool TForm_Vantorel::ModalOpen() const {
 }
 
 void TForm_Vantorel::ShowIfHidden() {
-    if (!FWindowShown) ToggleMainWindow();
+    if (!tray_->WindowShown()) ToggleMainWindow();
 }
 
 void TForm_Vantorel::PromptNewShortcut() { prompt_->ShowShortcutPrompt(Edit_Path_ML->Text()); }
@@ -796,17 +688,9 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             WMHotKey(wp);
             return 0;
         case WM_COMMAND:
-            // The ribbon's buttons by their fixed ids, also from outside.
-            if (lp == 0 && HIWORD(wp) == 0 && LOWORD(wp) >= kCmdNewItems && LOWORD(wp) <= kCmdLast) {
-                if (ui::SpeedButton* b = Ribbon->ButtonByCommand(LOWORD(wp)); b && b->Enabled()) b->Click();
-                return 0;
-            }
-            // The editing entries of the item and page menus by their fixed ids.
-            if (lp == 0 && HIWORD(wp) == 0 && editing_ && editing_->RunCommand(LOWORD(wp))) return 0;
-            if (lp == 0 && HIWORD(wp) == 0 && (LOWORD(wp) == kCmdRibbonRollUp || LOWORD(wp) == kCmdViewMenu)) {
-                Ribbon->ClickSideButton(LOWORD(wp) == kCmdRibbonRollUp ? 0 : 1);
-                return 0;
-            }
+            // The ribbon, its side buttons, the tray menu and the editing
+            // entries by their fixed ids, also from outside.
+            if (commandTable_.Dispatch(wp, lp)) return 0;
             break;
         case WM_PAINT: {
             LRESULT r = ui::SkinnedForm::WndProc(msg, wp, lp);
@@ -918,6 +802,42 @@ void TForm_Vantorel::BuildItemMenus() {
 }
 
 // ============================================================== buttons
+
+// What each command does. The editing entries are bound once the editing
+// feature exists; until then their ids do nothing.
+void TForm_Vantorel::BindCommands() {
+    using F = TForm_Vantorel;
+    const std::pair<UINT, void (F::*)()> kActions[] = {
+        {kCmdNewItems, &F::Button_NewItemsClick},
+        {kCmdAddAppItem, &F::Button_AddAppItemClick},
+        {kCmdAddWebItem, &F::Button_AddWebItemClick},
+        {kCmdAddDirItem, &F::Button_AddDirItemClick},
+        {kCmdFindAppItem, &F::Button_FindAppItemClick},
+        {kCmdWindowSet, &F::Button_WindowSetClick},
+        {kCmdFB, &F::Button_FBClick},
+        {kCmdSkins, &F::Button_SkinsClick},
+        {kCmdRec, &F::Button_RecClick},
+        {kCmdLogs, &F::Button_LogsClick},
+        {kCmdSelectItems, &F::Button_SelectItemsClick},
+        {kCmdINIBACK, &F::Button_INIBACKClick},
+        {kCmdView, &F::Button_ViewClick},
+        {kCmdTimerTask, &F::Button_TimerTaskClick},
+        {kCmdShowEditPlug, &F::Button_ShowEditPlugClick},
+        {kCmdHome, &F::Button_HomeClick},
+        {kCmdBreak, &F::Button_BreakClick},
+        {kCmdAbout, &F::Button_AboutClick},
+        {kCmdDemo, &F::Button_DemoClick},
+        {kCmdChm, &F::Button_ChmClick},
+    };
+    for (const auto& [id, handler] : kActions) commandTable_.Bind(id, [this, h = handler] { (this->*h)(); });
+    // The tray menu is withheld while the window starts; from outside, the
+    // two wait as well.
+    auto started = [this] { return !commands_->FirstShowingRuns(); };
+    commandTable_.Bind(kCmdHideOrShow, [this] { TrayIconDblClick(); }, started);
+    commandTable_.Bind(kCmdExit, [this] { Exit1Click(); }, started);
+    commandTable_.Bind(kCmdRibbonRollUp, [this] { view_->RibbonButtons0Click(); }, [this] { return view_ != nullptr; });
+    commandTable_.Bind(kCmdViewMenu, [this] { view_->RibbonButtons1Click(); }, [this] { return view_ != nullptr; });
+}
 
 void TForm_Vantorel::Button_NewItemsClick() {
     if (TForm_New* f = NewListForm()) f->Show();

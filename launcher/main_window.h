@@ -24,6 +24,8 @@
 #include <string>
 
 #include "kq_nvcp.h"
+#include "launcher/chrome/commands.h"
+#include "launcher/chrome/tray.h"
 #include "launcher/app/command_queue.h"
 #include "launcher/app/companions.h"
 #include "launcher/command_message.h"
@@ -60,36 +62,6 @@
 
 namespace vr {
 
-// Fixed command ids of the ribbon buttons: WM_COMMAND with the id in wParam
-// (lParam 0) sent to the main window or the ribbon clicks the button, also
-// from another process. The order is the ribbon's; ids never change.
-enum RibbonCommand : UINT {
-    kCmdNewItems = 0xF101,
-    kCmdAddAppItem,
-    kCmdAddWebItem,
-    kCmdAddDirItem,
-    kCmdFindAppItem,
-    kCmdWindowSet,
-    kCmdFB,
-    kCmdSkins,
-    kCmdRec,
-    kCmdLogs,
-    kCmdSelectItems,
-    kCmdINIBACK,
-    kCmdView,
-    kCmdTimerTask,
-    kCmdShowEditPlug,
-    kCmdHome,
-    kCmdBreak,
-    kCmdAbout,
-    kCmdDemo,
-    kCmdChm,
-    kCmdLast = kCmdChm,
-};
-// The ribbon's two side buttons by fixed ids in the same way: roll-up and
-// the view menu.
-enum RibbonSideCommand : UINT { kCmdRibbonRollUp = 0xF180, kCmdViewMenu = 0xF181 };
-
 // The maker's web pages on the server of runtime/server.h.
 std::wstring HomePageUrl();      // the server's root
 std::wstring FeedbackPageUrl();  // "/uploads/VR/FWEIBO.htm"
@@ -117,7 +89,7 @@ public:
     static std::wstring DefaultConfigFolder();
 
     // ---- state ----
-    bool WindowShown() const { return FWindowShown; }
+    bool WindowShown() const { return tray_->WindowShown(); }
     HWND PathEdit() const { return Edit_Path_ML->Handle(); }
     ItemStore& Store() { return *store_; }
     // The tools window with the run log and the recycle bin.
@@ -144,8 +116,7 @@ public:
     launching::LaunchActions& Launch() { return *launch_; }
 
     // ---- the tray toggle and closing ----
-    void ToggleMainWindow(bool& shown);
-    void ToggleMainWindow() { ToggleMainWindow(FWindowShown); }
+    void ToggleMainWindow() { tray_->ToggleWindow(); }
     void TrayIconDblClick() { ToggleMainWindow(); }
     void FormCloseQuery(bool& canClose);
     // Pops up the tray menu at a screen point (export PopupTrayPM).
@@ -264,19 +235,6 @@ public:
     ui::ExpandPanel* ExPanel_SearchItem = nullptr;
     ui::ListView* FileList = nullptr;
     ui::Edit* Edit_Path_ML = nullptr;
-    ui::TrayIcon* TrayIcon = nullptr;
-    ui::PopupMenu* PM_TrayIcon = nullptr;
-    ui::MenuItem* HideOrShow1 = nullptr;
-    ui::MenuItem* Settings1 = nullptr;
-    ui::MenuItem* WindowSet1 = nullptr;
-    ui::MenuItem* Floading1 = nullptr;
-    ui::MenuItem* MenuHome1 = nullptr;
-    ui::MenuItem* MenuBreak1 = nullptr;
-    ui::MenuItem* About1 = nullptr;
-    ui::MenuItem* Help1 = nullptr;
-    ui::MenuItem* Demo1 = nullptr;
-    ui::MenuItem* Chm1 = nullptr;
-    ui::MenuItem* Exit1 = nullptr;
     ui::PopupMenu* PM_View = nullptr;
     ui::PopupMenu* PM_VIEWITEMS = nullptr;
     ui::Timer* Timer = nullptr;         // 90 s, one shot
@@ -284,26 +242,12 @@ public:
     ui::OpenDialog* OpenDialog = nullptr;
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
 
-    ui::SpeedButton* Button_NewItems = nullptr;
-    ui::SpeedButton* Button_AddAppItem = nullptr;
-    ui::SpeedButton* Button_AddWebItem = nullptr;
-    ui::SpeedButton* Button_AddDirItem = nullptr;
-    ui::SpeedButton* Button_FindAppItem = nullptr;
-    ui::SpeedButton* Button_WindowSet = nullptr;
-    ui::SpeedButton* Button_FB = nullptr;
-    ui::SpeedButton* Button_Skins = nullptr;
-    ui::SpeedButton* Button_Rec = nullptr;
-    ui::SpeedButton* Button_Logs = nullptr;
-    ui::SpeedButton* Button_SelectItems = nullptr;
-    ui::SpeedButton* Button_INIBACK = nullptr;
-    ui::SpeedButton* Button_View = nullptr;
-    ui::SpeedButton* Button_TimerTask = nullptr;
-    ui::SpeedButton* Button_ShowEditPlug = nullptr;
-    ui::SpeedButton* Button_Home = nullptr;
-    ui::SpeedButton* Button_Break = nullptr;
-    ui::SpeedButton* Button_About = nullptr;
-    ui::SpeedButton* Button_Demo = nullptr;
-    ui::SpeedButton* Button_Chm = nullptr;
+
+    // The launcher's commands: ribbon, side buttons, tray menu and the
+    // editing entries by their fixed ids.
+    const chrome::CommandTable& Commands() const { return commandTable_; }
+    // The tray icon with its menu, and the window's hiding and showing.
+    chrome::Tray& Tray() { return *tray_; }
 
     // The ribbon's hint title.
     static constexpr wchar_t kRibbonHintTitle[] = L"分类|列表  选择菜单.";
@@ -357,6 +301,7 @@ private:
     void WMHotKey(WPARAM id);
     void WMQueryEndSession();
     void BuildCommandQueue();
+    void BindCommands();
     bool ModalOpen() const;
     void OpenWebPage(const std::wstring& url);
     // Starts a program of the current directory; false when it is missing.
@@ -371,7 +316,9 @@ private:
     void Stub(const wchar_t* name);
 
     std::wstring configFolder_;
+    chrome::CommandTable commandTable_;
     std::unique_ptr<CommandQueue> commands_;
+    std::unique_ptr<chrome::Tray> tray_;
     std::unique_ptr<ReportRole> reportRole_;
     std::unique_ptr<DialogRole> dialogRole_;
     std::unique_ptr<ItemStore> store_;
@@ -379,7 +326,6 @@ private:
     std::unique_ptr<editing::EditingMenus> editing_;
     std::unique_ptr<PluginFeature> plugins_;
     std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
-    bool FWindowShown = false;
     std::vector<std::wstring> stubCalls_;
     bool exiting_ = false;
     RunLog* runLog_ = nullptr;
@@ -396,7 +342,6 @@ private:
     std::unique_ptr<SettingsKeeper> keeper_;
     std::unique_ptr<TForm_Settings> settingsDialog_;
     std::unique_ptr<ViewOptionsFeature> view_;
-    ui::PopupMenu* trayMenuHeld_ = nullptr;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
 };
 

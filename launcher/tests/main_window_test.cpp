@@ -101,8 +101,8 @@ TEST_F(MainWindowTest, OtherProgramsFindItByItsClass) {
     // The edit for the desktop watcher exists and is never shown.
     EXPECT_TRUE(IsWindow(window_->PathEdit()));
     EXPECT_FALSE(IsWindowVisible(window_->PathEdit()));
-    EXPECT_TRUE(window_->TrayIcon->Visible());
-    EXPECT_EQ(window_->TrayIcon->Hint(), L"Kq-Vantorel");
+    EXPECT_TRUE(window_->Tray().Icon().Visible());
+    EXPECT_EQ(window_->Tray().Icon().Hint(), L"Kq-Vantorel");
 }
 
 TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
@@ -163,25 +163,25 @@ TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
 
 TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
     Open();
-    ui::MenuItem& root = window_->PM_TrayIcon->Items();
+    ui::MenuItem& root = window_->Tray().Menu().Items();
     std::vector<std::wstring> captions;
     for (int i = 0; i < root.Count(); ++i) captions.push_back(root.Item(i)->Caption());
     EXPECT_EQ(captions, (std::vector<std::wstring>{L"隐藏", L"设置...", L"主页...", L"意见...", L"关于...",
                                                    L"帮助...", L"退出"}));
-    EXPECT_EQ(window_->WindowSet1->Caption(), L"基础设置");
-    EXPECT_EQ(window_->Floading1->Caption(), L"悬浮窗设置");
-    EXPECT_EQ(window_->Demo1->Caption(), L"演示视频");
-    EXPECT_EQ(window_->Chm1->Caption(), L"帮助文档");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdWindowSet)->Caption(), L"基础设置");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdFB)->Caption(), L"悬浮窗设置");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdDemo)->Caption(), L"演示视频");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdChm)->Caption(), L"帮助文档");
 
-    window_->HideOrShow1->Click();
+    window_->Tray().EntryOf(vr::kCmdHideOrShow)->Click();
     EXPECT_FALSE(IsWindowVisible(window_->Handle()));
     EXPECT_FALSE(window_->WindowShown());
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"显示");
-    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 30);
-    window_->HideOrShow1->Click();
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"显示");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->ImageIndex(), 30);
+    window_->Tray().EntryOf(vr::kCmdHideOrShow)->Click();
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
-    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 31);
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"隐藏");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->ImageIndex(), 31);
 }
 
 // Every tray entry that does something, clicked as the menu would: what
@@ -200,14 +200,14 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
         const wchar_t* stub;    // a part not built here, or empty
         bool exits;
     } cases[] = {
-        {window_->WindowSet1, L"", L"主程序设置", L"", false},
-        {window_->Floading1, L"", L"悬浮窗设置", L"", false},
-        {window_->MenuHome1, L"http://www.vantorel.com/", L"", L"", false},
-        {window_->MenuBreak1, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
-        {window_->About1, L"", L"关于", L"", false},
-        {window_->Demo1, L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
-        {window_->Chm1, L"Help.exe", L"", L"", false},
-        {window_->Exit1, L"", L"", L"", true},
+        {window_->Tray().EntryOf(vr::kCmdWindowSet), L"", L"主程序设置", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdFB), L"", L"悬浮窗设置", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdHome), L"http://www.vantorel.com/", L"", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdBreak), L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdAbout), L"", L"关于", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdDemo), L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdChm), L"Help.exe", L"", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdExit), L"", L"", L"", true},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.item, nullptr);
@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
     }
     SetCurrentDirectoryW(old);
     // the hide entry toggles the window (its captions: below)
-    EXPECT_FALSE(window_->TrayIcon->Visible());  // the exit sequence took the icon away
+    EXPECT_FALSE(window_->Tray().Icon().Visible());  // the exit sequence took the icon away
 }
 
 // A position saved on a monitor that is gone puts the window on the nearest
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, ShowCodeShowsOnlyAHiddenWindow) {
     EXPECT_EQ(Send(0, 1), 0);
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
     EXPECT_TRUE(window_->WindowShown());
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"隐藏");
 }
 
 TEST_F(MainWindowTest, NonZeroWParamOrUnknownCodeDoesNothing) {
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, ExitCodeSavesTheWindowAndWritesConfig) {
     window_->SetBounds(70, 80, 620, 510);
     ASSERT_EQ(Send(0, 0), 0);
     EXPECT_EQ(exitCodes_, std::vector<UINT>{0});
-    EXPECT_FALSE(window_->TrayIcon->Visible());
+    EXPECT_FALSE(window_->Tray().Icon().Visible());
     rt::IniStore saved(folder_ + L"Config.ini");
     EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormLeft", 0), 70);
     EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormTop", 0), 80);
@@ -1063,11 +1063,11 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
                                                 L"\r\nFLeft=5\r\nFTop=6\r\n");
         Open();
         HWND floating = window_->Floating().FloatingWindowHandle();
-        const bool warned = window_->TrayIcon->BalloonText() == L"悬浮窗加载失败.";
+        const bool warned = window_->Tray().Icon().BalloonText() == L"悬浮窗加载失败.";
         EXPECT_EQ(warned, !c.works);
         if (warned) {
-            EXPECT_EQ(window_->TrayIcon->BalloonTitle(), L"警告");
-            EXPECT_EQ(window_->TrayIcon->LastBalloonKind(), ui::BalloonKind::Warning);
+            EXPECT_EQ(window_->Tray().Icon().BalloonTitle(), L"警告");
+            EXPECT_EQ(window_->Tray().Icon().LastBalloonKind(), ui::BalloonKind::Warning);
         }
         EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
         // The call-up hot key, by the id its registration got.
