@@ -23,6 +23,7 @@ public:
     void Delete3Click();
     void Clear3Click();
     ui::PopupMenu* Menu() const { return menu_; }
+    ui::HeaderTabs& Bar() { return tabs_; }
 
     std::function<void(const std::wstring& list)> OnListChosen;
 

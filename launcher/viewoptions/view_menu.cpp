@@ -105,7 +105,7 @@ void ViewOptionsFeature::ApplyStored() {
     }
     if (parts_.ribbon) {
         parts_.ribbon->SetSideButtonImage(kRollUpButton, a.ribbonImage);
-        if (a.ribbonRolledUp) parts_.ribbon->SetHeight(parts_.ribbon->Height() - static_cast<int>(parts_.ribbon->Tag));
+        if (a.ribbonRolledUp) parts_.ribbon->SetHeight(parts_.ribbon->Height() - rollUpAmount_);
     }
 }
 
@@ -134,7 +134,7 @@ void ViewOptionsFeature::RibbonButtons0Click() {
     bool rolledUp = options_.ClickRibbonButton(config_);
     if (ui::Ribbon* r = parts_.ribbon) {
         r->SetSideButtonImage(kRollUpButton, options_.RibbonImage());
-        int amount = static_cast<int>(r->Tag);
+        int amount = rollUpAmount_;
         // Rolling down never makes the ribbon taller than its design height
         // (a stored image other than 18 or 19 leaves it open).
         int height = rolledUp ? r->Height() - amount : std::min(r->Height() + amount, r->FullHeight());

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -82,11 +82,11 @@ int wmain(int argc, wchar_t** argv) {
         Pump();
         std::vector<double> switches, baseline;
         for (int run = 0; run < 9; ++run) {
-            w->HeaderControl->ClickSection(0);  // the small list
+            w->Tabs().Bar().ClickSection(0);  // the small list
             while (w->View().Switch().Pending()) Pump();
             UpdateWindow(w->View().List().Handle());
             double a = Now();
-            w->HeaderControl->ClickSection(1);
+            w->Tabs().Bar().ClickSection(1);
             while (w->View().Switch().Pending()) {
                 Pump();
                 Sleep(0);

@@ -7,7 +7,9 @@
 
 #include <string>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
+#include "ui/app_menu.h"
+#include "ui/ribbon.h"
 #include "runtime/application.h"
 
 namespace {
@@ -22,12 +24,12 @@ int wmain(int argc, wchar_t** argv) {
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
-    w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
+    w->Lifecycle().EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
     w->Show();
     app.ProcessMessages();
     if (menu) {
-        w->Ribbon->ClickAppButton();
-        w->AppMenu->SetActivePageIndex(0);
+        dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
+        dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
     }
     if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
@@ -38,10 +40,10 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(w->Handle(), &r);
         if (option == L"--page-menu") {
-            w->Ribbon->ClickAppButton();
-            w->AppMenu->SetActivePageIndex(0);
+            dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
+            dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
             app.ProcessMessages();
-            w->PM_ItemsList->Popup(r.left + 200, r.top + 200);
+            w->Editing().PM_ItemsList->Popup(r.left + 200, r.top + 200);
         } else {
             w->Tray().Menu().Popup(r.right - 40, r.bottom - 40);
         }

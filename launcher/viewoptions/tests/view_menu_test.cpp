@@ -27,7 +27,7 @@ protected:
         ribbon = new ui::Ribbon(form.get());
         ribbon->AddPage(L"开始")->AddGroup(L"创建-添加")->AddButton(0, L"x");
         ribbon->AddSideButton({19, L"收起 | 展开", nullptr});
-        ribbon->Tag = ribbon->Page(0)->Group(0)->Height() + 5;
+        rollUpAmount = ribbon->Page(0)->Group(0)->Height() + 5;
         header = new ui::HeaderTabs(form.get());
         header->SetAlign(ui::Align::Top);
         status = new ui::Panel(form.get());
@@ -41,6 +41,7 @@ protected:
         tabMenu->Items().Add(L"删除");
         tabMenu->Items().Add(L"清除");
     }
+    int rollUpAmount = 0;
     void TearDown() override {
         feature.reset();
         form.reset();
@@ -49,6 +50,7 @@ protected:
         config.SetText(file);
         feature = std::make_unique<vr::ViewOptionsFeature>(
             config, vr::ViewParts{form.get(), status, search, header, list, ribbon, menu, tabMenu, [this] { ++saves; }});
+        feature->SetRibbonRollUpAmount(rollUpAmount);
         form->Show();
     }
     std::vector<int> CheckedTags() {
@@ -97,7 +99,7 @@ TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
     EXPECT_EQ(GetWindowLongW(list->Handle(), GWL_STYLE) & LVS_ALIGNMASK, LVS_ALIGNLEFT);
     EXPECT_EQ(list->SmallImages(), &ui::ImageList::System(16));
     EXPECT_EQ(ribbon->SideButton(0).image, 18);
-    EXPECT_EQ(ribbon->Height(), fullHeight - static_cast<int>(ribbon->Tag));
+    EXPECT_EQ(ribbon->Height(), fullHeight - rollUpAmount);
     EXPECT_EQ(CheckedTags(), (std::vector<int>{3, 4, 8, 9}));
     EXPECT_EQ(saves, 0);
     // The details view's columns, without headers.
@@ -139,7 +141,7 @@ TEST_F(ViewMenuTest, MenuClicksChangeThePartsAndWriteTheFile) {
 TEST_F(ViewMenuTest, RibbonRollsByItsAmountAndNeverGrowsPastItsHeight) {
     Create(L"[View]\r\nRibbonRollup=5\r\n");
     int full = ribbon->Height();
-    int amount = static_cast<int>(ribbon->Tag);
+    int amount = rollUpAmount;
     ASSERT_GT(amount, 5);
     feature->ApplyStored();
     EXPECT_EQ(ribbon->SideButton(0).image, 5);
