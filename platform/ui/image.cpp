@@ -126,15 +126,24 @@ bool ShellMissesOwnIcon(const std::wstring& path) {
     return lstrcmpiW(given, own) != 0;
 }
 
+int OwnSystemIconIndex(const std::wstring& path) {
+    if (!ShellMissesOwnIcon(path)) return -1;
+    // Taken by its ordinal: every shell32 has ordinal 72 (wide on NT), while
+    // the named wide export is missing or a stub in some (64-bit Wine aborts).
+    using CachedIndex = int(WINAPI*)(const wchar_t*, int, UINT);
+    static const auto cachedIndex = [] {
+        HMODULE shell = GetModuleHandleW(L"shell32.dll");
+        return shell ? reinterpret_cast<CachedIndex>(reinterpret_cast<void*>(GetProcAddress(shell, MAKEINTRESOURCEA(72))))
+                     : nullptr;
+    }();
+    return cachedIndex ? cachedIndex(path.c_str(), 0, 0) : -1;
+}
+
 int SystemIconIndex(const std::wstring& path) {
     SHFILEINFOW fi{};
     if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
-    if (ShellMissesOwnIcon(path)) {
-        // The program's first icon, put into the system lists by the shell.
-        const int own = Shell_GetCachedImageIndexW(path.c_str(), 0, 0);
-        if (own >= 0) return own;
-    }
-    return fi.iIcon;
+    const int own = OwnSystemIconIndex(path);
+    return own >= 0 ? own : fi.iIcon;
 }
 
 // ---------------------------------------------------------------- ImageList
