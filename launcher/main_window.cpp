@@ -186,6 +186,13 @@ void TForm_Vantorel::CreateItemView() {
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
     store_->SetWarnings(&StoreReports());
     store_->SetDefaultBrowser([this] { return settings_.DefaultBrowser(); });
+    // A file another program held at start is said once; once it reads, the
+    // pages show what it holds.
+    if (configIni_.State() == rt::LoadState::Unreadable) ShowWarning(cfg::UnreadableText(configIni_.FileName()));
+    store_->SayIfUnreadable();
+    store_->OnReloaded = [this] {
+        if (pages_) pages_->Build();
+    };
     pages::ItemViewWiring w;
     w.defaultBrowser = [this] { return settings_.DefaultBrowser(); };
     itemView_ = std::make_unique<pages::ItemView>(
@@ -863,9 +870,10 @@ void TForm_Vantorel::ShowWarning(std::wstring_view text) {
 }
 
 bool TForm_Vantorel::SaveConfig() {
-    if (cfg::SaveConfig(configIni_)) return true;
-    ShowWarning(L"配置文件无法写入: " + configIni_.FileName());
-    return false;
+    bool saved = cfg::SaveConfig(configIni_);
+    std::wstring notice = cfg::SaveNotice(configIni_, saved, L"配置文件无法写入: " + configIni_.FileName());
+    if (!notice.empty()) ShowWarning(notice);
+    return saved;
 }
 
 // ============================================================== pages and item view
