@@ -37,6 +37,17 @@ std::wstring DecodeUtf16(std::string_view b, bool le) {
     return w;
 }
 
+// Bytes valid as UTF-8 may still be GBK: pairs of lead bytes C2..DF and
+// trail bytes 80..BF ("系统目录") read as UTF-8 characters below U+0800.
+// Chinese saved as UTF-8 has none of those, so a text that holds them is
+// taken as UTF-8 only when it is no valid text of the ANSI code page.
+bool LooksLikeUtf8(std::string_view b, const std::wstring& w) {
+    bool twoByte = std::any_of(w.begin(), w.end(), [](wchar_t c) { return c >= 0x80 && c < 0x800; });
+    if (!twoByte) return true;
+    std::wstring ansi;
+    return !DecodeStrict(b, CP_ACP, ansi);
+}
+
 }  // namespace
 
 std::wstring DecodeText(std::string_view b, TextEncoding& enc) {
@@ -58,7 +69,7 @@ std::wstring DecodeText(std::string_view b, TextEncoding& enc, bool& clean) {
         enc = at(0) == 0xFF ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
         clean = b.size() % 2 == 0;  // a cut file loses its last byte
         w = DecodeUtf16(b.substr(2), enc == TextEncoding::Utf16LE);
-    } else if (!IsAscii(b) && DecodeStrict(b, CP_UTF8, w)) {
+    } else if (!IsAscii(b) && DecodeStrict(b, CP_UTF8, w) && LooksLikeUtf8(b, w)) {
         // An editor's UTF-8 save without a mark: read as the ANSI code page
         // each lead byte would eat what follows it.
         enc = TextEncoding::Utf8;

@@ -433,15 +433,39 @@ TEST_F(IniFile, DamagedFilesAreToldAndCopiedBeforeTheFirstWrite) {
     }
 }
 
-// UTF-8 without a mark reads as UTF-8 and is written back the same way.
-TEST_F(IniFile, Utf8WithoutMarkKeepsItsEncoding) {
-    Put(ToUtf8(L"[软件]\r\n记事本=C:\\n.exe\r\n"));
-    IniStore ini(path_);
-    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
-    EXPECT_EQ(ini.ReadString(L"软件", L"记事本", L""), L"C:\\n.exe");
-    ini.WriteString(L"软件", L"写字板", L"C:\\w.exe");
-    ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(Get(), ToUtf8(L"[软件]\r\n记事本=C:\\n.exe\r\n写字板=C:\\w.exe\r\n\r\n"));
+// UTF-8 without a mark reads as UTF-8 and is written back the same way; GBK
+// whose bytes happen to be valid UTF-8 stays GBK.
+TEST_F(IniFile, Utf8WithoutMarkIsToldFromGbk) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding enc;
+        std::wstring name0;
+    };
+    const Case cases[] = {
+        {"UTF-8 Chinese", ToUtf8(L"[软件]\r\n记事本=C:\\n.exe\r\n"), TextEncoding::Utf8, L"记事本"},
+        // CF B5 CD B3 C4 BF C2 BC: four two-byte UTF-8 characters as well
+        {"GBK valid as UTF-8", "[\xC8\xED\xBC\xFE]\r\n\xCF\xB5\xCD\xB3\xC4\xBF\xC2\xBC=C:\\n.exe\r\n",
+         TextEncoding::Ansi, L"系统目录"},
+        {"plain ASCII", "[S]\r\nnote=C:\\n.exe\r\n", TextEncoding::Ansi, L"note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& bytes = c.bytes;
+        Put(bytes);
+        IniStore ini(path_);
+        EXPECT_EQ(ini.Encoding(), c.enc);
+        EXPECT_EQ(ini.State(), LoadState::Read);
+        std::vector<std::wstring> sections = ini.ReadSections();
+        ASSERT_EQ(sections.size(), 1u);
+        EXPECT_EQ(ini.ReadString(sections[0], c.name0, L""), L"C:\\n.exe");
+        ini.WriteString(sections[0], L"写字板", L"C:\\w.exe");
+        ASSERT_TRUE(ini.UpdateFile());
+        std::wstring added = L"写字板=C:\\w.exe\r\n\r\n";
+        // Written back in the encoding it was read in (an ANSI file that
+        // gets 写字板 stays ANSI: code page 936 holds it).
+        EXPECT_EQ(Get(), bytes + (c.enc == TextEncoding::Utf8 ? ToUtf8(added) : ToAnsi(added)));
+    }
 }
 
 // Writing a value a key already holds is no change.
