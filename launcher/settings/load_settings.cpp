@@ -96,10 +96,10 @@ void SettingsKeeper::StartMonitoringIfOn() {
 void SettingsKeeper::ReapplyShowFloating() { Apply(Flag::ShowFloating, settings_.On(Flag::ShowFloating)); }
 
 bool SettingsKeeper::Save() {
-    if (cfg::SaveConfig(ini_)) return true;
-    rt::WarningBox(owners_.ownerWindow ? owners_.ownerWindow() : nullptr,
-                   L"设置未能写入配置文件:\r\n" + ini_.FileName());
-    return false;
+    bool saved = cfg::SaveConfig(ini_);
+    std::wstring notice = cfg::SaveNotice(ini_, saved, L"设置未能写入配置文件:\r\n" + ini_.FileName());
+    if (!notice.empty()) rt::WarningBox(owners_.ownerWindow ? owners_.ownerWindow() : nullptr, notice);
+    return saved;
 }
 
 }  // namespace vr

@@ -434,9 +434,10 @@ void TForm_Settings::Button_ReFlClick() {
 // ---- Helpers ----
 
 void TForm_Settings::SaveConfig() {
-    const rt::IniStore& ini = Config();
-    if (cfg::SaveConfig(ini)) return;
-    Warn(L"设置未能写入配置文件:\r\n" + ini.FileName());
+    rt::IniStore& ini = Config();
+    bool saved = cfg::SaveConfig(ini);
+    std::wstring notice = cfg::SaveNotice(ini, saved, L"设置未能写入配置文件:\r\n" + ini.FileName());
+    if (!notice.empty()) Warn(notice);
 }
 
 void TForm_Settings::Warn(const std::wstring& text) {
