@@ -235,6 +235,7 @@ void TForm_Vantorel::FormCreate() {
     w.logEnabled = [this] { return settings_.On(Flag::WriteLog); };
     w.setLogEnabled = [this](bool on) { settings_.Set(Flag::WriteLog, on); };
     w.setLogBoxEnabled = [this](bool e) { settings_.SetAvailable(Flag::WriteLog, e); };
+    w.withdrawLogForThisRun = [this] { keeper_->WithdrawForThisRun(Flag::WriteLog); };
     w.recycleBinEnabled = [this] { return settings_.On(Flag::EnableRecycleBin); };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
         TrayIcon->ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
