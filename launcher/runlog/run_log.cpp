@@ -71,8 +71,12 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
     std::vector<std::wstring> tables;
     try {
         CloseConnection();
-        conn_.Open(file, opt_.engine);
-        tables = conn_.TableNames();
+        if (IsLiveFile(file)) {
+            tables = OpenLiveChecked();
+        } else {
+            conn_.Open(file, opt_.engine);
+            tables = conn_.TableNames();
+        }
     } catch (const db::Error&) {
         CloseConnection();
         return false;
@@ -111,6 +115,62 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
         CloseConnection();
         return false;
     }
+    return true;
+}
+
+namespace {
+
+constexpr int kCorrupt = 11, kNotADatabase = 26;
+
+bool IsDamage(const db::Error& e) { return e.Code() == kCorrupt || e.Code() == kNotADatabase; }
+
+std::wstring StampText(const SYSTEMTIME& t) {
+    wchar_t buf[32];
+    swprintf(buf, 32, L"%04u%02u%02u-%02u%02u%02u", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay),
+             unsigned(t.wHour), unsigned(t.wMinute), unsigned(t.wSecond));
+    return buf;
+}
+
+}  // namespace
+
+std::vector<std::wstring> RunLogDatabase::OpenLiveChecked() {
+    try {
+        conn_.Open(opt_.liveFile, opt_.engine);
+        std::vector<std::wstring> tables = conn_.TableNames();
+        if (LiveFileHealthy()) return tables;
+    } catch (const db::Error& e) {
+        if (!IsDamage(e)) throw;
+    }
+    // Writing on into a damaged file would bury the new rows with the old:
+    // keep it aside for whoever wants to rescue it and start afresh.
+    CloseConnection();
+    if (!MoveDamagedAside()) throw db::Error(L"damaged run log could not be moved aside", kCorrupt);
+    conn_.Open(opt_.liveFile, opt_.engine);
+    return conn_.TableNames();
+}
+
+bool RunLogDatabase::LiveFileHealthy() {
+    try {
+        db::Statement st = conn_.Prepare(L"PRAGMA quick_check");
+        return st.Step() && st.Text(0) == L"ok";
+    } catch (const db::Error& e) {
+        if (IsDamage(e)) return false;
+        return true;  // busy or the like: not a verdict on the file
+    }
+}
+
+bool RunLogDatabase::MoveDamagedAside() {
+    if (!rt::DirectoryExists(opt_.backupFolder) && !rt::ForceDirectories(opt_.backupFolder)) return false;
+    const std::wstring base = opt_.backupFolder + L"VrLog-damaged-" + StampText(Now());
+    std::wstring target = base + L".db";
+    for (int n = 2; rt::FileExists(target) && n < 100; ++n) target = base + L"-" + std::to_wstring(n) + L".db";
+    if (!MoveFileExW(opt_.liveFile.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED)) return false;
+    // The journal files belong to the damaged file: they go with it.
+    for (const wchar_t* ext : {L"-wal", L"-shm", L"-journal"}) {
+        const std::wstring side = opt_.liveFile + ext;
+        if (rt::FileExists(side)) MoveFileExW(side.c_str(), (target + ext).c_str(), MOVEFILE_COPY_ALLOWED);
+    }
+    Balloon(L"警告", kDamagedMoved + target + L",已新建日志数据库.", true);
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
 
     static constexpr int kTableLimit = 51;
     static constexpr wchar_t kInitError[] = L"日志无法写入,数据库初始化错误.";
+    // Said once when a damaged live file was moved aside; the target follows.
+    static constexpr wchar_t kDamagedMoved[] = L"日志数据库已损坏,已移到: ";
 
     explicit RunLogDatabase(Options options = {}, RunLogHost* host = nullptr);
     void SetHost(RunLogHost* host) { host_ = host; }
@@ -107,6 +109,12 @@ private:
     SYSTEMTIME Now() const;
     void CloseConnection();
     void UseWriteAheadLog();
+    // Opens the live file; a damaged one (not a database, or failing the
+    // engine's quick check) is moved into the back-up folder and a fresh
+    // file started. Throws db::Error when no usable file can be had.
+    std::vector<std::wstring> OpenLiveChecked();
+    bool LiveFileHealthy();
+    bool MoveDamagedAside();
     void Insert(const std::wstring& category, const std::wstring& message);
     // After the day list ran empty: the live file again, the box as before.
     void ReopenAfterEmpty(bool wanted);

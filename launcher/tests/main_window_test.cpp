@@ -400,7 +400,8 @@ TEST_F(MainWindowTest, AnUnopenableRunLogTurnsLoggingOffForThisRunOnly) {
     const Case cases[] = {
         {"a folder in the file's place", [](const std::wstring& live) { ASSERT_TRUE(rt::ForceDirectories(live)); },
          true},
-        {"a damaged file", [](const std::wstring& live) { WriteFile(live, std::wstring(3000, L'x')); }, true},
+        // A damaged file is moved aside for a fresh one: logging goes on.
+        {"a damaged file", [](const std::wstring& live) { WriteFile(live, std::wstring(3000, L'x')); }, false},
     };
     wchar_t old[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, old);
