@@ -332,10 +332,12 @@ TEST_F(RunLogTest, ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) {
                 conn.Open(live_);
                 conn.Execute(L"CREATE TABLE " + db::QuoteIdentifier(DayTableName(At(2026, 12, 13))) +
                              L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+                conn.Execute(L"BEGIN");
                 for (int i = 0; i < 300; ++i)
                     conn.Execute(L"INSERT INTO " + db::QuoteIdentifier(DayTableName(At(2026, 12, 13))) +
                                      L" (Date, Memo) VALUES (?1, ?2)",
                                  {std::wstring(L"d"), std::wstring(80, L'm') + std::to_wstring(i)});
+                conn.Execute(L"COMMIT");
             }
             ASSERT_TRUE(rt::ReadFileBytes(live_, damaged));
             ASSERT_GT(damaged.size(), 4 * 4096u);
@@ -374,6 +376,53 @@ TEST_F(RunLogTest, ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) {
         Log().WriteRunLog(L";a", L"more");
         ASSERT_TRUE(Log().OpenLogDatabase());
         EXPECT_EQ(host_.balloons.size(), 1u);
+    }
+}
+
+// Another program holding a write transaction on the live file (a second
+// connection here): the writer neither waits for it nor turns logging off;
+// the rows wait in memory, in order, and are written once the file is free.
+// Said once.
+TEST_F(RunLogTest, AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow) {
+    struct Case {
+        const char* what;
+        bool todayFirst;  // today's table exists before the lock is taken
+    };
+    for (const Case& c : {Case{"held after today's table was made", true},
+                          Case{"held before the first opening", false}}) {
+        SCOPED_TRACE(c.what);
+        log_.reset();
+        host_ = FakeHost{};
+        for (const wchar_t* ext : {L"", L"-wal", L"-shm"}) DeleteFileW((live_ + ext).c_str());
+        std::vector<std::wstring> expected;
+        if (c.todayFirst) {
+            Log().WriteRunLog(L";a", L"before");
+            expected.push_back(L";a → before");
+        } else {
+            MakeTables(live_, OtherDays(1));
+        }
+        db::Connection other;
+        other.Open(live_);
+        other.Execute(L"BEGIN IMMEDIATE");
+        other.Execute(L"CREATE TABLE held (x)");
+
+        Log().WriteRunLog(L";a", L"1");
+        Log().WriteRunLog(L";a", L"2");
+        EXPECT_TRUE(host_.enabled);
+        EXPECT_TRUE(host_.boxEnabled);
+        EXPECT_EQ(Log().WaitingRows(), 2u);
+        ASSERT_EQ(host_.balloons.size(), 1u);
+        EXPECT_EQ(host_.balloons[0].text, RunLogDatabase::kBusyNote);
+        EXPECT_TRUE(host_.balloons[0].warning);
+
+        other.Execute(L"ROLLBACK");
+        other.Close();
+        Log().WriteRunLog(L";a", L"3");
+        for (const wchar_t* m : {L";a → 1", L";a → 2", L";a → 3"}) expected.push_back(m);
+        EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), expected);
+        EXPECT_EQ(Log().WaitingRows(), 0u);
+        EXPECT_EQ(host_.balloons.size(), 1u);
+        EXPECT_TRUE(host_.enabled);
     }
 }
 
