@@ -84,9 +84,15 @@ void SettingsKeeper::Apply(Flag flag, bool on) {
             break;
     }
     const cfg::BoolKey* key = KeyOf(flag);
-    if (!key) return;
+    if (!key || !storing_) return;
     cfg::Write(ini_, *key, on);
     Save();
+}
+
+void SettingsKeeper::WithdrawForThisRun(Flag flag) {
+    storing_ = false;
+    settings_.Withdraw(flag);
+    storing_ = true;
 }
 
 void SettingsKeeper::StartMonitoringIfOn() {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,48 @@ TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
         Send(0, 0);
         rt::IniStore file(folder_ + L"Config.ini");
         EXPECT_TRUE(file.ReadBool(L"Settings", L"EnabledHX", false));
+        delete about_;
+        delete window_;
+        about_ = nullptr;
+        window_ = nullptr;
+    }
+}
+
+// A run log that cannot be opened at start turns logging off for this run:
+// the box is unticked and greyed, but Config.ini keeps the user's choice
+// through the exit's write, so that the next start tries again.
+TEST_F(MainWindowTest, AnUnopenableRunLogTurnsLoggingOffForThisRunOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::wstring& live)> spoil;
+        bool offForTheRun;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", [](const std::wstring& live) { ASSERT_TRUE(rt::ForceDirectories(live)); },
+         true},
+        // A damaged file is moved aside for a fresh one: logging goes on.
+        {"a damaged file", [](const std::wstring& live) { WriteFile(live, std::wstring(3000, L'x')); }, false},
+    };
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring dir = folder_ + std::to_wstring(&c - cases) + L"\\";
+        ASSERT_TRUE(rt::ForceDirectories(dir));
+        ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+        c.spoil(dir + L"VrLog.db");
+        WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nLog=1\r\n");
+        Open();
+        SetCurrentDirectoryW(old);
+        vr::Settings& settings = window_->AppSettings();
+        EXPECT_EQ(settings.On(vr::Flag::WriteLog), !c.offForTheRun);
+        EXPECT_EQ(settings.Available(vr::Flag::WriteLog), !c.offForTheRun);
+        EXPECT_EQ(window_->SettingsDialog().Check_WriteLog->Checked(), !c.offForTheRun);
+        EXPECT_EQ(window_->SettingsDialog().Check_WriteLog->Enabled(), !c.offForTheRun);
+        EXPECT_TRUE(rt::IniStore(folder_ + L"Config.ini").ReadBool(L"Settings", L"Log", false));
+        Send(0, 0);
+        ASSERT_FALSE(exitCodes_.empty());
+        EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"Log", L""), L"1");
         delete about_;
         delete window_;
         about_ = nullptr;
