@@ -2,12 +2,16 @@
 # Pictures of every window as a user sees it, in each skin and at 144 DPI,
 # into docs/screens/ (listed by docs/screens.md):
 #   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144" by default)
+#   scripts/shoot-screens.sh --index           (only the index page, from the pictures there)
+# Passes may run side by side, each with its own SHOOT_ENV suffix (its own
+# prefix and X screen); then --index once they are done.
 # Uses the preview programs of the README on sample data under Xvfb. Each
 # picture is the windows' area only (the black screen around them trimmed),
 # stored as an 8-bit palette PNG.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
+BUILD_ARG="${1:-$ROOT/build}"; [ "$BUILD_ARG" = --index ] && BUILD_ARG="$ROOT/build"
+BUILD="$(cd "$BUILD_ARG" && pwd)"
 export ROOT
 OUT="$ROOT/docs/screens"
 BIN="$BUILD/bin"
@@ -17,11 +21,11 @@ export BUILD_DIR="$BUILD/shoot-env${SHOOT_ENV:-}"
 mkdir -p "$BUILD_DIR"
 ln -sfn "$BIN" "$BUILD_DIR/bin"
 ln -sf "$BUILD/CMakeCache.txt" "$BUILD_DIR/CMakeCache.txt"
-"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
+[ "${1:-}" = --index ] || "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
 WAIT="${SHOOT_WAIT:-15}"  # looks, two seconds apart
 mkdir -p "$OUT"
 
-CFG="$BUILD/shoot-screens"
+CFG="$BUILD/shoot-screens${SHOOT_ENV:-}"
 rm -rf "$CFG"
 mkdir -p "$CFG"
 lists() {
@@ -53,15 +57,46 @@ set_dpi() {
   wine_env wineserver -k >/dev/null 2>&1 || true
   wine_env wineserver -w >/dev/null 2>&1 || true
 }
-cleanup() { set_dpi 96; stop_session; }
+# The news window fetches its news file from a server on this machine (a test
+# build takes it from VANTOREL_TEST_SERVER), serving the tests' sample.
+NEWS_PID=""
+start_news_server() {
+  local port_file="$CFG/news-port"
+  python3 - "$ROOT/newswindow/tests/fixtures/news_sample.xml" "$port_file" <<'PY' &
+import http.server, sys
+body = open(sys.argv[1], 'rb').read()
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+open(sys.argv[2], 'w').write(str(server.server_port))
+server.serve_forever()
+PY
+  NEWS_PID=$!
+  local i
+  for i in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+  export VANTOREL_TEST_SERVER="http://127.0.0.1:$(cat "$port_file")"
+  # The window keeps its news file beside the program: a copy of its own.
+  mkdir -p "$CFG/news"
+  cp "$BIN/Brivel.exe" "$CFG/news/"
+}
+cleanup() { [ -n "$NEWS_PID" ] && kill "$NEWS_PID" 2>/dev/null; set_dpi 96; stop_session; }
+if [ "${1:-}" != --index ]; then
 trap cleanup EXIT
 start_xvfb
 start_wineserver
+start_news_server
 
-shoot() { # name program [args...]
-  local name="$1" program="$2"; shift 2
+shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
+  local name="$1" program="$2" dir="$BIN"; shift 2
+  case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
   lists
-  (cd "$BIN" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
+  (cd "$dir" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
   local pid=$!
   # Until the windows are up and stay the same for two looks in a row.
   local full="$BUILD_DIR/shoot-screens-full.png" last="" now="" i
@@ -112,6 +147,17 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   shoot importer import_preview.exe
   shoot updater-offer updater_look.exe offer --quit-after 20000
   shoot updater-progress updater_look.exe progress --quit-after 20000
+  shoot news-window "$CFG/news/Brivel.exe" Start
+done
+fi
+
+# A window that looks the same in every skin is kept in 晴空 only.
+for name in "$OUT"/*-qingkong.png; do
+  [ -f "$name" ] || continue
+  for p in yese qingzhu; do
+    other="${name%-qingkong.png}-$p.png"
+    if [ -f "$other" ] && [ "$(compare -metric AE "$name" "$other" null: 2>&1 || true)" = 0 ]; then rm -f "$other"; fi
+  done
 done
 
 # The index page: one row a window, one column a pass.
@@ -127,7 +173,9 @@ done
   while IFS='|' read -r name title; do
     row="| $title |"
     for p in qingkong yese qingzhu 144; do
-      if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"; else row="$row |"; fi
+      if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"
+      elif [ "$p" != 144 ] && [ -f "$OUT/$name-qingkong.png" ]; then row="$row as in 晴空 |"
+      else row="$row |"; fi
     done
     echo "$row"
   done <<'LIST'
@@ -162,6 +210,7 @@ toast|new-shortcut toast
 importer|importer
 updater-offer|updater: offer
 updater-progress|updater: progress
+news-window|news window
 LIST
 } > "$ROOT/docs/screens.md"
 echo "[shot] docs/screens.md"
