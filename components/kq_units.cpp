@@ -171,22 +171,16 @@ std::wstring ExtractFileNameNoExt(std::wstring_view path) {
     return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
 }
 
-// A program's own first icon where the shell gives only the generic one
-// (ui::ShellMissesOwnIcon); -1 otherwise.
-static int OwnIconIndex(const std::wstring& path) {
-    return ui::ShellMissesOwnIcon(path) ? Shell_GetCachedImageIndexW(path.c_str(), 0, 0) : -1;
-}
-
 int GetSysIconIndex(const std::wstring& path) {
     const int index = SysIconIndexT<wchar_t>(path.c_str());
     if (index < 0) return index;
-    const int own = OwnIconIndex(path);
+    const int own = ui::OwnIconIndex(path);
     return own >= 0 ? own : index;
 }
 int GetSysIconIndexA(const std::string& path) {
     const int index = SysIconIndexT<char>(path.c_str());
     if (index < 0) return index;
-    const int own = OwnIconIndex(rt::FromAnsi(path));
+    const int own = ui::OwnIconIndex(rt::FromAnsi(path));
     return own >= 0 ? own : index;
 }
 

@@ -126,15 +126,22 @@ bool ShellMissesOwnIcon(const std::wstring& path) {
     return lstrcmpiW(given, own) != 0;
 }
 
+int OwnIconIndex(const std::wstring& path) {
+    if (!ShellMissesOwnIcon(path)) return -1;
+    // The program's first icon, put into the system lists by the shell. Taken
+    // by ordinal: the named export is missing on older systems and is an
+    // aborting stub in Wine; the ordinal takes a wide path on every NT system.
+    using CachedIndex = int(WINAPI*)(const void*, int, UINT);
+    static const auto cached = reinterpret_cast<CachedIndex>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEA(72))));
+    return cached ? cached(path.c_str(), 0, 0) : -1;
+}
+
 int SystemIconIndex(const std::wstring& path) {
     SHFILEINFOW fi{};
     if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
-    if (ShellMissesOwnIcon(path)) {
-        // The program's first icon, put into the system lists by the shell.
-        const int own = Shell_GetCachedImageIndexW(path.c_str(), 0, 0);
-        if (own >= 0) return own;
-    }
-    return fi.iIcon;
+    const int own = OwnIconIndex(path);
+    return own >= 0 ? own : fi.iIcon;
 }
 
 // ---------------------------------------------------------------- ImageList

@@ -67,5 +67,8 @@ int SystemIconIndex(const std::wstring& path);
 // not show: where no ".exe" file type is registered (Wine registers none)
 // every program gets the generic icon. Callers then take the file's own.
 bool ShellMissesOwnIcon(const std::wstring& path);
+// Where the shell misses it, the index of the program's own first icon in the
+// system image lists; -1 otherwise.
+int OwnIconIndex(const std::wstring& path);
 
 }  // namespace ui
