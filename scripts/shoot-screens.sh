@@ -3,6 +3,7 @@
 # into docs/screens/ (listed by docs/screens.md):
 #   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144" by default)
 #   scripts/shoot-screens.sh --index           (only the index page, from the pictures there)
+# SHOOT_ONLY (a regular expression) takes only the windows whose names match.
 # Passes may run side by side, each with its own SHOOT_ENV suffix (its own
 # prefix and X screen); then --index once they are done.
 # Uses the preview programs of the README on sample data under Xvfb. Each
@@ -52,6 +53,9 @@ config() { # skin file (Windows path) [extra lines...]
 . "$ROOT/scripts/xsession.sh"
 wine_env() { ( . "$ROOT/scripts/wine-env.sh"; "$@" ); }
 set_dpi() {
+  # Without a notification area on the X screen Wine shows its own tray
+  # window in a corner of every picture; the launcher's icon needs none here.
+  wine_env wine reg add 'HKCU\Software\Wine\Explorer' /v ShowSystray /t REG_SZ /d N /f >/dev/null 2>&1 || true
   wine_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
   wine_env wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
   wine_env wineserver -k >/dev/null 2>&1 || true
@@ -94,6 +98,7 @@ start_news_server
 
 shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
   local name="$1" program="$2" dir="$BIN"; shift 2
+  [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
   case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
   lists
   (cd "$dir" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
@@ -110,7 +115,12 @@ shoot() { # name program [args...]   (a program without a folder is taken from t
   done
   sleep 1
   "$ROOT/scripts/screenshot.sh" "$full"
-  convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  # CROP (WxH around the screen's centre) for a window over a desktop picture.
+  if [ -n "${CROP:-}" ]; then
+    convert "$full" -gravity center -crop "$CROP+0+0" +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  else
+    convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  fi
   # Every program of this prefix ends before the next picture.
   wine_env wineserver -k >/dev/null 2>&1 || true
   wait "$pid" 2>/dev/null || true
@@ -142,7 +152,7 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   config "$SKIN_WIN" 'ShowFloating=1'
   shoot floating-window pages_preview.exe "$CFG"
   config "$SKIN_WIN"
-  shoot floating-bar bar_preview.exe 12
+  CROP=560x360 shoot floating-bar bar_preview.exe 12
   shoot toast prompt_preview.exe
   shoot importer import_preview.exe
   shoot updater-offer updater_look.exe offer --quit-after 20000

@@ -38,10 +38,16 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(w->Handle(), &r);
         if (option == L"--page-menu") {
+            // A right-click on the first list of the first category page.
             w->Ribbon->ClickAppButton();
             w->AppMenu->SetActivePageIndex(0);
             app.ProcessMessages();
-            w->PM_ItemsList->Popup(r.left + 200, r.top + 200);
+            ui::PageListBox* box = w->AppPageListBox;
+            const RECT e = box->ItemRect(0);
+            const LPARAM at = MAKELPARAM((e.left + e.right) / 2, (e.top + e.bottom) / 2);
+            SendMessageW(box->Handle(), WM_MOUSEMOVE, 0, at);
+            SendMessageW(box->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+            SendMessageW(box->Handle(), WM_RBUTTONUP, 0, at);
         } else {
             w->PM_TrayIcon->Popup(r.right - 40, r.bottom - 40);
         }
