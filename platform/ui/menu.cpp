@@ -272,10 +272,17 @@ void PopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(*this);
     HMENU m = Handle();
     HWND host = MenuHost();
-    // The foreground is needed for the menu to close when clicked away.
-    SetForegroundWindow(host);
-    UINT cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, host, nullptr);
-    PostMessageW(host, WM_NULL, 0, 0);
+    // The menu belongs to the active window of this thread, which stays
+    // active (a drop-down such as the application menu closes when it loses
+    // activation). Without one (the tray icon's menu), our own window takes
+    // the foreground, which the menu needs to close when clicked away.
+    HWND owner = GetActiveWindow();
+    if (!owner || !IsWindowVisible(owner) || GetForegroundWindow() != owner) {
+        owner = host;
+        SetForegroundWindow(host);
+    }
+    UINT cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, owner, nullptr);
+    PostMessageW(owner, WM_NULL, 0, 0);
     if (cmd) DispatchMenuCommand(cmd);
 }
 

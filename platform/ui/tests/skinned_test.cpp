@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/paths.h"
 #include "skin/icon_index.h"
 #include "ui/app_menu.h"
 #include "ui/image_list.h"
+#include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/ribbon.h"
 #include "ui/skinned.h"
@@ -387,6 +389,53 @@ TEST_F(RibbonTest, AppButtonOpensTheMenuAndAnEntryClickClosesItFirst) {
     apps->ListBox().ClickItem(0);
     EXPECT_FALSE(menuOpenDuringClick);
     EXPECT_FALSE(menu.Visible());
+    EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
+}
+
+// This process's open popup menu window, if any.
+HWND OwnOpenMenu() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND h, LPARAM l) CALLBACK -> BOOL {
+            wchar_t cls[16] = {};
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            GetClassNameW(h, cls, 16);
+            if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || std::wstring(cls) != L"#32768") return TRUE;
+            *reinterpret_cast<HWND*>(l) = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A right-click on a page's list opens the list's menu over the application
+// menu, which stays open under it (it closes when another window is chosen).
+TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
+    ui::AppMenu menu(form.get());
+    ribbon->ApplicationMenu = &menu;
+    ui::AppMenuPage* apps = menu.AddPage(L"应用-启动项目", skin::kIconCatApp);
+    apps->ListBox().Add(L"常用软件", L"每天都用的程序", 0);
+    ui::PopupMenu lists;
+    lists.Items().Add(L"删除");
+    apps->ListBox().PopupMenu = &lists;
+    ClickAt(ribbon->Handle(), Center(ribbon->AppButtonRect()), WM_LBUTTONDOWN, 0);
+    ASSERT_TRUE(menu.Visible());
+    Pump();
+    bool opened = false, underIt = false;
+    std::thread watcher([&] {
+        HWND m = nullptr;
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = OwnOpenMenu();
+        if (!m) return;
+        opened = true;
+        Sleep(300);  // the menu loop has handled what was posted meanwhile
+        underIt = IsWindowVisible(menu.Handle()) != FALSE;
+        PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    ClickAt(apps->ListBox().Handle(), Center(apps->ListBox().ItemRect(0)), WM_RBUTTONDOWN, WM_RBUTTONUP);
+    watcher.join();
+    EXPECT_TRUE(opened) << "the list's menu did not open";
+    EXPECT_TRUE(underIt) << "the application menu closed under the list's menu";
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
 }
 
