@@ -43,8 +43,11 @@ lists() {
 }
 config() { # skin file (Windows path) [extra lines...]
   local skin="$1"; shift
+  # The window's size is stored in pixels: at 144 DPI it starts at its own size.
+  local size=('WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520')
+  [ "$PASS" = 144 ] && size=('WindowSize=0')
   printf '%s\r\n' '[Settings]' 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
-    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=20' 'WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520' \
+    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=70' "${size[@]}" \
     "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
     | iconv -f UTF-8 -t GBK > "$CFG/Config.ini"
 }
@@ -53,9 +56,6 @@ config() { # skin file (Windows path) [extra lines...]
 . "$ROOT/scripts/xsession.sh"
 wine_env() { ( . "$ROOT/scripts/wine-env.sh"; "$@" ); }
 set_dpi() {
-  # Without a notification area on the X screen Wine shows its own tray
-  # window in a corner of every picture; the launcher's icon needs none here.
-  wine_env wine reg add 'HKCU\Software\Wine\Explorer' /v ShowSystray /t REG_SZ /d N /f >/dev/null 2>&1 || true
   wine_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
   wine_env wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
   wine_env wineserver -k >/dev/null 2>&1 || true
@@ -96,6 +96,11 @@ start_xvfb
 start_wineserver
 start_news_server
 
+end_tree() { # pid: the process and everything it started
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do end_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
 shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
   local name="$1" program="$2" dir="$BIN"; shift 2
   [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
@@ -115,14 +120,23 @@ shoot() { # name program [args...]   (a program without a folder is taken from t
   done
   sleep 1
   "$ROOT/scripts/screenshot.sh" "$full"
+  # Without a notification area on the X screen Wine shows a tray window of
+  # its own in the top left corner (the windows keep clear of it): blacked out.
+  local tray
+  tray="$(xwininfo -display "$DISPLAY" -root -tree 2>/dev/null | sed -n 's/.*"Wine System Tray".* \([0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*\) .*/\1/p' | head -n 1)"
+  if [[ "$tray" =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]]; then
+    local x="${BASH_REMATCH[3]}" y="${BASH_REMATCH[4]}"
+    convert "$full" -fill black -draw "rectangle $((x - 2)),$((y - 2)) $((x + BASH_REMATCH[1] + 2)),$((y + BASH_REMATCH[2] + 2))" "$full"
+  fi
   # CROP (WxH around the screen's centre) for a window over a desktop picture.
   if [ -n "${CROP:-}" ]; then
     convert "$full" -gravity center -crop "$CROP+0+0" +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
   else
     convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
   fi
-  # Every program of this prefix ends before the next picture.
-  wine_env wineserver -k >/dev/null 2>&1 || true
+  # The program ends before the next picture (the prefix's server and
+  # services stay up, which keeps the next start quick).
+  end_tree "$pid"
   wait "$pid" 2>/dev/null || true
   echo "[shot] $name-$PASS.png"
 }
