@@ -291,6 +291,13 @@ void TForm_Vantorel::CreateItemView() {
     store_ = std::make_unique<ItemStore>(configFolder_ + L"Lists.ini");
     store_->SetWarnings(dialogRole_.get());
     store_->SetDefaultBrowser([this] { return settings_.DefaultBrowser(); });
+    // A file another program held at start is said once; once it reads, the
+    // pages show what it holds.
+    if (configIni_.State() == rt::LoadState::Unreadable) ShowWarning(cfg::UnreadableText(configIni_.FileName()));
+    store_->SayIfUnreadable();
+    store_->OnReloaded = [this] {
+        if (pages_) pages_->Build();
+    };
     parts_.store = store_.get();
     pages::ItemViewWiring w;
     w.defaultBrowser = [this] { return settings_.DefaultBrowser(); };
@@ -340,6 +347,7 @@ void TForm_Vantorel::CreateTools() {
     w.logEnabled = [this] { return settings_.On(Flag::WriteLog); };
     w.setLogEnabled = [this](bool on) { settings_.Set(Flag::WriteLog, on); };
     w.setLogBoxEnabled = [this](bool e) { settings_.SetAvailable(Flag::WriteLog, e); };
+    w.withdrawLogForThisRun = [this] { keeper_->WithdrawForThisRun(Flag::WriteLog); };
     w.recycleBinEnabled = [this] { return settings_.On(Flag::EnableRecycleBin); };
     w.balloon = [this](const std::wstring& title, const std::wstring& text, bool warning) {
         tray_->Icon().ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
@@ -535,9 +543,10 @@ void TForm_Vantorel::ShowWarning(std::wstring_view text) {
 }
 
 bool TForm_Vantorel::SaveConfig() {
-    if (cfg::SaveConfig(configIni_)) return true;
-    ShowWarning(L"配置文件无法写入: " + configIni_.FileName());
-    return false;
+    bool saved = cfg::SaveConfig(configIni_);
+    std::wstring notice = cfg::SaveNotice(configIni_, saved, L"配置文件无法写入: " + configIni_.FileName());
+    if (!notice.empty()) ShowWarning(notice);
+    return saved;
 }
 
 }  // namespace vr

@@ -40,10 +40,16 @@ int wmain(int argc, wchar_t** argv) {
         RECT r;
         GetWindowRect(w->Handle(), &r);
         if (option == L"--page-menu") {
+            // A right-click on the first list of the first category page.
             dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
             dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
             app.ProcessMessages();
-            w->Editing().PM_ItemsList->Popup(r.left + 200, r.top + 200);
+            ui::PageListBox* box = w->Pages().Box(vr::kApplication);
+            const RECT e = box->ItemRect(0);
+            const LPARAM at = MAKELPARAM((e.left + e.right) / 2, (e.top + e.bottom) / 2);
+            SendMessageW(box->Handle(), WM_MOUSEMOVE, 0, at);
+            SendMessageW(box->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+            SendMessageW(box->Handle(), WM_RBUTTONUP, 0, at);
         } else {
             w->Tray().Menu().Popup(r.right - 40, r.bottom - 40);
         }
