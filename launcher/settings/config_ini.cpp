@@ -40,9 +40,9 @@ void Delete(rt::IniStore& ini, const StringKey& key) { ini.DeleteKey(key.section
 std::wstring ConfigIniPath() { return rt::ProgramFolder() + L"Config\\Config.ini"; }
 
 bool SaveConfig(rt::IniStore& ini) {
-    if (!ini.Modified() && (ini.State() == rt::LoadState::Read || ini.State() == rt::LoadState::Damaged) &&
-        rt::FileExists(ini.FileName()))
-        return true;
+    // Nothing changed: the file stays as it is (a held one too: it holds
+    // more than the defaults in memory).
+    if (!ini.Modified() && ini.State() != rt::LoadState::Missing && rt::FileExists(ini.FileName())) return true;
     std::wstring folder = rt::ExtractFilePath(ini.FileName());
     if (!folder.empty() && !rt::DirectoryExists(folder)) rt::ForceDirectories(folder);
     return ini.UpdateFile();

@@ -218,7 +218,9 @@ public:
     // once: WriteFailed. after runs only once the change is in the file (the
     // view's rows, log rows, the bin's panel). Features that change the store
     // in ways of their own (editing, the bin, the mailbox) go through it too.
-    // A Commit inside another Commit or a Batch joins it.
+    // A Commit inside another Commit or a Batch joins it. A change that
+    // changes nothing writes nothing (Done, the file stays as it is); while
+    // the file cannot be read, nothing runs: WriteFailed, with the warning.
     StoreResult Commit(const std::function<void()>& change, std::function<void()> after = {});
     // Runs changes (adds, deletes, commits) with one write at their end:
     // Done when it was written, Skipped when nothing changed, WriteFailed

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "damaged_files.h"
 #include "launcher/app/main_window.h"
+#include "launcher/settings/config_ini.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/settings/vr_units_settings.h"
@@ -318,9 +320,10 @@ TEST_F(MainWindowPagesTest, ClickOrDoubleClickByTheSetting) {
 }
 
 // Config.ini that cannot be written at exit: the settings would be lost
-// without a word. The failure is said once.
+// without a word. The failure is said once. (The window size kept at exit
+// is the change to write: a store that did not change is not written.)
 TEST_F(MainWindowPagesTest, AnExitWriteOfTheSettingsThatFailsIsReportedOnce) {
-    Open(TwoLists(app_), L"[ShowList]\r\n甲=甲\r\n");
+    Open(TwoLists(app_), L"[Settings]\r\nWindowSize=1\r\n[ShowList]\r\n甲=甲\r\n");
     const std::wstring config = folder_ + L"Config.ini";
     ASSERT_TRUE(SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_READONLY));
     const size_t before = rt::ModalSeam::Requests().size();
@@ -332,6 +335,47 @@ TEST_F(MainWindowPagesTest, AnExitWriteOfTheSettingsThatFailsIsReportedOnce) {
         if (rt::ModalSeam::Requests()[i].text.find(L"配置文件无法写入") != std::wstring::npos)
             warned.push_back(rt::ModalSeam::Requests()[i].text);
     EXPECT_EQ(warned, std::vector<std::wstring>{L"配置文件无法写入: " + config});
+}
+
+// Config.ini held by another program at start: the settings are the
+// defaults for this run. That is said once at start, a change is refused
+// with the same words while the file is held, and once it reads, the exit
+// writes the change over the user's settings instead of the defaults.
+TEST_F(MainWindowPagesTest, AHeldSettingsFileIsSaidAndNeverOverwrittenWithDefaults) {
+    const std::wstring config = folder_ + L"Config.ini";
+    WriteFile(folder_ + L"Lists.ini", TwoLists(app_));
+    WriteFile(config, L"[Settings]\r\nLog=0\r\nCheckUpdate=0\r\nEnableRecycleBin=0\r\n[ShowList]\r\n甲=甲\r\n");
+    std::string before;
+    ASSERT_TRUE(rt::ReadFileBytes(config, before));
+    corpus::Holder holder(config);
+    ASSERT_TRUE(holder.Holds());
+    auto said = [] {
+        std::vector<std::wstring> texts;
+        for (auto& r : rt::ModalSeam::Requests())
+            if (r.text.find(L"配置文件无法读取") != std::wstring::npos) texts.push_back(r.text);
+        return texts;
+    };
+    OpenWindow([this] {
+        window_->SetRunLog(&log_);
+        window_->View().Switch().PlaySound = [](const std::wstring&) {};
+    });
+    EXPECT_EQ(said(), std::vector<std::wstring>{vr::cfg::UnreadableText(config)});
+
+    window_->AppSettings().Set(vr::Flag::WindowSize, true);
+    EXPECT_EQ(said().size(), 2u);
+    holder.Release();
+    std::string now;
+    ASSERT_TRUE(rt::ReadFileBytes(config, now));
+    EXPECT_EQ(now, before);
+
+    window_->Commands().Run(vr::kCmdExit);
+    rt::IniStore back(config);
+    EXPECT_FALSE(vr::cfg::Read(back, vr::cfg::Log));
+    EXPECT_FALSE(vr::cfg::Read(back, vr::cfg::CheckUpdate));
+    EXPECT_FALSE(vr::cfg::Read(back, vr::cfg::EnableRecycleBin));
+    EXPECT_TRUE(back.ValueExists(vr::cfg::kShowList, L"甲"));
+    EXPECT_TRUE(vr::cfg::Read(back, vr::cfg::WindowSize));
+    EXPECT_EQ(said().size(), 2u);
 }
 
 TEST_F(MainWindowPagesTest, ClickOnAnEmptySpotStillTogglesWithAutoHide) {

@@ -90,26 +90,23 @@ public:
     }
     // Lets go of the file after ms milliseconds, on a thread of its own.
     void ReleaseAfter(DWORD ms) {
-        struct Arg {
-            HANDLE h;
-            DWORD ms;
-        };
-        auto* arg = new Arg{h_, ms};
+        auto* arg = new Later{h_, ms};
         h_ = INVALID_HANDLE_VALUE;
-        HANDLE t = CreateThread(
-            nullptr, 0,
-            [](void* p) -> DWORD {
-                auto* a = static_cast<Arg*>(p);
-                Sleep(a->ms);
-                CloseHandle(a->h);
-                delete a;
-                return 0;
-            },
-            arg, 0, nullptr);
-        if (t) CloseHandle(t);
+        if (HANDLE t = CreateThread(nullptr, 0, &Holder::CloseLater, arg, 0, nullptr)) CloseHandle(t);
     }
 
 private:
+    struct Later {
+        HANDLE h;
+        DWORD ms;
+    };
+    static DWORD WINAPI CloseLater(void* p) {
+        auto* a = static_cast<Later*>(p);
+        Sleep(a->ms);
+        CloseHandle(a->h);
+        delete a;
+        return 0;
+    }
     HANDLE h_;
 };
 
