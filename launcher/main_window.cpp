@@ -613,7 +613,7 @@ void TForm_Vantorel::ApplyTitleExtension() {
 // The shown lists as tabs; the first becomes the current list.
 void TForm_Vantorel::OpenShownLists() {
     std::vector<std::wstring> shown = configIni_.ReadSection(cfg::kShowList);
-    for (const std::wstring& list : shown) tabs_->Add(list);
+    tabs_->AddAll(shown);
     if (!shown.empty()) {
         HeaderControl->SetActive(0);
         itemView_->OpenList(shown.front());
