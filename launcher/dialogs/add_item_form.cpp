@@ -493,14 +493,17 @@ void TForm_AddItem::PageShown() {
 }
 
 void TForm_AddItem::Page_SearchFileShow() {
+    // Marks set here are no click: "*.*" and the others keep theirs.
+    markingInCode_ = true;
     ExtList->SetChecked(0, true);
     ExtList->SetChecked(1, true);
+    markingInCode_ = false;
     if (APPLIST->Count() > 0) APPLIST->SetItemIndex(0);
     Edit_Fname->SetText(L"");
 }
 
 void TForm_AddItem::ExtListClickCheck(int clicked) {
-    if (clicked < 0) return;
+    if (clicked < 0 || markingInCode_) return;
     // Only a mark that went on excludes the others; the changes made here
     // raise this event again and end at once.
     if (!ExtList->Checked(clicked)) return;

@@ -122,6 +122,7 @@ public:
     TkqProcessList* kqProcessList = nullptr;
 
 private:
+    bool markingInCode_ = false;  // the search page sets its marks
     ui::Panel* NewPage(const wchar_t* name, int rows);
     ui::Edit* AddField(ui::Panel* page, const wchar_t* label, int row, ui::Edit* edit);
     ui::Image* AddIconRow(ui::Panel* page, int row, const wchar_t* selectCaption, ui::Button*& select,
