@@ -109,6 +109,8 @@ end_tree() { # pid: the process and everything it started
 shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
   local name="$1" program="$2" dir="$BIN"; shift 2
   [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
+  # Windows that take no skin (their pictures differ only by what moves).
+  case "$PASS:$name" in yese:floating-bar|yese:importer|qingzhu:floating-bar|qingzhu:importer) return 0 ;; esac
   case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
   lists
   (cd "$dir" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
@@ -173,7 +175,7 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   # it beside the main window.
   mkdir -p "$CFG/fl/Config"
   cp "$BIN/Floating.dll" "$CFG/fl/"
-  printf '%s\r\n' '[Settings]' 'FLeft=700' 'FTop=100' > "$CFG/fl/Config/Config.ini"
+  printf '%s\r\n' '[Settings]' 'FLeft=940' 'FTop=100' > "$CFG/fl/Config/Config.ini"
   config "$SKIN_WIN" 'ShowFloating=1' "FPATH=$(wine_env winepath -w "$CFG/fl/Floating.dll" 2>/dev/null)"
   shoot floating-window pages_preview.exe "$CFG"
   config "$SKIN_WIN"
