@@ -46,9 +46,14 @@ config() { # skin file (Windows path) [extra lines...]
   # The window's size is stored in pixels: at 144 DPI it starts at its own size.
   local size=('WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520')
   [ "$PASS" = 144 ] && size=('WindowSize=0')
-  printf '%s\r\n' '[Settings]' 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
-    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=70' "${size[@]}" \
-    "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
+  # An extra line replaces the default of the same key.
+  local line extra keep=()
+  for line in 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
+    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=70' "${size[@]}"; do
+    for extra in "$@"; do [ "${extra%%=*}" = "${line%%=*}" ] && continue 2; done
+    keep+=("$line")
+  done
+  printf '%s\r\n' '[Settings]' "${keep[@]}" "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
     | iconv -f UTF-8 -t GBK > "$CFG/Config.ini"
 }
 
@@ -104,6 +109,8 @@ end_tree() { # pid: the process and everything it started
 shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
   local name="$1" program="$2" dir="$BIN"; shift 2
   [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
+  # Windows that take no skin (their pictures differ only by what moves).
+  case "$PASS:$name" in yese:floating-bar|yese:importer|qingzhu:floating-bar|qingzhu:importer) return 0 ;; esac
   case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
   lists
   (cd "$dir" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
@@ -128,9 +135,10 @@ shoot() { # name program [args...]   (a program without a folder is taken from t
     local x="${BASH_REMATCH[3]}" y="${BASH_REMATCH[4]}"
     convert "$full" -fill black -draw "rectangle $((x - 2)),$((y - 2)) $((x + BASH_REMATCH[1] + 2)),$((y + BASH_REMATCH[2] + 2))" "$full"
   fi
-  # CROP (WxH around the screen's centre) for a window over a desktop picture.
+  # CROP (WxH around the screen's centre, or its GRAVITY) for a window over a
+  # desktop picture or far from the others.
   if [ -n "${CROP:-}" ]; then
-    convert "$full" -gravity center -crop "$CROP+0+0" +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+    convert "$full" -gravity "${GRAVITY:-center}" -crop "$CROP+0+0" +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
   else
     convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
   fi
@@ -154,7 +162,7 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   shoot view-menu pages_preview.exe "$CFG" --view-menu
   shoot page-menu pages_preview.exe "$CFG" --page-menu
   shoot tray-menu pages_preview.exe "$CFG" --tray-menu
-  shoot balloon pages_preview.exe "$CFG" --balloon
+  GRAVITY=southeast CROP=480x200 shoot balloon pages_preview.exe "$CFG" --balloon
   shoot item-menu editing_preview.exe "$CFG" --item-menu
   shoot rename-prompt editing_preview.exe "$CFG" --rename
   for what in app web dir search process new; do shoot "dialog-$what" dialogs_preview.exe "$what"; done
@@ -163,7 +171,12 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   for what in log bin tasks lists info batch; do shoot "tools-$what" tools_preview.exe "$what"; done
   shoot plugin-editor plugins_preview.exe
   shoot about-box about_preview.exe
-  config "$SKIN_WIN" 'ShowFloating=1'
+  # The floating window from a copy of the library whose own settings place
+  # it beside the main window.
+  mkdir -p "$CFG/fl/Config"
+  cp "$BIN/Floating.dll" "$CFG/fl/"
+  printf '%s\r\n' '[Settings]' 'FLeft=940' 'FTop=100' > "$CFG/fl/Config/Config.ini"
+  config "$SKIN_WIN" 'ShowFloating=1' "FPATH=$(wine_env winepath -w "$CFG/fl/Floating.dll" 2>/dev/null)"
   shoot floating-window pages_preview.exe "$CFG"
   config "$SKIN_WIN"
   CROP=560x360 shoot floating-bar bar_preview.exe 12

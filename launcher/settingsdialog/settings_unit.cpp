@@ -29,6 +29,13 @@ constexpr int kLabelWidth = 84;
 constexpr int kFieldLeft = kMargin + kLabelWidth + 4;
 constexpr int kRowHeight = 24;
 
+// The panels are laid out in pixels of a 96-DPI screen; their fonts follow
+// the screen's DPI, so the panel and what it holds grow with them.
+void ScaleToScreen(ui::Panel& panel) {
+    panel.SetBounds(0, 0, ui::Scale(panel.Width()), ui::Scale(panel.Height()));
+    ui::ScaleChildren(panel);
+}
+
 }  // namespace
 
 TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
@@ -42,8 +49,10 @@ TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
     OpenPictureDialog = new ui::OpenDialog(this);
     BuildMainPanel();
     BuildFloatingPanel();
+    ScaleToScreen(*Panel_Main);
+    ScaleToScreen(*Panel_FL);
     Panel_FL->Hide();
-    SetClientSize(kMainWidth, kMainHeight);
+    SetClientSize(Panel_Main->Width(), Panel_Main->Height());
     MirrorBoxes();
     Fill();
     if (!Form_Settings) Form_Settings = this;

@@ -132,6 +132,16 @@ int ScreenDpi() {
 
 int Scale(int px96) { return skin::ScaleForDpi(px96, ScreenDpi()); }
 
+void ScaleChildren(Control& parent, int dpi) {
+    if (dpi == 96) return;
+    for (Control* c : parent.Controls()) {
+        const RECT r = c->BoundsRect();
+        // Both edges scaled, so that neighbours stay edge to edge.
+        const int left = skin::ScaleForDpi(r.left, dpi), top = skin::ScaleForDpi(r.top, dpi);
+        c->SetBounds(left, top, skin::ScaleForDpi(r.right, dpi) - left, skin::ScaleForDpi(r.bottom, dpi) - top);
+    }
+}
+
 namespace {
 
 void FillSkinImages(ImageList* list, int logicalSize) {

@@ -439,6 +439,38 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
 }
 
+// A panel laid out in 96-DPI pixels grows with the screen: its controls'
+// places and sizes scale, and neighbours laid edge to edge stay so.
+TEST_F(SkinnedTest, ChildrenOfAPanelScaleWithTheScreensDpi) {
+    ui::Form f(L"TForm_UiScaleChildren");
+    auto* panel = new ui::Panel(&f);
+    panel->SetBounds(0, 0, 400, 300);
+    auto* label = new ui::Label(panel);
+    label->AutoSize = false;
+    label->SetBounds(17, 203, 85, 21);
+    auto* edit = new ui::Edit(panel);
+    edit->SetBounds(102, 200, 253, 24);
+    struct Case {
+        int dpi;
+        RECT label, edit;
+    } cases[] = {
+        {96, {17, 203, 102, 224}, {102, 200, 355, 224}},
+        {120, {21, 254, 128, 280}, {128, 250, 444, 280}},
+        {144, {26, 305, 153, 336}, {153, 300, 533, 336}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        label->SetBounds(17, 203, 85, 21);
+        edit->SetBounds(102, 200, 253, 24);
+        ui::ScaleChildren(*panel, c.dpi);
+        const RECT l = label->BoundsRect(), e = edit->BoundsRect();
+        EXPECT_TRUE(EqualRect(&l, &c.label)) << l.left << "," << l.top << "," << l.right << "," << l.bottom;
+        EXPECT_TRUE(EqualRect(&e, &c.edit)) << e.left << "," << e.top << "," << e.right << "," << e.bottom;
+        EXPECT_EQ(l.right, e.left) << "the label and its field no longer meet";
+        EXPECT_EQ(panel->Width(), 400) << "the panel itself is its owner's to size";
+    }
+}
+
 // ---------------------------------------------------------------- page list box
 
 class PageListTest : public SkinnedTest {
