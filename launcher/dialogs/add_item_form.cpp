@@ -408,7 +408,7 @@ void TForm_AddItem::Edit_WebExecuteButtonClick() {
     OpenDialog->FileName.clear();
     if (!OpenDialog->Execute(Handle()) || OpenDialog->FileName.empty()) return;
     Edit_WebExecute->SetText(OpenDialog->FileName);
-    Edit_WebExecute->Tag = 1;
+    browserChosen_ = true;
 }
 
 void TForm_AddItem::Edit_DirPathButtonClick() {
@@ -452,7 +452,7 @@ void TForm_AddItem::Button_AppAddClick() {
 void TForm_AddItem::Button_WebADDClick() {
     std::wstring list = ChosenList(WebItemsList);
     if (list.empty()) return kqMessageBox->ShowWarning(kChooseList);
-    if (Edit_WebExecute->Tag == 1 && !rt::FileExists(Edit_WebExecute->Text()))
+    if (browserChosen_ && !rt::FileExists(Edit_WebExecute->Text()))
         return kqMessageBox->ShowWarning(kWrongFile);
     if (Edit_WebName->Text().empty()) return kqMessageBox->ShowWarning(kEmptyName);
     ItemStore& store = host_.Store();
@@ -462,7 +462,7 @@ void TForm_AddItem::Button_WebADDClick() {
         return;
     Edit_URL->SetText(L"");
     Edit_WebName->SetText(L"");
-    Edit_WebExecute->Tag = 0;
+    browserChosen_ = false;
     Edit_WebExecute->SetText(kBrowserPrompt);
     ClearIcon(IMG_WEBICON);
     host_.ShowAddedBalloon();

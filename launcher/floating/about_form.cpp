@@ -225,11 +225,11 @@ void TForm_About::FormShow() {
     rt::Application::Instance().Queue([hwnd = Handle()] {
         if (IsWindow(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     });
-    if (Tag != 0) {
+    if (libraryLinesAdded_) {
         PlaceLinks();
         return;
     }
-    Tag = 1;
+    libraryLinesAdded_ = true;
     std::vector<std::wstring> lines = AboutMemo->Lines();
     const auto extra = AboutExtraLines(aboutSource_ ? aboutSource_() : std::wstring());
     lines.insert(lines.end(), extra.begin(), extra.end());

@@ -41,7 +41,6 @@ void ViewOptionsFeature::BuildMenu() {
         }
         ui::MenuItem* m = parent->Add(e.caption);
         m->Name = e.name;
-        m->Tag = e.tag;
         int tag = e.tag;
         m->OnClick = [this, tag](ui::MenuItem&) { MenuClick(tag); };
         entries_[e.tag] = m;

@@ -168,7 +168,7 @@ TEST_F(DialogsTest, WebPageAddsTheSchemeAndPassesTheBrowserPrompt) {
     rt::ModalSeam::Push(IDOK, dir_ + L"browser.exe");
     ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"browser.exe", "x"));
     form_->Edit_WebExecuteButtonClick();
-    EXPECT_EQ(form_->Edit_WebExecute->Tag, 1);
+    EXPECT_TRUE(form_->BrowserChosen());
     DeleteFileW((dir_ + L"browser.exe").c_str());
     form_->Edit_WebName->SetText(L"Other");
     Boxes();

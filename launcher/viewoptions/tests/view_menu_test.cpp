@@ -53,7 +53,7 @@ protected:
         feature->SetRibbonRollUpAmount(rollUpAmount);
         form->Show();
     }
-    std::vector<int> CheckedTags() {
+    std::vector<int> CheckedEntries() {
         std::vector<int> out;
         for (int tag = 1; tag <= 10; ++tag)
             if (feature->EntryOf(tag)->Checked()) out.push_back(tag);
@@ -82,7 +82,14 @@ TEST_F(ViewMenuTest, MenuHasTheEntriesInTheirSubMenus) {
     EXPECT_EQ(root.Item(4)->Item(1)->Caption(), L"从上倒下");
     EXPECT_EQ(root.Item(5)->Item(0)->Caption(), L"卷起|还原");
     EXPECT_EQ(root.Item(5)->Item(1)->Name, L"ViewTaryButton1");
-    for (int tag = 1; tag <= 10; ++tag) EXPECT_EQ(feature->EntryOf(tag)->Tag, tag);
+    // Each number reaches its own entry.
+    const wchar_t* byNumber[] = {L"ViewStatusBar1", L"ViewSearch1",     L"ViewHeaderControl1", L"ViewROLLUPBUTTON1",
+                                 L"ViewTaryButton1", L"ViewLIcon1",      L"ViewSIcon1",         L"ViewReport1",
+                                 L"ViewLeft1",       L"ViewTop1"};
+    for (int tag = 1; tag <= 10; ++tag) {
+        ASSERT_NE(feature->EntryOf(tag), nullptr) << tag;
+        EXPECT_EQ(feature->EntryOf(tag)->Name, byNumber[tag - 1]) << tag;
+    }
 }
 
 TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
@@ -100,7 +107,7 @@ TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
     EXPECT_EQ(list->SmallImages(), &ui::ImageList::System(16));
     EXPECT_EQ(ribbon->SideButton(0).image, 18);
     EXPECT_EQ(ribbon->Height(), fullHeight - rollUpAmount);
-    EXPECT_EQ(CheckedTags(), (std::vector<int>{3, 4, 8, 9}));
+    EXPECT_EQ(CheckedEntries(), (std::vector<int>{3, 4, 8, 9}));
     EXPECT_EQ(saves, 0);
     // The details view's columns, without headers.
     ASSERT_EQ(list->ColumnCount(), 3);
