@@ -9,7 +9,7 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "ui/image_list.h"
+#include "runtime/shell_icons.h"
 
 namespace KqUnits {
 
@@ -174,18 +174,18 @@ std::wstring ExtractFileNameNoExt(std::wstring_view path) {
 int GetSysIconIndex(const std::wstring& path) {
     const int index = SysIconIndexT<wchar_t>(path.c_str());
     if (index < 0) return index;
-    const int own = ui::OwnSystemIconIndex(path);
+    const int own = rt::OwnSystemIconIndex(path);
     return own >= 0 ? own : index;
 }
 int GetSysIconIndexA(const std::string& path) {
     const int index = SysIconIndexT<char>(path.c_str());
     if (index < 0) return index;
-    const int own = ui::OwnSystemIconIndex(rt::FromAnsi(path));
+    const int own = rt::OwnSystemIconIndex(rt::FromAnsi(path));
     return own >= 0 ? own : index;
 }
 
 HICON GetFileIconHandle(const std::wstring& path) {
-    if (ui::ShellMissesOwnIcon(path)) {
+    if (rt::ShellMissesOwnIcon(path)) {
         HICON own = nullptr;
         if (ExtractIconExW(path.c_str(), 0, &own, nullptr, 1) == 1 && own) return own;
     }

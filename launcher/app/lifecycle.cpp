@@ -129,7 +129,7 @@ void Lifecycle::ApplyTitleExtension() {
 // The shown lists as tabs; the first becomes the current list.
 void Lifecycle::OpenShownLists() {
     std::vector<std::wstring> shown = p_.config->ReadSection(cfg::kShowList);
-    for (const std::wstring& list : shown) p_.tabs->Add(list);
+    p_.tabs->AddAll(shown);
     if (!shown.empty()) {
         p_.tabs->Bar().SetActive(0);
         p_.view->OpenList(shown.front());
