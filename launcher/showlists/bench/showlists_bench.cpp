@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -61,12 +61,12 @@ double StartOnce(const std::wstring& folder, int entries, int run, int* tabs) {
     Write(cfg + L"Config.ini", ShowListSection(entries));
     double a = Now();
     auto* w = new vr::TForm_Vantorel(cfg);
-    w->EndProcess = [](UINT) {};
+    w->Lifecycle().EndProcess = [](UINT) {};
     w->Show();
     Pump();
-    UpdateWindow(w->HeaderControl->Handle());
+    UpdateWindow(w->Tabs().Bar().Handle());
     double ms = Now() - a;
-    *tabs = w->HeaderControl->Count();
+    *tabs = w->Tabs().Bar().Count();
     delete w;
     Pump();
     rt::RemoveTree(cfg);
