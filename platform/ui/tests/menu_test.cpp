@@ -5,6 +5,7 @@
 
 #include "ui/image_list.h"
 #include "ui_fixture.h"
+#include "open_menu.h"
 
 namespace {
 
@@ -109,33 +110,13 @@ HICON FramedRedIcon(int border = 4) {
     return icon;
 }
 
-HWND OpenMenuWindow() {
-    struct Find {
-        HWND found = nullptr;
-    } f;
-    EnumWindows(
-        [](HWND h, LPARAM l) CALLBACK -> BOOL {
-            wchar_t cls[16] = {};
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            GetClassNameW(h, cls, 16);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32768") {
-                reinterpret_cast<Find*>(l)->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 // The pixels of the menu while it is open (read from its own window), then
 // the menu closed.
 std::vector<DWORD> OpenedMenuPicture(ui::PopupMenu& menu, int& width, int& height) {
     std::vector<DWORD> shot;
     std::thread watcher([&] {
         HWND m = nullptr;
-        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = OpenMenuWindow();
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
         Sleep(400);  // painted
         RECT r;

@@ -20,6 +20,7 @@
 #include "ui/ribbon.h"
 #include "ui/skinned.h"
 #include "ui_fixture.h"
+#include "open_menu.h"
 
 namespace {
 
@@ -392,23 +393,6 @@ TEST_F(RibbonTest, AppButtonOpensTheMenuAndAnEntryClickClosesItFirst) {
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
 }
 
-// This process's open popup menu window, if any.
-HWND OwnOpenMenu() {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM l) CALLBACK -> BOOL {
-            wchar_t cls[16] = {};
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            GetClassNameW(h, cls, 16);
-            if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || std::wstring(cls) != L"#32768") return TRUE;
-            *reinterpret_cast<HWND*>(l) = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // A right-click on a page's list opens the list's menu over the application
 // menu, which stays open under it (it closes when another window is chosen).
 TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
@@ -425,7 +409,7 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
     bool opened = false, underIt = false;
     std::thread watcher([&] {
         HWND m = nullptr;
-        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = OwnOpenMenu();
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
         opened = true;
         Sleep(300);  // the menu loop has handled what was posted meanwhile
