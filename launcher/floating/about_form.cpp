@@ -36,10 +36,14 @@ std::wstring SiteText(std::wstring url) {
 }
 }  // namespace
 
+// The install version set once for the whole build (cmake/version.txt).
+#define VR_ABOUT_WIDEN2(s) L##s
+#define VR_ABOUT_WIDEN(s) VR_ABOUT_WIDEN2(s)
+
 std::vector<std::wstring> AboutDesignLines() {
     return {
         L" 软件: Kq-Vantorel",
-        L" 版本: 2.0.019",
+        L" 版本: " VR_ABOUT_WIDEN(VANTOREL_ABOUT_VERSION),
         std::wstring(L" 作者: ") + AboutInfo::kMaker,
         std::wstring(L" 电话: ") + AboutInfo::kPhone,
         kMailLabel + std::wstring(AboutInfo::kMail),
