@@ -1,7 +1,7 @@
-# vantorel_test(NAME name LABEL unit|gui|e2e SOURCES ... LIBS ... [LOCK] [TIMEOUT s])
+# vantorel_test(NAME name LABEL unit|gui|e2e SOURCES ... LIBS ... [LOCK] [SERIAL] [TIMEOUT s])
 # A GoogleTest executable for Windows, run by CTest through Wine.
 function(vantorel_test)
-  cmake_parse_arguments(T "LOCK" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LOCK;SERIAL" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT VANTOREL_TESTS)
     return()
   endif()
@@ -32,6 +32,11 @@ function(vantorel_test)
   endif()
   if(T_LOCK)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK launcher)
+  endif()
+  # Tests of what happens when our window loses the activation: another
+  # program's window, activated beside them, would decide them.
+  if(T_SERIAL)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
 

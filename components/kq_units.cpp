@@ -9,7 +9,7 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "ui/image_list.h"
+#include "runtime/shell_icons.h"
 
 namespace KqUnits {
 
@@ -171,27 +171,21 @@ std::wstring ExtractFileNameNoExt(std::wstring_view path) {
     return std::wstring(dot == std::wstring_view::npos ? name : name.substr(0, dot));
 }
 
-// A program's own first icon where the shell gives only the generic one
-// (ui::ShellMissesOwnIcon); -1 otherwise.
-static int OwnIconIndex(const std::wstring& path) {
-    return ui::ShellMissesOwnIcon(path) ? Shell_GetCachedImageIndexW(path.c_str(), 0, 0) : -1;
-}
-
 int GetSysIconIndex(const std::wstring& path) {
     const int index = SysIconIndexT<wchar_t>(path.c_str());
     if (index < 0) return index;
-    const int own = OwnIconIndex(path);
+    const int own = rt::OwnSystemIconIndex(path);
     return own >= 0 ? own : index;
 }
 int GetSysIconIndexA(const std::string& path) {
     const int index = SysIconIndexT<char>(path.c_str());
     if (index < 0) return index;
-    const int own = OwnIconIndex(rt::FromAnsi(path));
+    const int own = rt::OwnSystemIconIndex(rt::FromAnsi(path));
     return own >= 0 ? own : index;
 }
 
 HICON GetFileIconHandle(const std::wstring& path) {
-    if (ui::ShellMissesOwnIcon(path)) {
+    if (rt::ShellMissesOwnIcon(path)) {
         HICON own = nullptr;
         if (ExtractIconExW(path.c_str(), 0, &own, nullptr, 1) == 1 && own) return own;
     }

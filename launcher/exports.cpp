@@ -1,7 +1,7 @@
 // The launcher's own exports, for code loaded into its process. Both act on
 // the main window and do nothing before it exists.
 #include "contracts/launcher_exports.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "runtime/application.h"
 
 extern "C" {

@@ -8,7 +8,7 @@
 #include "launcher/floating/about_form.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher/vr_startup.h"
 #include "contracts/handshake.h"
 #include "runtime/application.h"

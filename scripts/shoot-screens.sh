@@ -2,12 +2,17 @@
 # Pictures of every window as a user sees it, in each skin and at 144 DPI,
 # into docs/screens/ (listed by docs/screens.md):
 #   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144" by default)
+#   scripts/shoot-screens.sh --index           (only the index page, from the pictures there)
+# SHOOT_ONLY (a regular expression) takes only the windows whose names match.
+# Passes may run side by side, each with its own SHOOT_ENV suffix (its own
+# prefix and X screen); then --index once they are done.
 # Uses the preview programs of the README on sample data under Xvfb. Each
 # picture is the windows' area only (the black screen around them trimmed),
 # stored as an 8-bit palette PNG.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
+BUILD_ARG="${1:-$ROOT/build}"; [ "$BUILD_ARG" = --index ] && BUILD_ARG="$ROOT/build"
+BUILD="$(cd "$BUILD_ARG" && pwd)"
 export ROOT
 OUT="$ROOT/docs/screens"
 BIN="$BUILD/bin"
@@ -17,11 +22,11 @@ export BUILD_DIR="$BUILD/shoot-env${SHOOT_ENV:-}"
 mkdir -p "$BUILD_DIR"
 ln -sfn "$BIN" "$BUILD_DIR/bin"
 ln -sf "$BUILD/CMakeCache.txt" "$BUILD_DIR/CMakeCache.txt"
-"$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
+[ "${1:-}" = --index ] || "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
 WAIT="${SHOOT_WAIT:-15}"  # looks, two seconds apart
 mkdir -p "$OUT"
 
-CFG="$BUILD/shoot-screens"
+CFG="$BUILD/shoot-screens${SHOOT_ENV:-}"
 rm -rf "$CFG"
 mkdir -p "$CFG"
 lists() {
@@ -38,9 +43,17 @@ lists() {
 }
 config() { # skin file (Windows path) [extra lines...]
   local skin="$1"; shift
-  printf '%s\r\n' '[Settings]' 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
-    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=20' 'WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520' \
-    "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
+  # The window's size is stored in pixels: at 144 DPI it starts at its own size.
+  local size=('WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520')
+  [ "$PASS" = 144 ] && size=('WindowSize=0')
+  # An extra line replaces the default of the same key.
+  local line extra keep=()
+  for line in 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
+    'WindowPosition=1' 'MainFormLeft=20' 'MainFormTop=70' "${size[@]}"; do
+    for extra in "$@"; do [ "${extra%%=*}" = "${line%%=*}" ] && continue 2; done
+    keep+=("$line")
+  done
+  printf '%s\r\n' '[Settings]' "${keep[@]}" "$@" '[ShowList]' '系统目录=系统目录' '常用软件=常用软件' '软件=软件' \
     | iconv -f UTF-8 -t GBK > "$CFG/Config.ini"
 }
 
@@ -53,15 +66,54 @@ set_dpi() {
   wine_env wineserver -k >/dev/null 2>&1 || true
   wine_env wineserver -w >/dev/null 2>&1 || true
 }
-cleanup() { set_dpi 96; stop_session; }
+# The news window fetches its news file from a server on this machine (a test
+# build takes it from VANTOREL_TEST_SERVER), serving the tests' sample.
+NEWS_PID=""
+start_news_server() {
+  local port_file="$CFG/news-port"
+  python3 - "$ROOT/newswindow/tests/fixtures/news_sample.xml" "$port_file" <<'PY' &
+import http.server, sys
+body = open(sys.argv[1], 'rb').read()
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+open(sys.argv[2], 'w').write(str(server.server_port))
+server.serve_forever()
+PY
+  NEWS_PID=$!
+  local i
+  for i in $(seq 50); do [ -s "$port_file" ] && break; sleep 0.1; done
+  export VANTOREL_TEST_SERVER="http://127.0.0.1:$(cat "$port_file")"
+  # The window keeps its news file beside the program: a copy of its own.
+  mkdir -p "$CFG/news"
+  cp "$BIN/Brivel.exe" "$CFG/news/"
+}
+cleanup() { [ -n "$NEWS_PID" ] && kill "$NEWS_PID" 2>/dev/null; set_dpi 96; stop_session; }
+if [ "${1:-}" != --index ]; then
 trap cleanup EXIT
 start_xvfb
 start_wineserver
+start_news_server
 
-shoot() { # name program [args...]
-  local name="$1" program="$2"; shift 2
+end_tree() { # pid: the process and everything it started
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do end_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
+  local name="$1" program="$2" dir="$BIN"; shift 2
+  [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
+  # Windows that take no skin (their pictures differ only by what moves).
+  case "$PASS:$name" in yese:floating-bar|yese:importer|qingzhu:floating-bar|qingzhu:importer) return 0 ;; esac
+  case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
   lists
-  (cd "$BIN" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
+  (cd "$dir" && "$ROOT/scripts/wine-run.sh" --build "$BUILD_DIR" "$program" "$@" >/dev/null 2>&1) &
   local pid=$!
   # Until the windows are up and stay the same for two looks in a row.
   local full="$BUILD_DIR/shoot-screens-full.png" last="" now="" i
@@ -75,9 +127,24 @@ shoot() { # name program [args...]
   done
   sleep 1
   "$ROOT/scripts/screenshot.sh" "$full"
-  convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
-  # Every program of this prefix ends before the next picture.
-  wine_env wineserver -k >/dev/null 2>&1 || true
+  # Without a notification area on the X screen Wine shows a tray window of
+  # its own in the top left corner (the windows keep clear of it): blacked out.
+  local tray
+  tray="$(xwininfo -display "$DISPLAY" -root -tree 2>/dev/null | sed -n 's/.*"Wine System Tray".* \([0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*\) .*/\1/p' | head -n 1)"
+  if [[ "$tray" =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]]; then
+    local x="${BASH_REMATCH[3]}" y="${BASH_REMATCH[4]}"
+    convert "$full" -fill black -draw "rectangle $((x - 2)),$((y - 2)) $((x + BASH_REMATCH[1] + 2)),$((y + BASH_REMATCH[2] + 2))" "$full"
+  fi
+  # CROP (WxH around the screen's centre, or its GRAVITY) for a window over a
+  # desktop picture or far from the others.
+  if [ -n "${CROP:-}" ]; then
+    convert "$full" -gravity "${GRAVITY:-center}" -crop "$CROP+0+0" +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  else
+    convert "$full" -trim +repage -colors 256 "PNG8:$OUT/$name-$PASS.png"
+  fi
+  # The program ends before the next picture (the prefix's server and
+  # services stay up, which keeps the next start quick).
+  end_tree "$pid"
   wait "$pid" 2>/dev/null || true
   echo "[shot] $name-$PASS.png"
 }
@@ -95,7 +162,7 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   shoot view-menu pages_preview.exe "$CFG" --view-menu
   shoot page-menu pages_preview.exe "$CFG" --page-menu
   shoot tray-menu pages_preview.exe "$CFG" --tray-menu
-  shoot balloon pages_preview.exe "$CFG" --balloon
+  GRAVITY=southeast CROP=480x200 shoot balloon pages_preview.exe "$CFG" --balloon
   shoot item-menu editing_preview.exe "$CFG" --item-menu
   shoot rename-prompt editing_preview.exe "$CFG" --rename
   for what in app web dir search process new; do shoot "dialog-$what" dialogs_preview.exe "$what"; done
@@ -104,14 +171,30 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   for what in log bin tasks lists info batch; do shoot "tools-$what" tools_preview.exe "$what"; done
   shoot plugin-editor plugins_preview.exe
   shoot about-box about_preview.exe
-  config "$SKIN_WIN" 'ShowFloating=1'
+  # The floating window from a copy of the library whose own settings place
+  # it beside the main window.
+  mkdir -p "$CFG/fl/Config"
+  cp "$BIN/Floating.dll" "$CFG/fl/"
+  printf '%s\r\n' '[Settings]' 'FLeft=940' 'FTop=100' > "$CFG/fl/Config/Config.ini"
+  config "$SKIN_WIN" 'ShowFloating=1' "FPATH=$(wine_env winepath -w "$CFG/fl/Floating.dll" 2>/dev/null)"
   shoot floating-window pages_preview.exe "$CFG"
   config "$SKIN_WIN"
-  shoot floating-bar bar_preview.exe 12
+  CROP=560x360 shoot floating-bar bar_preview.exe 12
   shoot toast prompt_preview.exe
   shoot importer import_preview.exe
   shoot updater-offer updater_look.exe offer --quit-after 20000
   shoot updater-progress updater_look.exe progress --quit-after 20000
+  shoot news-window "$CFG/news/Brivel.exe" Start
+done
+fi
+
+# A window that looks the same in every skin is kept in 晴空 only.
+for name in "$OUT"/*-qingkong.png; do
+  [ -f "$name" ] || continue
+  for p in yese qingzhu; do
+    other="${name%-qingkong.png}-$p.png"
+    if [ -f "$other" ] && [ "$(compare -metric AE "$name" "$other" null: 2>&1 || true)" = 0 ]; then rm -f "$other"; fi
+  done
 done
 
 # The index page: one row a window, one column a pass.
@@ -127,7 +210,9 @@ done
   while IFS='|' read -r name title; do
     row="| $title |"
     for p in qingkong yese qingzhu 144; do
-      if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"; else row="$row |"; fi
+      if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"
+      elif [ "$p" != 144 ] && [ -f "$OUT/$name-qingkong.png" ]; then row="$row as in 晴空 |"
+      else row="$row |"; fi
     done
     echo "$row"
   done <<'LIST'
@@ -162,6 +247,7 @@ toast|new-shortcut toast
 importer|importer
 updater-offer|updater: offer
 updater-progress|updater: progress
+news-window|news window
 LIST
 } > "$ROOT/docs/screens.md"
 echo "[shot] docs/screens.md"

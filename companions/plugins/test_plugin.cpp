@@ -13,7 +13,8 @@
 //   2 noentry   has no CreateVrPlug
 //   3 noname    gives an icon and an empty name
 //   4 fpu       changes the x87 control word and MXCSR when loaded and in every call
-//   5 crash     faults (access violation) in PlugExecute
+//   5 crash     faults (access violation) in PlugExecute, and in
+//               CreateVrPlug after filling the record with FaultInCreate=1
 #include <windows.h>
 
 #include <cstdio>
@@ -142,6 +143,8 @@ void VR_PLUGCALL CreateImpl(HWND app, TPlugInfo* info) {
     Log(line + " icon=" + Hex(info->Icon));
 #if VR_PLUG_VARIANT == 4
     SpoilFpu();
+#elif VR_PLUG_VARIANT == 5
+    if (Setting("FaultInCreate", "0") == "1") *static_cast<volatile int*>(nullptr) = 1;
 #endif
 }
 

@@ -14,8 +14,10 @@ import sys
 import zlib
 
 W, H = 200, 73
-# Centre x of each slot's icon (the icons are drawn at x = 16, 81, 148, 32 px).
+# Centre of each slot's icon (the icons are drawn at x = 16, 81, 148 and
+# y = 8, 32 px): the pads lie under them, nearly centred.
 PADS = [32, 97, 164]
+PAD_Y, PAD_RX, PAD_RY = 27, 29, 24
 
 
 def clamp(v):
@@ -75,12 +77,13 @@ def bar_pixels():
                 px[y][x] = over(px[y][x], (255, 255, 255, clamp(40 * gloss * (1 - y / 30.0))))
             # The pads: an oval under each slot, lighter towards its centre.
             for cx in PADS:
-                c = ellipse_cover(x, y, cx, 40, 29, 27)
+                c = ellipse_cover(x, y, cx, PAD_Y, PAD_RX, PAD_RY)
                 if c > 0:
-                    d = math.hypot((x + 0.5 - cx) / 29.0, (y + 0.5 - 40) / 27.0)
+                    d = math.hypot((x + 0.5 - cx) / PAD_RX, (y + 0.5 - PAD_Y) / PAD_RY)
                     a = (70 + 70 * (1 - d)) * c
                     px[y][x] = over(px[y][x], (250, 252, 255, clamp(a)))
-                ring = ellipse_cover(x, y, cx, 40, 29, 27) - ellipse_cover(x, y, cx, 40, 28, 26)
+                ring = (ellipse_cover(x, y, cx, PAD_Y, PAD_RX, PAD_RY) -
+                        ellipse_cover(x, y, cx, PAD_Y, PAD_RX - 1, PAD_RY - 1))
                 if ring > 0:
                     px[y][x] = over(px[y][x], (90, 130, 200, clamp(150 * ring)))
     return px

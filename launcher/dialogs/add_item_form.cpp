@@ -408,7 +408,7 @@ void TForm_AddItem::Edit_WebExecuteButtonClick() {
     OpenDialog->FileName.clear();
     if (!OpenDialog->Execute(Handle()) || OpenDialog->FileName.empty()) return;
     Edit_WebExecute->SetText(OpenDialog->FileName);
-    Edit_WebExecute->Tag = 1;
+    browserChosen_ = true;
 }
 
 void TForm_AddItem::Edit_DirPathButtonClick() {
@@ -452,7 +452,7 @@ void TForm_AddItem::Button_AppAddClick() {
 void TForm_AddItem::Button_WebADDClick() {
     std::wstring list = ChosenList(WebItemsList);
     if (list.empty()) return kqMessageBox->ShowWarning(kChooseList);
-    if (Edit_WebExecute->Tag == 1 && !rt::FileExists(Edit_WebExecute->Text()))
+    if (browserChosen_ && !rt::FileExists(Edit_WebExecute->Text()))
         return kqMessageBox->ShowWarning(kWrongFile);
     if (Edit_WebName->Text().empty()) return kqMessageBox->ShowWarning(kEmptyName);
     ItemStore& store = host_.Store();
@@ -462,7 +462,7 @@ void TForm_AddItem::Button_WebADDClick() {
         return;
     Edit_URL->SetText(L"");
     Edit_WebName->SetText(L"");
-    Edit_WebExecute->Tag = 0;
+    browserChosen_ = false;
     Edit_WebExecute->SetText(kBrowserPrompt);
     ClearIcon(IMG_WEBICON);
     host_.ShowAddedBalloon();
@@ -493,14 +493,17 @@ void TForm_AddItem::PageShown() {
 }
 
 void TForm_AddItem::Page_SearchFileShow() {
+    // Marks set here are no click: "*.*" and the others keep theirs.
+    markingInCode_ = true;
     ExtList->SetChecked(0, true);
     ExtList->SetChecked(1, true);
+    markingInCode_ = false;
     if (APPLIST->Count() > 0) APPLIST->SetItemIndex(0);
     Edit_Fname->SetText(L"");
 }
 
 void TForm_AddItem::ExtListClickCheck(int clicked) {
-    if (clicked < 0) return;
+    if (clicked < 0 || markingInCode_) return;
     // Only a mark that went on excludes the others; the changes made here
     // raise this event again and end at once.
     if (!ExtList->Checked(clicked)) return;

@@ -47,6 +47,9 @@ public:
     bool FillListCombo(unsigned kind, const std::wstring& list);
     // The view shown now.
     ui::Control* ActiveView() const { return active_; }
+    // True once a browser was picked by the browser field's button (and until
+    // the page was added); only then must the field name an existing file.
+    bool BrowserChosen() const { return browserChosen_; }
 
     // ---- handlers ----
     void Button_AppAddClick();
@@ -90,7 +93,7 @@ public:
     ui::Panel* Panel_Web = nullptr;
     ui::Edit* Edit_URL = nullptr;
     ui::Edit* Edit_WebName = nullptr;
-    ui::ButtonEdit* Edit_WebExecute = nullptr;  // Tag 1 once a browser was chosen by its button
+    ui::ButtonEdit* Edit_WebExecute = nullptr;
     ui::Image* IMG_WEBICON = nullptr;
     ui::Button *Button_WebSelecytImg = nullptr, *Button_WebIMGCLEAR = nullptr, *Button_WebADD = nullptr;
     ui::ComboBox* WebItemsList = nullptr;
@@ -122,6 +125,7 @@ public:
     TkqProcessList* kqProcessList = nullptr;
 
 private:
+    bool markingInCode_ = false;  // the search page sets its marks
     ui::Panel* NewPage(const wchar_t* name, int rows);
     ui::Edit* AddField(ui::Panel* page, const wchar_t* label, int row, ui::Edit* edit);
     ui::Image* AddIconRow(ui::Panel* page, int row, const wchar_t* selectCaption, ui::Button*& select,
@@ -149,6 +153,7 @@ private:
 
     AddDialogHost& host_;
     ui::Control* active_ = nullptr;
+    bool browserChosen_ = false;
     int lastSuperPage_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -36,10 +36,14 @@ std::wstring SiteText(std::wstring url) {
 }
 }  // namespace
 
+// The install version set once for the whole build (cmake/version.txt).
+#define VR_ABOUT_WIDEN2(s) L##s
+#define VR_ABOUT_WIDEN(s) VR_ABOUT_WIDEN2(s)
+
 std::vector<std::wstring> AboutDesignLines() {
     return {
         L" 软件: Kq-Vantorel",
-        L" 版本: 2.0.019",
+        L" 版本: " VR_ABOUT_WIDEN(VANTOREL_ABOUT_VERSION),
         std::wstring(L" 作者: ") + AboutInfo::kMaker,
         std::wstring(L" 电话: ") + AboutInfo::kPhone,
         kMailLabel + std::wstring(AboutInfo::kMail),
@@ -225,11 +229,11 @@ void TForm_About::FormShow() {
     rt::Application::Instance().Queue([hwnd = Handle()] {
         if (IsWindow(hwnd)) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     });
-    if (Tag != 0) {
+    if (libraryLinesAdded_) {
         PlaceLinks();
         return;
     }
-    Tag = 1;
+    libraryLinesAdded_ = true;
     std::vector<std::wstring> lines = AboutMemo->Lines();
     const auto extra = AboutExtraLines(aboutSource_ ? aboutSource_() : std::wstring());
     lines.insert(lines.end(), extra.begin(), extra.end());

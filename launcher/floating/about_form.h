@@ -67,6 +67,8 @@ private:
     void PlaceLinks();
     std::function<std::wstring()> aboutSource_;
     HBITMAP backdrop_ = nullptr;
+    // The library's lines go below the program's on the first showing only.
+    bool libraryLinesAdded_ = false;
 };
 
 // The one About box; null until it is made.

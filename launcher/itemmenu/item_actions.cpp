@@ -32,7 +32,6 @@ Enabling ItemMenuEnabling(unsigned kind, bool rowSelected, bool cutBufferEmpty) 
     return e;
 }
 
-bool PageMenuEnabled(int count, int itemIndex) { return count > 0 && itemIndex >= 0 && itemIndex < count; }
 
 bool IsWebValue(std::wstring_view value) { return rt::Contains(rt::AsciiUpper(value), L"HTTP://"); }
 

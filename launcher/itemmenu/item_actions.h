@@ -42,8 +42,6 @@ struct Enabling {
 // the cut buffer is empty.
 Enabling ItemMenuEnabling(unsigned kind, bool rowSelected, bool cutBufferEmpty);
 
-// The page menu: every entry on when the page has entries and one chosen.
-bool PageMenuEnabled(int count, int itemIndex);
 
 // A web item's value holds "HTTP://" in any case.
 bool IsWebValue(std::wstring_view value);

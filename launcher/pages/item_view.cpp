@@ -177,7 +177,7 @@ void ItemView::ShowWholeCategory(const std::wstring& sectionHint) {
         else rt::Application::Instance().ProcessMessages();
         // A list chosen or another view begun meanwhile owns the view now.
         if (fill != generation_) return;
-        AddViewRows(CategoryListRows(store_.FListsIni(), list, DefaultBrowser()), RowTag(list));
+        AddViewRows(CategoryListRows(store_.FListsIni(), list, DefaultBrowser()), RowListKey(list));
         if (log_ && log_->LogEnabled()) log_->WriteRunLog(kLogCategoryViewed, CategoryViewedText(section));
     }
     parts_.list->Arrange();
@@ -190,14 +190,14 @@ void ItemView::AddSearchRows(const std::wstring& list, std::vector<TCutData> ite
     rows.reserve(items.size());
     for (TCutData& item : items) rows.push_back({std::move(item), {}});
     // Each row names its own list, so the item menu's commands reach it.
-    AddViewRows(std::move(rows), RowTag(list));
+    AddViewRows(std::move(rows), RowListKey(list));
 }
 
 void ItemView::EndSearchRows() { parts_.list->Arrange(); }
 
 // ---- rows --------------------------------------------------------------------------
 
-intptr_t ItemView::RowTag(const std::wstring& list) {
+intptr_t ItemView::RowListKey(const std::wstring& list) {
     for (size_t i = 0; i < rowLists_.size(); ++i)
         if (rowLists_[i] == list) return static_cast<intptr_t>(i + 1);
     rowLists_.push_back(list);
@@ -218,7 +218,7 @@ std::vector<TCutData> ItemView::SelectedItems() const {
     return items;
 }
 
-void ItemView::AddViewRows(std::vector<ViewRow> rows, intptr_t listTag) {
+void ItemView::AddViewRows(std::vector<ViewRow> rows, intptr_t listKey) {
     std::vector<ui::ListRow> viewRows;
     viewRows.reserve(rows.size());
     for (ViewRow& r : rows) {
@@ -227,7 +227,7 @@ void ItemView::AddViewRows(std::vector<ViewRow> rows, intptr_t listTag) {
         row.subItems = {std::move(r.item.Path), std::move(r.item.Argument), std::move(r.item.Icon)};
         // Icons are looked up when a row is first painted, and cached.
         row.image = ui::kImageOnDemand;
-        row.data = listTag;
+        row.data = listKey;
         viewRows.push_back(std::move(row));
     }
     ui::ListView& v = *parts_.list;

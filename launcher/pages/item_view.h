@@ -151,8 +151,8 @@ private:
     // A fill begins: a new generation, a pending switch and check dropped,
     // the view emptied, its labels and the path box cleared.
     unsigned long long BeginFill(ViewMode mode);
-    void AddViewRows(std::vector<ViewRow> rows, intptr_t listTag = 0);
-    intptr_t RowTag(const std::wstring& list);
+    void AddViewRows(std::vector<ViewRow> rows, intptr_t listKey = 0);
+    intptr_t RowListKey(const std::wstring& list);
     void RemoveGoneRows(const std::wstring& list, const std::vector<ItemCheck>& gone);
     void ShowSelectedRow();
     void SetCategoryLabel(const std::wstring& text);

@@ -1,5 +1,7 @@
 #include "pages/list_tabs.h"
 
+#include <unordered_set>
+
 #include "ui/skinned.h"
 
 namespace vr::pages {
@@ -23,6 +25,13 @@ void ListTabs::Add(const std::wstring& list) {
     for (int i = 0; i < tabs_.Count(); ++i)
         if (tabs_.Section(i) == list) return;
     tabs_.Add(list, ui::Scale(ListTabWidth(list)));
+}
+
+void ListTabs::AddAll(const std::vector<std::wstring>& lists) {
+    std::unordered_set<std::wstring> have;
+    for (int i = 0, n = tabs_.Count(); i < n; ++i) have.insert(tabs_.Section(i));
+    for (const std::wstring& list : lists)
+        if (have.insert(list).second) tabs_.Add(list, ui::Scale(ListTabWidth(list)));
 }
 
 void ListTabs::Remove(const std::wstring& list) {

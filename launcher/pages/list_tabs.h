@@ -4,6 +4,7 @@
 // every tab). A click on a tab raises "list chosen".
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pages/item_view.h"
 #include "ui/extras.h"
@@ -18,11 +19,15 @@ public:
 
     // A tab for the list unless it has one.
     void Add(const std::wstring& list);
+    // A tab for each list without one, in order; linear in the tabs and
+    // the lists (the shown lists at start-up may be many).
+    void AddAll(const std::vector<std::wstring>& lists);
     void Remove(const std::wstring& list);
     // The tab menu's entries.
     void Delete3Click();
     void Clear3Click();
     ui::PopupMenu* Menu() const { return menu_; }
+    ui::HeaderTabs& Bar() { return tabs_; }
 
     std::function<void(const std::wstring& list)> OnListChosen;
 

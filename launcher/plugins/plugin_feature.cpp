@@ -89,7 +89,7 @@ ui::MenuItem* PluginFeature::AddMenuEntry(const std::wstring& name, int index, H
     int image = AddPluginIcon(icon);
     if (!w_.menu) return nullptr;
     ui::MenuItem* entry = w_.menu->Add(name);
-    entry->Tag = index;
+    entryIndex_[entry] = index;
     entry->SetImageIndex(image);
     entry->OnClick = [this](ui::MenuItem& e) { PlugEvent(e); };
     return entry;
@@ -103,8 +103,14 @@ int PluginFeature::AddPluginIcon(HICON icon) {
 }
 
 void PluginFeature::RenumberEntries() {
+    entryIndex_.clear();
     if (!w_.menu) return;
-    for (int i = 0; i < w_.menu->Count(); ++i) w_.menu->Item(i)->Tag = i;
+    for (int i = 0; i < w_.menu->Count(); ++i) entryIndex_[w_.menu->Item(i)] = i;
+}
+
+int PluginFeature::PluginIndexOf(const ui::MenuItem& entry) const {
+    auto it = entryIndex_.find(&entry);
+    return it == entryIndex_.end() ? -1 : it->second;
 }
 
 // ============================================================== running
@@ -118,7 +124,7 @@ void PluginFeature::PlugEvent(ui::MenuItem& entry) {
 
 bool PluginFeature::RunPluginOnRow(ui::MenuItem& entry, int row) {
     if (!FPluginHost) return true;
-    const int index = static_cast<int>(entry.Tag);
+    const int index = PluginIndexOf(entry);
     if (!FPluginHost->GetPlugin(index).Module) return true;
     ui::ListView& view = *w_.view;
     PluginRow r;
@@ -146,7 +152,7 @@ bool PluginFeature::RunPluginOnRow(ui::MenuItem& entry, int row) {
 }
 
 void PluginFeature::UnloadFaulted(ui::MenuItem& entry, const rt::CallResult& fault) {
-    const int index = static_cast<int>(entry.Tag);
+    const int index = PluginIndexOf(entry);
     std::wstring name = entry.Caption();
     FPluginHost->RemovePlugin(index);
     // The entry's own click is running: detach it now (its menu frees it
@@ -296,6 +302,7 @@ void PluginFeature::Button_ClearPlugClick() {
     }
     TPlugin& host = EnsureHost();
     if (w_.menu) w_.menu->Clear();
+    entryIndex_.clear();
     if (w_.config) {
         w_.config->EraseSection(kPluginsSection);
         if (w_.saveConfig) w_.saveConfig();

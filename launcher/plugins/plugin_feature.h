@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "kq_findfile.h"
 #include "kq_nvcp.h"
@@ -55,6 +56,8 @@ public:
     // The folder plug-ins live in: "Plugins\" beside the program.
     std::wstring PluginFolder() const { return w_.programFolder + L"Plugins\\"; }
     TPlugin* Host() { return FPluginHost.get(); }
+    // The host index of the plug-in a menu entry runs; -1 for no entry of ours.
+    int PluginIndexOf(const ui::MenuItem& entry) const;
 
     // ---- start and exit ----
     // Searches the plug-in folder with its subfolders for ".dll" files and
@@ -97,6 +100,8 @@ private:
 
     PluginWiring w_;
     std::unique_ptr<TPlugin> FPluginHost;
+    // Entry -> host index; renumbered with the menu when a plug-in goes.
+    std::unordered_map<const ui::MenuItem*, int> entryIndex_;
 };
 
 }  // namespace vr

@@ -38,8 +38,8 @@ bool TPlugin::LoadPlugin(const std::wstring& path, std::wstring& name, int& inde
     if (!create) return false;
     vrplug::TPlugInfo info{};
     HWND app = application_;
-    if (!CallPlugin([&] { create(app, &info); }).ok()) return false;
-    if (!info.Name || !*info.Name) {
+    const bool created = CallPlugin([&] { create(app, &info); }).ok();
+    if (!created || !info.Name || !*info.Name) {
         // The launcher owns what it was given, taken or not.
         if (info.Icon) DestroyIcon(info.Icon);
         return false;

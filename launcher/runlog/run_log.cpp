@@ -52,6 +52,15 @@ RunLogDatabase::RunLogDatabase(Options options, RunLogHost* host) : opt_(std::mo
     if (!opt_.recycleFile) opt_.recycleFile = [](const std::wstring& p) { return DeleteToRecycleBin(p); };
 }
 
+// Rows still waiting for a lock get one more try before they are lost.
+RunLogDatabase::~RunLogDatabase() {
+    if (waiting_.empty() || !conn_.IsOpen() || state_ != ViewState::Normal) return;
+    try {
+        WriteWaiting();
+    } catch (const db::Error&) {
+    }
+}
+
 SYSTEMTIME RunLogDatabase::Now() const { return opt_.clock(); }
 
 bool RunLogDatabase::IsLiveFile(const std::wstring& path) const {
@@ -66,17 +75,40 @@ void RunLogDatabase::CloseConnection() {
     conn_.Close();
 }
 
+namespace {
+
+constexpr int kCorrupt = 11, kNotADatabase = 26;
+
+bool IsDamage(const db::Error& e) { return e.Code() == kCorrupt || e.Code() == kNotADatabase; }
+// Another connection holds the file for the moment.
+bool IsBusy(const db::Error& e) { return e.Code() == db::Connection::kBusy || e.Code() == db::Connection::kLocked; }
+
+std::wstring StampText(const SYSTEMTIME& t) {
+    wchar_t buf[32];
+    swprintf(buf, 32, L"%04u%02u%02u-%02u%02u%02u", unsigned(t.wYear), unsigned(t.wMonth), unsigned(t.wDay),
+             unsigned(t.wHour), unsigned(t.wMinute), unsigned(t.wSecond));
+    return buf;
+}
+
+}  // namespace
+
 bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
     const std::wstring file = (!path.empty() && rt::FileExists(path)) ? path : opt_.liveFile;
     std::vector<std::wstring> tables;
     try {
         CloseConnection();
-        conn_.Open(file, opt_.engine);
-        tables = conn_.TableNames();
-    } catch (const db::Error&) {
+        if (IsLiveFile(file)) {
+            tables = OpenLiveChecked();
+        } else {
+            conn_.Open(file, opt_.engine);
+            tables = conn_.TableNames();
+        }
+    } catch (const db::Error& e) {
+        openBusy_ = IsBusy(e);
         CloseConnection();
         return false;
     }
+    openBusy_ = false;
     const SYSTEMTIME now = Now();
     try {
         if (IsLiveFile(file) && static_cast<int>(tables.size()) > kTableLimit) {
@@ -85,15 +117,23 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
             opt_.recycleFile(opt_.liveFile);
             tables.clear();
             conn_.Open(opt_.liveFile, opt_.engine);
+            conn_.SetBusyTimeout(kBusyTimeoutMs);
             // Should the move have failed, the old file is still there.
             tables = conn_.TableNames();
         }
         if (IsLiveFile(file)) UseWriteAheadLog();
         current_ = DayTableName(now);
         bool created = false;
+        tableMissing_ = false;
         if (std::find(tables.begin(), tables.end(), current_) == tables.end()) {
-            conn_.Execute(L"CREATE TABLE " + db::QuoteIdentifier(current_) +
-                          L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+            try {
+                conn_.Execute(L"CREATE TABLE " + db::QuoteIdentifier(current_) +
+                              L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+            } catch (const db::Error& e) {
+                // Held by another program: made with the first row written.
+                if (!IsBusy(e)) throw;
+                tableMissing_ = true;
+            }
             created = true;
         }
         dayList_.clear();
@@ -105,7 +145,8 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
             if (created) dayList_.push_back(current_);
         }
         if (!dayList_.empty()) gridTable_ = current_;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        openBusy_ = IsBusy(e);
         // A file that can be read but not written: no usable day table.
         current_.clear();
         CloseConnection();
@@ -114,44 +155,132 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
     return true;
 }
 
-void RunLogDatabase::Insert(const std::wstring& category, const std::wstring& message) {
-    if (insertTable_ != current_ || !conn_.IsOpen()) {
-        insert_ = conn_.Prepare(L"INSERT INTO " + db::QuoteIdentifier(current_) +
-                                L" (Date, Memo) VALUES (?1, ?2)");
-        insertTable_ = current_;
+
+std::vector<std::wstring> RunLogDatabase::OpenLiveChecked() {
+    try {
+        conn_.Open(opt_.liveFile, opt_.engine);
+        // A lock held by another program must not hold the UI up.
+        conn_.SetBusyTimeout(kBusyTimeoutMs);
+        std::vector<std::wstring> tables = conn_.TableNames();
+        if (LiveFileHealthy()) return tables;
+    } catch (const db::Error& e) {
+        if (!IsDamage(e)) throw;
+    }
+    // Writing on into a damaged file would bury the new rows with the old:
+    // keep it aside for whoever wants to rescue it and start afresh.
+    CloseConnection();
+    if (!MoveDamagedAside()) throw db::Error(L"damaged run log could not be moved aside", kCorrupt);
+    conn_.Open(opt_.liveFile, opt_.engine);
+    conn_.SetBusyTimeout(kBusyTimeoutMs);
+    return conn_.TableNames();
+}
+
+bool RunLogDatabase::LiveFileHealthy() {
+    try {
+        db::Statement st = conn_.Prepare(L"PRAGMA quick_check");
+        return st.Step() && st.Text(0) == L"ok";
+    } catch (const db::Error& e) {
+        if (IsDamage(e)) return false;
+        return true;  // busy or the like: not a verdict on the file
+    }
+}
+
+bool RunLogDatabase::MoveDamagedAside() {
+    if (!rt::DirectoryExists(opt_.backupFolder) && !rt::ForceDirectories(opt_.backupFolder)) return false;
+    const std::wstring base = opt_.backupFolder + L"VrLog-damaged-" + StampText(Now());
+    std::wstring target = base + L".db";
+    for (int n = 2; rt::FileExists(target) && n < 100; ++n) target = base + L"-" + std::to_wstring(n) + L".db";
+    if (!MoveFileExW(opt_.liveFile.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED)) return false;
+    // The journal files belong to the damaged file: they go with it.
+    for (const wchar_t* ext : {L"-wal", L"-shm", L"-journal"}) {
+        const std::wstring side = opt_.liveFile + ext;
+        if (rt::FileExists(side)) MoveFileExW(side.c_str(), (target + ext).c_str(), MOVEFILE_COPY_ALLOWED);
+    }
+    Balloon(L"警告", kDamagedMoved + target + L",已新建日志数据库.", true);
+    return true;
+}
+
+void RunLogDatabase::Insert(const Row& row) {
+    if (insertTable_ != row.table || insertTable_.empty()) {
+        // Today's table when its making had to wait, or the table of a row
+        // that waited past midnight.
+        if (row.table != current_ || tableMissing_) {
+            conn_.Execute(L"CREATE TABLE IF NOT EXISTS " + db::QuoteIdentifier(row.table) +
+                          L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+            if (row.table == current_) tableMissing_ = false;
+        }
+        insert_ = conn_.Prepare(L"INSERT INTO " + db::QuoteIdentifier(row.table) + L" (Date, Memo) VALUES (?1, ?2)");
+        insertTable_ = row.table;
     }
     insert_.Reset();
-    insert_.Bind(1, LogDateText(Now()));
-    insert_.Bind(2, category + kArrow + message);
+    insert_.Bind(1, row.date);
+    insert_.Bind(2, row.memo);
     insert_.Step();
+}
+
+void RunLogDatabase::WriteWaiting() {
+    size_t done = 0;
+    try {
+        for (; done < waiting_.size(); ++done) Insert(waiting_[done]);
+    } catch (const db::Error&) {
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
+    }
+    waiting_.clear();
+}
+
+void RunLogDatabase::Wait(Row row) {
+    // Past the bound the row is dropped: memory stays small however long
+    // the other program holds on.
+    if (waiting_.size() < kMaxWaiting) waiting_.push_back(std::move(row));
 }
 
 void RunLogDatabase::WriteRunLog(const std::wstring& category, const std::wstring& message) {
     if (host_ && !host_->LogEnabled()) return;
     if (state_ != ViewState::Normal) return;  // an older file is on view
+    Row row{L"", LogDateText(Now()), category + kArrow + message};
+    bool queued = false;
+    auto heldUp = [&] {
+        // Another program holds the file: the row waits, the UI does not.
+        if (!queued) {
+            row.table = current_.empty() ? DayTableName(Now()) : current_;
+            Wait(std::move(row));
+        }
+        if (!busyNoted_) {
+            busyNoted_ = true;
+            Balloon(L"警告", kBusyNote, true);
+        }
+    };
     try {
         if (DayTableName(Now()) != current_ || !conn_.IsOpen()) {
             CloseConnection();
             dayList_.clear();
             if (!OpenLogDatabase()) {
+                if (openBusy_) return heldUp();
                 TurnLoggingOff();
                 return;
             }
         }
+        row.table = current_;
+        Wait(std::move(row));
+        queued = true;
         try {
-            Insert(category, message);
-        } catch (const db::Error&) {
+            WriteWaiting();
+        } catch (const db::Error& e) {
+            if (IsBusy(e)) return heldUp();
             // The table may have gone under us (dropped by hand): open again,
             // which creates it, and try once more.
             CloseConnection();
             dayList_.clear();
             if (!OpenLogDatabase()) {
+                if (openBusy_) return heldUp();
                 TurnLoggingOff();
                 return;
             }
-            Insert(category, message);
+            WriteWaiting();
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        if (IsBusy(e)) return heldUp();
         TurnLoggingOff();
     }
 }
@@ -172,7 +301,12 @@ void RunLogDatabase::UseWriteAheadLog() {
     // One entry per launch must not wait for the disk: with a write-ahead
     // log a commit is an append, synced at checkpoints. The file stays
     // consistent; a power cut may lose the last entries only.
-    conn_.Execute(L"PRAGMA journal_mode = WAL");
+    try {
+        conn_.Execute(L"PRAGMA journal_mode = WAL");
+    } catch (const db::Error& e) {
+        // Another program holds the file: the next opening tries again.
+        if (!IsBusy(e)) throw;
+    }
     conn_.Execute(L"PRAGMA synchronous = NORMAL");
 }
 

@@ -58,8 +58,16 @@ public:
 
     static constexpr int kTableLimit = 51;
     static constexpr wchar_t kInitError[] = L"日志无法写入,数据库初始化错误.";
+    // Said once when a damaged live file was moved aside; the target follows.
+    static constexpr wchar_t kDamagedMoved[] = L"日志数据库已损坏,已移到: ";
+    // Said once when another program holds the live file: rows wait in
+    // memory (up to kMaxWaiting) and are written at a later entry.
+    static constexpr wchar_t kBusyNote[] = L"日志数据库正被其他程序占用,日志稍后写入.";
+    static constexpr int kBusyTimeoutMs = 50;
+    static constexpr size_t kMaxWaiting = 1000;
 
     explicit RunLogDatabase(Options options = {}, RunLogHost* host = nullptr);
+    ~RunLogDatabase();
     void SetHost(RunLogHost* host) { host_ = host; }
 
     // Opens the file at path when it exists, else the live file; applies the
@@ -93,6 +101,8 @@ public:
 
     // State.
     const std::vector<std::wstring>& DayList() const { return dayList_; }
+    // Rows held back while another program holds the live file.
+    size_t WaitingRows() const { return waiting_.size(); }
     const std::wstring& CurrentDayTable() const { return current_; }
     ViewState State() const { return state_; }
     bool ClearEnabled() const { return clearEnabled_; }
@@ -107,7 +117,19 @@ private:
     SYSTEMTIME Now() const;
     void CloseConnection();
     void UseWriteAheadLog();
-    void Insert(const std::wstring& category, const std::wstring& message);
+    // Opens the live file; a damaged one (not a database, or failing the
+    // engine's quick check) is moved into the back-up folder and a fresh
+    // file started. Throws db::Error when no usable file can be had.
+    std::vector<std::wstring> OpenLiveChecked();
+    bool LiveFileHealthy();
+    bool MoveDamagedAside();
+    struct Row {
+        std::wstring table, date, memo;
+    };
+    void Insert(const Row& row);
+    // Writes the waiting rows in order; throws on the first that fails.
+    void WriteWaiting();
+    void Wait(Row row);
     // After the day list ran empty: the live file again, the box as before.
     void ReopenAfterEmpty(bool wanted);
     void TurnLoggingOff();
@@ -118,6 +140,10 @@ private:
     db::Connection conn_;
     db::Statement insert_;
     std::wstring insertTable_;
+    bool tableMissing_ = false;  // today's table could not be made yet
+    std::vector<Row> waiting_;
+    bool busyNoted_ = false;
+    bool openBusy_ = false;  // the last failed opening met a lock
     std::wstring current_, gridTable_;
     std::vector<std::wstring> dayList_;
     ViewState state_ = ViewState::Normal;

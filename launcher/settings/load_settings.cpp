@@ -84,9 +84,15 @@ void SettingsKeeper::Apply(Flag flag, bool on) {
             break;
     }
     const cfg::BoolKey* key = KeyOf(flag);
-    if (!key) return;
+    if (!key || !storing_) return;
     cfg::Write(ini_, *key, on);
     Save();
+}
+
+void SettingsKeeper::WithdrawForThisRun(Flag flag) {
+    storing_ = false;
+    settings_.Withdraw(flag);
+    storing_ = true;
 }
 
 void SettingsKeeper::StartMonitoringIfOn() {
@@ -96,10 +102,10 @@ void SettingsKeeper::StartMonitoringIfOn() {
 void SettingsKeeper::ReapplyShowFloating() { Apply(Flag::ShowFloating, settings_.On(Flag::ShowFloating)); }
 
 bool SettingsKeeper::Save() {
-    if (cfg::SaveConfig(ini_)) return true;
-    rt::WarningBox(owners_.ownerWindow ? owners_.ownerWindow() : nullptr,
-                   L"设置未能写入配置文件:\r\n" + ini_.FileName());
-    return false;
+    bool saved = cfg::SaveConfig(ini_);
+    std::wstring notice = cfg::SaveNotice(ini_, saved, L"设置未能写入配置文件:\r\n" + ini_.FileName());
+    if (!notice.empty()) rt::WarningBox(owners_.ownerWindow ? owners_.ownerWindow() : nullptr, notice);
+    return saved;
 }
 
 }  // namespace vr

@@ -47,10 +47,15 @@ public:
     void ReapplyShowFloating();
     // Writes the store to its file; false, after the warning, when it fails.
     bool Save();
+    // Turns a flag off and withdraws it for this run only: its owner acts,
+    // but the file keeps the user's choice for the next start.
+    void WithdrawForThisRun(Flag flag);
 
 private:
     void Changed(Flag flag);
     void Apply(Flag flag, bool on);
+
+    bool storing_ = true;
 
     Settings& settings_;
     rt::IniStore& ini_;

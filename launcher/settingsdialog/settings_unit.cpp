@@ -29,6 +29,13 @@ constexpr int kLabelWidth = 84;
 constexpr int kFieldLeft = kMargin + kLabelWidth + 4;
 constexpr int kRowHeight = 24;
 
+// The panels are laid out in pixels of a 96-DPI screen; their fonts follow
+// the screen's DPI, so the panel and what it holds grow with them.
+void ScaleToScreen(ui::Panel& panel) {
+    panel.SetBounds(0, 0, ui::Scale(panel.Width()), ui::Scale(panel.Height()));
+    ui::ScaleChildren(panel);
+}
+
 }  // namespace
 
 TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
@@ -42,8 +49,10 @@ TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
     OpenPictureDialog = new ui::OpenDialog(this);
     BuildMainPanel();
     BuildFloatingPanel();
+    ScaleToScreen(*Panel_Main);
+    ScaleToScreen(*Panel_FL);
     Panel_FL->Hide();
-    SetClientSize(kMainWidth, kMainHeight);
+    SetClientSize(Panel_Main->Width(), Panel_Main->Height());
     MirrorBoxes();
     Fill();
     if (!Form_Settings) Form_Settings = this;
@@ -101,9 +110,8 @@ TForm_Settings::~TForm_Settings() {
     DestroyComponents();
 }
 
-ui::CheckBox* TForm_Settings::AddCheck(ui::Control* parent, int tag, const wchar_t* caption, int x, int y) {
+ui::CheckBox* TForm_Settings::AddCheck(ui::Control* parent, const wchar_t* caption, int x, int y) {
     auto* box = new ui::CheckBox(parent, caption);
-    box->Tag = tag;
     box->SetBounds(x, y, 170, 22);
     return box;
 }
@@ -125,20 +133,20 @@ void TForm_Settings::BuildMainPanel() {
     Panel_Main->Name = L"Panel_Main";
     Panel_Main->SetBounds(0, 0, kMainWidth, kMainHeight);
 
-    // The ten boxes, two columns, in Tag order down the columns.
+    // The ten boxes, two columns, filled down the first column then the second.
     auto* boxes = new ui::GroupBox(Panel_Main, L"程序选项");
     boxes->SetBounds(10, 8, kMainWidth - 20, 166);
     const int col1 = 32, col2 = 216, top = 34, step = 27;
-    Check_WindowSize = AddCheck(Panel_Main, 1, L"记忆窗口大小", col1, top);
-    Check_WindowLT = AddCheck(Panel_Main, 2, L"记忆窗口位置", col1, top + step);
-    Check_ExecuteAutoHide = AddCheck(Panel_Main, 3, L"运行项目自动隐藏", col1, top + 2 * step);
-    Check_DbClick = AddCheck(Panel_Main, 4, L"双击运行项目", col1, top + 3 * step);
-    Check_AutoRun = AddCheck(Panel_Main, 5, L"开机自运行", col1, top + 4 * step);
-    Check_Monitor_Desktop = AddCheck(Panel_Main, 6, L"监视桌面创建快捷方式", col2, top);
-    Check_EnableRecycleBin = AddCheck(Panel_Main, 7, L"启用回收站", col2, top + step);
-    Check_WriteLog = AddCheck(Panel_Main, 8, L"写日志", col2, top + 2 * step);
-    Check_Update = AddCheck(Panel_Main, 9, L"自动检查更新", col2, top + 3 * step);
-    Check_EnabledHX = AddCheck(Panel_Main, 10, L"启用运行记录", col2, top + 4 * step);
+    Check_WindowSize = AddCheck(Panel_Main, L"记忆窗口大小", col1, top);
+    Check_WindowLT = AddCheck(Panel_Main, L"记忆窗口位置", col1, top + step);
+    Check_ExecuteAutoHide = AddCheck(Panel_Main, L"运行项目自动隐藏", col1, top + 2 * step);
+    Check_DbClick = AddCheck(Panel_Main, L"双击运行项目", col1, top + 3 * step);
+    Check_AutoRun = AddCheck(Panel_Main, L"开机自运行", col1, top + 4 * step);
+    Check_Monitor_Desktop = AddCheck(Panel_Main, L"监视桌面创建快捷方式", col2, top);
+    Check_EnableRecycleBin = AddCheck(Panel_Main, L"启用回收站", col2, top + step);
+    Check_WriteLog = AddCheck(Panel_Main, L"写日志", col2, top + 2 * step);
+    Check_Update = AddCheck(Panel_Main, L"自动检查更新", col2, top + 3 * step);
+    Check_EnabledHX = AddCheck(Panel_Main, L"启用运行记录", col2, top + 4 * step);
     for (ui::CheckBox* box : {Check_WindowSize, Check_WindowLT, Check_ExecuteAutoHide, Check_DbClick, Check_AutoRun,
                               Check_Monitor_Desktop, Check_EnableRecycleBin, Check_WriteLog, Check_Update,
                               Check_EnabledHX})
@@ -226,11 +234,11 @@ void TForm_Settings::BuildFloatingPanel() {
     Edit_FIMG->OnButtonClick = [this](ui::Control&) { Edit_FIMGButtonClick(); };
 
     const int y = 160;
-    Check_FMOD = AddCheck(Panel_FL, 0, L"悬浮窗在最前", kMargin + 8, y);
+    Check_FMOD = AddCheck(Panel_FL, L"悬浮窗在最前", kMargin + 8, y);
     Check_FMOD->SetWidth(104);
-    Check_FWindowLT = AddCheck(Panel_FL, 0, L"记忆悬浮窗位置", kMargin + 128, y);
+    Check_FWindowLT = AddCheck(Panel_FL, L"记忆悬浮窗位置", kMargin + 128, y);
     Check_FWindowLT->SetWidth(118);
-    Check_SHOWFL = AddCheck(Panel_FL, 0, L"显示悬浮窗", kMargin + 262, y);
+    Check_SHOWFL = AddCheck(Panel_FL, L"显示悬浮窗", kMargin + 262, y);
     Check_SHOWFL->SetWidth(90);
     // Under the boxes, right-aligned with the fields.
     Button_ReFl = new ui::Button(Panel_FL, L"还原默认");
@@ -275,14 +283,13 @@ void TForm_Settings::ShowFloatingSettings() { ShowPanel(Panel_FL, L"悬浮窗设
 
 // ---- Program panel ----
 
-// Boxes 1 to 10 by Tag. Every box but the start-with-Windows switch acts
+// The ten boxes of Panel_Main. Every box but the start-with-Windows switch acts
 // through the settings object once this returns: its owner acts, its key is
 // written and the file saved (SettingsKeeper).
 void TForm_Settings::CheckEvent(ui::Control& sender) {
     if (!filled_ || syncingAutoRun_) return;
-    auto* box = dynamic_cast<ui::CheckBox*>(&sender);
-    if (!box || box->Tag != 5) return;
-    ApplyAutoRun(box->Checked());
+    if (&sender != Check_AutoRun) return;
+    ApplyAutoRun(Check_AutoRun->Checked());
     // No key changes, yet the file is written as after any box.
     SaveConfig();
 }
@@ -434,9 +441,10 @@ void TForm_Settings::Button_ReFlClick() {
 // ---- Helpers ----
 
 void TForm_Settings::SaveConfig() {
-    const rt::IniStore& ini = Config();
-    if (cfg::SaveConfig(ini)) return;
-    Warn(L"设置未能写入配置文件:\r\n" + ini.FileName());
+    rt::IniStore& ini = Config();
+    bool saved = cfg::SaveConfig(ini);
+    std::wstring notice = cfg::SaveNotice(ini, saved, L"设置未能写入配置文件:\r\n" + ini.FileName());
+    if (!notice.empty()) Warn(notice);
 }
 
 void TForm_Settings::Warn(const std::wstring& text) {

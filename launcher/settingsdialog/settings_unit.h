@@ -75,17 +75,17 @@ public:
     // ---- Controls ----
     ui::Panel* Panel_Main = nullptr;
     ui::Panel* Panel_FL = nullptr;
-    // Panel_Main, by Tag 1..10.
-    ui::CheckBox* Check_WindowSize = nullptr;        // 1 "记忆窗口大小"
-    ui::CheckBox* Check_WindowLT = nullptr;          // 2 "记忆窗口位置"
-    ui::CheckBox* Check_ExecuteAutoHide = nullptr;   // 3 "运行项目自动隐藏"
-    ui::CheckBox* Check_DbClick = nullptr;           // 4 "双击运行项目"
-    ui::CheckBox* Check_AutoRun = nullptr;           // 5 "开机自运行"
-    ui::CheckBox* Check_Monitor_Desktop = nullptr;   // 6 "监视桌面创建快捷方式"
-    ui::CheckBox* Check_EnableRecycleBin = nullptr;  // 7 "启用回收站"
-    ui::CheckBox* Check_WriteLog = nullptr;          // 8 "写日志"
-    ui::CheckBox* Check_Update = nullptr;            // 9 "自动检查更新"
-    ui::CheckBox* Check_EnabledHX = nullptr;         // 10 "启用运行记录"
+    // Panel_Main, down the first column then the second.
+    ui::CheckBox* Check_WindowSize = nullptr;        // "记忆窗口大小"
+    ui::CheckBox* Check_WindowLT = nullptr;          // "记忆窗口位置"
+    ui::CheckBox* Check_ExecuteAutoHide = nullptr;   // "运行项目自动隐藏"
+    ui::CheckBox* Check_DbClick = nullptr;           // "双击运行项目"
+    ui::CheckBox* Check_AutoRun = nullptr;           // "开机自运行"
+    ui::CheckBox* Check_Monitor_Desktop = nullptr;   // "监视桌面创建快捷方式"
+    ui::CheckBox* Check_EnableRecycleBin = nullptr;  // "启用回收站"
+    ui::CheckBox* Check_WriteLog = nullptr;          // "写日志"
+    ui::CheckBox* Check_Update = nullptr;            // "自动检查更新"
+    ui::CheckBox* Check_EnabledHX = nullptr;         // "启用运行记录"
     ui::ButtonEdit* Edit_Browse = nullptr;           // browser program (DefaultBrowser)
     ui::ButtonEdit* Edit_WAVM = nullptr;             // sound of a list opened from a category page
     ui::ButtonEdit* Edit_WAVS = nullptr;             // sound of a list opened from its tab
@@ -116,7 +116,7 @@ private:
     // Shows the settings object and the floating panel's stored values.
     void Fill();
     void BuildFloatingPanel();
-    ui::CheckBox* AddCheck(ui::Control* parent, int tag, const wchar_t* caption, int x, int y);
+    ui::CheckBox* AddCheck(ui::Control* parent, const wchar_t* caption, int x, int y);
     ui::ButtonEdit* AddFileField(ui::Control* parent, const wchar_t* label, int y);
     void ShowPanel(ui::Panel* panel, const wchar_t* caption);
     // A browse button's common part: filter, dialog, and the chosen path.

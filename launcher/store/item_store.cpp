@@ -179,10 +179,40 @@ bool ItemStore::Save() {
     return ok;
 }
 
+bool ItemStore::Readable() {
+    if (!ReadOnly()) return true;
+    if (!ini_.Recover()) {
+        Refuse(UnreadableText(ini_.FileName()));
+        return false;
+    }
+    Stamp();
+    if (OnReloaded) OnReloaded();
+    return true;
+}
+
+void ItemStore::SayIfUnreadable() {
+    if (ReadOnly()) Refuse(UnreadableText(ini_.FileName()));
+}
+
+StoreResult ItemStore::WriteAll() {
+    forceWrite_ = true;
+    StoreResult r;
+    try {
+        r = Commit([] {});
+    } catch (...) {
+        forceWrite_ = false;
+        throw;
+    }
+    forceWrite_ = false;
+    return r;
+}
+
 StoreResult ItemStore::Finish() {
     std::vector<std::function<void()>> after;
     after.swap(after_);
-    bool written = Save();
+    // Nothing changed: the file stays as it is, comments and all.
+    bool unchanged = !ini_.Modified() && mailboxTaken_.empty() && !forceWrite_;
+    bool written = unchanged || Save();
     mailboxTaken_.clear();
     if (!written) {
         // The view must never show what the file does not hold.
@@ -192,6 +222,8 @@ StoreResult ItemStore::Finish() {
     }
     ini_.EndJournal();
     for (auto& f : after) f();
+    std::wstring copy = ini_.TakeKeptCopy();
+    if (!copy.empty()) Refuse(KeptCopyText(copy));
     return StoreResult::Done;
 }
 
@@ -202,6 +234,7 @@ StoreResult ItemStore::Commit(const std::function<void()>& change, std::function
         if (after) after_.push_back(std::move(after));
         return StoreResult::Done;
     }
+    if (!Readable()) return StoreResult::WriteFailed;
     ini_.BeginJournal();
     depth_ = 1;
     try {
@@ -223,6 +256,7 @@ StoreResult ItemStore::Batch(const std::function<void()>& changes) {
         changes();
         return StoreResult::Done;
     }
+    if (!Readable()) return StoreResult::WriteFailed;
     ini_.BeginJournal();
     depth_ = 1;
     changed_ = false;
@@ -258,6 +292,15 @@ void ItemStore::TakeMailbox(const std::vector<std::pair<std::wstring, std::wstri
 
 std::wstring ItemStore::WriteFailedText(const std::wstring& fileName) {
     return L"启动项目配置文件无法写入: " + fileName;
+}
+
+std::wstring ItemStore::UnreadableText(const std::wstring& fileName) {
+    return L"启动项目配置文件无法读取,可能正被其他程序使用: " + fileName +
+           L"\r\n在能够读取之前,对启动项目的修改都不会保存.";
+}
+
+std::wstring ItemStore::KeptCopyText(const std::wstring& copy) {
+    return L"启动项目配置文件中有无法识别的内容,写入前已将原文件备份为: " + copy;
 }
 
 std::wstring ItemStore::CheckItemName(std::wstring_view name) const {

@@ -144,9 +144,24 @@ public:
     rt::IniStore& FListsIni() { return ini_; }
     const rt::IniStore& FListsIni() const { return ini_; }
     // Writes the store from memory as it is (command code 5).
-    StoreResult WriteAll() { return Commit([] {}); }
+    StoreResult WriteAll();
     // The warning of a failed write of that file.
     static std::wstring WriteFailedText(const std::wstring& fileName);
+    // The warning of a file that could not be read: the store is empty and
+    // refuses every change until the file reads again.
+    static std::wstring UnreadableText(const std::wstring& fileName);
+    // The notice of the copy kept before a damaged file was first written over.
+    static std::wstring KeptCopyText(const std::wstring& copy);
+
+    // A file that could not be read at start (another program holds it, no
+    // permission) is said once here; nothing is written over it. Each later
+    // change first reads it again: until it reads, the change is refused
+    // with the same warning; once it reads, the store takes the file's
+    // content (OnReloaded then rebuilds what shows it) and the change is
+    // made over it.
+    void SayIfUnreadable();
+    bool ReadOnly() const { return ini_.State() == rt::LoadState::Unreadable; }
+    std::function<void()> OnReloaded;
 
     // Warnings for a new name, empty when it may be used. A list name must
     // also not be a fixed section nor, ignoring case, the name of a list of
@@ -203,7 +218,9 @@ public:
     // once: WriteFailed. after runs only once the change is in the file (the
     // view's rows, log rows, the bin's panel). Features that change the store
     // in ways of their own (editing, the bin, the mailbox) go through it too.
-    // A Commit inside another Commit or a Batch joins it.
+    // A Commit inside another Commit or a Batch joins it. A change that
+    // changes nothing writes nothing (Done, the file stays as it is); while
+    // the file cannot be read, nothing runs: WriteFailed, with the warning.
     StoreResult Commit(const std::function<void()>& change, std::function<void()> after = {});
     // Runs changes (adds, deletes, commits) with one write at their end:
     // Done when it was written, Skipped when nothing changed, WriteFailed
@@ -226,6 +243,8 @@ private:
     // the file (less the requests taken in), so a request is never lost.
     bool Save();
     StoreResult Finish();
+    // False, with the warning, while the file cannot be read.
+    bool Readable();
     void KeepMailbox();
     void Stamp();
     template <class Add>
@@ -242,7 +261,7 @@ private:
     // The running change: its depth, whether it changed anything, what runs
     // after its write, the warnings kept for its end.
     int depth_ = 0;
-    bool changed_ = false, batching_ = false;
+    bool changed_ = false, batching_ = false, forceWrite_ = false;
     std::vector<std::function<void()>> after_;
     std::vector<std::wstring> heldWarnings_;
     std::vector<std::pair<std::wstring, std::wstring>> mailboxTaken_;

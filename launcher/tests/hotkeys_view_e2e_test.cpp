@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher_e2e.h"
 #include "launcher/vr_startup.h"
 

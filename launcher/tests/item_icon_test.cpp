@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "runtime/paths.h"
 

@@ -7,21 +7,39 @@
 #include <windows.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "runtime/text.h"
+#include "ui/app_menu.h"
+#include "ui/extras.h"
+#include "ui/image_list.h"
+#include "ui/list_view.h"
+#include "ui/panels.h"
+#include "ui/ribbon.h"
+#include "ui/skinned.h"
 
 namespace vrtest {
 
 inline void WriteFile(const std::wstring& path, const std::wstring& text) {
     ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+}
+
+// A control of a window by its Name, as a tool that reads the window finds
+// it; a missing one or one of another type fails the test.
+template <class T>
+T* FindPart(rt::TComponent& owner, const wchar_t* name) {
+    T* part = dynamic_cast<T*>(owner.FindComponent(name));
+    if (!part) throw std::runtime_error("no control " + rt::ToUtf8(name));
+    return part;
 }
 
 class MainWindowFixture : public testing::Test {
@@ -47,7 +65,7 @@ protected:
     // first showing); `beforeShow` sets the window's seams up between the two.
     void OpenWindow(const std::function<void()>& beforeShow = {}) {
         window_ = new vr::TForm_Vantorel(folder_);
-        window_->EndProcess = [](UINT) {};
+        window_->Lifecycle().EndProcess = [](UINT) {};
         if (beforeShow) beforeShow();
         window_->Show();
         Pump();
@@ -59,6 +77,10 @@ protected:
         OpenWindow(beforeShow);
     }
     void Pump() { rt::Application::Instance().ProcessMessages(); }
+    template <class T>
+    T* Find(const wchar_t* name) {
+        return FindPart<T>(*window_, name);
+    }
     // Waits for the list switch on the worker thread to finish, then lets
     // what it posted arrive.
     void WaitForSwitch() {

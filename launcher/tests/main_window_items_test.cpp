@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "launcher/settingsdialog/settings_unit.h"
 #include "runtime/application.h"
@@ -65,7 +65,7 @@ TEST_F(MainWindowItemsTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
     EXPECT_TRUE(window_->View().List().Rows().empty());
     EXPECT_FALSE(Disk().ValueExists(L"甲", L"新工具"));
 
-    window_->HeaderControl->Clear();
+    Find<ui::HeaderTabs>(L"HeaderControl")->Clear();
     window_->View().OpenList(L"甲");
     SendMessageW(window_->View().List().Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop({dropped, folder_ + L"missing.exe"})), 0);
@@ -85,7 +85,7 @@ TEST_F(MainWindowItemsTest, DraggedRowsChangePlacesAndTheOrderIsSavedOnTheNextSw
     EXPECT_TRUE(window_->View().List().Selected(2));
     EXPECT_FALSE(window_->View().List().Selected(0));
     EXPECT_TRUE(window_->View().OrderChanged());
-    window_->HeaderControl->ClickSection(1);
+    Find<ui::HeaderTabs>(L"HeaderControl")->ClickSection(1);
     WaitForSwitch();
     EXPECT_EQ(Disk().ReadSection(L"甲"), (std::vector<std::wstring>{L"a3", L"a2", L"a1"}));
     EXPECT_FALSE(window_->View().OrderChanged());
@@ -98,7 +98,7 @@ TEST_F(MainWindowItemsTest, DraggedRowsChangePlacesAndTheOrderIsSavedOnTheNextSw
     window_->View().DragOver();
     window_->View().DragDrop(1);
     EXPECT_FALSE(window_->View().OrderChanged());
-    window_->HeaderControl->ClickSection(0);
+    Find<ui::HeaderTabs>(L"HeaderControl")->ClickSection(0);
     WaitForSwitch();
     EXPECT_EQ(Disk().ReadSection(L"乙"), (std::vector<std::wstring>{L"b1", L"App二"}));
     EXPECT_EQ(Disk().ReadSection(L"甲"), (std::vector<std::wstring>{L"a3", L"a2", L"a1"}));
@@ -111,7 +111,7 @@ TEST_F(MainWindowItemsTest, SearchShowsResultRowsAndTheirCount) {
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"App二"}));
     EXPECT_EQ(window_->View().Mode(), vr::pages::ViewMode::Search);
     EXPECT_EQ(window_->View().CurrentList(), L"甲");
-    EXPECT_EQ(window_->Lab_Listname->Text(), L"");
+    EXPECT_EQ(Find<ui::Label>(L"Lab_Listname")->Text(), L"");
     auto boxes = rt::ModalSeam::Requests();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, L"搜索完毕,共搜索匹配到结果: 1 个.");
@@ -163,7 +163,7 @@ TEST_F(MainWindowItemsTest, MailboxCodeAddsToTheShownList) {
 
 TEST_F(MainWindowItemsTest, ItemMenuFollowsTheSelectionAndItsShellActions) {
     Open(Lists(), L"[ShowList]\r\n甲=甲\r\n");
-    ui::PopupMenu* menu = window_->PM_FileList;
+    ui::PopupMenu* menu = window_->ItemMenu().Menu();
     vr::itemmenu::ItemMenu& im = window_->ItemMenu();
     ASSERT_EQ(menu->Items().Count(), 20);
     // A web list without a selection.

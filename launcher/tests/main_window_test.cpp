@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "launcher/app/secondary_forms.h"
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "launcher/plugins/tests/plugin_fixture.h"
 #include "launcher/editing/editing_menus.h"
@@ -76,17 +77,12 @@ protected:
     // files written so far, and shows the window (the first showing).
     void Open() {
         OpenWindow([this] {
-            window_->EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
+            window_->Lifecycle().EndProcess = [this](UINT code) { exitCodes_.push_back(code); };
             about_ = new vr::TForm_About([this] { return window_->Floating().GetFloatingAbout(); });
         });
     }
     LRESULT Send(WPARAM wp, LPARAM lp) { return SendMessageW(window_->Handle(), kCommand, wp, lp); }
     std::wstring ConfigFile() { return ReadFile(folder_ + L"Config.ini"); }
-    bool StubCalled(const std::wstring& name) {
-        for (const auto& s : window_->StubCalls())
-            if (s == name) return true;
-        return false;
-    }
 
     vr::TForm_About* about_ = nullptr;
     std::vector<UINT> exitCodes_;
@@ -101,8 +97,8 @@ TEST_F(MainWindowTest, OtherProgramsFindItByItsClass) {
     // The edit for the desktop watcher exists and is never shown.
     EXPECT_TRUE(IsWindow(window_->PathEdit()));
     EXPECT_FALSE(IsWindowVisible(window_->PathEdit()));
-    EXPECT_TRUE(window_->TrayIcon->Visible());
-    EXPECT_EQ(window_->TrayIcon->Hint(), L"Kq-Vantorel");
+    EXPECT_TRUE(window_->Tray().Icon().Visible());
+    EXPECT_EQ(window_->Tray().Icon().Hint(), L"Kq-Vantorel");
 }
 
 TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
@@ -135,7 +131,7 @@ TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
         {2, 1, vr::kCmdDemo, skin::kIconDemo, L"操作演示视频."},
         {2, 1, vr::kCmdChm, skin::kIconHelpDoc, L"帮助文档."},
     };
-    ui::Ribbon& r = *window_->Ribbon;
+    ui::Ribbon& r = *Find<ui::Ribbon>(L"Ribbon");
     ASSERT_EQ(r.PageCount(), 3);
     EXPECT_EQ(r.Page(0)->Text(), L"开始");
     EXPECT_EQ(r.Page(1)->Text(), L"工具");
@@ -154,34 +150,34 @@ TEST_F(MainWindowTest, RibbonHasEveryPageGroupButtonAndHint) {
         EXPECT_EQ(r.ButtonByCommand(row.id), b);
     }
     // The application button opens the menu with the three category pages.
-    ASSERT_EQ(window_->AppMenu->PageCount(), 3);
-    EXPECT_EQ(r.ApplicationMenu, window_->AppMenu);
-    EXPECT_EQ(&window_->AppMenu->Page(0)->ListBox(), window_->AppPageListBox);
-    EXPECT_EQ(&window_->AppMenu->Page(1)->ListBox(), window_->WebPageListBox);
-    EXPECT_EQ(&window_->AppMenu->Page(2)->ListBox(), window_->DirPageListBox);
+    ASSERT_EQ(Find<ui::AppMenu>(L"AppMenu")->PageCount(), 3);
+    EXPECT_EQ(r.ApplicationMenu, Find<ui::AppMenu>(L"AppMenu"));
+    EXPECT_EQ(&Find<ui::AppMenu>(L"AppMenu")->Page(0)->ListBox(), Find<ui::PageListBox>(L"AppPageListBox"));
+    EXPECT_EQ(&Find<ui::AppMenu>(L"AppMenu")->Page(1)->ListBox(), Find<ui::PageListBox>(L"WebPageListBox"));
+    EXPECT_EQ(&Find<ui::AppMenu>(L"AppMenu")->Page(2)->ListBox(), Find<ui::PageListBox>(L"DirPageListBox"));
 }
 
 TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
     Open();
-    ui::MenuItem& root = window_->PM_TrayIcon->Items();
+    ui::MenuItem& root = window_->Tray().Menu().Items();
     std::vector<std::wstring> captions;
     for (int i = 0; i < root.Count(); ++i) captions.push_back(root.Item(i)->Caption());
     EXPECT_EQ(captions, (std::vector<std::wstring>{L"隐藏", L"设置...", L"主页...", L"意见...", L"关于...",
                                                    L"帮助...", L"退出"}));
-    EXPECT_EQ(window_->WindowSet1->Caption(), L"基础设置");
-    EXPECT_EQ(window_->Floading1->Caption(), L"悬浮窗设置");
-    EXPECT_EQ(window_->Demo1->Caption(), L"演示视频");
-    EXPECT_EQ(window_->Chm1->Caption(), L"帮助文档");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdWindowSet)->Caption(), L"基础设置");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdFB)->Caption(), L"悬浮窗设置");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdDemo)->Caption(), L"演示视频");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdChm)->Caption(), L"帮助文档");
 
-    window_->HideOrShow1->Click();
+    window_->Tray().EntryOf(vr::kCmdHideOrShow)->Click();
     EXPECT_FALSE(IsWindowVisible(window_->Handle()));
     EXPECT_FALSE(window_->WindowShown());
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"显示");
-    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 30);
-    window_->HideOrShow1->Click();
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"显示");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->ImageIndex(), 30);
+    window_->Tray().EntryOf(vr::kCmdHideOrShow)->Click();
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
-    EXPECT_EQ(window_->HideOrShow1->ImageIndex(), 31);
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"隐藏");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->ImageIndex(), 31);
 }
 
 // Every tray entry that does something, clicked as the menu would: what
@@ -197,17 +193,16 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
         ui::MenuItem* item;
         const wchar_t* opened;  // a file or page handed to the shell, or empty
         const wchar_t* dialog;  // the caption of the dialog asked for, or empty
-        const wchar_t* stub;    // a part not built here, or empty
         bool exits;
     } cases[] = {
-        {window_->WindowSet1, L"", L"主程序设置", L"", false},
-        {window_->Floading1, L"", L"悬浮窗设置", L"", false},
-        {window_->MenuHome1, L"http://www.vantorel.com/", L"", L"", false},
-        {window_->MenuBreak1, L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", L"", false},
-        {window_->About1, L"", L"关于", L"", false},
-        {window_->Demo1, L"http://www.vantorel.com//uploads/VR/Demo.html", L"", L"", false},
-        {window_->Chm1, L"Help.exe", L"", L"", false},
-        {window_->Exit1, L"", L"", L"", true},
+        {window_->Tray().EntryOf(vr::kCmdWindowSet), L"", L"主程序设置", false},
+        {window_->Tray().EntryOf(vr::kCmdFB), L"", L"悬浮窗设置", false},
+        {window_->Tray().EntryOf(vr::kCmdHome), L"http://www.vantorel.com/", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdBreak), L"http://www.vantorel.com/uploads/VR/FWEIBO.htm", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdAbout), L"", L"关于", false},
+        {window_->Tray().EntryOf(vr::kCmdDemo), L"http://www.vantorel.com//uploads/VR/Demo.html", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdChm), L"Help.exe", L"", false},
+        {window_->Tray().EntryOf(vr::kCmdExit), L"", L"", true},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.item, nullptr);
@@ -217,7 +212,6 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
         rt::ModalSeam::Disarm();
         rt::ModalSeam::Arm();
         rt::ModalSeam::Push(IDCANCEL);
-        size_t stubs = window_->StubCalls().size();
         size_t exits = exitCodes_.size();
         c.item->Click();
         Pump();
@@ -235,15 +229,11 @@ TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
         } else {
             EXPECT_TRUE(requests.empty());
         }
-        if (*c.stub) {
-            ASSERT_EQ(window_->StubCalls().size(), stubs + 1);
-            EXPECT_EQ(window_->StubCalls().back(), c.stub);
-        }
         EXPECT_EQ(exitCodes_.size(), exits + (c.exits ? 1 : 0));
     }
     SetCurrentDirectoryW(old);
     // the hide entry toggles the window (its captions: below)
-    EXPECT_FALSE(window_->TrayIcon->Visible());  // the exit sequence took the icon away
+    EXPECT_FALSE(window_->Tray().Icon().Visible());  // the exit sequence took the icon away
 }
 
 // A position saved on a monitor that is gone puts the window on the nearest
@@ -261,7 +251,7 @@ TEST_F(MainWindowTest, CloseRequestsHideToTheTrayAndNeverEnd) {
     Open();
     SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(window_->Handle()));
-    window_->TrayIconDblClick();
+    window_->Commands().Run(vr::kCmdHideOrShow);
     ASSERT_TRUE(IsWindowVisible(window_->Handle()));
     SendMessageW(window_->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4
     Pump();
@@ -298,7 +288,7 @@ TEST_F(MainWindowTest, ShowCodeShowsOnlyAHiddenWindow) {
     EXPECT_EQ(Send(0, 1), 0);
     EXPECT_TRUE(IsWindowVisible(window_->Handle()));
     EXPECT_TRUE(window_->WindowShown());
-    EXPECT_EQ(window_->HideOrShow1->Caption(), L"隐藏");
+    EXPECT_EQ(window_->Tray().EntryOf(vr::kCmdHideOrShow)->Caption(), L"隐藏");
 }
 
 TEST_F(MainWindowTest, NonZeroWParamOrUnknownCodeDoesNothing) {
@@ -322,7 +312,7 @@ TEST_F(MainWindowTest, ExitCodeSavesTheWindowAndWritesConfig) {
     window_->SetBounds(70, 80, 620, 510);
     ASSERT_EQ(Send(0, 0), 0);
     EXPECT_EQ(exitCodes_, std::vector<UINT>{0});
-    EXPECT_FALSE(window_->TrayIcon->Visible());
+    EXPECT_FALSE(window_->Tray().Icon().Visible());
     rt::IniStore saved(folder_ + L"Config.ini");
     EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormLeft", 0), 70);
     EXPECT_EQ(saved.ReadInteger(L"Settings", L"MainFormTop", 0), 80);
@@ -387,17 +377,59 @@ TEST_F(MainWindowTest, BarFailureCodeTurnsTheBarOffForThisRunOnly) {
     }
 }
 
+// A run log that cannot be opened at start turns logging off for this run:
+// the box is unticked and greyed, but Config.ini keeps the user's choice
+// through the exit's write, so that the next start tries again.
+TEST_F(MainWindowTest, AnUnopenableRunLogTurnsLoggingOffForThisRunOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::wstring& live)> spoil;
+        bool offForTheRun;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", [](const std::wstring& live) { ASSERT_TRUE(rt::ForceDirectories(live)); },
+         true},
+        // A damaged file is moved aside for a fresh one: logging goes on.
+        {"a damaged file", [](const std::wstring& live) { WriteFile(live, std::wstring(3000, L'x')); }, false},
+    };
+    wchar_t old[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring dir = folder_ + std::to_wstring(&c - cases) + L"\\";
+        ASSERT_TRUE(rt::ForceDirectories(dir));
+        ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+        c.spoil(dir + L"VrLog.db");
+        WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nLog=1\r\n");
+        Open();
+        SetCurrentDirectoryW(old);
+        vr::Settings& settings = window_->AppSettings();
+        EXPECT_EQ(settings.On(vr::Flag::WriteLog), !c.offForTheRun);
+        EXPECT_EQ(settings.Available(vr::Flag::WriteLog), !c.offForTheRun);
+        EXPECT_EQ(window_->SettingsDialog().Check_WriteLog->Checked(), !c.offForTheRun);
+        EXPECT_EQ(window_->SettingsDialog().Check_WriteLog->Enabled(), !c.offForTheRun);
+        EXPECT_TRUE(rt::IniStore(folder_ + L"Config.ini").ReadBool(L"Settings", L"Log", false));
+        Send(0, 0);
+        ASSERT_FALSE(exitCodes_.empty());
+        EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"Log", L""), L"1");
+        delete about_;
+        delete window_;
+        about_ = nullptr;
+        window_ = nullptr;
+    }
+}
+
 TEST_F(MainWindowTest, RebuildCodeWritesTheStoreOverOutsideChanges) {
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n");
     Open();
-    ASSERT_EQ(window_->AppPageListBox->Count(), 1);
+    ASSERT_EQ(Find<ui::PageListBox>(L"AppPageListBox")->Count(), 1);
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n外来=\r\n");
     EXPECT_EQ(Send(0, 5), 0);
     std::wstring file = ReadFile(folder_ + L"Lists.ini");
     EXPECT_NE(file.find(L"常用"), std::wstring::npos) << file;
     EXPECT_EQ(file.find(L"外来"), std::wstring::npos) << file;
-    ASSERT_EQ(window_->AppPageListBox->Count(), 1);
-    EXPECT_EQ(window_->AppPageListBox->Entry(0).title, L"常用");
+    ASSERT_EQ(Find<ui::PageListBox>(L"AppPageListBox")->Count(), 1);
+    EXPECT_EQ(Find<ui::PageListBox>(L"AppPageListBox")->Entry(0).title, L"常用");
 }
 
 TEST_F(MainWindowTest, StoreCodesWaitForAnOpenModalDialog) {
@@ -616,8 +648,8 @@ TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) 
     // "定时运行" over one row fills the panel from it; over two it warns.
     ASSERT_EQ(window_->View().List().Count(), 2);
     ui::MenuItem* entry = nullptr;
-    for (int i = 0; i < window_->PM_FileList->Items().Count(); ++i)
-        if (window_->PM_FileList->Items().Item(i)->Caption() == L"定时运行") entry = window_->PM_FileList->Items().Item(i);
+    for (int i = 0; i < window_->ItemMenu().Menu()->Items().Count(); ++i)
+        if (window_->ItemMenu().Menu()->Items().Item(i)->Caption() == L"定时运行") entry = window_->ItemMenu().Menu()->Items().Item(i);
     ASSERT_NE(entry, nullptr);
     window_->View().List().SetItemIndex(0);
     rt::ModalSeam::Push(IDCANCEL);
@@ -682,16 +714,16 @@ TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
         WriteFile(folder_ + L"Config.ini", checks ? L"[Settings]\r\n" : L"[Settings]\r\nCheckUpdate=0\r\n");
         WriteFile(folder_ + L"Update.exe", L"x");
         Open();
-        ASSERT_TRUE(window_->Timer_Update->Enabled());
-        EXPECT_EQ(window_->Timer_Update->Interval(), 18000u);
+        ASSERT_TRUE(window_->Lifecycle().UpdateTimer().Enabled());
+        EXPECT_EQ(window_->Lifecycle().UpdateTimer().Interval(), 18000u);
         EXPECT_EQ(window_->AppSettings().On(vr::Flag::CheckUpdate), checks);
         wchar_t old[MAX_PATH] = {};
         GetCurrentDirectoryW(MAX_PATH, old);
         ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
-        window_->Timer_Update->Fire();
-        window_->Timer_Update->Fire();  // one shot: disabled by the first
+        window_->Lifecycle().UpdateTimer().Fire();
+        window_->Lifecycle().UpdateTimer().Fire();  // one shot: disabled by the first
         SetCurrentDirectoryW(old);
-        EXPECT_FALSE(window_->Timer_Update->Enabled());
+        EXPECT_FALSE(window_->Lifecycle().UpdateTimer().Enabled());
         auto calls = rt::ShellSeam::Calls();
         if (checks) {
             ASSERT_EQ(calls.size(), 1u);
@@ -742,7 +774,7 @@ TEST_F(MainWindowTest, CategoryButtonPopsTheWholeCategoryMenu) {
     Open();
     SetTimer(nullptr, 0, 300, EndMenuSoon);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdView, 0);
-    ui::MenuItem& root = window_->PM_VIEWITEMS->Items();
+    ui::MenuItem& root = Find<ui::PopupMenu>(L"PM_VIEWITEMS")->Items();
     ASSERT_EQ(root.Count(), 3);
     EXPECT_EQ(root.Item(0)->Caption(), L"应用分类");
     EXPECT_EQ(root.Item(1)->Caption(), L"网页分类");
@@ -801,36 +833,36 @@ TEST_F(MainWindowTest, FirstShowingOpensTheShownListsAndLoadsTheSettings) {
     EXPECT_EQ(window_->AppSettings().TitleExtension(), L"工作");
     EXPECT_TRUE(window_->AppSettings().On(vr::Flag::WindowSize));
     EXPECT_FALSE(window_->SettingsDialogMade());
-    ASSERT_EQ(window_->HeaderControl->Count(), 2);
-    EXPECT_EQ(window_->HeaderControl->Section(0), L"网站");
+    ASSERT_EQ(Find<ui::HeaderTabs>(L"HeaderControl")->Count(), 2);
+    EXPECT_EQ(Find<ui::HeaderTabs>(L"HeaderControl")->Section(0), L"网站");
     EXPECT_EQ(window_->View().CurrentList(), L"网站");
     EXPECT_EQ(window_->View().CurrentKind(), 2);
-    EXPECT_EQ(window_->LAB_Itemsname->Text(), L"网页-启动项目");
-    EXPECT_EQ(window_->Lab_Listname->Text(), L"网站");
+    EXPECT_EQ(Find<ui::Label>(L"LAB_Itemsname")->Text(), L"网页-启动项目");
+    EXPECT_EQ(Find<ui::Label>(L"Lab_Listname")->Text(), L"网站");
     ASSERT_EQ(window_->View().List().Count(), 1);
     EXPECT_EQ(window_->View().List().Row(0).caption, L"首页");
-    EXPECT_EQ(window_->AppPageListBox->Count(), 1);
-    EXPECT_EQ(window_->WebPageListBox->Count(), 1);
-    EXPECT_EQ(window_->DirPageListBox->Count(), 0);
+    EXPECT_EQ(Find<ui::PageListBox>(L"AppPageListBox")->Count(), 1);
+    EXPECT_EQ(Find<ui::PageListBox>(L"WebPageListBox")->Count(), 1);
+    EXPECT_EQ(Find<ui::PageListBox>(L"DirPageListBox")->Count(), 0);
 
     // A tab click opens its list through the list switch.
-    window_->HeaderControl->ClickSection(1);
+    Find<ui::HeaderTabs>(L"HeaderControl")->ClickSection(1);
     EXPECT_EQ(window_->View().CurrentList(), L"常用");
     EXPECT_EQ(window_->View().CurrentKind(), 1);
     WaitForSwitch();
     ASSERT_EQ(window_->View().List().Count(), 1);
     window_->View().List().SetItemIndex(0);
-    EXPECT_EQ(window_->Edit_Path->Text(), L"C:\\Windows\\notepad.exe");
-    EXPECT_EQ(window_->Lab_Arg->Text(), L"a.txt");
+    EXPECT_EQ(Find<ui::ButtonEdit>(L"Edit_Path")->Text(), L"C:\\Windows\\notepad.exe");
+    EXPECT_EQ(Find<ui::Label>(L"Lab_Arg")->Text(), L"a.txt");
 }
 
 TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
     Open();
-    EXPECT_EQ(window_->HeaderControl->Count(), 0);
+    EXPECT_EQ(Find<ui::HeaderTabs>(L"HeaderControl")->Count(), 0);
     EXPECT_TRUE(window_->View().CurrentList().empty());
     EXPECT_EQ(window_->View().CurrentKind(), 0);
-    EXPECT_EQ(window_->LAB_Itemsname->Text(), L".....");
-    EXPECT_EQ(window_->Lab_Listname->Text(), L".....");
+    EXPECT_EQ(Find<ui::Label>(L"LAB_Itemsname")->Text(), L".....");
+    EXPECT_EQ(Find<ui::Label>(L"Lab_Listname")->Text(), L".....");
     EXPECT_EQ(window_->View().List().Count(), 0);
     EXPECT_EQ(window_->Text(), L"Kq-Vantorel");
 }
@@ -867,7 +899,7 @@ TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
     ASSERT_EQ(window_->View().List().Count(), 1);
     window_->View().List().ClearSelection();
     WriteFile(folder_ + L"box.txt", L"x");
-    window_->Edit_Path->SetText(folder_ + L"box.txt");
+    Find<ui::ButtonEdit>(L"Edit_Path")->SetText(folder_ + L"box.txt");
     hotKey(vr::HotKeyKind::Runfile);
     window_->View().List().SetItemIndex(0);
     hotKey(vr::HotKeyKind::Runfile);
@@ -930,8 +962,8 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
         bool firstShowingRuns, shown, pagesBuilt;
     };
     std::vector<Seen> seen;
-    window_->EndProcess = [&](UINT) {
-        seen.push_back({window_->FirstShowingRuns(), window_->WindowShown(), window_->Tag == 1});
+    window_->Lifecycle().EndProcess = [&](UINT) {
+        seen.push_back({window_->FirstShowingRuns(), window_->WindowShown(), window_->Lifecycle().PagesBuilt()});
     };
     int id = window_->HotKeys().State(vr::HotKeyKind::SHWindow).id;
     PostMessageW(window_->Handle(), WM_HOTKEY, static_cast<WPARAM>(id), 0);
@@ -960,10 +992,10 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
     WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWindowPosition=1\r\n[ShowList]\r\n常用=常用\r\n[Plugins]\r\n" +
                                            intoConfig + L"=甲\r\n" + ownLog + L"=乙\r\n");
     Open();
-    ASSERT_EQ(window_->Plugins1->Count(), 2);
+    ASSERT_EQ(window_->ItemMenu().Plugins1->Count(), 2);
     // An item cut and never pasted.
-    ASSERT_EQ(window_->FileList->Count(), 1);
-    window_->FileList->SetItemIndex(0);
+    ASSERT_EQ(Find<ui::ListView>(L"FileList")->Count(), 1);
+    Find<ui::ListView>(L"FileList")->SetItemIndex(0);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdCut1, 0);
     ASSERT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"剪下"), std::wstring::npos);
     window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
@@ -992,7 +1024,7 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
 // A view choice is written at once and comes back at the next start.
 TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     Open();
-    EXPECT_TRUE(window_->StatusBar->Visible());
+    EXPECT_TRUE(Find<ui::SkinStatusBar>(L"StatusBar")->Visible());
     EXPECT_EQ(window_->View().List().GetViewStyle(), ui::ViewStyle::Icon);
     window_->ViewOptions().EntryOf(vr::view::kStatusBar)->Click();
     window_->ViewOptions().EntryOf(vr::view::kReport)->Click();
@@ -1003,17 +1035,17 @@ TEST_F(MainWindowTest, ViewChoicesSurviveARestart) {
     EXPECT_TRUE(file.ReadBool(L"View", L"Report", false));
     EXPECT_FALSE(file.ReadBool(L"View", L"TrayButton", true));
     EXPECT_EQ(file.ReadInteger(L"View", L"RibbonRollup", 0), 18);
-    int rolledHeight = window_->Ribbon->Height();
+    int rolledHeight = Find<ui::Ribbon>(L"Ribbon")->Height();
 
     delete window_;
     window_ = nullptr;
     Open();
-    EXPECT_FALSE(window_->StatusBar->Visible());
+    EXPECT_FALSE(Find<ui::SkinStatusBar>(L"StatusBar")->Visible());
     EXPECT_EQ(window_->View().List().GetViewStyle(), ui::ViewStyle::Report);
     EXPECT_FALSE(window_->QuickButtonAt(0).visible);
     EXPECT_TRUE(window_->QuickButtonAt(1).visible);
-    EXPECT_EQ(window_->Ribbon->SideButton(0).image, 18);
-    EXPECT_EQ(window_->Ribbon->Height(), rolledHeight);
+    EXPECT_EQ(Find<ui::Ribbon>(L"Ribbon")->SideButton(0).image, 18);
+    EXPECT_EQ(Find<ui::Ribbon>(L"Ribbon")->Height(), rolledHeight);
     EXPECT_TRUE(window_->ViewOptions().EntryOf(vr::view::kReport)->Checked());
     EXPECT_FALSE(window_->ViewOptions().EntryOf(vr::view::kLargeIcon)->Checked());
 }
@@ -1026,15 +1058,15 @@ TEST_F(MainWindowTest, TheStartTimerStartsTheNewsWindowOnce) {
     WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nWin7Info=1\r\n");
     WriteFile(folder_ + L"Brivel.exe", L"x");
     Open();
-    EXPECT_EQ(window_->Timer->Interval(), 90000u);
-    ASSERT_TRUE(window_->Timer->Enabled());
+    EXPECT_EQ(window_->Lifecycle().NewsTimer().Interval(), 90000u);
+    ASSERT_TRUE(window_->Lifecycle().NewsTimer().Enabled());
     wchar_t old[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, old);
     ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
-    window_->Timer->Fire();
-    window_->Timer->Fire();
+    window_->Lifecycle().NewsTimer().Fire();
+    window_->Lifecycle().NewsTimer().Fire();
     SetCurrentDirectoryW(old);
-    EXPECT_FALSE(window_->Timer->Enabled());
+    EXPECT_FALSE(window_->Lifecycle().NewsTimer().Enabled());
     auto calls = rt::ShellSeam::Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(rt::SameText(calls[0].file, folder_ + L"Brivel.exe"));
@@ -1063,11 +1095,11 @@ TEST_F(MainWindowTest, FloatingWindowAtFirstShowingHotKeyAndExit) {
                                                 L"\r\nFLeft=5\r\nFTop=6\r\n");
         Open();
         HWND floating = window_->Floating().FloatingWindowHandle();
-        const bool warned = window_->TrayIcon->BalloonText() == L"悬浮窗加载失败.";
+        const bool warned = window_->Tray().Icon().BalloonText() == L"悬浮窗加载失败.";
         EXPECT_EQ(warned, !c.works);
         if (warned) {
-            EXPECT_EQ(window_->TrayIcon->BalloonTitle(), L"警告");
-            EXPECT_EQ(window_->TrayIcon->LastBalloonKind(), ui::BalloonKind::Warning);
+            EXPECT_EQ(window_->Tray().Icon().BalloonTitle(), L"警告");
+            EXPECT_EQ(window_->Tray().Icon().LastBalloonKind(), ui::BalloonKind::Warning);
         }
         EXPECT_EQ(IsWindow(floating) != FALSE, c.works);
         // The call-up hot key, by the id its registration got.

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher/runlog/run_log.h"
 #include "launcher_e2e.h"
 #include "launcher/tests/runlog_e2e.h"

@@ -59,9 +59,9 @@ void TForm_Process::BuildShowListPanel() {
     ShowList->SetRowSelect(true);
     ShowList->SetShowColumnHeaders(false);
     ShowList->SetAlign(ui::Align::Client);
-    ShowList->AddColumn(L"分类", 50);
-    ShowList->AddColumn(L"列表", 130);
-    ShowList->AddColumn(L"序列", 20);
+    ShowList->AddColumn(L"分类", ui::Scale(50));
+    ShowList->AddColumn(L"列表", ui::Scale(130));
+    ShowList->AddColumn(L"序列", ui::Scale(20));
 
     PM_SHOWLIST = new ui::PopupMenu(this);
     Delete3 = PM_SHOWLIST->Items().Add(L"删除");
@@ -159,9 +159,9 @@ void TForm_Process::BuildTimerPanel() {
     TimeTaskList->SetRowSelect(true);
     TimeTaskList->SetCheckBoxes(true);
     TimeTaskList->SetBounds(8, 8, 504, 180);
-    TimeTaskList->AddColumn(L"任务名", 100);
-    TimeTaskList->AddColumn(L"定时时间", 70);
-    TimeTaskList->AddColumn(L"执行", 288);
+    TimeTaskList->AddColumn(L"任务名", ui::Scale(100));
+    TimeTaskList->AddColumn(L"定时时间", ui::Scale(70));
+    TimeTaskList->AddColumn(L"执行", ui::Scale(288));
     TimeTaskList->OnSelectItem = [this](ui::ListView& v, int row, bool) {
         RowSelected(v, row);
         if (!removing_) TimeTaskListSelectItem(row);
@@ -228,6 +228,7 @@ void TForm_Process::BuildTimerPanel() {
     button(Button_Clear, L"Button_Clear", L"清空任务", [this] { Button_ClearClick(); });
     button(Button_StartTimer, L"Button_StartTimer", L"开启定时", [this] { Button_StartTimerClick(); });
     button(Button_StopTimer, L"Button_StopTimer", L"关闭定时", [this] { Button_StopTimerClick(); });
+    ui::ScaleChildren(*p);  // laid out in 96-DPI pixels above
     UpdateTaskControls();
 }
 

@@ -17,8 +17,13 @@ ToolsFeature::~ToolsFeature() { form_.reset(); }
 
 void ToolsFeature::FirstShow() {
     if (!log_->OpenLogDatabase()) {
-        SetLogEnabled(false);
-        SetLogBoxEnabled(false);
+        // The user's choice stays in Config.ini: the next start tries again.
+        if (w_.withdrawLogForThisRun) {
+            w_.withdrawLogForThisRun();
+        } else {
+            SetLogEnabled(false);
+            SetLogBoxEnabled(false);
+        }
         ShowBalloon(L"警告", RunLogDatabase::kInitError, true);
     }
     form_->LoadRecycleBin();

@@ -17,6 +17,9 @@ struct ToolsWiring {
     std::function<bool()> logEnabled;               // the log box is ticked
     std::function<void(bool)> setLogEnabled;        // ticks it through the box
     std::function<void(bool)> setLogBoxEnabled;
+    // Logging off for this run only, the stored choice kept (the start-up's
+    // failed open).
+    std::function<void()> withdrawLogForThisRun;
     std::function<bool()> recycleBinEnabled;        // the setting EnableRecycleBin
     std::function<void(const std::wstring& title, const std::wstring& text, bool warning)> balloon;
 };

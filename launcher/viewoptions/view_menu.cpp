@@ -41,7 +41,6 @@ void ViewOptionsFeature::BuildMenu() {
         }
         ui::MenuItem* m = parent->Add(e.caption);
         m->Name = e.name;
-        m->Tag = e.tag;
         int tag = e.tag;
         m->OnClick = [this, tag](ui::MenuItem&) { MenuClick(tag); };
         entries_[e.tag] = m;
@@ -105,7 +104,7 @@ void ViewOptionsFeature::ApplyStored() {
     }
     if (parts_.ribbon) {
         parts_.ribbon->SetSideButtonImage(kRollUpButton, a.ribbonImage);
-        if (a.ribbonRolledUp) parts_.ribbon->SetHeight(parts_.ribbon->Height() - static_cast<int>(parts_.ribbon->Tag));
+        if (a.ribbonRolledUp) parts_.ribbon->SetHeight(parts_.ribbon->Height() - rollUpAmount_);
     }
 }
 
@@ -134,7 +133,7 @@ void ViewOptionsFeature::RibbonButtons0Click() {
     bool rolledUp = options_.ClickRibbonButton(config_);
     if (ui::Ribbon* r = parts_.ribbon) {
         r->SetSideButtonImage(kRollUpButton, options_.RibbonImage());
-        int amount = static_cast<int>(r->Tag);
+        int amount = rollUpAmount_;
         // Rolling down never makes the ribbon taller than its design height
         // (a stored image other than 18 or 19 leaves it open).
         int height = rolledUp ? r->Height() - amount : std::min(r->Height() + amount, r->FullHeight());

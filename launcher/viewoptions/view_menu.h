@@ -21,7 +21,7 @@ struct ViewParts {
     ui::Control* searchPanel = nullptr;
     ui::HeaderTabs* headerControl = nullptr;
     ui::ListView* fileList = nullptr;
-    ui::Ribbon* ribbon = nullptr;       // its Tag holds the roll-up amount
+    ui::Ribbon* ribbon = nullptr;
     ui::PopupMenu* menu = nullptr;      // PM_View, filled here
     ui::PopupMenu* tabMenu = nullptr;   // PM_HeaderControl
     // Writes Config.ini to its file (a failure is the caller's to report).
@@ -45,6 +45,10 @@ public:
     // Ribbon button 1: the view menu at the main window's top-right corner.
     void RibbonButtons1Click();
 
+    // How far the ribbon rolls up: set once its first group has its height.
+    void SetRibbonRollUpAmount(int amount) { rollUpAmount_ = amount; }
+    int RibbonRollUpAmount() const { return rollUpAmount_; }
+
     ui::MenuItem* EntryOf(int tag) const;
     const view::ViewOptions& Options() const { return options_; }
     // The side-button images of the ribbon's roll-up button.
@@ -60,6 +64,7 @@ private:
     ViewParts parts_;
     view::ViewOptions options_;
     ui::MenuItem* entries_[11] = {};
+    int rollUpAmount_ = 0;
 };
 
 }  // namespace vr

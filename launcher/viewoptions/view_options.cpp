@@ -17,7 +17,7 @@ constexpr Entry kEntries[] = {
     {kTrayButton, L"ViewTaryButton1", L"最小化到托盘", &cfg::ViewTrayButton, Group::WindowButtons},
 };
 
-Style StyleOfTag(int tag) { return tag == kLargeIcon ? Style::Icon : tag == kSmallIcon ? Style::List : Style::Report; }
+Style StyleOfEntry(int tag) { return tag == kLargeIcon ? Style::Icon : tag == kSmallIcon ? Style::List : Style::Report; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ Applied ViewOptions::Load(const rt::IniStore& config) {
     for (int tag : {kLargeIcon, kSmallIcon, kReport})
         if (checked_[tag]) {
             a.styleSet = true;
-            a.style = StyleOfTag(tag);
+            a.style = StyleOfEntry(tag);
             imageListSize_ = ImageListSizeOf(a.style);
         }
     ribbonImage_ = cfg::Read(config, cfg::ViewRibbonRollup);
@@ -89,7 +89,7 @@ Change ViewOptions::Click(int tag, rt::IniStore& config) {
                 cfg::Write(config, *EntryOf(other)->key, other == tag);
             }
             c.what = Change::What::Style;
-            c.style = StyleOfTag(tag);
+            c.style = StyleOfEntry(tag);
             imageListSize_ = ImageListSizeOf(c.style);
             c.imageListSize = imageListSize_;
             return c;

@@ -11,8 +11,8 @@
 
 namespace vr::view {
 
-// The view menu's entries by Tag.
-enum Tag : int {
+// The view menu's entries by number; each entry's number is its `tag`.
+enum EntryId : int {
     kStatusBar = 1,
     kSearch = 2,
     kHeaderControl = 3,
@@ -66,7 +66,7 @@ struct Change {
 // stored, and what the window becomes (the last of several true values of a
 // group wins; none leaves the item view's design state).
 struct Applied {
-    bool visible[6] = {};  // by Tag 1..5
+    bool visible[6] = {};  // by entry number 1..5
     bool alignLeft = false;
     bool styleSet = false;  // false: the design state (icon view) stays
     Style style = Style::Icon;
@@ -80,7 +80,7 @@ public:
     Applied Load(const rt::IniStore& config);
     bool Checked(int tag) const { return tag >= 1 && tag <= 10 && checked_[tag]; }
     int RibbonImage() const { return ribbonImage_; }
-    // The image-list size of the last SetViewImageList (the menu's Tag).
+    // The image-list size of the last SetViewImageList.
     int ImageListSize() const { return imageListSize_; }
     void SetImageListSize(int size) { imageListSize_ = size; }
 

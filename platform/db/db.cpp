@@ -280,6 +280,11 @@ void Connection::Open(const std::wstring& file, std::shared_ptr<Engine> engine) 
     file_ = file;
 }
 
+void Connection::SetBusyTimeout(int ms) {
+    RequireOpen();
+    h_->engine->busy_timeout(h_->db, ms);
+}
+
 void Connection::Close() {
     h_.reset();
     file_.clear();

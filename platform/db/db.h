@@ -112,6 +112,10 @@ public:
     bool TableExists(std::wstring_view name);
 
     static constexpr int kBusyTimeoutMs = 5000;
+    // How long a statement waits for another connection's lock before it
+    // fails with the engine's busy code (kBusyTimeoutMs after Open).
+    void SetBusyTimeout(int ms);
+    static constexpr int kBusy = 5, kLocked = 6;
 
 private:
     void RequireOpen() const;

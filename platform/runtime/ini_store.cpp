@@ -2,44 +2,94 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "runtime/text.h"
 
 namespace rt {
 
+namespace {
+
+// Decodes only when every byte is text of the code page.
+bool DecodeStrict(std::string_view b, unsigned codePage, std::wstring& out) {
+    out.clear();
+    if (b.empty()) return true;
+    int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, b.data(), static_cast<int>(b.size()), nullptr, 0);
+    if (n <= 0) return false;
+    out.assign(static_cast<size_t>(n), L'\0');
+    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, b.data(), static_cast<int>(b.size()), out.data(), n) == n;
+}
+
+bool IsAscii(std::string_view b) {
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::wstring DecodeUtf16(std::string_view b, bool le) {
+    std::wstring w(b.size() / 2, L'\0');
+    for (size_t i = 0; i < w.size(); ++i) {
+        unsigned lo = static_cast<unsigned char>(b[2 * i + (le ? 0 : 1)]);
+        unsigned hi = static_cast<unsigned char>(b[2 * i + (le ? 1 : 0)]);
+        w[i] = static_cast<wchar_t>(lo | (hi << 8));
+    }
+    return w;
+}
+
+// Bytes valid as UTF-8 may still be GBK: pairs of lead bytes C2..DF and
+// trail bytes 80..BF ("系统目录") read as UTF-8 characters below U+0800.
+// Chinese saved as UTF-8 has none of those, so a text that holds them is
+// taken as UTF-8 only when it is no valid text of the ANSI code page.
+bool LooksLikeUtf8(std::string_view b, const std::wstring& w) {
+    bool twoByte = std::any_of(w.begin(), w.end(), [](wchar_t c) { return c >= 0x80 && c < 0x800; });
+    if (!twoByte) return true;
+    std::wstring ansi;
+    return !DecodeStrict(b, CP_ACP, ansi);
+}
+
+}  // namespace
+
 std::wstring DecodeText(std::string_view b, TextEncoding& enc) {
-    if (b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
-        static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF) {
+    bool clean;
+    return DecodeText(b, enc, clean);
+}
+
+std::wstring DecodeText(std::string_view b, TextEncoding& enc, bool& clean) {
+    std::wstring w;
+    clean = true;
+    auto at = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+    if (b.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
         enc = TextEncoding::Utf8Bom;
-        return FromUtf8(b.substr(3));
+        if (!DecodeStrict(b.substr(3), CP_UTF8, w)) {
+            clean = false;
+            w = FromUtf8(b.substr(3));
+        }
+    } else if (b.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+        enc = at(0) == 0xFF ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        clean = b.size() % 2 == 0;  // a cut file loses its last byte
+        w = DecodeUtf16(b.substr(2), enc == TextEncoding::Utf16LE);
+    } else if (!IsAscii(b) && DecodeStrict(b, CP_UTF8, w) && LooksLikeUtf8(b, w)) {
+        // An editor's UTF-8 save without a mark: read as the ANSI code page
+        // each lead byte would eat what follows it.
+        enc = TextEncoding::Utf8;
+    } else {
+        enc = TextEncoding::Ansi;
+        if (!DecodeStrict(b, CP_ACP, w)) {
+            clean = false;
+            w = FromAnsi(b);
+        }
     }
-    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF &&
-        static_cast<unsigned char>(b[1]) == 0xFE) {
-        enc = TextEncoding::Utf16LE;
-        std::wstring w((b.size() - 2) / 2, L'\0');
-        for (size_t i = 0; i < w.size(); ++i)
-            w[i] = static_cast<wchar_t>(static_cast<unsigned char>(b[2 + 2 * i]) |
-                                        (static_cast<unsigned char>(b[3 + 2 * i]) << 8));
-        return w;
-    }
-    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE &&
-        static_cast<unsigned char>(b[1]) == 0xFF) {
-        enc = TextEncoding::Utf16BE;
-        std::wstring w((b.size() - 2) / 2, L'\0');
-        for (size_t i = 0; i < w.size(); ++i)
-            w[i] = static_cast<wchar_t>((static_cast<unsigned char>(b[2 + 2 * i]) << 8) |
-                                        static_cast<unsigned char>(b[3 + 2 * i]));
-        return w;
-    }
-    enc = TextEncoding::Ansi;
-    return FromAnsi(b);
+    if (w.find(L'\0') != std::wstring::npos) clean = false;  // no text holds one
+    return w;
 }
 
 std::string EncodeText(std::wstring_view t, TextEncoding enc) {
     switch (enc) {
     case TextEncoding::Utf8Bom:
         return "\xEF\xBB\xBF" + ToUtf8(t);
+    case TextEncoding::Utf8:
+        return ToUtf8(t);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         bool le = enc == TextEncoding::Utf16LE;
@@ -59,23 +109,51 @@ std::string EncodeText(std::wstring_view t, TextEncoding enc) {
     return ToAnsi(t);
 }
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+namespace {
+constexpr DWORD kReadRetryMs = 50;
+// Each change on a store that could not be read tries again: shorter than at
+// start, as the user waits for it.
+constexpr DWORD kRecoverWaitMs = 200;
+
+bool ReadOnce(const std::wstring& path, std::string& bytes, DWORD& error) {
     bytes.clear();
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
     LARGE_INTEGER size{};
     bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x40000000;
+    error = ok ? 0 : ERROR_FILE_TOO_LARGE;
     if (ok) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD got = 0;
         ok = bytes.empty() ||
-             (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-              got == bytes.size());
+             (ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size());
+        if (!ok) error = GetLastError();
     }
     CloseHandle(h);
     if (!ok) bytes.clear();
     return ok;
+}
+}  // namespace
+
+ReadStatus ReadFileStatus(const std::wstring& path, std::string& bytes, unsigned long waitMs) {
+    for (DWORD waited = 0;; waited += kReadRetryMs) {
+        DWORD error = 0;
+        if (ReadOnce(path, bytes, error)) return ReadStatus::Ok;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return ReadStatus::Missing;
+        // Another program holding the file (a scanner, a backup tool) lets
+        // go of it soon, as a rule.
+        bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || waited >= waitMs) return ReadStatus::Unreadable;
+        Sleep(kReadRetryMs);
+    }
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+    return ReadFileStatus(path, bytes) == ReadStatus::Ok;
 }
 
 namespace {
@@ -118,24 +196,86 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
 IniStore::IniStore(std::wstring fileName) : fileName_(std::move(fileName)) { Load(); }
 
 bool IniStore::Load() {
+    pending_.clear();
+    keptCopy_.clear();
+    copied_ = false;
+    modified_ = false;
+    sections_.clear();
     std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes)) {
-        Clear();
+    ReadStatus status = fileName_.empty() ? ReadStatus::Missing : ReadFileStatus(fileName_, bytes);
+    if (status != ReadStatus::Ok) {
         encoding_ = TextEncoding::Ansi;
+        state_ = status == ReadStatus::Missing ? LoadState::Missing : LoadState::Unreadable;
         return false;
     }
-    SetText(DecodeText(bytes, encoding_));
+    bool clean;
+    std::wstring text = DecodeText(bytes, encoding_, clean);
+    bool whole = ParseText(text);
+    state_ = clean && whole ? LoadState::Read : LoadState::Damaged;
     return true;
 }
 
-bool IniStore::UpdateFile() const {
+bool IniStore::Recover() {
+    if (state_ != LoadState::Unreadable) return true;
+    std::string bytes;
+    ReadStatus status = ReadFileStatus(fileName_, bytes, kRecoverWaitMs);
+    if (status == ReadStatus::Unreadable) return false;
+    std::vector<std::function<void(IniStore&)>> redo;
+    redo.swap(pending_);
+    sections_.clear();
+    encoding_ = TextEncoding::Ansi;
+    state_ = LoadState::Missing;
+    if (status == ReadStatus::Ok) {
+        bool clean;
+        std::wstring text = DecodeText(bytes, encoding_, clean);
+        bool whole = ParseText(text);
+        state_ = clean && whole ? LoadState::Read : LoadState::Damaged;
+    }
+    modified_ = false;
+    for (auto& change : redo) change(*this);
+    return true;
+}
+
+std::wstring IniStore::CopyName(const std::wstring& fileName) {
+    for (int n = 1; n < 100; ++n) {
+        std::wstring name = n == 1 ? fileName + L".bak" : fileName + L"." + std::to_wstring(n) + L".bak";
+        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) return name;
+    }
+    return {};
+}
+
+std::wstring IniStore::TakeKeptCopy() {
+    std::wstring copy;
+    copy.swap(keptCopy_);
+    return copy;
+}
+
+bool IniStore::UpdateFile() {
     if (fileName_.empty()) return false;
+    // Whatever memory holds, it is not the file: writing it would erase it.
+    // Inside a journal the store is not replaced under the change.
+    if (state_ == LoadState::Unreadable && (journaling_ || !Recover())) return false;
+    if (state_ == LoadState::Damaged && !copied_ && GetFileAttributesW(fileName_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        // What the reader could not take in survives in the copy, byte for byte.
+        std::wstring copy = CopyName(fileName_);
+        if (copy.empty() || !CopyFileW(fileName_.c_str(), copy.c_str(), TRUE)) return false;
+        copied_ = true;
+        keptCopy_ = copy;
+    }
     std::wstring text = GetText();
     // A character the ANSI code page cannot hold would be saved as "?":
     // such a file becomes UTF-16 LE with a byte-order mark, which both this
     // reader and the system's profile functions read, and stays so.
     if (encoding_ == TextEncoding::Ansi && !FitsAnsi(text)) encoding_ = TextEncoding::Utf16LE;
-    return WriteFileAtomic(fileName_, EncodeText(text, encoding_));
+    if (!WriteFileAtomic(fileName_, EncodeText(text, encoding_))) return false;
+    state_ = LoadState::Read;
+    modified_ = false;
+    return true;
+}
+
+void IniStore::Changed(std::function<void(IniStore&)> redo) {
+    modified_ = true;
+    if (state_ == LoadState::Unreadable) pending_.push_back(std::move(redo));
 }
 
 IniStore::Section* IniStore::Find(std::wstring_view name) {
@@ -176,16 +316,22 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
         s = &sections_.back();
     }
     const size_t si = static_cast<size_t>(s - sections_.data());
+    auto redo = [section = std::wstring(section), key = std::wstring(key), value = std::wstring(value)](IniStore& ini) {
+        ini.WriteString(section, key, value);
+    };
     for (size_t i = 0; i < s->entries.size(); ++i) {
         Entry& e = s->entries[i];
         if (SameText(e.key, key)) {
+            if (e.value == value) return;  // nothing changes
             if (journaling_) journal_.push_back(Undo{Undo::Value, si, i, Entry{{}, std::move(e.value)}, {}});
             e.value = value;
+            Changed(std::move(redo));
             return;
         }
     }
     if (journaling_) journal_.push_back(Undo{Undo::AddedKey, si, 0, {}, {}});
     s->entries.push_back(Entry{std::wstring(key), std::wstring(value)});
+    Changed(std::move(redo));
 }
 
 void IniStore::WriteInteger(std::wstring_view section, std::wstring_view key, int value) {
@@ -213,6 +359,9 @@ void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
                     journal_.push_back(Undo{Undo::RemovedKey, static_cast<size_t>(s - sections_.data()),
                                             static_cast<size_t>(it - s->entries.begin()), std::move(*it), {}});
                 s->entries.erase(it);
+                Changed([section = std::wstring(section), key = std::wstring(key)](IniStore& ini) {
+                    ini.DeleteKey(section, key);
+                });
                 return;
             }
 }
@@ -226,6 +375,7 @@ void IniStore::EraseSection(std::wstring_view section) {
                 journal_.push_back(std::move(u));
             }
             sections_.erase(it);
+            Changed([section = std::wstring(section)](IniStore& ini) { ini.EraseSection(section); });
             return;
         }
 }
@@ -235,8 +385,13 @@ void IniStore::SetSectionLines(std::wstring_view section,
     Section fresh{std::wstring(section), {}};
     for (auto& [k, v] : lines) fresh.entries.push_back(Entry{k, v});
     Section* s = Find(section);
+    if (s && s->entries.size() == fresh.entries.size() &&
+        std::equal(s->entries.begin(), s->entries.end(), fresh.entries.begin(),
+                   [](const Entry& a, const Entry& b) { return a.key == b.key && a.value == b.value; }))
+        return;  // as it is
+    if (!s && lines.empty()) return;
+    Changed([section = std::wstring(section), lines](IniStore& ini) { ini.SetSectionLines(section, lines); });
     if (!s) {
-        if (lines.empty()) return;
         if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}});
         sections_.push_back(std::move(fresh));
         return;
@@ -280,14 +435,18 @@ std::vector<std::wstring> IniStore::ReadSectionValues(std::wstring_view section)
 }
 
 void IniStore::Clear() {
+    if (sections_.empty()) return;
     if (journaling_) journal_.push_back(Undo{Undo::Replaced, 0, 0, {}, std::move(sections_)});
     sections_.clear();
+    Changed([](IniStore& ini) { ini.Clear(); });
 }
 
 void IniStore::BeginJournal() {
     journal_.clear();
     journaling_ = true;
     journalEncoding_ = encoding_;
+    journalModified_ = modified_;
+    journalPending_ = pending_.size();
 }
 
 void IniStore::EndJournal() {
@@ -312,7 +471,11 @@ void IniStore::Rollback() {
         case Undo::Replaced: sections_ = std::move(u->sections); break;
         }
     }
-    if (journaling_) encoding_ = journalEncoding_;
+    if (journaling_) {
+        encoding_ = journalEncoding_;
+        modified_ = journalModified_;
+        if (pending_.size() > journalPending_) pending_.resize(journalPending_);
+    }
     EndJournal();
 }
 
@@ -353,6 +516,12 @@ std::wstring FoldKey(const std::wstring& key) {
 
 void IniStore::SetText(std::wstring_view text) {
     Clear();
+    ParseText(text);
+    if (!sections_.empty()) Changed([copy = std::wstring(text)](IniStore& ini) { ini.SetText(copy); });
+}
+
+bool IniStore::ParseText(std::wstring_view text) {
+    bool whole = true;
     Section* cur = nullptr;
     // Keys seen so far, per section index: a list scan per key made large
     // sections load in quadratic time.
@@ -374,6 +543,7 @@ void IniStore::SetText(std::wstring_view text) {
         if (t.size() >= 2 && t.front() == L'[' && t.back() == L']') {
             std::wstring name = Trim(std::wstring_view(t).substr(1, t.size() - 2));
             cur = Find(name);  // a repeated section merges into the first
+            if (cur) whole = false;
             if (!cur) {
                 sections_.push_back(Section{name, {}});
                 seen.emplace_back();
@@ -382,10 +552,14 @@ void IniStore::SetText(std::wstring_view text) {
             curIndex = static_cast<size_t>(cur - sections_.data());
             continue;
         }
-        if (!cur) continue;  // keys before any section are unreachable
+        if (!cur) {  // keys before any section are unreachable
+            whole = false;
+            continue;
+        }
         size_t eq = t.find(L'=');
         std::wstring key, value;
         if (eq == std::wstring::npos) {
+            whole = false;  // no key line: written back it would gain an "="
             key = t;
         } else {
             // The blanks on both sides of the first "=" are dropped: a
@@ -401,8 +575,11 @@ void IniStore::SetText(std::wstring_view text) {
         if (!dup) {
             seen[curIndex].emplace(std::move(folded), cur->entries.size());
             cur->entries.push_back(Entry{std::move(key), std::move(value)});
+        } else {
+            whole = false;
         }
     }
+    return whole;
 }
 
 }  // namespace rt

@@ -7,6 +7,13 @@
 //
 // Duplicates in a file: sections of the same name merge into the first one;
 // within a section the first key of a name wins and later ones are dropped.
+//
+// A file that exists but cannot be read (another program holds it open
+// without read sharing, no permission) is never taken as empty: the store
+// refuses to write over it until it reads again. A file that read but not
+// cleanly (bytes that are no text of its encoding, lines the reader drops,
+// duplicates it merges) is kept as a copy before it is first written over.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,11 +21,36 @@
 
 namespace rt {
 
-enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// Utf8 is UTF-8 without a byte-order mark, as editors save it: recognised
+// by its bytes and written back the same way.
+enum class TextEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 };
 
-// Decodes file bytes by their byte-order mark; tells which encoding it was.
+// Decodes file bytes by their byte-order mark; without one, bytes that are
+// valid UTF-8 and not plain ASCII are read as UTF-8, anything else in the
+// ANSI code page. Tells which encoding it was, and whether every byte was
+// text of it (clean is false for bytes invalid in it, an odd UTF-16 length
+// or a null character).
 std::wstring DecodeText(std::string_view bytes, TextEncoding& encoding);
+std::wstring DecodeText(std::string_view bytes, TextEncoding& encoding, bool& clean);
 std::string EncodeText(std::wstring_view text, TextEncoding encoding);
+
+// How a file reads.
+enum class ReadStatus {
+    Ok,          // read whole
+    Missing,     // no such file (or folder)
+    Unreadable,  // there, but it could not be opened or read
+};
+// Reads a whole file, retrying for up to waitMs when another program holds
+// it (sharing or lock violation, access denied).
+ReadStatus ReadFileStatus(const std::wstring& path, std::string& bytes, unsigned long waitMs = 1000);
+
+// What the store made of its file at the last load.
+enum class LoadState {
+    Missing,     // no file: an empty store, written at the first write
+    Read,        // read cleanly
+    Damaged,     // read, but not cleanly: a copy is kept before it is written over
+    Unreadable,  // could not be read: empty, and never written over the file
+};
 
 // Writes bytes to a file without ever losing the old one: a temporary file in
 // the same folder, then one replacing move (waiting up to a second for a
@@ -42,9 +74,23 @@ public:
 
     // Reloads from FileName(); false (and an empty store) when unreadable.
     bool Load();
+    LoadState State() const { return state_; }
+    // Whether the content changed since it was last loaded or written.
+    bool Modified() const { return modified_; }
+    // For a store whose file could not be read: reads it again (waiting a
+    // moment less than the load did) and, when it reads now, takes its content and makes the changes done meanwhile over
+    // it again. True when the file was read.
+    bool Recover();
     // Writes the whole store to FileName(); false when the write failed.
-    // May switch Encoding() from Ansi to Utf16LE (see above).
-    bool UpdateFile() const;
+    // May switch Encoding() from Ansi to Utf16LE (see above). An unreadable
+    // file is first tried again (Recover) and is not written while it stays
+    // so. Before the first write over a damaged file, a copy of it is kept
+    // beside it (CopyName); when that fails, nothing is written.
+    bool UpdateFile();
+    // The copy kept before the last write, once; empty when none was made.
+    std::wstring TakeKeptCopy();
+    // "<file>.bak", or "<file>.2.bak", ... : the first name not taken.
+    static std::wstring CopyName(const std::wstring& fileName);
 
     std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                             std::wstring_view def) const;
@@ -112,10 +158,22 @@ private:
     std::vector<Undo> journal_;
     bool journaling_ = false;
     TextEncoding journalEncoding_ = TextEncoding::Ansi;
+    bool journalModified_ = false;
+    size_t journalPending_ = 0;
+
+    // Marks a change; while the file cannot be read, keeps it to be made
+    // again over the file's content once it can (see Recover).
+    void Changed(std::function<void(IniStore&)> redo);
+    bool ParseText(std::wstring_view text);  // false when it dropped or merged lines
+
+    LoadState state_ = LoadState::Missing;
+    bool modified_ = false;
+    std::wstring keptCopy_;
+    bool copied_ = false;  // the damaged file's copy is made
+    std::vector<std::function<void(IniStore&)>> pending_;
 
     std::wstring fileName_;
-    // Mutable: writing may widen an ANSI file (see UpdateFile).
-    mutable TextEncoding encoding_ = TextEncoding::Ansi;
+    TextEncoding encoding_ = TextEncoding::Ansi;
     std::vector<Section> sections_;
 };
 

@@ -61,6 +61,7 @@ void HeaderTabs::PaintTabs(HDC dc) {
     for (int i = 0, n = Count(); i < n; ++i) {
         RECT t{};
         if (!SendMessageW(hwnd_, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&t))) continue;
+        if (t.left >= client.right) break;  // the rest lie past the edge
         const bool active = i == active_;
         RECT face = t;
         face.right -= 1;  // a one-pixel gap between tabs
@@ -100,12 +101,15 @@ int HeaderTabs::Add(const std::wstring& caption, int width) {
     it.fmt = HDF_CENTER | HDF_STRING;
     it.cxy = width;
     it.pszText = const_cast<wchar_t*>(caption.c_str());
-    int n = Count();
-    return static_cast<int>(SendMessageW(hwnd_, HDM_INSERTITEMW, n, reinterpret_cast<LPARAM>(&it)));
+    int at = static_cast<int>(SendMessageW(hwnd_, HDM_INSERTITEMW, Count(), reinterpret_cast<LPARAM>(&it)));
+    if (at >= 0) captions_.insert(captions_.begin() + std::min<int>(at, static_cast<int>(captions_.size())), caption);
+    return at;
 }
 
 void HeaderTabs::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
     SendMessageW(hwnd_, HDM_DELETEITEM, index, 0);
+    captions_.erase(captions_.begin() + index);
     if (active_ == index) active_ = -1;
     else if (active_ > index) --active_;
 }
@@ -115,9 +119,11 @@ void HeaderTabs::Clear() {
     active_ = -1;
 }
 
-int HeaderTabs::Count() const { return static_cast<int>(SendMessageW(hwnd_, HDM_GETITEMCOUNT, 0, 0)); }
+// Every section comes and goes through this class.
+int HeaderTabs::Count() const { return static_cast<int>(captions_.size()); }
 
 std::wstring HeaderTabs::Section(int index) const {
+    if (index >= 0 && index < static_cast<int>(captions_.size())) return captions_[index];
     wchar_t buf[260] = {};
     HDITEMW it{};
     it.mask = HDI_TEXT;
@@ -131,18 +137,14 @@ void HeaderTabs::SetSection(int index, const std::wstring& caption) {
     HDITEMW it{};
     it.mask = HDI_TEXT;
     it.pszText = const_cast<wchar_t*>(caption.c_str());
-    SendMessageW(hwnd_, HDM_SETITEMW, index, reinterpret_cast<LPARAM>(&it));
+    if (SendMessageW(hwnd_, HDM_SETITEMW, index, reinterpret_cast<LPARAM>(&it)) && index >= 0 &&
+        index < static_cast<int>(captions_.size()))
+        captions_[index] = caption;
 }
 
+// No sort mark is ever set (Add gives none): the active tab is drawn as
+// such (PaintTabs), without a walk over every section.
 void HeaderTabs::SetActive(int index) {
-    for (int i = 0; i < Count(); ++i) {
-        HDITEMW it{};
-        it.mask = HDI_FORMAT;
-        SendMessageW(hwnd_, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&it));
-        // No sort mark: the active tab is drawn as such (PaintTabs).
-        it.fmt &= ~(HDF_SORTDOWN | HDF_SORTUP);
-        SendMessageW(hwnd_, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&it));
-    }
     active_ = index;
     Invalidate();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -35,6 +36,10 @@ protected:
 private:
     void PaintTabs(HDC dc);
     int active_ = -1;
+    // The sections' texts as set through this class: reading one back from
+    // the control costs a message each, which made a walk over many tabs
+    // slow.
+    std::vector<std::wstring> captions_;
 };
 
 // A bottom bar: a panel with a top edge and a size grip; put labels, edits

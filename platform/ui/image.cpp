@@ -13,6 +13,7 @@
 
 #include "skin/icons.h"
 #include "runtime/paths.h"
+#include "runtime/shell_icons.h"
 #include "runtime/text.h"
 #include "ui/controls.h"
 #include "ui/image_list.h"
@@ -115,26 +116,11 @@ HICON LoadIconMemory(const void* data, size_t bytes, int size) {
     return icon;
 }
 
-bool ShellMissesOwnIcon(const std::wstring& path) {
-    if (!rt::SameText(rt::ExtractFileExt(path), L".exe")) return false;
-    if (ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0) == 0) return false;  // none of its own
-    SHFILEINFOW fi{};
-    if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_ICONLOCATION)) return true;
-    wchar_t given[MAX_PATH] = {}, own[MAX_PATH] = {};
-    if (!GetLongPathNameW(fi.szDisplayName, given, MAX_PATH)) lstrcpynW(given, fi.szDisplayName, MAX_PATH);
-    if (!GetLongPathNameW(path.c_str(), own, MAX_PATH)) lstrcpynW(own, path.c_str(), MAX_PATH);
-    return lstrcmpiW(given, own) != 0;
-}
-
 int SystemIconIndex(const std::wstring& path) {
     SHFILEINFOW fi{};
     if (!SHGetFileInfoW(path.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
-    if (ShellMissesOwnIcon(path)) {
-        // The program's first icon, put into the system lists by the shell.
-        const int own = Shell_GetCachedImageIndexW(path.c_str(), 0, 0);
-        if (own >= 0) return own;
-    }
-    return fi.iIcon;
+    const int own = rt::OwnSystemIconIndex(path);
+    return own >= 0 ? own : fi.iIcon;
 }
 
 // ---------------------------------------------------------------- ImageList

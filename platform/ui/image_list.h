@@ -63,9 +63,5 @@ HICON LoadIconFile(const std::wstring& path, int size);
 HICON LoadIconMemory(const void* data, size_t bytes, int size);
 // Index of a file's icon in the system image lists (-1 when the shell has none).
 int SystemIconIndex(const std::wstring& path);
-// True for a program file (.exe) with icons of its own that the shell does
-// not show: where no ".exe" file type is registered (Wine registers none)
-// every program gets the generic icon. Callers then take the file's own.
-bool ShellMissesOwnIcon(const std::wstring& path);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "runtime/application.h"
 #include "ui/image_list.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -43,6 +44,8 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 // An entry's picture is drawn by us (HBMMENU_CALLBACK) from its image list,
 // with its transparency: a bitmap handed to the menu is drawn by some
 // systems without its alpha, as a black square.
+constexpr int kMenuImageGap = 4;  // pixels at 96 DPI
+
 bool HandleMenuImage(UINT msg, LPARAM lp) {
     if (msg == WM_MEASUREITEM) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
@@ -50,7 +53,8 @@ bool HandleMenuImage(UINT msg, LPARAM lp) {
         MenuItem* item = MenuItem::FromCommand(m->itemID);
         Menu* menu = item ? item->OwnerMenu() : nullptr;
         if (!menu || !menu->Images) return false;
-        m->itemWidth = static_cast<UINT>(menu->Images->Size());
+        // The picture's room includes a gap before the entry's text.
+        m->itemWidth = static_cast<UINT>(menu->Images->Size() + Scale(kMenuImageGap));
         m->itemHeight = static_cast<UINT>(menu->Images->Size());
         return true;
     }
@@ -62,7 +66,7 @@ bool HandleMenuImage(UINT msg, LPARAM lp) {
         if (!menu || !menu->Images) return false;
         const int size = menu->Images->Size();
         const RECT& r = d->rcItem;
-        menu->Images->Draw(d->hDC, item->ImageIndex(), r.left + (r.right - r.left - size) / 2,
+        menu->Images->Draw(d->hDC, item->ImageIndex(), r.left + std::max(0L, (r.right - r.left - Scale(kMenuImageGap) - size) / 2),
                            r.top + (r.bottom - r.top - size) / 2, !(d->itemState & (ODS_DISABLED | ODS_GRAYED)));
         return true;
     }
@@ -268,10 +272,17 @@ void PopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(*this);
     HMENU m = Handle();
     HWND host = MenuHost();
-    // The foreground is needed for the menu to close when clicked away.
-    SetForegroundWindow(host);
-    UINT cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, host, nullptr);
-    PostMessageW(host, WM_NULL, 0, 0);
+    // The menu belongs to the active window of this thread, which stays
+    // active (a drop-down such as the application menu closes when it loses
+    // activation). Without one (the tray icon's menu), our own window takes
+    // the foreground, which the menu needs to close when clicked away.
+    HWND owner = GetActiveWindow();
+    if (!owner || !IsWindowVisible(owner) || GetForegroundWindow() != owner) {
+        owner = host;
+        SetForegroundWindow(host);
+    }
+    UINT cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, owner, nullptr);
+    PostMessageW(owner, WM_NULL, 0, 0);
     if (cmd) DispatchMenuCommand(cmd);
 }
 

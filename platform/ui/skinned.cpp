@@ -20,16 +20,18 @@ void EnsureGdiplus();  // image.cpp
 
 namespace {
 
-// The skin a program starts with: the built-in one, or for the pictures of
-// the documentation the skin file that VANTOREL_PREVIEW_SKIN names.
+// The skin a program starts with: the built-in one, or in a test build, for
+// the pictures of the documentation, the skin file VANTOREL_PREVIEW_SKIN names.
 skin::Skin StartSkin() {
     skin::Skin s = skin::DefaultSkin();
+#ifdef VANTOREL_TEST_SEAMS
     wchar_t path[MAX_PATH] = {};
     if (GetEnvironmentVariableW(L"VANTOREL_PREVIEW_SKIN", path, MAX_PATH) > 0) {
         skin::Skin file;
         std::wstring error;
         if (skin::LoadSkinFile(path, file, error)) s = file;
     }
+#endif
     return s;
 }
 
@@ -129,6 +131,16 @@ int ScreenDpi() {
 }
 
 int Scale(int px96) { return skin::ScaleForDpi(px96, ScreenDpi()); }
+
+void ScaleChildren(Control& parent, int dpi) {
+    if (dpi == 96) return;
+    for (Control* c : parent.Controls()) {
+        const RECT r = c->BoundsRect();
+        // Both edges scaled, so that neighbours stay edge to edge.
+        const int left = skin::ScaleForDpi(r.left, dpi), top = skin::ScaleForDpi(r.top, dpi);
+        c->SetBounds(left, top, skin::ScaleForDpi(r.right, dpi) - left, skin::ScaleForDpi(r.bottom, dpi) - top);
+    }
+}
 
 namespace {
 

@@ -45,6 +45,9 @@ Font SkinFont(bool caption = false);
 int ScreenDpi();
 // A length in 96-DPI pixels scaled to the screen.
 int Scale(int px96);
+// For a panel laid out in 96-DPI pixels: the places and sizes of the
+// controls it holds scaled to `dpi` (their fonts follow the screen already).
+void ScaleChildren(Control& parent, int dpi = ScreenDpi());
 
 // An image list of the program's icon set (skin/icon_index.h) with pictures
 // of `logicalSize` (at 96 DPI) scaled to the screen: 48 gives 72 px at

@@ -150,7 +150,14 @@ void TrayIcon::ShowOwnBalloon() {
 
 void TrayIcon::PaintBalloon(HDC dc, RECT r) {
     const skin::SkinColors& c = CurrentSkin().colors;
-    paint::RoundRect(dc, r, 0, SkinColor(c.hintBack), SkinColor(c.hintBorder));
+    // A square box: filled and framed pixel for pixel (an antialiased frame
+    // on the window's last column and row came out faint or not at all).
+    HBRUSH back = CreateSolidBrush(SkinColor(c.hintBack));
+    HBRUSH border = CreateSolidBrush(SkinColor(c.hintBorder));
+    FillRect(dc, &r, back);
+    FrameRect(dc, &r, border);
+    DeleteObject(back);
+    DeleteObject(border);
     RECT title, text;
     LayoutBalloon(dc, &title, &text);
     if (balloonKind_ != BalloonKind::None) {

@@ -14,6 +14,7 @@
 #include "floating/floating_window.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
+#include "open_menu.h"
 
 namespace {
 
@@ -226,23 +227,6 @@ TEST_F(FloatingDll, UnloadingTheLibraryTakesItsWindowAlong) {
 
 namespace {
 
-// The visible pop-up menu of this process, if any.
-HWND OpenMenu() {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM l) CALLBACK -> BOOL {
-            wchar_t cls[16] = {};
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            GetClassNameW(h, cls, 16);
-            if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || std::wstring(cls) != L"#32768") return TRUE;
-            *reinterpret_cast<HWND*>(l) = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 std::vector<std::wstring> Entries(HMENU m) {
     std::vector<std::wstring> v;
     for (int i = 0, n = GetMenuItemCount(m); i < n; ++i) {
@@ -282,7 +266,7 @@ TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
     std::atomic<bool> done{false};
     std::thread watcher([&] {
         HWND m = nullptr;
-        for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = OpenMenu();
+        for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
         Sleep(200);
         HMENU h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));

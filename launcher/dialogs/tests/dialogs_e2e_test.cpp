@@ -10,7 +10,7 @@
 #include <string>
 
 #include "launcher/dialogs/add_item_form.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher_e2e.h"
 #include "runtime/ini_store.h"
 #include "runtime/text.h"

@@ -12,6 +12,7 @@
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     app.Initialize();
     const std::wstring dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vrdialogs"));
     const std::wstring what = cmd ? cmd : L"app";
-    rt::WriteFileAtomic(dir + L"Lists.ini",
-                        "[Application]\r\n\xb3\xa3\xd3\xc3\xb9\xa4\xbe\xdf=\xb3\xa3\xd3\xc3\xb9\xa4\xbe\xdf\r\n"
-                        "Games=Games\r\n[Web]\r\nSites=Sites\r\n[Directory]\r\nPlaces=Places\r\n");
+    rt::WriteFileAtomic(dir + L"Lists.ini", rt::ToAnsi(L"[Application]\r\n常用工具=常用工具\r\n游戏=游戏\r\n[Web]\r\n"
+                                                       L"网站收藏=网站收藏\r\n[Directory]\r\n工作目录=工作目录\r\n"));
     {
         PreviewHost host(dir + L"Lists.ini");
         vr::TForm_AddItem add(host);
@@ -46,21 +46,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
         const std::wstring win = L"C:\\windows\\";
         if (what == L"app") {
             add.Edit_AppPath->SetText(win + L"notepad.exe");
-            add.Edit_AppName->SetText(L"notepad");
+            add.Edit_AppName->SetText(L"记事本");
             add.Edit_AppArg->SetText(L"readme.txt");
-            add.ShowAddApp(L"Games");
+            add.ShowAddApp(L"游戏");
         } else if (what == L"web") {
             add.Edit_URL->SetText(L"www.example.com");
-            add.Edit_WebName->SetText(L"Example");
-            add.ShowAddWeb(L"Sites");
+            add.Edit_WebName->SetText(L"示例网站");
+            add.ShowAddWeb(L"网站收藏");
         } else if (what == L"dir") {
             add.Edit_DirPath->SetText(win);
             add.Edit_DirName->SetText(L"windows");
-            add.ShowAddDir(L"Places");
+            add.ShowAddDir(L"工作目录");
         } else if (what == L"new") {
             fresh.Show();
-            fresh.Edit_Name->SetText(L"Tools");
-            fresh.Edit_Note->SetText(L"everyday tools");
+            fresh.Edit_Name->SetText(L"办公软件");
+            fresh.Edit_Note->SetText(L"每天都用的工具");
             app.Run();
         } else {
             // Set up with every box answered, the found rows from the top of

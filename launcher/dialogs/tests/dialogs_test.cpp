@@ -168,7 +168,7 @@ TEST_F(DialogsTest, WebPageAddsTheSchemeAndPassesTheBrowserPrompt) {
     rt::ModalSeam::Push(IDOK, dir_ + L"browser.exe");
     ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"browser.exe", "x"));
     form_->Edit_WebExecuteButtonClick();
-    EXPECT_EQ(form_->Edit_WebExecute->Tag, 1);
+    EXPECT_TRUE(form_->BrowserChosen());
     DeleteFileW((dir_ + L"browser.exe").c_str());
     form_->Edit_WebName->SetText(L"Other");
     Boxes();
@@ -290,6 +290,20 @@ TEST_F(SuperAddTest, AllFilesMarkAndNameFilterDecideWhatIsListed) {
     EXPECT_EQ(FoundNames(), std::vector<std::wstring>{L"notes"});
     form_->ExtList->SetChecked(3, true);  // *.TXT
     EXPECT_FALSE(form_->ExtList->Checked(static_cast<int>(dialogs::kAllFilesMark)));
+}
+
+// Showing the search page again ticks "*.EXE" and "*.LNK" and leaves the
+// other marks as they were: a "*.*" the user ticked stays.
+TEST_F(SuperAddTest, ShowingTheSearchPageKeepsTheOtherMarks) {
+    const int all = static_cast<int>(dialogs::kAllFilesMark);
+    form_->ExtList->SetChecked(all, true);
+    ASSERT_FALSE(form_->ExtList->Checked(0));
+    form_->ShowSuperAdd();  // the page comes into view again
+    EXPECT_TRUE(form_->ExtList->Checked(0));
+    EXPECT_TRUE(form_->ExtList->Checked(1));
+    EXPECT_TRUE(form_->ExtList->Checked(all));
+    form_->StartSearch(tree_);
+    EXPECT_EQ(FoundNames(), (std::vector<std::wstring>{L"alpha", L"beta", L"notes", L"readme"}));
 }
 
 TEST_F(SuperAddTest, AddingWithoutTargetOrRowsWarns) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "launcher/editing/editing_menus.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "launcher_e2e.h"
 
 namespace {

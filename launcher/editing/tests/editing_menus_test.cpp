@@ -241,6 +241,32 @@ TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
     EXPECT_TRUE(menus->Edit().Buffer().Empty());
 }
 
+// The page menu as it pops up: every entry on only when the page of the
+// current kind has entries and one of them is chosen.
+TEST_F(EditingMenusTest, PageMenuIsEnabledOnlyForAChosenEntryOfTheCurrentPage) {
+    struct Case {
+        unsigned kind;
+        int chosen;  // on the page of that kind; -1 none
+        bool on;
+    };
+    const Case cases[] = {
+        {kApplication, 0, true}, {kApplication, 2, true}, {kApplication, -1, false},
+        {kWeb, 0, true},         {kDirectory, -1, false}, {0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.chosen));
+        for (ui::PageListBox* p : pages) p->SetItemIndex(-1);
+        if (c.kind >= kApplication && c.kind <= kDirectory) pages[c.kind - 1]->SetItemIndex(c.chosen);
+        // Another page's choice does not count.
+        if (c.kind != kApplication) pages[0]->SetItemIndex(1);
+        itemView->SetCurrentKind(c.kind);
+        menus->PM_ItemsList->OnPopup(*menus->PM_ItemsList);
+        ui::MenuItem& root = menus->PM_ItemsList->Items();
+        ASSERT_EQ(root.Count(), 8);
+        for (int i = 0; i < root.Count(); ++i) EXPECT_EQ(root.Item(i)->Enabled(), c.on) << i;
+    }
+}
+
 TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {
     itemView->SetCurrentKind(kApplication);
     itemView->SetCurrentList(L"A");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "launcher/editing/editing_menus.h"
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
 #include "runtime/application.h"
 
 namespace {
@@ -19,7 +19,7 @@ int wmain(int argc, wchar_t** argv) {
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
-    w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
+    w->Lifecycle().EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
     w->Show();
     // The picture is taken while the menu or the prompt is up; then the
     // program ends by itself.
@@ -33,7 +33,7 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"--item-menu") {
         RECT r{};
         GetWindowRect(w->View().List().Handle(), &r);
-        w->PM_FileList->Popup(r.left + 120, r.top + 40);
+        w->ItemMenu().Menu()->Popup(r.left + 120, r.top + 40);
     } else if (mode == L"--rename") {
         PostMessageW(w->Handle(), WM_COMMAND, vr::editing::kCmdRename2, 0);
     }

@@ -48,13 +48,6 @@ TEST(ItemMenuEnabling, TableBySelectionKindAndCutBuffer) {
     }
 }
 
-TEST(ItemMenuEnabling, PageMenu) {
-    EXPECT_TRUE(PageMenuEnabled(3, 0));
-    EXPECT_FALSE(PageMenuEnabled(3, -1));
-    EXPECT_FALSE(PageMenuEnabled(0, 0));
-    EXPECT_FALSE(PageMenuEnabled(2, 2));
-}
-
 TEST(ShortcutNames, UnsafeCharactersAndDeviceNames) {
     struct Case {
         const wchar_t *name, *safe;

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
+#include "launcher/bench/bench_timing.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -20,22 +21,8 @@
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER f = [] {
-        LARGE_INTEGER x;
-        QueryPerformanceFrequency(&x);
-        return x;
-    }();
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 // A list of n items over a few hundred real files of different kinds, so
 // that icons differ.
@@ -82,11 +69,11 @@ int wmain(int argc, wchar_t** argv) {
         Pump();
         std::vector<double> switches, baseline;
         for (int run = 0; run < 9; ++run) {
-            w->HeaderControl->ClickSection(0);  // the small list
+            w->Tabs().Bar().ClickSection(0);  // the small list
             while (w->View().Switch().Pending()) Pump();
             UpdateWindow(w->View().List().Handle());
             double a = Now();
-            w->HeaderControl->ClickSection(1);
+            w->Tabs().Bar().ClickSection(1);
             while (w->View().Switch().Pending()) {
                 Pump();
                 Sleep(0);

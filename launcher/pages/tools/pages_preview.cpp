@@ -7,7 +7,9 @@
 
 #include <string>
 
-#include "launcher/main_window.h"
+#include "launcher/app/main_window.h"
+#include "ui/app_menu.h"
+#include "ui/ribbon.h"
 #include "runtime/application.h"
 
 namespace {
@@ -22,28 +24,34 @@ int wmain(int argc, wchar_t** argv) {
     auto& app = rt::Application::Instance();
     app.Initialize(L"preview");
     auto* w = new vr::TForm_Vantorel(argv[1]);
-    w->EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
+    w->Lifecycle().EndProcess = [](UINT) { rt::Application::Instance().Terminate(); };
     w->Show();
     app.ProcessMessages();
     if (menu) {
-        w->Ribbon->ClickAppButton();
-        w->AppMenu->SetActivePageIndex(0);
+        dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
+        dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
     }
     if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
     // The menus below are modal: the end timer fires inside their loops.
-    if (option == L"--balloon") w->TrayIcon->ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    if (option == L"--balloon") w->Tray().Icon().ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
     if (option == L"--page-menu" || option == L"--tray-menu") {
         RECT r;
         GetWindowRect(w->Handle(), &r);
         if (option == L"--page-menu") {
-            w->Ribbon->ClickAppButton();
-            w->AppMenu->SetActivePageIndex(0);
+            // A right-click on the first list of the first category page.
+            dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
+            dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
             app.ProcessMessages();
-            w->PM_ItemsList->Popup(r.left + 200, r.top + 200);
+            ui::PageListBox* box = w->Pages().Box(vr::kApplication);
+            const RECT e = box->ItemRect(0);
+            const LPARAM at = MAKELPARAM((e.left + e.right) / 2, (e.top + e.bottom) / 2);
+            SendMessageW(box->Handle(), WM_MOUSEMOVE, 0, at);
+            SendMessageW(box->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+            SendMessageW(box->Handle(), WM_RBUTTONUP, 0, at);
         } else {
-            w->PM_TrayIcon->Popup(r.right - 40, r.bottom - 40);
+            w->Tray().Menu().Popup(r.right - 40, r.bottom - 40);
         }
     }
     if (option == L"--search" && argc > 3) {

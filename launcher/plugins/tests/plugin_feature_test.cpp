@@ -145,7 +145,7 @@ TEST_F(PluginFeatureTest, StartLoadsTheEnabledPluginsBesideTheProgramOnly) {
     ASSERT_NE(Feature().Host(), nullptr);
     for (int i = 0; i < 2; ++i) {
         ui::MenuItem* e = plugins_->Item(i);
-        EXPECT_EQ(e->Tag, i);
+        EXPECT_EQ(Feature().PluginIndexOf(*e), i);
         EXPECT_EQ(Feature().Host()->GetPlugin(i).Name, e->Caption()) << "entry and host index agree";
         if (e->Caption() == L"甲插件") EXPECT_GE(e->ImageIndex(), 0);
         else EXPECT_EQ(e->ImageIndex(), -1) << "no icon, no image";
@@ -220,10 +220,10 @@ TEST_F(PluginFeatureTest, DeletingOnePluginRenumbersTheEntriesAndRemovesOnlyItsO
     ASSERT_EQ(destroyed.size(), 1u);
     EXPECT_TRUE(destroyed[0].count("BCC7C2BC")) << "the chosen plug-in got DestroyVrPlug";
 
-    // Each remaining entry has its position as Tag and still runs its own plug-in.
+    // Each remaining entry runs the plug-in at its position and still runs its own plug-in.
     view_->SetItemIndex(0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(plugins_->Item(i)->Tag, i);
+        EXPECT_EQ(Feature().PluginIndexOf(*plugins_->Item(i)), i);
         plugins_->Item(i)->Click();
         EXPECT_EQ(log_.rows.back().second, L" 名称为: " + plugins_->Item(i)->Caption() + L" 被执行.");
         EXPECT_EQ(Feature().Host()->GetPlugin(i).Name, plugins_->Item(i)->Caption());
@@ -343,7 +343,7 @@ TEST_F(PluginFeatureTest, AFaultingPluginIsReportedByNameAndUnloadedAndTheOthers
     ASSERT_EQ(req.size(), 1u);
     EXPECT_NE(req[0].text.find(L"坏插件"), std::wstring::npos) << rt::ToAnsi(req[0].text);
     EXPECT_EQ(Captions(), std::vector<std::wstring>{L"好插件"});
-    EXPECT_EQ(plugins_->Item(0)->Tag, 0);
+    EXPECT_EQ(Feature().PluginIndexOf(*plugins_->Item(0)), 0);
     EXPECT_EQ(Feature().Host()->Count(), 1);
     EXPECT_EQ(Feature().Plug_List->Items(), std::vector<std::wstring>{L"好插件"});
     EXPECT_TRUE(log_.rows.empty());

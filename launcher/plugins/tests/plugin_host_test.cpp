@@ -123,21 +123,27 @@ TEST_F(PluginHost, LibrariesThatCannotServeAreRejectedAndReleased) {
     }
 }
 
+// Rejected without a name, or faulting in CreateVrPlug after it filled its
+// icon: the launcher owns the icon it was given and destroys it.
 TEST_F(PluginHost, TheIconOfARejectedPluginIsDestroyed) {
-    std::wstring path = Stage(tmp.path, L"VrPlugNoName", L"noname.dll");
-    TPlugin host(FakeApp());
-    std::wstring name;
-    int index;
-    HICON icon = nullptr;
-    ASSERT_FALSE(host.LoadPlugin(path, name, index, icon));
-    auto calls = Calls(path + L".calls");
-    ASSERT_EQ(calls.size(), 1u);
-    std::string given = Fields(calls[0])["icon"];
-    ASSERT_NE(given, "0") << "the plug-in gave an icon";
-    HICON h = reinterpret_cast<HICON>(static_cast<UINT_PTR>(std::stoull(given, nullptr, 16)));
-    ICONINFO ii{};
-    EXPECT_FALSE(GetIconInfo(h, &ii)) << "the handle was destroyed";
-    EXPECT_EQ(icon, nullptr);
+    std::wstring faulting = Stage(tmp.path, L"VrPlugCrash", L"crash.dll");
+    ASSERT_TRUE(rt::WriteFileAtomic(faulting + L".ini", "[Plugin]\r\nFaultInCreate=1\r\n"));
+    for (const std::wstring& path : {Stage(tmp.path, L"VrPlugNoName", L"noname.dll"), faulting}) {
+        SCOPED_TRACE(rt::ToUtf8(path));
+        TPlugin host(FakeApp());
+        std::wstring name;
+        int index;
+        HICON icon = nullptr;
+        ASSERT_FALSE(host.LoadPlugin(path, name, index, icon));
+        auto calls = Calls(path + L".calls");
+        ASSERT_EQ(calls.size(), 1u);
+        std::string given = Fields(calls[0])["icon"];
+        ASSERT_NE(given, "0") << "the plug-in gave an icon";
+        HICON h = reinterpret_cast<HICON>(static_cast<UINT_PTR>(std::stoull(given, nullptr, 16)));
+        ICONINFO ii{};
+        EXPECT_FALSE(GetIconInfo(h, &ii)) << "the handle was destroyed";
+        EXPECT_EQ(icon, nullptr);
+    }
 }
 
 TEST_F(PluginHost, RemovingCallsDestroyVrPlugOfThatOneAndRemoveAllGoesFromTheLast) {

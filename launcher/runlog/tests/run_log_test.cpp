@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "launcher/runlog/run_log.h"
+#include "runtime/ini_store.h"
 #include "runtime/paths.h"
 
 using namespace vr;
@@ -299,7 +300,7 @@ TEST_F(RunLogTest, DroppingAnUnlistedDayDoesNothing) {
 }
 
 TEST_F(RunLogTest, FailedReopenInsideTheWriterTurnsLoggingOffWithoutRaising) {
-    ASSERT_TRUE(rt::WriteFileAtomic(live_, std::string(4096, 'x')));  // no database
+    ASSERT_TRUE(rt::ForceDirectories(live_));  // a folder in the file's place: no file can be had
     EXPECT_NO_THROW(Log().WriteRunLog(L";执行启动项目", L"C:\\a.exe "));
     EXPECT_FALSE(host_.enabled);
     EXPECT_FALSE(host_.boxEnabled);
@@ -307,6 +308,122 @@ TEST_F(RunLogTest, FailedReopenInsideTheWriterTurnsLoggingOffWithoutRaising) {
     EXPECT_EQ(host_.balloons[0].title, L"警告");
     EXPECT_EQ(host_.balloons[0].text, L"日志无法写入,数据库初始化错误.");
     EXPECT_TRUE(host_.balloons[0].warning);
+}
+
+// A damaged live file is not written into: it is moved into DB\ as it is
+// (created when missing), a fresh file takes its place, and the user is told
+// once.
+TEST_F(RunLogTest, ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) {
+    struct Case {
+        const char* what;
+        bool backupFolderExists;
+    };
+    for (const Case& c : {Case{"junk pages behind a valid header", true}, Case{"no database at all", false}}) {
+        SCOPED_TRACE(c.what);
+        log_.reset();
+        host_ = FakeHost{};
+        rt::RemoveTree(backups_);
+        DeleteFileW(live_.c_str());
+        if (c.backupFolderExists) ASSERT_TRUE(rt::ForceDirectories(backups_));
+        std::string damaged;
+        if (std::string_view(c.what).rfind("junk", 0) == 0) {
+            {
+                db::Connection conn;
+                conn.Open(live_);
+                conn.Execute(L"CREATE TABLE " + db::QuoteIdentifier(DayTableName(At(2026, 12, 13))) +
+                             L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+                conn.Execute(L"BEGIN");
+                for (int i = 0; i < 300; ++i)
+                    conn.Execute(L"INSERT INTO " + db::QuoteIdentifier(DayTableName(At(2026, 12, 13))) +
+                                     L" (Date, Memo) VALUES (?1, ?2)",
+                                 {std::wstring(L"d"), std::wstring(80, L'm') + std::to_wstring(i)});
+                conn.Execute(L"COMMIT");
+            }
+            ASSERT_TRUE(rt::ReadFileBytes(live_, damaged));
+            ASSERT_GT(damaged.size(), 4 * 4096u);
+            // Page one (the header and the table list) stays; the rest is junk.
+            for (size_t i = 4096; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0x5A ^ (i * 7));
+        } else {
+            damaged = std::string(5000, 'x');
+        }
+        ASSERT_TRUE(rt::WriteFileAtomic(live_, damaged));
+
+        ASSERT_TRUE(Log().OpenLogDatabase());
+        Log().WriteRunLog(L";a", L"new");
+        EXPECT_TRUE(host_.enabled);
+        EXPECT_TRUE(host_.boxEnabled);
+        // The fresh file holds today's table with the new row only, and is sound.
+        EXPECT_EQ(Tables(live_), std::vector<std::wstring>{L"年月日2026_12_14"});
+        EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), std::vector<std::wstring>{L";a → new"});
+        // The damaged file, byte for byte, under DB\.
+        std::vector<std::wstring> moved;
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((backups_ + L"*.db").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do moved.push_back(fd.cFileName);
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        std::string kept;
+        ASSERT_TRUE(rt::ReadFileBytes(backups_ + moved[0], kept));
+        EXPECT_TRUE(kept == damaged);
+        // Said once, naming where it went.
+        ASSERT_EQ(host_.balloons.size(), 1u);
+        EXPECT_TRUE(host_.balloons[0].warning);
+        EXPECT_NE(host_.balloons[0].text.find(L"日志数据库已损坏"), std::wstring::npos);
+        EXPECT_NE(host_.balloons[0].text.find(backups_ + moved[0]), std::wstring::npos);
+        Log().WriteRunLog(L";a", L"more");
+        ASSERT_TRUE(Log().OpenLogDatabase());
+        EXPECT_EQ(host_.balloons.size(), 1u);
+    }
+}
+
+// Another program holding a write transaction on the live file (a second
+// connection here): the writer neither waits for it nor turns logging off;
+// the rows wait in memory, in order, and are written once the file is free.
+// Said once.
+TEST_F(RunLogTest, AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow) {
+    struct Case {
+        const char* what;
+        bool todayFirst;  // today's table exists before the lock is taken
+    };
+    for (const Case& c : {Case{"held after today's table was made", true},
+                          Case{"held before the first opening", false}}) {
+        SCOPED_TRACE(c.what);
+        log_.reset();
+        host_ = FakeHost{};
+        for (const wchar_t* ext : {L"", L"-wal", L"-shm"}) DeleteFileW((live_ + ext).c_str());
+        std::vector<std::wstring> expected;
+        if (c.todayFirst) {
+            Log().WriteRunLog(L";a", L"before");
+            expected.push_back(L";a → before");
+        } else {
+            MakeTables(live_, OtherDays(1));
+        }
+        db::Connection other;
+        other.Open(live_);
+        other.Execute(L"BEGIN IMMEDIATE");
+        other.Execute(L"CREATE TABLE held (x)");
+
+        Log().WriteRunLog(L";a", L"1");
+        Log().WriteRunLog(L";a", L"2");
+        EXPECT_TRUE(host_.enabled);
+        EXPECT_TRUE(host_.boxEnabled);
+        EXPECT_EQ(Log().WaitingRows(), 2u);
+        ASSERT_EQ(host_.balloons.size(), 1u);
+        EXPECT_EQ(host_.balloons[0].text, RunLogDatabase::kBusyNote);
+        EXPECT_TRUE(host_.balloons[0].warning);
+
+        other.Execute(L"ROLLBACK");
+        other.Close();
+        Log().WriteRunLog(L";a", L"3");
+        for (const wchar_t* m : {L";a → 1", L";a → 2", L";a → 3"}) expected.push_back(m);
+        EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), expected);
+        EXPECT_EQ(Log().WaitingRows(), 0u);
+        EXPECT_EQ(host_.balloons.size(), 1u);
+        EXPECT_TRUE(host_.enabled);
+    }
 }
 
 TEST_F(RunLogTest, EmptyingTheDayListKeepsTheUsersLogChoice) {

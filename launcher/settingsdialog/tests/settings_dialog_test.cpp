@@ -216,13 +216,16 @@ TEST_F(SettingsDialogTest, ValuesOfAnEditedFile) {
 
 TEST_F(SettingsDialogTest, AnUnopenedRunLogKeepsTheBoxOffAndDisabled) {
     Open(L"[Settings]\r\nLog=1\r\n");
-    // The first showing could not open the log: withdrawn before any dialog.
-    Load([this] {
-        host.settings.Set(vr::Flag::WriteLog, false);
-        host.settings.SetAvailable(vr::Flag::WriteLog, false);
-    });
+    // The first showing could not open the log: withdrawn for this run,
+    // as the launcher does, before any dialog.
+    Load([this] { keeper->WithdrawForThisRun(vr::Flag::WriteLog); });
     EXPECT_FALSE(form->Check_WriteLog->Checked());
     EXPECT_FALSE(form->Check_WriteLog->Enabled());
+    // Another box's click writes the whole file: the log keeps the user's
+    // choice for the next start.
+    Click(*form->Check_SHOWFL);
+    ASSERT_TRUE(FileExistsNow());
+    EXPECT_EQ(FileNow().ReadString(L"Settings", L"Log", L""), L"1");
 }
 
 TEST_F(SettingsDialogTest, TheSettingsObjectMirrorsTheBoxesBothWays) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "damaged_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -606,4 +607,84 @@ TEST_F(ItemStoreTest, ABatchWritesOnceAtItsEnd) {
     EXPECT_EQ(log.rows.size(), 2u);
     EXPECT_EQ(rt::IniStore(file).ReadSection(L"软件"), (std::vector<std::wstring>{L"一", L"二"}));
     EXPECT_EQ(s->Batch([] {}), StoreResult::Skipped);
+}
+
+// --- files that cannot be read, or not cleanly -----------------------------
+
+// Lists.ini held by another program at start: the store says so once, refuses
+// every change with the same words and writes nothing; once the file reads,
+// the next change is made over what it holds and the view is rebuilt.
+TEST_F(ItemStoreTest, AHeldFileIsNeverTakenAsAnEmptyStore) {
+    const std::string original = Ansi(L"; 备注\r\n[Application]\r\n软件=软件\r\n[软件]\r\n记事本=C:\\n.exe\r\n");
+    Put(file, original);
+    corpus::Holder holder(file);
+    ASSERT_TRUE(holder.Holds());
+    ItemStore s(file);
+    s.SetWarnings(&warnings);
+    int reloaded = 0;
+    s.OnReloaded = [&] { ++reloaded; };
+    EXPECT_TRUE(s.ReadOnly());
+    s.SayIfUnreadable();
+    ASSERT_EQ(warnings.shown, std::vector<std::wstring>{ItemStore::UnreadableText(file)});
+
+    EXPECT_EQ(s.AddList(kApplication, L"新列表", L"", L""), StoreResult::WriteFailed);
+    EXPECT_EQ(s.AddDirItem(L"软件", L"文件夹", folder, L"", nullptr).result, StoreResult::WriteFailed);
+    EXPECT_EQ(s.WriteAll(), StoreResult::WriteFailed);
+    EXPECT_EQ(warnings.shown.size(), 4u);
+    for (auto& w : warnings.shown) EXPECT_EQ(w, ItemStore::UnreadableText(file));
+    EXPECT_TRUE(s.Lists(kApplication).empty());
+    holder.Release();
+    EXPECT_EQ(Bytes(file), original);
+    EXPECT_EQ(reloaded, 0);
+
+    EXPECT_EQ(s.AddList(kApplication, L"新列表", L"", L""), StoreResult::Done);
+    EXPECT_EQ(reloaded, 1);
+    EXPECT_FALSE(s.ReadOnly());
+    EXPECT_EQ(s.Lists(kApplication), (std::vector<std::wstring>{L"软件", L"新列表"}));
+    rt::IniStore back(file);
+    EXPECT_EQ(back.ReadString(L"软件", L"记事本", L""), L"C:\\n.exe");
+    EXPECT_TRUE(back.ValueExists(L"Application", L"新列表"));
+    EXPECT_EQ(warnings.shown.size(), 4u);
+}
+
+// The damaged-file corpus: a change that changes nothing writes nothing; the
+// first real change keeps a copy of a file the reader could not take in
+// whole, says so once, and writes.
+TEST_F(ItemStoreTest, DamagedFilesAreKeptUntilAChangeAndCopiedBeforeIt) {
+    for (const corpus::Case& c : corpus::Cases()) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW((file + L".bak").c_str());
+        warnings.shown.clear();
+        Put(file, c.bytes);
+        ItemStore s(file);
+        s.SetWarnings(&warnings);
+        if (c.intact) {
+            EXPECT_EQ(s.ItemValue(L"软件", L"记事本"), L"C:\\Windows\\notepad.exe");
+        }
+
+        // What a start does when nothing is to be purged or taken in.
+        EXPECT_EQ(s.Batch([] {}), StoreResult::Skipped);
+        EXPECT_EQ(s.Commit([&] { s.FListsIni().DeleteKey(L"Recycle", L"gone"); }), StoreResult::Done);
+        EXPECT_EQ(s.DeleteItem(L"软件", TCutData{L"没有", L"", L"", L""}, L""), StoreResult::Done);
+        EXPECT_EQ(Bytes(file), c.bytes);
+        EXPECT_TRUE(warnings.shown.empty());
+
+        ASSERT_EQ(s.AddList(kWeb, L"网址", L"", L""), StoreResult::Done);
+        std::string copy;
+        EXPECT_EQ(rt::ReadFileBytes(file + L".bak", copy), c.lossy);
+        if (c.lossy) {
+            EXPECT_EQ(copy, c.bytes);
+            EXPECT_EQ(warnings.shown, std::vector<std::wstring>{ItemStore::KeptCopyText(file + L".bak")});
+        } else {
+            EXPECT_TRUE(warnings.shown.empty());
+        }
+        rt::IniStore back(file);
+        EXPECT_TRUE(back.ValueExists(L"Web", L"网址"));
+        if (c.intact) {
+            EXPECT_EQ(back.ReadString(L"软件", L"记事本", L""), L"C:\\Windows\\notepad.exe");
+        }
+
+        ASSERT_EQ(s.AddList(kWeb, L"网址2", L"", L""), StoreResult::Done);
+        EXPECT_EQ(warnings.shown.size(), c.lossy ? 1u : 0u);
+    }
 }

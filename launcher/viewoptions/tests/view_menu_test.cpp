@@ -27,7 +27,7 @@ protected:
         ribbon = new ui::Ribbon(form.get());
         ribbon->AddPage(L"开始")->AddGroup(L"创建-添加")->AddButton(0, L"x");
         ribbon->AddSideButton({19, L"收起 | 展开", nullptr});
-        ribbon->Tag = ribbon->Page(0)->Group(0)->Height() + 5;
+        rollUpAmount = ribbon->Page(0)->Group(0)->Height() + 5;
         header = new ui::HeaderTabs(form.get());
         header->SetAlign(ui::Align::Top);
         status = new ui::Panel(form.get());
@@ -41,6 +41,7 @@ protected:
         tabMenu->Items().Add(L"删除");
         tabMenu->Items().Add(L"清除");
     }
+    int rollUpAmount = 0;
     void TearDown() override {
         feature.reset();
         form.reset();
@@ -49,9 +50,10 @@ protected:
         config.SetText(file);
         feature = std::make_unique<vr::ViewOptionsFeature>(
             config, vr::ViewParts{form.get(), status, search, header, list, ribbon, menu, tabMenu, [this] { ++saves; }});
+        feature->SetRibbonRollUpAmount(rollUpAmount);
         form->Show();
     }
-    std::vector<int> CheckedTags() {
+    std::vector<int> CheckedEntries() {
         std::vector<int> out;
         for (int tag = 1; tag <= 10; ++tag)
             if (feature->EntryOf(tag)->Checked()) out.push_back(tag);
@@ -80,7 +82,14 @@ TEST_F(ViewMenuTest, MenuHasTheEntriesInTheirSubMenus) {
     EXPECT_EQ(root.Item(4)->Item(1)->Caption(), L"从上倒下");
     EXPECT_EQ(root.Item(5)->Item(0)->Caption(), L"卷起|还原");
     EXPECT_EQ(root.Item(5)->Item(1)->Name, L"ViewTaryButton1");
-    for (int tag = 1; tag <= 10; ++tag) EXPECT_EQ(feature->EntryOf(tag)->Tag, tag);
+    // Each number reaches its own entry.
+    const wchar_t* byNumber[] = {L"ViewStatusBar1", L"ViewSearch1",     L"ViewHeaderControl1", L"ViewROLLUPBUTTON1",
+                                 L"ViewTaryButton1", L"ViewLIcon1",      L"ViewSIcon1",         L"ViewReport1",
+                                 L"ViewLeft1",       L"ViewTop1"};
+    for (int tag = 1; tag <= 10; ++tag) {
+        ASSERT_NE(feature->EntryOf(tag), nullptr) << tag;
+        EXPECT_EQ(feature->EntryOf(tag)->Name, byNumber[tag - 1]) << tag;
+    }
 }
 
 TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
@@ -97,8 +106,8 @@ TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
     EXPECT_EQ(GetWindowLongW(list->Handle(), GWL_STYLE) & LVS_ALIGNMASK, LVS_ALIGNLEFT);
     EXPECT_EQ(list->SmallImages(), &ui::ImageList::System(16));
     EXPECT_EQ(ribbon->SideButton(0).image, 18);
-    EXPECT_EQ(ribbon->Height(), fullHeight - static_cast<int>(ribbon->Tag));
-    EXPECT_EQ(CheckedTags(), (std::vector<int>{3, 4, 8, 9}));
+    EXPECT_EQ(ribbon->Height(), fullHeight - rollUpAmount);
+    EXPECT_EQ(CheckedEntries(), (std::vector<int>{3, 4, 8, 9}));
     EXPECT_EQ(saves, 0);
     // The details view's columns, without headers.
     ASSERT_EQ(list->ColumnCount(), 3);
@@ -139,7 +148,7 @@ TEST_F(ViewMenuTest, MenuClicksChangeThePartsAndWriteTheFile) {
 TEST_F(ViewMenuTest, RibbonRollsByItsAmountAndNeverGrowsPastItsHeight) {
     Create(L"[View]\r\nRibbonRollup=5\r\n");
     int full = ribbon->Height();
-    int amount = static_cast<int>(ribbon->Tag);
+    int amount = rollUpAmount;
     ASSERT_GT(amount, 5);
     feature->ApplyStored();
     EXPECT_EQ(ribbon->SideButton(0).image, 5);

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "damaged_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -349,4 +350,154 @@ TEST(IniStore, SectionLinesKeepRepeatedKeysInPlace) {
     EXPECT_FALSE(ini.SectionExists(L"AddList"));
     ini.SetSectionLines(L"New", {{L"k", L"v"}});
     EXPECT_EQ(ini.ReadSections().back(), L"New");
+}
+
+// A file another program holds open without sharing is never taken as an
+// empty store: nothing is written over it while it stays unreadable, and once
+// it reads, the changes made meanwhile are made over its content.
+TEST_F(IniFile, HeldFileIsNeitherEmptiedNorWrittenOver) {
+    const std::string original = "; kept\r\n[Settings]\r\nLog=0\r\n[ShowList]\r\nA=A\r\n";
+    Put(original);
+    corpus::Holder holder(path_);
+    ASSERT_TRUE(holder.Holds());
+    ASSERT_FALSE(corpus::OpensForReading(path_)) << "the lock is not honoured here";
+
+    IniStore ini(path_);
+    EXPECT_EQ(ini.State(), LoadState::Unreadable);
+    ini.WriteString(L"Settings", L"WindowSize", L"1");
+    EXPECT_FALSE(ini.UpdateFile());
+    holder.Release();
+    EXPECT_EQ(Get(), original);
+
+    ASSERT_TRUE(ini.UpdateFile());
+    IniStore back(path_);
+    EXPECT_EQ(back.ReadString(L"Settings", L"Log", L"?"), L"0");
+    EXPECT_EQ(back.ReadString(L"ShowList", L"A", L"?"), L"A");
+    EXPECT_EQ(back.ReadString(L"Settings", L"WindowSize", L"?"), L"1");
+}
+
+// A holder that lets go within a moment is waited for.
+TEST_F(IniFile, BriefHolderIsWaitedFor) {
+    Put("[S]\r\nk=v\r\n");
+    corpus::Holder holder(path_);
+    ASSERT_TRUE(holder.Holds());
+    holder.ReleaseAfter(300);
+    IniStore ini(path_);
+    EXPECT_EQ(ini.State(), LoadState::Read);
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"v");
+}
+
+// A change rolled back is not made again once the file reads.
+TEST_F(IniFile, RolledBackChangeIsNotMadeAgain) {
+    Put("[S]\r\nk=v\r\n");
+    corpus::Holder holder(path_);
+    ASSERT_TRUE(holder.Holds());
+    IniStore ini(path_);
+    ini.BeginJournal();
+    ini.WriteString(L"S", L"gone", L"1");
+    EXPECT_FALSE(ini.UpdateFile());
+    ini.Rollback();
+    holder.Release();
+    ASSERT_TRUE(ini.Recover());
+    EXPECT_FALSE(ini.ValueExists(L"S", L"gone"));
+    EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"v");
+    EXPECT_FALSE(ini.Modified());
+}
+
+// How each file of the corpus reads, and what a write over it keeps.
+TEST_F(IniFile, DamagedFilesAreToldAndCopiedBeforeTheFirstWrite) {
+    for (const corpus::Case& c : corpus::Cases()) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW((path_ + L".bak").c_str());
+        Put(c.bytes);
+        IniStore ini(path_);
+        EXPECT_EQ(ini.State(), c.lossy ? LoadState::Damaged : LoadState::Read);
+        EXPECT_FALSE(ini.Modified());
+        if (c.intact) {
+            EXPECT_EQ(ini.ReadString(L"软件", L"记事本", L""), L"C:\\Windows\\notepad.exe");
+        }
+        ini.WriteString(L"Settings", L"New", L"新");
+        ASSERT_TRUE(ini.UpdateFile());
+        std::string copy;
+        EXPECT_EQ(ReadFileBytes(path_ + L".bak", copy), c.lossy);
+        if (c.lossy) {
+            EXPECT_EQ(copy, c.bytes);
+        }
+        EXPECT_EQ(ini.TakeKeptCopy(), c.lossy ? path_ + L".bak" : L"");
+        EXPECT_EQ(ini.TakeKeptCopy(), L"");  // said once
+        // A second write makes no second copy.
+        ini.WriteString(L"Settings", L"New", L"2");
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(ini.TakeKeptCopy(), L"");
+        EXPECT_EQ(GetFileAttributesW((path_ + L".2.bak").c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
+// UTF-8 without a mark reads as UTF-8 and is written back the same way; GBK
+// whose bytes happen to be valid UTF-8 stays GBK.
+TEST_F(IniFile, Utf8WithoutMarkIsToldFromGbk) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding enc;
+        std::wstring name0;
+    };
+    const Case cases[] = {
+        {"UTF-8 Chinese", ToUtf8(L"[软件]\r\n记事本=C:\\n.exe\r\n"), TextEncoding::Utf8, L"记事本"},
+        // CF B5 CD B3 C4 BF C2 BC: four two-byte UTF-8 characters as well
+        {"GBK valid as UTF-8", "[\xC8\xED\xBC\xFE]\r\n\xCF\xB5\xCD\xB3\xC4\xBF\xC2\xBC=C:\\n.exe\r\n",
+         TextEncoding::Ansi, L"系统目录"},
+        {"plain ASCII", "[S]\r\nnote=C:\\n.exe\r\n", TextEncoding::Ansi, L"note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& bytes = c.bytes;
+        Put(bytes);
+        IniStore ini(path_);
+        EXPECT_EQ(ini.Encoding(), c.enc);
+        EXPECT_EQ(ini.State(), LoadState::Read);
+        std::vector<std::wstring> sections = ini.ReadSections();
+        ASSERT_EQ(sections.size(), 1u);
+        EXPECT_EQ(ini.ReadString(sections[0], c.name0, L""), L"C:\\n.exe");
+        ini.WriteString(sections[0], L"写字板", L"C:\\w.exe");
+        ASSERT_TRUE(ini.UpdateFile());
+        std::wstring added = L"写字板=C:\\w.exe\r\n\r\n";
+        // Written back in the encoding it was read in (an ANSI file that
+        // gets 写字板 stays ANSI: code page 936 holds it).
+        EXPECT_EQ(Get(), bytes + (c.enc == TextEncoding::Utf8 ? ToUtf8(added) : ToAnsi(added)));
+    }
+}
+
+// Writing a value a key already holds is no change.
+TEST(IniStore, OnlyRealChangesMarkTheStore) {
+    struct Step {
+        const char* name;
+        std::function<void(IniStore&)> change;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"same value", [](IniStore& i) { i.WriteString(L"s", L"K", L"v"); }, false},
+        {"other value", [](IniStore& i) { i.WriteString(L"S", L"k", L"w"); }, true},
+        {"new key", [](IniStore& i) { i.WriteString(L"S", L"n", L"v"); }, true},
+        {"missing key deleted", [](IniStore& i) { i.DeleteKey(L"S", L"none"); }, false},
+        {"key deleted", [](IniStore& i) { i.DeleteKey(L"S", L"k"); }, true},
+        {"missing section erased", [](IniStore& i) { i.EraseSection(L"none"); }, false},
+        {"section erased", [](IniStore& i) { i.EraseSection(L"S"); }, true},
+        {"same lines", [](IniStore& i) { i.SetSectionLines(L"S", {{L"k", L"v"}}); }, false},
+        {"other lines", [](IniStore& i) { i.SetSectionLines(L"S", {{L"k", L"v"}, {L"k", L"w"}}); }, true},
+    };
+    std::wstring dir = MakeTempFolder(L"vt-mod-");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        {
+            HANDLE h = CreateFileW((dir + L"a.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD n;
+            WriteFile(h, "[S]\r\nk=v\r\n", 10, &n, nullptr);
+            CloseHandle(h);
+        }
+        IniStore loaded(dir + L"a.ini");
+        s.change(loaded);
+        EXPECT_EQ(loaded.Modified(), s.changes);
+    }
+    RemoveTree(dir);
 }

@@ -372,12 +372,16 @@ TEST_F(ControlsTest, ComboBoxArrowClickOpensAListOfSeveralEntries) {
     POINT arrow{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
     LPARAM at = MAKELPARAM(arrow.x, arrow.y);
     SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(inner, WM_LBUTTONUP, 0, at);
-    Pump();
-    EXPECT_TRUE(SendMessageW(inner, CB_GETDROPPEDSTATE, 0, 0));
-    ASSERT_TRUE(IsWindowVisible(info.hwndList));
+    // Read at once: when tests run side by side another program's window can
+    // take the activation, and the list closes on it during a pump.
+    const bool dropped = SendMessageW(inner, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    const bool shown = IsWindowVisible(info.hwndList) != FALSE;
     RECT list{};
     GetClientRect(info.hwndList, &list);
+    SendMessageW(inner, WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_TRUE(dropped);
+    ASSERT_TRUE(shown);
     int itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
     ASSERT_GT(itemHeight, 0);
     EXPECT_GE(list.bottom / itemHeight, 5) << "list client height " << list.bottom;

@@ -147,6 +147,14 @@ TEST_F(DialogsTest, BalloonShowsWholeInTheWorkAreasCornerClearOfTheWindow) {
                 inkLeft = std::min(inkLeft, x);
                 inkBottom = std::max(inkBottom, y);
             }
+    // Its frame is drawn whole: each side's middle shows the left side's colour.
+    const DWORD frame = px[height / 2 * width] & 0xFFFFFF;
+    struct Side {
+        const char* name;
+        int x, y;
+    } sides[] = {{"top", width / 2, 0}, {"right", width - 1, height / 2}, {"bottom", width / 2, height - 1}};
+    for (const Side& s : sides) EXPECT_EQ(px[s.y * width + s.x] & 0xFFFFFF, frame) << s.name << " side of the frame";
+    EXPECT_NE(frame, ground) << "no frame";
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);

@@ -5,6 +5,7 @@
 
 #include "ui/image_list.h"
 #include "ui_fixture.h"
+#include "open_menu.h"
 
 namespace {
 
@@ -91,15 +92,15 @@ TEST_F(MenuTest, EntriesAddedMovedHiddenAndRemovedAtRunTime) {
 
 namespace {
 
-// A 16 x 16 icon: red inside a transparent frame four pixels wide.
-HICON FramedRedIcon() {
+// A 16 x 16 icon: red inside a transparent frame `border` pixels wide.
+HICON FramedRedIcon(int border = 4) {
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(bi.bmiHeader), 16, -16, 1, 32, BI_RGB};
     void* bits = nullptr;
     HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     auto* px = static_cast<DWORD*>(bits);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) px[y * 16 + x] = (x >= 4 && x < 12 && y >= 4 && y < 12) ? 0xFFFF0000u : 0u;
+        for (int x = 0; x < 16; ++x) px[y * 16 + x] = (x >= border && x < 16 - border && y >= border && y < 16 - border) ? 0xFFFF0000u : 0u;
     BYTE zeros[32] = {};
     HBITMAP mask = CreateBitmap(16, 16, 1, 1, zeros);
     ICONINFO ii{TRUE, 0, 0, mask, color};
@@ -109,43 +110,13 @@ HICON FramedRedIcon() {
     return icon;
 }
 
-HWND OpenMenuWindow() {
-    struct Find {
-        HWND found = nullptr;
-    } f;
-    EnumWindows(
-        [](HWND h, LPARAM l) CALLBACK -> BOOL {
-            wchar_t cls[16] = {};
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            GetClassNameW(h, cls, 16);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32768") {
-                reinterpret_cast<Find*>(l)->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
-// An entry's icon keeps its transparency: the pixels of its transparent
-// frame show the menu's own ground, not a black square.
-TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
-    ui::ImageList images(nullptr, 16);
-    HICON icon = FramedRedIcon();
-    ASSERT_EQ(images.AddIcon(icon), 0);
-    DestroyIcon(icon);
-    ui::PopupMenu menu;
-    menu.Images = &images;
-    menu.Items().Add(L"删除")->SetImageIndex(0);
-    menu.Items().Add(L"重命名");
-
+// The pixels of the menu while it is open (read from its own window), then
+// the menu closed.
+std::vector<DWORD> OpenedMenuPicture(ui::PopupMenu& menu, int& width, int& height) {
     std::vector<DWORD> shot;
-    int width = 0, height = 0;
     std::thread watcher([&] {
         HWND m = nullptr;
-        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = OpenMenuWindow();
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
         Sleep(400);  // painted
         RECT r;
@@ -155,7 +126,7 @@ TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
         HDC dc = GetDC(m);
         HDC mem = CreateCompatibleDC(dc);
         BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB};
+        bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(mem, bmp);
@@ -170,6 +141,23 @@ TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
     });
     menu.Popup(200, 200);
     watcher.join();
+    return shot;
+}
+
+// An entry's icon keeps its transparency: the pixels of its transparent
+// frame show the menu's own ground, not a black square.
+TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
+    ui::ImageList images(nullptr, 16);
+    HICON icon = FramedRedIcon();
+    ASSERT_EQ(images.AddIcon(icon), 0);
+    DestroyIcon(icon);
+    ui::PopupMenu menu;
+    menu.Images = &images;
+    menu.Items().Add(L"删除")->SetImageIndex(0);
+    menu.Items().Add(L"重命名");
+
+    int width = 0, height = 0;
+    const std::vector<DWORD> shot = OpenedMenuPicture(menu, width, height);
     ASSERT_FALSE(shot.empty()) << "the menu did not open";
     // The icon's red heart, then the 16 x 16 square around it.
     int left = width, top = height, right = -1, bottom = -1;
@@ -188,6 +176,39 @@ TEST_F(MenuTest, AnEntrysIconShowsTheMenuGroundThroughItsTransparentPixels) {
     const DWORD ground = shot[(sy + 8) * width + width - 6] & 0xFFFFFF;
     for (POINT p : {POINT{sx, sy}, POINT{sx + 15, sy}, POINT{sx, sy + 15}, POINT{sx + 15, sy + 15}, POINT{sx + 2, sy + 8}})
         EXPECT_EQ(shot[p.y * width + p.x] & 0xFFFFFF, ground) << "at " << p.x - sx << "," << p.y - sy << " of the icon";
+}
+
+// An entry's text starts clear of its icon, not touching it.
+TEST_F(MenuTest, AnEntrysTextStandsClearOfItsIcon) {
+    ui::ImageList images(nullptr, 16);
+    HICON icon = FramedRedIcon(0);  // red to its edges
+    ASSERT_EQ(images.AddIcon(icon), 0);
+    DestroyIcon(icon);
+    ui::PopupMenu menu;
+    menu.Images = &images;
+    menu.Items().Add(L"删除")->SetImageIndex(0);
+    int width = 0, height = 0;
+    const std::vector<DWORD> shot = OpenedMenuPicture(menu, width, height);
+    ASSERT_FALSE(shot.empty()) << "the menu did not open";
+    auto at = [&](int x, int y) { return shot[y * width + x] & 0xFFFFFF; };
+    int top = height, bottom = -1, right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (at(x, y) == 0xFF0000) top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no icon drawn";
+    // The text's first column: the first pixel right of the icon, on its
+    // rows, that differs from the menu's ground.
+    int text = width;
+    for (int y = top; y <= bottom; ++y) {
+        const DWORD ground = at(width - 3, y);
+        for (int x = right + 1; x < width - 3; ++x)
+            if (at(x, y) != ground) {
+                text = std::min(text, x);
+                break;
+            }
+    }
+    ASSERT_LT(text, width) << "no text beside the icon";
+    EXPECT_GE(text - right - 1, 3) << "pixels between the icon and the text";
 }
 
 }  // namespace

@@ -8,16 +8,19 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/paths.h"
 #include "skin/icon_index.h"
 #include "ui/app_menu.h"
 #include "ui/image_list.h"
+#include "ui/menu.h"
 #include "ui/panels.h"
 #include "ui/ribbon.h"
 #include "ui/skinned.h"
 #include "ui_fixture.h"
+#include "open_menu.h"
 
 namespace {
 
@@ -390,6 +393,68 @@ TEST_F(RibbonTest, AppButtonOpensTheMenuAndAnEntryClickClosesItFirst) {
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
 }
 
+// A right-click on a page's list opens the list's menu over the application
+// menu, which stays open under it (it closes when another window is chosen).
+TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
+    ui::AppMenu menu(form.get());
+    ribbon->ApplicationMenu = &menu;
+    ui::AppMenuPage* apps = menu.AddPage(L"应用-启动项目", skin::kIconCatApp);
+    apps->ListBox().Add(L"常用软件", L"每天都用的程序", 0);
+    ui::PopupMenu lists;
+    lists.Items().Add(L"删除");
+    apps->ListBox().PopupMenu = &lists;
+    ClickAt(ribbon->Handle(), Center(ribbon->AppButtonRect()), WM_LBUTTONDOWN, 0);
+    ASSERT_TRUE(menu.Visible());
+    Pump();
+    bool opened = false, underIt = false;
+    std::thread watcher([&] {
+        HWND m = nullptr;
+        for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
+        if (!m) return;
+        opened = true;
+        Sleep(300);  // the menu loop has handled what was posted meanwhile
+        underIt = IsWindowVisible(menu.Handle()) != FALSE;
+        PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    ClickAt(apps->ListBox().Handle(), Center(apps->ListBox().ItemRect(0)), WM_RBUTTONDOWN, WM_RBUTTONUP);
+    watcher.join();
+    EXPECT_TRUE(opened) << "the list's menu did not open";
+    EXPECT_TRUE(underIt) << "the application menu closed under the list's menu";
+    EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
+}
+
+// A panel laid out in 96-DPI pixels grows with the screen: its controls'
+// places and sizes scale, and neighbours laid edge to edge stay so.
+TEST_F(SkinnedTest, ChildrenOfAPanelScaleWithTheScreensDpi) {
+    ui::Form f(L"TForm_UiScaleChildren");
+    auto* panel = new ui::Panel(&f);
+    panel->SetBounds(0, 0, 400, 300);
+    auto* label = new ui::Label(panel);
+    label->AutoSize = false;
+    label->SetBounds(17, 203, 85, 21);
+    auto* edit = new ui::Edit(panel);
+    edit->SetBounds(102, 200, 253, 24);
+    struct Case {
+        int dpi;
+        RECT label, edit;
+    } cases[] = {
+        {96, {17, 203, 102, 224}, {102, 200, 355, 224}},
+        {120, {21, 254, 128, 280}, {128, 250, 444, 280}},
+        {144, {26, 305, 153, 336}, {153, 300, 533, 336}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        label->SetBounds(17, 203, 85, 21);
+        edit->SetBounds(102, 200, 253, 24);
+        ui::ScaleChildren(*panel, c.dpi);
+        const RECT l = label->BoundsRect(), e = edit->BoundsRect();
+        EXPECT_TRUE(EqualRect(&l, &c.label)) << l.left << "," << l.top << "," << l.right << "," << l.bottom;
+        EXPECT_TRUE(EqualRect(&e, &c.edit)) << e.left << "," << e.top << "," << e.right << "," << e.bottom;
+        EXPECT_EQ(l.right, e.left) << "the label and its field no longer meet";
+        EXPECT_EQ(panel->Width(), 400) << "the panel itself is its owner's to size";
+    }
+}
+
 // ---------------------------------------------------------------- page list box
 
 class PageListTest : public SkinnedTest {
@@ -614,17 +679,19 @@ struct Region {
     COLORREF ink;     // the colour that differs most from it
 };
 
-// What the screen shows in a rectangle of screen coordinates.
-Region Seen(RECT r) {
+// What the window `top` shows in a rectangle of its client coordinates, read
+// from the window's own pixels (its drawing surface), not from the screen,
+// where other programs' windows may lie over it.
+Region Seen(HWND top, RECT r) {
     const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    HDC dc = GetDC(top);
+    HDC mem = CreateCompatibleDC(dc);
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB};
+    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
     GdiFlush();
     std::map<DWORD, int> count;
     const auto* px = static_cast<const DWORD*>(bits);
@@ -640,12 +707,13 @@ Region Seen(RECT r) {
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(top, dc);
     return {g, ink};
 }
 
-RECT OnScreen(HWND parent, RECT r) {
-    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&r), 2);
+// A rectangle of `from`'s client coordinates in those of `top`.
+RECT In(HWND top, HWND from, RECT r) {
+    MapWindowPoints(from, top, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -693,25 +761,38 @@ TEST_F(SkinnedTest, TextsOnSkinnedPanelsStandOutInEverySkin) {
             Pump();
             Sleep(40);
         }
+        const HWND top = f.Handle();
+        // Another window lies over the form, as other programs' windows may
+        // while the tests run side by side on one display.
+        RECT fr;
+        GetWindowRect(top, &fr);
+        HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_BLACKRECT,
+                                     fr.left, fr.top, fr.right - fr.left, fr.bottom - fr.top, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(cover);
+        for (int i = 0; i < 3; ++i) {
+            Pump();
+            Sleep(40);
+        }
         struct Text {
             const char* what;
             RECT where;
         } texts[] = {
-            {"label", OnScreen(panel->Handle(), label->BoundsRect())},
-            {"check box text", OnScreen(check->Handle(), RECT{20, 0, check->Width(), check->Height()})},
-            {"status label", OnScreen(bar->Handle(), status->BoundsRect())},
+            {"label", In(top, panel->Handle(), label->BoundsRect())},
+            {"check box text", In(top, check->Handle(), RECT{20, 0, check->Width(), check->Height()})},
+            {"status label", In(top, bar->Handle(), status->BoundsRect())},
         };
         std::vector<Text> all(std::begin(texts), std::end(texts));
         for (int i = 0; i < 2; ++i) {
             RECT t{};
             SendMessageW(tabs->Handle(), HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&t));
-            all.push_back({i == 0 ? "active tab" : "tab", OnScreen(tabs->Handle(), t)});
+            all.push_back({i == 0 ? "active tab" : "tab", In(top, tabs->Handle(), t)});
         }
         for (const Text& t : all) {
-            const Region seen = Seen(t.where);
+            const Region seen = Seen(top, t.where);
             EXPECT_GE(std::abs(Luma(seen.ink) - Luma(seen.ground)), 100) << t.what;
         }
-        const Region panelGround = Seen(OnScreen(panel->Handle(), RECT{300, row + 4, 410, row + 30}));
-        EXPECT_EQ(Seen(all[1].where).ground, panelGround.ground) << "the check box has a ground of its own";
+        const Region panelGround = Seen(top, In(top, panel->Handle(), RECT{300, row + 4, 410, row + 30}));
+        EXPECT_EQ(Seen(top, all[1].where).ground, panelGround.ground) << "the check box has a ground of its own";
+        DestroyWindow(cover);
     }
 }

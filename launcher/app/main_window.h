@@ -1,0 +1,193 @@
+#pragma once
+// The launcher's main window TForm_Vantorel (one instance, Form_Vantorel).
+// Other programs find the running launcher by that window class and send it
+// the command message.
+//
+// The window is the composition root: it reads Config.ini and the settings
+// before its own window exists (StartConfig), lays out its controls, makes
+// the features and parts, hands each the references it needs (MainParts)
+// and connects their events. What happens lives in the parts: the commands
+// in chrome/ (the table) and app/command_actions, the tray in chrome/tray,
+// the first showing and the exit in app/lifecycle, the command message in
+// app/command_queue, the item view, pages and tabs in pages/, the search
+// panel in search/, the launch entry points in launching/.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "launcher/app/command_queue.h"
+#include "launcher/app/companions.h"
+#include "launcher/app/lifecycle.h"
+#include "launcher/app/main_parts.h"
+#include "launcher/chrome/commands.h"
+#include "launcher/chrome/tray.h"
+#include "launcher/dialogs/dialog_host.h"
+#include "launcher/editing/editing_menus.h"
+#include "launcher/floating/floating_client.h"
+#include "launcher/hotkeys/hotkey_registry.h"
+#include "launcher/itemmenu/item_menu.h"
+#include "launcher/launching/launch_actions.h"
+#include "launcher/launching/launching.h"
+#include "launcher/pages/category_pages.h"
+#include "launcher/pages/item_view.h"
+#include "launcher/pages/list_tabs.h"
+#include "launcher/plugins/plugin_feature.h"
+#include "launcher/search/search_panel.h"
+#include "launcher/settings/load_settings.h"
+#include "launcher/settings/settings.h"
+#include "launcher/settingsdialog/settings_unit.h"
+#include "launcher/shortcutprompt/shortcut_prompt.h"
+#include "launcher/store/item_store.h"
+#include "launcher/tools/tools_feature.h"
+#include "launcher/viewoptions/view_menu.h"
+#include "ui/skinned.h"
+
+namespace KqNVCp {
+class TkqMessageBox;
+}
+
+namespace vr {
+
+// Config\Config.ini in memory and the settings read from it: a base of the
+// main window, so both exist before its window does.
+struct StartConfig {
+    explicit StartConfig(const std::wstring& configFile);
+    rt::IniStore configIni_;
+    Settings settings_;
+};
+
+class TForm_Vantorel : private StartConfig, public ui::SkinnedForm {
+public:
+    static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
+    static constexpr int kClientWidth = 570;
+    static constexpr int kClientHeight = 494;
+    // The ribbon's hint title.
+    static constexpr wchar_t kRibbonHintTitle[] = L"分类|列表  选择菜单.";
+
+    // FormCreate: opens Config\Lists.ini and Config\Config.ini in
+    // configFolder (default: the program's own folder + "Config\") and
+    // registers the hot keys. The window stays hidden until Show().
+    explicit TForm_Vantorel(std::wstring configFolder = DefaultConfigFolder());
+    ~TForm_Vantorel() override;
+    static std::wstring DefaultConfigFolder();
+
+    // ---- the parts ----
+    rt::IniStore& FConfigIni() { return configIni_; }
+    Settings& AppSettings() { return settings_; }
+    ItemStore& Store() { return *store_; }
+    const chrome::CommandTable& Commands() const { return commandTable_; }
+    chrome::Tray& Tray() { return *tray_; }
+    app::Lifecycle& Lifecycle() { return *lifecycle_; }
+    CommandQueue& CommandMessages() { return *commandQueue_; }
+    pages::ItemView& View() { return *itemView_; }
+    pages::CategoryPages& Pages() { return *pages_; }
+    pages::ListTabs& Tabs() { return *tabs_; }
+    search::SearchPanel& Search() { return *search_; }
+    launching::LaunchActions& Launch() { return *launch_; }
+    itemmenu::ItemMenu& ItemMenu() { return *itemMenu_; }
+    editing::EditingMenus& Editing() { return *editing_; }
+    ToolsFeature& Tools() { return *tools_; }
+    PluginFeature& Plugins() { return *plugins_; }
+    ShortcutPrompt& Prompt() { return *prompt_; }
+    HotKeyRegistry& HotKeys() { return *hotKeys_; }
+    ViewOptionsFeature& ViewOptions() { return *view_; }
+    FloatingClient& Floating() { return floating_; }
+    // What the add-item and new-list dialogs ask of the window.
+    AddDialogHost& DialogHost();
+    // The settings dialog, made when first asked for.
+    TForm_Settings& SettingsDialog();
+    bool SettingsDialogMade() const { return settingsDialog_ != nullptr; }
+
+    // The hidden edit the desktop watcher writes new shortcuts' paths into.
+    HWND PathEdit() const;
+    bool WindowShown() const { return tray_->WindowShown(); }
+    bool FirstShowingRuns() const { return commandQueue_->FirstShowingRuns(); }
+    // The exports HideORShow_Form and PopupTrayPM.
+    void ToggleMainWindow() { tray_->ToggleWindow(); }
+    void PopupTrayMenu(int x, int y) { tray_->Popup(x, y); }
+    // The run log launching and the pages write: VrLog.db of the tools
+    // feature, or the one a test gives (nullptr: VrLog.db again).
+    void SetRunLog(RunLog* log);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    class DialogRole;
+
+    void BuildRibbon();
+    void BuildAppMenu();
+    void BuildStatusBar();
+    void BuildMainPanel();
+    void CreateItemView();
+    void CreateItemViewParts();
+    void CreateTools();
+    void CreateEditing();
+    void CreatePlugins();
+    void CreatePrompt();
+    void CreateItemMenu();
+    void CreateHotKeys();
+    void WMHotKey(WPARAM id);
+    void CallFloatingWindow();
+    bool ModalOpen() const;
+    void ShowWarning(std::wstring_view text);
+    bool SaveConfig();
+
+    std::wstring configFolder_;
+    MainParts parts_;
+    chrome::CommandTable commandTable_;
+    std::unique_ptr<CommandQueue> commandQueue_;
+    std::unique_ptr<app::Lifecycle> lifecycle_;
+    std::unique_ptr<DialogRole> dialogRole_;
+    std::unique_ptr<chrome::Tray> tray_;
+    std::unique_ptr<ItemStore> store_;
+    std::unique_ptr<ToolsFeature> tools_;
+    std::unique_ptr<editing::EditingMenus> editing_;
+    std::unique_ptr<PluginFeature> plugins_;
+    std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
+    Companions companions_;
+    std::unique_ptr<launching::Launcher> launcher_;
+    std::unique_ptr<pages::ItemView> itemView_;
+    std::unique_ptr<pages::CategoryPages> pages_;
+    std::unique_ptr<pages::ListTabs> tabs_;
+    std::unique_ptr<search::SearchPanel> search_;
+    std::unique_ptr<launching::LaunchActions> launch_;
+    FloatingClient floating_;
+    std::unique_ptr<HotKeyRegistry> hotKeys_;
+    // After the owners it reaches.
+    std::unique_ptr<SettingsKeeper> keeper_;
+    std::unique_ptr<TForm_Settings> settingsDialog_;
+    std::unique_ptr<ViewOptionsFeature> view_;
+    std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
+
+    // The controls, owned by the window as its components.
+    ui::ImageList* Icon_16 = nullptr;
+    ui::ImageList* Icon_32 = nullptr;
+    ui::ImageList* Icon_48 = nullptr;
+    ui::Ribbon* Ribbon = nullptr;
+    ui::AppMenu* AppMenu = nullptr;
+    ui::PageListBox* AppPageListBox = nullptr;
+    ui::PageListBox* WebPageListBox = nullptr;
+    ui::PageListBox* DirPageListBox = nullptr;
+    ui::SkinStatusBar* StatusBar = nullptr;
+    ui::Label* LAB_Itemsname = nullptr;
+    ui::Label* Lab_Listname = nullptr;
+    ui::ButtonEdit* Edit_Path = nullptr;
+    ui::Label* Lab_Arg = nullptr;
+    ui::HeaderTabs* HeaderControl = nullptr;
+    ui::Panel* Panel_Main = nullptr;
+    ui::ExpandPanel* ExPanel_SearchItem = nullptr;
+    ui::ListView* FileList = nullptr;
+    ui::Edit* Edit_Path_ML = nullptr;
+    ui::PopupMenu* PM_View = nullptr;
+    ui::PopupMenu* PM_VIEWITEMS = nullptr;
+    ui::OpenDialog* OpenDialog = nullptr;
+    KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+};
+
+// The one main window; null until it is created.
+extern TForm_Vantorel* Form_Vantorel;
+
+}  // namespace vr
