@@ -7,6 +7,7 @@
 # 32-bit programs that ship are also built, with their tests, into
 # BUILD_DIR-i686 (VANTOREL_SKIP_I686=1 skips it); those tests run in a VM
 # under software emulation, so their time-outs are three times longer.
+# VANTOREL_JOBS sets the parallel compile jobs (default: every processor).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -26,7 +27,7 @@ configure_and_build() { # dir arch [cmake options...]
   # Configure every time: folders that appear later are picked up.
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-mingw.cmake" "$@" >/dev/null
-  if ! cmake --build "$dir" -j"$(nproc)" >"$dir/build.log" 2>&1; then
+  if ! cmake --build "$dir" -j"${VANTOREL_JOBS:-$(nproc)}" >"$dir/build.log" 2>&1; then
     grep -E 'error|Error' -A3 "$dir/build.log" | head -80 >&2
     echo "[build] build failed; see $dir/build.log" >&2
     exit 1
