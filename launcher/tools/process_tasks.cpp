@@ -59,7 +59,7 @@ void TForm_Process::BuildShowListPanel() {
     ShowList->SetRowSelect(true);
     ShowList->SetShowColumnHeaders(false);
     ShowList->SetAlign(ui::Align::Client);
-    ShowList->AddColumn(L"分类", ui::Scale(50));
+    ShowList->AddColumn(L"分类", ui::Scale(50));  // a list column's default width
     ShowList->AddColumn(L"列表", ui::Scale(130));
     ShowList->AddColumn(L"序列", ui::Scale(20));
 

@@ -16,7 +16,8 @@ namespace {
 struct PanelSize {
     int w, h;
 };
-constexpr PanelSize kFileInfoSize{520, 380}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
+// The file information's text has its own size; its panel's border goes round it.
+constexpr PanelSize kFileInfoTextSize{349, 218}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
                     kLogSize{780, 460}, kShowListSize{260, 300}, kTimerSize{520, 330};
 
 constexpr wchar_t kAskBackup[] = L"是否备份数据库,备份后将在根目录的DB目录下";
@@ -73,7 +74,7 @@ void TForm_Process::BuildShell(ui::Panel*& panel, const wchar_t* name, const wch
 void TForm_Process::BuildFileInfoPanel() {
     Panel_FileInfo = new ui::Panel(this);
     Panel_FileInfo->Name = L"Panel_FileInfo";
-    Panel_FileInfo->SetBounds(0, 0, kFileInfoSize.w, kFileInfoSize.h);
+    Panel_FileInfo->SetBounds(0, 0, kFileInfoTextSize.w, kFileInfoTextSize.h);
     Panel_FileInfo->ShowCaption = false;
     Panel_FileInfo->Padding = 6;
     FileInfoMeno = new ui::Memo(Panel_FileInfo, false);
@@ -275,18 +276,24 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
         if (p != panel) p->Hide();
     // The file-information and batch-add panels keep a border.
     panel->SetBevel((panel == Panel_FileInfo || panel == Panel_EA) ? ui::BevelStyle::Lowered : ui::BevelStyle::None);
-    PanelSize size = panel == Panel_FileInfo ? kFileInfoSize
+    PanelSize size = panel == Panel_FileInfo ? kFileInfoTextSize
                      : panel == Panel_EA     ? kBatchAddSize
                      : panel == Panel_Rec    ? kRecSize
                      : panel == Panel_Log    ? kLogSize
                      : panel == Panel_EditShowList ? kShowListSize
                      : panel == Panel_TimerRun     ? kTimerSize
                                                    : kShellSize;
+    const int w = ui::Scale(size.w), h = ui::Scale(size.h);
     panel->SetAlign(ui::Align::None);
-    SetContentSize(ui::Scale(size.w), ui::Scale(size.h));
+    SetContentSize(w, h);
     panel->SetAlign(ui::Align::Client);
     panel->Show();
     Realign();
+    if (panel == Panel_FileInfo) {
+        // The window grows by the panel's border round the text.
+        SetContentSize(w + (w - FileInfoMeno->Width()), h + (h - FileInfoMeno->Height()));
+        Realign();
+    }
     active_ = panel;
     SetCaption(caption);
 }
@@ -364,7 +371,10 @@ void TForm_Process::ShowLogPanelRows() {
     DBGrid->BeginUpdate();
     DBGrid->Clear();
     DBGrid->ClearColumns();
-    // The titles go to the columns the table has, however few.
+    // The titles go to the columns the table has, however few. One set of
+    // widths whichever way the table came: "序列" over three-digit numbers and
+    // a date with its time need about 35 and 127 pixels in the UI font at
+    // 96 DPI; the rest is room for a wider font.
     static const wchar_t* const titles[] = {L"序列", L"日期", L"日志"};
     static const int widths[] = {40, 140, 520};
     for (size_t i = 0; i < t.columns.size(); ++i)
