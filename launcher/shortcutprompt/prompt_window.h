@@ -1,8 +1,8 @@
 #pragma once
 // The toast of the new-shortcut prompt, TForm_CL_Prompt: a borderless,
 // owner-less pop-up of 238 x 80 (at 96 DPI; it grows with the screen's DPI)
-// at the bottom right of the work area with
-// the shortcut's icon, its file name and the link "添加Vantorel内". It closes
+// at the bottom right of the work area with the shortcut's icon, its file
+// name and the link "添加Vantorel内". It closes
 // itself ten seconds after it was set up, on its close mark, or once its
 // link has handed the shortcut on; what the link does is the owner's
 // (OnAdd).
