@@ -184,6 +184,8 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
 // each one then did (a page opened, a dialog asked for, a program started,
 // the exit sequence run), and that it did nothing else.
 TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     WriteFile(folder_ + L"Help.exe", L"x");
     wchar_t old[MAX_PATH] = {};
@@ -665,6 +667,8 @@ TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) 
 }
 
 TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     // The page buttons open the maker's pages through the shell.
     for (UINT id : {vr::kCmdHome, vr::kCmdBreak, vr::kCmdDemo}) SendMessageW(window_->Handle(), WM_COMMAND, id, 0);
@@ -739,6 +743,8 @@ TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
 }
 
 TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     // Help.exe and backup.exe are taken against the current directory.
     wchar_t old[MAX_PATH] = {};
@@ -872,6 +878,8 @@ TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
 // The stored hot keys are registered at creation, and WM_HOTKEY runs the
 // action of the kind whose id it carries, and nothing for another id.
 TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     WriteFile(folder_ + L"run.txt", L"x");
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事=" + folder_ + L"run.txt\r\n");
     WriteFile(folder_ + L"Config.ini",
