@@ -120,20 +120,25 @@ std::unique_ptr<ToolsFeature> MakeTools(const MainParts& p) {
     w.balloon = [&p](const std::wstring& title, const std::wstring& text, bool warning) {
         p.tray->Icon().ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
-    auto tools = std::make_unique<ToolsFeature>(*p.store, std::move(w));
-    TForm_Process& form = tools->Form();
-    form.CurrentList = [&p] { return p.view->CurrentList(); };
-    form.CurrentRows = [&p] { return p.view->RowsFor(p.view->CurrentList()); };
-    form.OpenDialog = p.openDialog;
-    form.AttachShowLists(*p.config, p.store->FListsIni());
-    if (auto* editor = form.ShowListEditor()) editor->Save = [&p] { return p.saveConfig(); };
-    form.LaunchTask = [&p](const std::wstring& path, const std::wstring& arguments) {
+    w.launchTask = [&p](const std::wstring& path, const std::wstring& arguments) {
         p.launch->LaunchItem(nullptr, path, arguments, SW_SHOW);
     };
-    form.InfoBalloon = [&p](const std::wstring& title, const std::wstring& text) {
-        p.tray->Icon().ShowBalloon(title, text, ui::BalloonKind::Info);
+    // The window is made at its first use.
+    w.formMade = [&p](TForm_Process& form) {
+        form.CurrentList = [&p] { return p.view->CurrentList(); };
+        form.CurrentRows = [&p] { return p.view->RowsFor(p.view->CurrentList()); };
+        form.OpenDialog = p.openDialog;
+        form.AttachShowLists(*p.config, p.store->FListsIni());
+        if (auto* editor = form.ShowListEditor()) editor->Save = [&p] { return p.saveConfig(); };
+        form.DefaultBrowser = [&p] { return p.settings->DefaultBrowser(); };
+        // The plug-in editor's controls are made when it is first opened.
+        form.OnShowPluginEditor = [&p] {
+            if (!p.plugins->Plug_List) p.plugins->BuildEditor(p.tools->Form().Panel_Plug);
+            p.plugins->FillPluginList();
+            p.plugins->Plug_ListChange();
+        };
     };
-    form.DefaultBrowser = [&p] { return p.settings->DefaultBrowser(); };
+    auto tools = std::make_unique<ToolsFeature>(*p.store, std::move(w));
     // The one re-created list gets its page entry (and its log row).
     tools->Bin().OnListCreated = [&p](unsigned kind, const std::wstring& list) { p.pages->Add(kind, list, L"", L""); };
     p.store->SetRunLog(&tools->StoreLog());
@@ -179,15 +184,7 @@ std::unique_ptr<PluginFeature> MakePlugins(const MainParts& p, const chrome::Mai
     w.log = [&p] { return p.runLog; };
     w.openDialog = p.openDialog;
     w.messages = p.messages;
-    auto plugins = std::make_unique<PluginFeature>(std::move(w));
-    // The editor panel's controls are made when it is first opened: the
-    // start does not wait for them.
-    p.tools->Form().OnShowPluginEditor = [&p] {
-        if (!p.plugins->Plug_List) p.plugins->BuildEditor(p.tools->Form().Panel_Plug);
-        p.plugins->FillPluginList();
-        p.plugins->Plug_ListChange();
-    };
-    return plugins;
+    return std::make_unique<PluginFeature>(std::move(w));
 }
 
 std::unique_ptr<ShortcutPrompt> MakePrompt(const MainParts& p) {
@@ -196,7 +193,7 @@ std::unique_ptr<ShortcutPrompt> MakePrompt(const MainParts& p) {
     w.addBatchRow = [&p](const std::wstring& name, const KqOaFile::LINK_FILE_INFO& link) {
         p.tools->Form().AddBatchRow(name, link);
     };
-    w.toolsShowing = [&p] { return p.tools->Form().Showing(); };
+    w.toolsShowing = [&p] { return p.tools->FormMade() && p.tools->Form().Showing(); };
     w.showBatchAddPanel = [&p] { p.tools->Form().ShowBatchAddPanel(); };
     return std::make_unique<ShortcutPrompt>(std::move(w));
 }
