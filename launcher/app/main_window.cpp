@@ -48,7 +48,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
 
     // A command code may arrive while the controls are built (the shell
     // pumps messages): the queue and the exit exist first.
-    parts_.commandQueue = Own(commandQueue_, std::make_unique<CommandQueue>([this] { return ModalWindowOpen(Handle()); }));
+    parts_.commandQueue =
+        Own(commandQueue_, std::make_unique<CommandQueue>([this] { return ModalWindowOpen(Handle()); }));
     lifecycle_ = std::make_unique<app::Lifecycle>(parts_, this);
     app::BindCommandCodes(*commandQueue_, parts_, *lifecycle_);
     app::BindCommands(commandTable_, parts_, *lifecycle_);
@@ -79,7 +80,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     parts_.categoryMenu = layout_.PM_VIEWITEMS;
 
     // Page clicks and tab clicks choose a list in the item view.
-    parts_.pages = Own(pages_, std::make_unique<pages::CategoryPages>(layout_.PageBoxes(), layout_.Icon_32, *itemView_));
+    parts_.pages =
+        Own(pages_, std::make_unique<pages::CategoryPages>(layout_.PageBoxes(), layout_.Icon_32, *itemView_));
     parts_.tabs = Own(tabs_, std::make_unique<pages::ListTabs>(*layout_.HeaderControl, this, *itemView_));
     pages_->OnListChosen = [this](unsigned kind, const std::wstring& list) {
         tabs_->Add(list);
@@ -88,11 +90,12 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     tabs_->OnListChosen = [this](const std::wstring& list) { itemView_->ChooseList(list, 0, settings_.TabSound()); };
     search_ = app::MakeSearchPanel(parts_, layout_);
     parts_.launch = Own(launch_, app::MakeLaunchActions(parts_, layout_));
-    parts_.tray = Own(tray_, std::make_unique<chrome::Tray>(*this, layout_.Icon_16, commandTable_, [this] {
-        // A double-click while the window starts waits for its end.
+    // A double-click on the tray icon while the window starts waits for its end.
+    auto trayDoubleClick = [this] {
         auto toggle = [this] { commandTable_.Run(kCmdHideOrShow); };
         if (!commandQueue_->DeferWhileFirstShowing(toggle)) toggle();
-    }));
+    };
+    parts_.tray = Own(tray_, std::make_unique<chrome::Tray>(*this, layout_.Icon_16, commandTable_, trayDoubleClick));
     parts_.itemMenu = Own(itemMenu_, app::MakeItemMenu(parts_, layout_));
     parts_.viewOptions = Own(view_, app::MakeViewOptions(parts_, layout_));
 
@@ -108,12 +111,10 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     parts_.hotKeys = Own(hotKeys_, app::MakeHotKeys(parts_, Handle()));
     companions_.SetWatchEdit(layout_.Edit_Path_ML->Handle());
     // A changed setting reaches its owner and Config.ini, whoever changed it.
-    parts_.keeper = Own(keeper_, std::make_unique<SettingsKeeper>(
-        settings_, configIni_,
-        SettingsKeeper::Owners{&companions_, &companions_, &floating_, [this] {
-                                   return settingsDialog_ && settingsDialog_->Visible() ? settingsDialog_->Handle()
-                                                                                        : Handle();
-                               }}));
+    SettingsKeeper::Owners owners{
+        &companions_, &companions_, &floating_,
+        [this] { return settingsDialog_ && settingsDialog_->Visible() ? settingsDialog_->Handle() : Handle(); }};
+    parts_.keeper = Own(keeper_, std::make_unique<SettingsKeeper>(settings_, configIni_, std::move(owners)));
     parts_.tools = Own(tools_, app::MakeTools(parts_));
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
     parts_.editing = Own(editing_, app::MakeEditing(parts_, layout_, *dialogHost_));
@@ -136,7 +137,8 @@ void TForm_Vantorel::AddQuickButtons() {
     AddQuickButton({skin::kIconMinToTray, L"最小化到托盘.", true,
                     [this](ui::SkinnedForm&, int) { commandTable_.Run(kCmdHideOrShow); }});
     // SkinFormQuickButtons0Click and SkinFormChangeRollUpState.
-    AddQuickButton({skin::kIconRollUp, L"卷起 | 还原", true, [this](ui::SkinnedForm&, int) { SetRolledUp(!RolledUp()); }});
+    AddQuickButton(
+        {skin::kIconRollUp, L"卷起 | 还原", true, [this](ui::SkinnedForm&, int) { SetRolledUp(!RolledUp()); }});
     OnRollUp = [this](ui::SkinnedForm&, bool) {
         SetQuickButtonImage(1, QuickButtonAt(1).image == skin::kIconRollUp ? skin::kIconRolledUp : skin::kIconRollUp);
     };
@@ -158,15 +160,9 @@ TForm_Settings& TForm_Vantorel::SettingsDialog() {
 
 LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_USERPRO:
-            commandQueue_->Receive(wp, lp);
-            return 0;
-        case WM_QUERYENDSESSION:
-            lifecycle_->Exit();
-            return TRUE;
-        case WM_HOTKEY:
-            app::RunHotKey(parts_, wp);
-            return 0;
+        case WM_USERPRO: commandQueue_->Receive(wp, lp); return 0;
+        case WM_QUERYENDSESSION: lifecycle_->Exit(); return TRUE;
+        case WM_HOTKEY: app::RunHotKey(parts_, wp); return 0;
         case WM_COMMAND:
             // The ribbon, its side buttons, the tray menu and the editing
             // entries by their fixed ids, also from outside.

@@ -6,9 +6,7 @@
 namespace vr {
 
 TimedTaskScheduler::TimedTaskScheduler(RunLogDatabase& log, TaskSchedulerWiring wiring)
-    : log_(log),
-      w_(std::move(wiring)),
-      clock_(std::make_unique<ui::Timer>(nullptr, kTickMs)) {
+    : log_(log), w_(std::move(wiring)), clock_(std::make_unique<ui::Timer>(nullptr, kTickMs)) {
     MakeList();
     clock_->SetEnabled(false);
     clock_->OnTimer = [this](ui::Timer&) { Tick(KqExtCtrls::NowSeconds()); };
