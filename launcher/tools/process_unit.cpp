@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kq_extctrls.h"
 #include "launcher/tools/file_info_text.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -26,8 +27,21 @@ constexpr wchar_t kCannotRestore[] = L"无法识别该项目原来的分类,不�
 
 }  // namespace
 
-TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TComponent* owner)
-    : ui::SkinnedForm(L"TForm_Process", owner), log_(log), bin_(bin) {
+TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, TimedTaskScheduler* tasks,
+                             rt::TComponent* owner)
+    : ui::SkinnedForm(L"TForm_Process", owner), log_(log), bin_(bin), tasks_(tasks) {
+    if (!tasks_) {
+        TaskSchedulerWiring w;
+        w.launch = [this](const std::wstring& path, const std::wstring& arguments) {
+            if (LaunchTask) LaunchTask(path, arguments);
+        };
+        w.balloon = [this](const std::wstring& title, const std::wstring& text) {
+            if (InfoBalloon) InfoBalloon(title, text);
+        };
+        w.today = [this] { return TodaySeconds ? TodaySeconds() : KqExtCtrls::TodaySeconds(); };
+        ownTasks_ = std::make_unique<TimedTaskScheduler>(log_, std::move(w));
+        tasks_ = ownTasks_.get();
+    }
     Name = L"Form_Process";
     SetCaption(L"处理");
     ShowMinimize = false;
@@ -57,6 +71,9 @@ TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TCom
 
 TForm_Process::~TForm_Process() {
     bin_.OnAdded = nullptr;
+    tasks_->OnStarting = nullptr;
+    tasks_->OnTicked = nullptr;
+    tasks_->Messages = nullptr;
     if (Form_Process == this) Form_Process = nullptr;
     DestroyComponents();
 }
@@ -349,7 +366,7 @@ void TForm_Process::FormClose() {
     Clear2->SetEnabled(log_.ClearEnabled());
     FillDayList();
     // Switched-on tasks keep their clock while the window is closed.
-    if (!timedTasks_->Running()) Lab_DateTime->SetEnabled(false);
+    if (!tasks_->Running()) Lab_DateTime->SetEnabled(false);
 }
 
 // ============================================================== run log panel
@@ -456,13 +473,19 @@ void TForm_Process::RowSelected(ui::ListView& view, int row) {
     SelectionLog.push_back(row);
 }
 
-void TForm_Process::AddToRecycleRow(const RecycleEntry& e) {
+namespace {
+
+ui::ListRow RecycleRow(const RecycleEntry& e) {
     ui::ListRow row;
     row.caption = e.Origin;
     row.subItems = {e.Item.Name, e.Item.Path, e.Item.Argument, e.Item.Icon};
     row.checked = true;
-    RecList->AddRow(std::move(row));
+    return row;
 }
+
+}  // namespace
+
+void TForm_Process::AddToRecycleRow(const RecycleEntry& e) { RecList->AddRow(RecycleRow(e)); }
 
 RecycleEntry TForm_Process::EntryOfRow(int row) const {
     const ui::ListRow& r = RecList->Row(row);
@@ -470,15 +493,11 @@ RecycleEntry TForm_Process::EntryOfRow(int row) const {
     return RecycleEntry{r.caption, TCutData{sub(0), sub(1), sub(2), sub(3)}};
 }
 
-void TForm_Process::LoadRecycleBin() {
+void TForm_Process::LoadRecycleBin() { ShowRecycleEntries(bin_.Load()); }
+
+void TForm_Process::ShowRecycleEntries(const std::vector<RecycleEntry>& entries) {
     std::vector<ui::ListRow> rows;
-    for (auto& e : bin_.Load()) {
-        ui::ListRow row;
-        row.caption = e.Origin;
-        row.subItems = {e.Item.Name, e.Item.Path, e.Item.Argument, e.Item.Icon};
-        row.checked = true;
-        rows.push_back(std::move(row));
-    }
+    for (auto& e : entries) rows.push_back(RecycleRow(e));
     ++removing_;
     RecList->SetRows(std::move(rows));
     --removing_;
