@@ -25,7 +25,7 @@ function(vantorel_test)
   # tests/support names the launcher's window and install record by their contracts.
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} contracts GTest::gmock GTest::gtest)
   if(NOT "main" IN_LIST T_LIBS)
-    target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_sources(${T_NAME} PRIVATE $<TARGET_OBJECTS:vantorel_test_main>)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no
