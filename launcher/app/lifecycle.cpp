@@ -21,6 +21,7 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "runtime/startup_trace.h"
 #include "ui/ribbon.h"
 #include "ui/skinned.h"
 
@@ -68,7 +69,11 @@ void Lifecycle::FirstShowing() {
     if (pagesBuilt_ || queue.FirstShowingRuns()) return;
     queue.BeginFirstShowing();
     p_.tray->HoldMenu(true);
-    for (const Step& step : FirstShowingSteps()) (this->*step.run)();
+    rt::StartupMark(L"first showing begins");
+    for (const Step& step : FirstShowingSteps()) {
+        (this->*step.run)();
+        rt::StartupMark(step.name);
+    }
     p_.tray->HoldMenu(false);
     queue.EndFirstShowing();
 }
