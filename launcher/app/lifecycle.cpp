@@ -34,6 +34,9 @@ Lifecycle::Lifecycle(const MainParts& parts, rt::TComponent* owner) : p_(parts) 
     updateTimer_->OnTimer = [this](ui::Timer&) { UpdateTimerFired(); };
     newsTimer_->SetEnabled(true);
     updateTimer_->SetEnabled(true);
+    // Owned by the window: gone with it, never fired into a dead window.
+    afterPaintTimer_ = new ui::Timer(owner, 1);
+    afterPaintTimer_->OnTimer = [this](ui::Timer&) { RunAfterFirstPaint(); };
 }
 
 // ============================================================== first showing
@@ -48,16 +51,25 @@ const std::vector<Lifecycle::Step>& Lifecycle::FirstShowingSteps() {
         {L"SetFolderHints", &L::SetFolderHints},
         {L"RestoreWindowSize", &L::RestoreWindowSize},
         {L"ApplyViewOptions", &L::ApplyViewOptions},
+        // Watching from the moment the window shows: a shortcut made then is seen.
         {L"StartDesktopMonitoringIfOn", &L::StartDesktopMonitoringIfOn},
-        {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
         {L"RestoreWindowPosition", &L::RestoreWindowPosition},
         {L"ApplyTitleExtension", &L::ApplyTitleExtension},
         {L"OpenShownLists", &L::OpenShownLists},
+        {L"TrimWorkingSet", &L::TrimWorkingSet},
+    };
+    return kSteps;
+}
+
+// In their order of old; none of them shows in the main window.
+const std::vector<Lifecycle::Step>& Lifecycle::AfterFirstPaintSteps() {
+    using L = Lifecycle;
+    static const std::vector<Step> kSteps = {
+        {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
         {L"ShowFloatingWindowIfOn", &L::ShowFloatingWindowIfOn},
         {L"StartConfigProgram", &L::StartConfigProgram},
         {L"LoadPlugins", &L::LoadPlugins},
         {L"PushRunRecordsIfOn", &L::PushRunRecordsIfOn},
-        {L"TrimWorkingSet", &L::TrimWorkingSet},
     };
     return kSteps;
 }
@@ -74,6 +86,27 @@ void Lifecycle::FirstShowing() {
         (this->*step.run)();
         rt::StartupMark(step.name);
     }
+    afterPaintDue_ = true;
+    afterPaintTimer_->SetEnabled(true);
+    p_.tray->HoldMenu(false);
+    queue.EndFirstShowing();
+}
+
+void Lifecycle::RunAfterFirstPaint() {
+    if (!afterPaintDue_) return;
+    afterPaintDue_ = false;
+    afterPaintTimer_->SetEnabled(false);
+    if (exiting_) return;
+    rt::StartupMark(L"after the first paint");
+    // These pump messages too: what arrives meanwhile waits for their end.
+    CommandQueue& queue = *p_.commandQueue;
+    queue.BeginFirstShowing();
+    p_.tray->HoldMenu(true);
+    for (const Step& step : AfterFirstPaintSteps()) {
+        (this->*step.run)();
+        rt::StartupMark(step.name);
+    }
+    afterPaintDone_ = true;
     p_.tray->HoldMenu(false);
     queue.EndFirstShowing();
 }

@@ -975,6 +975,36 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     EXPECT_FALSE(seen[0].shown) << "the hot key's toggle ran before the exit code, after the first showing";
 }
 
+// What the first painted window does not need comes after its first paint,
+// by itself: the window shows before the plug-ins load, and a timer loads
+// them once the paint messages are handled.
+TEST_F(MainWindowTest, PlugInsLoadAfterTheWindowIsPainted) {
+    const std::wstring plugins = rt::ProgramFolder() + L"Plugins\\";
+    const std::wstring file = L"late-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
+    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", file, L"迟").empty());
+    WriteFile(folder_ + L"Config.ini", L"[Plugins]\r\n" + file + L"=迟\r\n");
+    window_ = new vr::TForm_Vantorel(folder_);
+    window_->Lifecycle().EndProcess = [](UINT) {};
+    window_->Show();
+    const bool visible = IsWindowVisible(window_->Handle()) != FALSE;
+    const int loadedAtShow = window_->ItemMenu().Plugins1->Count();
+    const bool due = window_->Lifecycle().AfterFirstPaintDue();
+    vtest::PumpUntil([this] { return window_->Lifecycle().AfterFirstPaintDone(); }, 5000);
+    const bool done = window_->Lifecycle().AfterFirstPaintDone();
+    const int loaded = window_->ItemMenu().Plugins1->Count();
+    const bool painted = GetUpdateRect(window_->Handle(), nullptr, FALSE) == FALSE;
+    delete window_;
+    window_ = nullptr;
+    for (const wchar_t* ext : {L"", L".ini", L".calls"}) DeleteFileW((plugins + file + ext).c_str());
+
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(loadedAtShow, 0) << "the plug-ins loaded before the window was painted";
+    EXPECT_TRUE(due);
+    ASSERT_TRUE(done) << "the steps after the first paint did not run";
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(painted);
+}
+
 // The exit sequence unloads the plug-ins before it writes the settings file
 // (they may call into the stores until they are gone), keeps a cut item
 // that was never pasted, and writes what was changed in memory only.
