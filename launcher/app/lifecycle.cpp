@@ -53,23 +53,31 @@ const std::vector<Lifecycle::Step>& Lifecycle::FirstShowingSteps() {
         {L"ApplyViewOptions", &L::ApplyViewOptions},
         // Watching from the moment the window shows: a shortcut made then is seen.
         {L"StartDesktopMonitoringIfOn", &L::StartDesktopMonitoringIfOn},
+        // The recycle bin's start-up purge has rewritten Lists.ini when the
+        // window shows.
+        {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
         {L"RestoreWindowPosition", &L::RestoreWindowPosition},
         {L"ApplyTitleExtension", &L::ApplyTitleExtension},
         {L"OpenShownLists", &L::OpenShownLists},
+        {L"ShowFloatingWindowIfOn", &L::ShowFloatingWindowIfOn},
+        // Before any command can open the plug-in editor.
+        {L"LoadPlugins", &L::LoadPlugins},
+        // Before a launch can add to them.
+        {L"LoadRunRecordsIfOn", &L::LoadRunRecordsIfOn},
         {L"TrimWorkingSet", &L::TrimWorkingSet},
     };
     return kSteps;
 }
 
-// In their order of old; none of them shows in the main window.
+// Other windows than the main one, which nothing before them depends on.
 const std::vector<Lifecycle::Step>& Lifecycle::AfterFirstPaintSteps() {
     using L = Lifecycle;
     static const std::vector<Step> kSteps = {
-        {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
-        {L"ShowFloatingWindowIfOn", &L::ShowFloatingWindowIfOn},
         {L"StartConfigProgram", &L::StartConfigProgram},
-        {L"LoadPlugins", &L::LoadPlugins},
-        {L"PushRunRecordsIfOn", &L::PushRunRecordsIfOn},
+        // The floating bar made and shown with them (GDI+ and the image
+        // codecs decoding their icons). A launch before this has shown them
+        // already: they are shown again as they are.
+        {L"ShowRunRecordsIfOn", &L::ShowRunRecordsIfOn},
     };
     return kSteps;
 }
@@ -192,9 +200,13 @@ void Lifecycle::LoadPlugins() {
     if (p_.plugins) p_.plugins->LoadPlugins();
 }
 
-void Lifecycle::PushRunRecordsIfOn() {
+void Lifecycle::LoadRunRecordsIfOn() {
     if (!p_.settings->On(Flag::RunRecords)) return;
     p_.launcher->Records().Load(*p_.config, p_.settings->DefaultBrowser());
+}
+
+void Lifecycle::ShowRunRecordsIfOn() {
+    if (!p_.settings->On(Flag::RunRecords)) return;
     p_.companions->ShowRunRecords(p_.launcher->Records());
 }
 

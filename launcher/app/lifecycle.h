@@ -2,12 +2,11 @@
 // The main window's first showing and its exit, each a named table of
 // steps run once, and the two start-up timers (the news window after 90 s,
 // the update check after 18 s). What the first painted window does not need
-// (the run log and recycle bin, the floating window, Config.exe, the
-// plug-ins, the run records) runs once it is painted: a
-// timer's message comes after the paint messages. Steps that pump messages hold what arrives
-// meanwhile (the command queue's first showing); an exit asked for while
-// the window is still being built skips the parts not made yet, so the
-// process always ends.
+// (Config.exe, and the run records shown in the floating bar) runs once it
+// is painted: a timer's message comes after the paint messages. Steps that
+// pump messages hold what arrives meanwhile (the command queue's first
+// showing); an exit asked for while the window is still being built skips
+// the parts not made yet, so the process always ends.
 #include <windows.h>
 
 #include <functional>
@@ -75,7 +74,8 @@ private:
     void ShowFloatingWindowIfOn();
     void StartConfigProgram();
     void LoadPlugins();
-    void PushRunRecordsIfOn();
+    void LoadRunRecordsIfOn();
+    void ShowRunRecordsIfOn();
     void TrimWorkingSet();
 
     // ---- the exit ----

@@ -976,32 +976,31 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
 }
 
 // What the first painted window does not need comes after its first paint,
-// by itself: the window shows before the plug-ins load, and a timer loads
-// them once the paint messages are handled.
-TEST_F(MainWindowTest, PlugInsLoadAfterTheWindowIsPainted) {
-    const std::wstring plugins = rt::ProgramFolder() + L"Plugins\\";
-    const std::wstring file = L"late-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
-    ASSERT_FALSE(plugtest::Stage(plugins, L"VrPlugRecorder", file, L"迟").empty());
-    WriteFile(folder_ + L"Config.ini", L"[Plugins]\r\n" + file + L"=迟\r\n");
+// by itself: the window shows before Config.exe is started, and a timer
+// starts it once the paint messages are handled.
+TEST_F(MainWindowTest, ConfigProgramStartsAfterTheWindowIsPainted) {
+    const std::wstring config = rt::ProgramFolder() + L"Config.exe";
+    WriteFile(config, L"stand-in");
     window_ = new vr::TForm_Vantorel(folder_);
     window_->Lifecycle().EndProcess = [](UINT) {};
     window_->Show();
     const bool visible = IsWindowVisible(window_->Handle()) != FALSE;
-    const int loadedAtShow = window_->ItemMenu().Plugins1->Count();
+    const size_t startedAtShow = rt::ShellSeam::Calls().size();
     const bool due = window_->Lifecycle().AfterFirstPaintDue();
     vtest::PumpUntil([this] { return window_->Lifecycle().AfterFirstPaintDone(); }, 5000);
     const bool done = window_->Lifecycle().AfterFirstPaintDone();
-    const int loaded = window_->ItemMenu().Plugins1->Count();
+    const auto calls = rt::ShellSeam::Calls();
     const bool painted = GetUpdateRect(window_->Handle(), nullptr, FALSE) == FALSE;
     delete window_;
     window_ = nullptr;
-    for (const wchar_t* ext : {L"", L".ini", L".calls"}) DeleteFileW((plugins + file + ext).c_str());
+    DeleteFileW(config.c_str());
 
     EXPECT_TRUE(visible);
-    EXPECT_EQ(loadedAtShow, 0) << "the plug-ins loaded before the window was painted";
+    EXPECT_EQ(startedAtShow, 0u) << "Config.exe started before the window was painted";
     EXPECT_TRUE(due);
     ASSERT_TRUE(done) << "the steps after the first paint did not run";
-    EXPECT_EQ(loaded, 1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(rt::SameText(calls[0].file, config));
     EXPECT_TRUE(painted);
 }
 
