@@ -1,8 +1,14 @@
 # vantorel_test(NAME name LABEL unit|gui|e2e SOURCES ... LIBS ... [LOCK] [SERIAL] [TIMEOUT s])
 # A GoogleTest executable for Windows, run by CTest through Wine.
+# VANTOREL_TEST_SELECT (a regular expression) keeps only the tests it matches.
 function(vantorel_test)
   cmake_parse_arguments(T "LOCK;SERIAL" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT VANTOREL_TESTS)
+    return()
+  endif()
+  # A build that runs only some of the tests (CI's 32-bit selection) need
+  # not compile the others.
+  if(VANTOREL_TEST_SELECT AND NOT T_NAME MATCHES "${VANTOREL_TEST_SELECT}")
     return()
   endif()
   if(NOT T_LABEL)

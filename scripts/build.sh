@@ -38,7 +38,9 @@ configure_and_build() { # dir arch [cmake options...]
 configure_and_build "$BUILD_DIR" "$ARCH"
 cmake --install "$BUILD_DIR" --prefix "$BUILD_DIR/install" >/dev/null
 if [ "$ARCH" != i686 ] && [ "${VANTOREL_SKIP_I686:-0}" != 1 ]; then
-  configure_and_build "$BUILD_DIR-i686" i686 -DVANTOREL_TESTS=ON -DVANTOREL_TIMEOUT_SCALE=3
+  # Only the tests that will run there are built (VANTOREL_I686_TESTS).
+  configure_and_build "$BUILD_DIR-i686" i686 -DVANTOREL_TESTS=ON -DVANTOREL_TIMEOUT_SCALE=3 \
+    -DVANTOREL_TEST_SELECT="${VANTOREL_I686_TESTS:-}"
   cmake --install "$BUILD_DIR-i686" --prefix "$BUILD_DIR-i686/install" >/dev/null
 fi
 "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"

@@ -9,12 +9,16 @@
 #include "launcher/dropadd/dropadd.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/floating/about_form.h"
+#include "launcher/floating/floating_client.h"
+#include "launcher/hotkeys/hotkey_registry.h"
+#include "launcher/launching/launch_actions.h"
 #include "launcher/pages/category_pages.h"
 #include "launcher/pages/item_view.h"
 #include "launcher/pages/pages.h"
 #include "launcher/pages/view_item.h"
 #include "launcher/runlog/run_log.h"
 #include "launcher/settings/config_ini.h"
+#include "launcher/settings/load_settings.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settingsdialog/settings_unit.h"
 #include "launcher/shortcutprompt/shortcut_prompt.h"
@@ -24,7 +28,6 @@
 #include "runtime/paths.h"
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
-#include "skin/icon_index.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/skinned.h"
@@ -75,14 +78,6 @@ void PopupCategoryMenu(const MainParts& p) {
     p.categoryMenu->Popup(pt.x, pt.y);
 }
 
-int CategoryImage(unsigned kind) {
-    switch (kind) {
-        case kApplication: return skin::kIconCatApp;
-        case kWeb: return skin::kIconCatWeb;
-        default: return skin::kIconCatDir;
-    }
-}
-
 void AddToShownLists(const MainParts& p, const std::wstring& list) {
     if (!pages::IsShownList(*p.config, list)) p.config->WriteString(pages::kShowListSection, list, list);
     p.saveConfig();
@@ -90,7 +85,21 @@ void AddToShownLists(const MainParts& p, const std::wstring& list) {
         p.runLog->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(list));
 }
 
+// The CALLFLOATING hot key calls up the floating window.
+void CallFloatingWindow(const MainParts& p) {
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
+    p.floating->CallUp(work.right - work.left, [&p] { p.keeper->ReapplyShowFloating(); });
+}
+
 }  // namespace
+
+void RunHotKey(const MainParts& p, WPARAM id) {
+    if (p.commandQueue->DeferWhileFirstShowing([&p, id] { RunHotKey(p, id); })) return;
+    p.hotKeys->Dispatch(id, {[&p] { p.tray->ToggleWindow(); }, [&p] { p.launch->RunHotKeyFile(); },
+                             [&p] { CallFloatingWindow(p); }});
+}
 
 void BindCommands(chrome::CommandTable& table, const MainParts& parts, Lifecycle& lifecycle) {
     const MainParts* p = &parts;
@@ -177,20 +186,6 @@ void BindCommandCodes(CommandQueue& queue, const MainParts& parts, Lifecycle& li
         p->settings->Withdraw(Flag::RunRecords);
         cfg::Write(*p->config, cfg::EnabledHX, true);
     });
-}
-
-ui::PopupMenu* BuildCategoryMenu(rt::TComponent* owner, ui::ImageList* images, pages::ItemView& view) {
-    auto* menu = new ui::PopupMenu(owner);
-    menu->Images = images;
-    unsigned kind = kApplication;
-    for (const wchar_t* caption : {L"应用分类", L"网页分类", L"目录分类"}) {
-        ui::MenuItem* m = menu->Items().Add(caption);
-        m->SetImageIndex(CategoryImage(kind));
-        m->Hint = CategorySection(kind);
-        m->OnClick = [v = &view](ui::MenuItem& item) { v->ShowWholeCategory(item.Hint); };
-        ++kind;
-    }
-    return menu;
 }
 
 void AddPageListToShownLists(const MainParts& p) {

@@ -31,8 +31,8 @@ void BindCommands(chrome::CommandTable& table, const MainParts& parts, Lifecycle
 // The code -> action table of the command message.
 void BindCommandCodes(CommandQueue& queue, const MainParts& parts, Lifecycle& lifecycle);
 
-// PM_VIEWITEMS: one entry per category, each showing the whole category.
-ui::PopupMenu* BuildCategoryMenu(rt::TComponent* owner, ui::ImageList* images, pages::ItemView& view);
+// WM_HOTKEY: the hot key of id runs (after the first showing, when it runs).
+void RunHotKey(const MainParts& p, WPARAM id);
 
 // "设为显示列表" of the page menu (the page's selected list) and of the item
 // menu (the current list): the list joins [ShowList] once.

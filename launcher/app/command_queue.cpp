@@ -1,6 +1,18 @@
 #include "launcher/app/command_queue.h"
 
+#include "runtime/application.h"
+#include "ui/control.h"
+
 namespace vr {
+
+bool ModalWindowOpen(HWND mainWindow) {
+    HWND app = rt::Application::Instance().Handle();
+    if (mainWindow && !IsWindowEnabled(mainWindow)) return true;
+    if (app && !IsWindowEnabled(app)) return true;
+    for (ui::Form* f : ui::Forms())
+        if (f->Modal()) return true;
+    return false;
+}
 
 CommandQueue::CommandQueue(std::function<bool()> modalOpen)
     : modalOpen_(std::move(modalOpen)), poll_(std::make_unique<ui::Timer>(nullptr, kPollMs)) {

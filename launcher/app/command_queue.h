@@ -18,6 +18,10 @@
 
 namespace vr {
 
+// Whether a modal box or dialog is open: the main window or the application
+// window disabled, or a form shown modally.
+bool ModalWindowOpen(HWND mainWindow);
+
 class CommandQueue {
 public:
     using Action = std::function<void()>;

@@ -303,7 +303,7 @@ void Lifecycle::SaveRunRecords() {
 void Lifecycle::WriteConfigFile() { p_.saveConfig(); }
 
 void Lifecycle::ReleaseTimedTasks() {
-    if (p_.tools) p_.tools->Form().ReleaseTimedTasks();
+    if (p_.tools) p_.tools->ReleaseTimedTasks();
 }
 
 // Items cut and never pasted go to the recycle bin, or back to their lists.

@@ -26,6 +26,7 @@ class ItemStore;
 class RunLog;
 class Settings;
 class SettingsKeeper;
+class HotKeyRegistry;
 class ToolsFeature;
 class PluginFeature;
 class ViewOptionsFeature;
@@ -82,6 +83,7 @@ struct MainParts {
     itemmenu::ItemMenu* itemMenu = nullptr;
     ViewOptionsFeature* viewOptions = nullptr;
     SettingsKeeper* keeper = nullptr;
+    HotKeyRegistry* hotKeys = nullptr;
     FloatingClient* floating = nullptr;
     Companions* companions = nullptr;
     launching::Launcher* launcher = nullptr;

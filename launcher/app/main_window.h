@@ -4,9 +4,10 @@
 // the command message.
 //
 // The window is the composition root: it reads Config.ini and the settings
-// before its own window exists (StartConfig), lays out its controls, makes
-// the features and parts, hands each the references it needs (MainParts)
-// and connects their events. What happens lives in the parts: the commands
+// before its own window exists (StartConfig), lays out its controls through
+// chrome/main_layout, makes the features and parts (app/feature_wiring),
+// hands each the references it needs (MainParts) and connects their events.
+// What happens lives in the parts: the commands
 // in chrome/ (the table) and app/command_actions, the tray in chrome/tray,
 // the first showing and the exit in app/lifecycle, the command message in
 // app/command_queue, the item view, pages and tabs in pages/, the search
@@ -19,11 +20,12 @@
 
 #include "launcher/app/command_queue.h"
 #include "launcher/app/companions.h"
+#include "launcher/app/dialog_host.h"
 #include "launcher/app/lifecycle.h"
 #include "launcher/app/main_parts.h"
 #include "launcher/chrome/commands.h"
+#include "launcher/chrome/main_layout.h"
 #include "launcher/chrome/tray.h"
-#include "launcher/dialogs/dialog_host.h"
 #include "launcher/editing/editing_menus.h"
 #include "launcher/floating/floating_client.h"
 #include "launcher/hotkeys/hotkey_registry.h"
@@ -61,10 +63,6 @@ struct StartConfig {
 class TForm_Vantorel : private StartConfig, public ui::SkinnedForm {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
-    static constexpr int kClientWidth = 570;
-    static constexpr int kClientHeight = 494;
-    // The ribbon's hint title.
-    static constexpr wchar_t kRibbonHintTitle[] = L"分类|列表  选择菜单.";
 
     // FormCreate: opens Config\Lists.ini and Config\Config.ini in
     // configFolder (default: the program's own folder + "Config\") and
@@ -95,13 +93,13 @@ public:
     ViewOptionsFeature& ViewOptions() { return *view_; }
     FloatingClient& Floating() { return floating_; }
     // What the add-item and new-list dialogs ask of the window.
-    AddDialogHost& DialogHost();
+    AddDialogHost& DialogHost() { return *dialogHost_; }
     // The settings dialog, made when first asked for.
     TForm_Settings& SettingsDialog();
     bool SettingsDialogMade() const { return settingsDialog_ != nullptr; }
 
     // The hidden edit the desktop watcher writes new shortcuts' paths into.
-    HWND PathEdit() const;
+    HWND PathEdit() const { return layout_.Edit_Path_ML->Handle(); }
     bool WindowShown() const { return tray_->WindowShown(); }
     bool FirstShowingRuns() const { return commandQueue_->FirstShowingRuns(); }
     // The exports HideORShow_Form and PopupTrayPM.
@@ -115,32 +113,18 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    class DialogRole;
-
-    void BuildRibbon();
-    void BuildAppMenu();
-    void BuildStatusBar();
-    void BuildMainPanel();
-    void CreateItemView();
-    void CreateItemViewParts();
-    void CreateTools();
-    void CreateEditing();
-    void CreatePlugins();
-    void CreatePrompt();
-    void CreateItemMenu();
-    void CreateHotKeys();
-    void WMHotKey(WPARAM id);
-    void CallFloatingWindow();
-    bool ModalOpen() const;
+    void AddQuickButtons();
     void ShowWarning(std::wstring_view text);
     bool SaveConfig();
 
     std::wstring configFolder_;
     MainParts parts_;
+    // The controls, owned by the window as its components.
+    chrome::MainLayout layout_;
     chrome::CommandTable commandTable_;
     std::unique_ptr<CommandQueue> commandQueue_;
     std::unique_ptr<app::Lifecycle> lifecycle_;
-    std::unique_ptr<DialogRole> dialogRole_;
+    std::unique_ptr<app::MainDialogHost> dialogHost_;
     std::unique_ptr<chrome::Tray> tray_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ToolsFeature> tools_;
@@ -161,28 +145,6 @@ private:
     std::unique_ptr<TForm_Settings> settingsDialog_;
     std::unique_ptr<ViewOptionsFeature> view_;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
-
-    // The controls, owned by the window as its components.
-    ui::ImageList* Icon_16 = nullptr;
-    ui::ImageList* Icon_32 = nullptr;
-    ui::ImageList* Icon_48 = nullptr;
-    ui::Ribbon* Ribbon = nullptr;
-    ui::AppMenu* AppMenu = nullptr;
-    ui::PageListBox* AppPageListBox = nullptr;
-    ui::PageListBox* WebPageListBox = nullptr;
-    ui::PageListBox* DirPageListBox = nullptr;
-    ui::SkinStatusBar* StatusBar = nullptr;
-    ui::Label* LAB_Itemsname = nullptr;
-    ui::Label* Lab_Listname = nullptr;
-    ui::ButtonEdit* Edit_Path = nullptr;
-    ui::Label* Lab_Arg = nullptr;
-    ui::HeaderTabs* HeaderControl = nullptr;
-    ui::Panel* Panel_Main = nullptr;
-    ui::ExpandPanel* ExPanel_SearchItem = nullptr;
-    ui::ListView* FileList = nullptr;
-    ui::Edit* Edit_Path_ML = nullptr;
-    ui::PopupMenu* PM_View = nullptr;
-    ui::PopupMenu* PM_VIEWITEMS = nullptr;
     ui::OpenDialog* OpenDialog = nullptr;
     KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
 };

@@ -76,10 +76,9 @@ RecycleEntry RecycleBinStore::Add(std::wstring_view origin, const TCutData& item
     return e;
 }
 
-std::vector<RecycleEntry> RecycleBinStore::Load() {
-    auto& ini = store_.FListsIni();
+std::vector<RecycleEntry> RecycleBinStore::Read(std::vector<std::wstring>* gone) const {
+    const auto& ini = store_.FListsIni();
     std::vector<RecycleEntry> rows;
-    std::vector<std::wstring> gone;
     for (auto& key : ini.ReadSection(kSection)) {
         if (!IsRecycleKey(key)) continue;
         std::wstring value = ini.ReadString(kSection, key, L"");
@@ -87,10 +86,16 @@ std::vector<RecycleEntry> RecycleBinStore::Load() {
             rows.push_back({ini.ReadString(kSection, L"IL-" + key, L""),
                             TCutData{key, value, ini.ReadString(kSection, L"A-" + key, L""),
                                      ini.ReadString(kSection, L"I-" + key, L"")}});
-        } else {
-            gone.push_back(key);
+        } else if (gone) {
+            gone->push_back(key);
         }
     }
+    return rows;
+}
+
+std::vector<RecycleEntry> RecycleBinStore::Load() {
+    std::vector<std::wstring> gone;
+    std::vector<RecycleEntry> rows = Read(&gone);
     // Nothing purged, nothing written.
     if (!gone.empty())
         store_.Commit([&] {

@@ -55,6 +55,9 @@ public:
     // deleted with their keys (the start-up purge), written only when there
     // were any.
     std::vector<RecycleEntry> Load();
+    // The entries whose value is an existing file, in file order; nothing
+    // is deleted.
+    std::vector<RecycleEntry> Entries() const { return Read(nullptr); }
     // Deletes the four keys of an item name.
     StoreResult Remove(const std::wstring& name);
     // Erases the section, then logs the number of rows shown.
@@ -83,6 +86,8 @@ public:
                              ItemRows* rows = nullptr);
 
 private:
+    // The entries whose file exists; the names of the others into gone.
+    std::vector<RecycleEntry> Read(std::vector<std::wstring>* gone) const;
     RecycleEntry EntryOf(std::wstring_view origin, const TCutData& item) const;
     void WriteKeys(const RecycleEntry& e);
     void DeleteKeys(const std::wstring& name);

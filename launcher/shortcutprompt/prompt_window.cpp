@@ -1,6 +1,8 @@
 #include "launcher/shortcutprompt/prompt_window.h"
 
 #include "runtime/paths.h"
+#include "skin/skin_gdi.h"
+#include "ui/skinned.h"
 
 namespace vr {
 
@@ -9,11 +11,12 @@ namespace {
 constexpr COLORREF kLinkColor = RGB(0, 84, 166);
 constexpr COLORREF kTitleColor = RGB(40, 40, 40);
 
-// Tahoma bold at a font height in pixels (negative: the character height).
+// Tahoma bold, its character height in 96-DPI pixels: it grows with the
+// screen as the toast does.
 ui::Font TahomaBold(int pixels, COLORREF color) {
     ui::Font f;
     f.name = L"Tahoma";
-    f.size = pixels * 72 / 96;  // -11 px is 8 pt, -12 px 9 pt at 96 dpi
+    f.pixels = pixels;
     f.bold = true;
     f.color = color;
     return f;
@@ -27,17 +30,16 @@ RECT WorkArea() {
 
 }  // namespace
 
-TForm_CL_Prompt::TForm_CL_Prompt() : ui::Form(kClassName, nullptr) {
+TForm_CL_Prompt::TForm_CL_Prompt(int dpi) : ui::Form(kClassName, nullptr), dpi_(dpi > 0 ? dpi : 96) {
     ui::InitUi();
     Name = L"Form_CL_Prompt";
     SetBorderStyle(ui::BorderStyle::None);
     Position = ui::FormPosition::Designed;
-    SetClientSize(kWidth, kHeight);
 
     IMGWindow = new ui::Control(this);
     IMGWindow->Name = L"IMGWindow";
     IMGWindow->SetBounds(0, 0, kWidth, kHeight);
-    IMGWindow->OnPaint = [](ui::Control& c, HDC dc) { PaintArtwork(dc, c.Width(), c.Height()); };
+    IMGWindow->OnPaint = [this](ui::Control& c, HDC dc) { PaintArtwork(dc, c.Width(), c.Height()); };
 
     IMG_Close = new ui::Image(this);
     IMG_Close->Name = L"IMG_Close";
@@ -76,6 +78,11 @@ TForm_CL_Prompt::TForm_CL_Prompt() : ui::Form(kClassName, nullptr) {
     LAB_ButtonOK->OnMouseEnter = [this](ui::Control&) { LAB_ButtonOKMouseEnter(); };
     LAB_ButtonOK->OnMouseLeave = [this](ui::Control&) { LAB_ButtonOKMouseLeave(); };
 
+    // Laid out above in 96-DPI pixels: the toast grows with the screen, as
+    // its fonts do.
+    SetClientSize(S(kWidth), S(kHeight));
+    ui::ScaleChildren(*this, dpi_);
+
     for (ui::Control* c : {IMGWindow, static_cast<ui::Control*>(IMG_FileIcon), static_cast<ui::Control*>(LAB_Title)})
         c->OnMouseDown = [this](ui::Control&, ui::MouseButton b, unsigned, int, int) { IMGWindowMouseDown(b); };
 
@@ -101,7 +108,7 @@ void TForm_CL_Prompt::FormCreate() {
     // An owner-less pop-up (no desktop parent): a tool window alone, so it
     // has no taskbar button; the layered style comes when it shows.
     SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
-    SetWindowRgn(hwnd_, CreateRoundRectRgn(0, 0, Width(), Height(), 5, 5), TRUE);
+    SetWindowRgn(hwnd_, CreateRoundRectRgn(0, 0, Width(), Height(), S(5), S(5)), TRUE);
 }
 
 void TForm_CL_Prompt::FormShow() {
@@ -136,18 +143,20 @@ LRESULT TForm_CL_Prompt::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 void TForm_CL_Prompt::DrawBorder() {
     HDC dc = GetWindowDC(hwnd_);
     if (!dc) return;
-    HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, S(5), RGB(0, 0, 0));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RoundRect(dc, -1, -1, Width(), Height(), 5, 5);
+    RoundRect(dc, -1, -1, Width(), Height(), S(5), S(5));
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
     ReleaseDC(hwnd_, dc);
 }
 
-void TForm_CL_Prompt::PaintArtwork(HDC dc, int width, int height) {
+int TForm_CL_Prompt::S(int px96) const { return skin::ScaleForDpi(px96, dpi_); }
+
+void TForm_CL_Prompt::PaintArtwork(HDC dc, int width, int height) const {
     // A light grey field, lighter at the top, with a thin frame.
     for (int y = 0; y < height; ++y) {
         int shade = 246 - (y * 22) / (height > 1 ? height - 1 : 1);
@@ -159,20 +168,20 @@ void TForm_CL_Prompt::PaintArtwork(HDC dc, int width, int height) {
     HPEN frame = CreatePen(PS_SOLID, 1, RGB(150, 150, 150));
     HGDIOBJ old = SelectObject(dc, frame);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, 1, 1, width - 1, height - 1, 5, 5);
+    RoundRect(dc, 1, 1, width - 1, height - 1, S(5), S(5));
     // The title's underline.
-    MoveToEx(dc, 5, 24, nullptr);
-    LineTo(dc, width - 5, 24);
+    MoveToEx(dc, S(5), S(24), nullptr);
+    LineTo(dc, width - S(5), S(24));
     // The close mark: a small framed cross under IMG_Close.
-    Rectangle(dc, 218, 8, 230, 20);
+    Rectangle(dc, S(218), S(8), S(230), S(20));
     SelectObject(dc, old);
     DeleteObject(frame);
-    HPEN cross = CreatePen(PS_SOLID, 2, RGB(90, 90, 90));
+    HPEN cross = CreatePen(PS_SOLID, S(2), RGB(90, 90, 90));
     old = SelectObject(dc, cross);
-    MoveToEx(dc, 221, 11, nullptr);
-    LineTo(dc, 227, 17);
-    MoveToEx(dc, 227, 11, nullptr);
-    LineTo(dc, 221, 17);
+    MoveToEx(dc, S(221), S(11), nullptr);
+    LineTo(dc, S(227), S(17));
+    MoveToEx(dc, S(227), S(11), nullptr);
+    LineTo(dc, S(221), S(17));
     SelectObject(dc, old);
     SelectObject(dc, oldBrush);
     DeleteObject(cross);
@@ -202,14 +211,14 @@ void TForm_CL_Prompt::LAB_ButtonOKMouseEnter() {
     ui::Font f = LAB_ButtonOK->GetFont();
     f.underline = true;
     LAB_ButtonOK->SetFont(f);
-    LAB_ButtonOK->SetTop(LAB_ButtonOK->Top() + 3);
+    LAB_ButtonOK->SetTop(LAB_ButtonOK->Top() + S(3));
 }
 
 void TForm_CL_Prompt::LAB_ButtonOKMouseLeave() {
     ui::Font f = LAB_ButtonOK->GetFont();
     f.underline = false;
     LAB_ButtonOK->SetFont(f);
-    LAB_ButtonOK->SetTop(LAB_ButtonOK->Top() - 3);
+    LAB_ButtonOK->SetTop(LAB_ButtonOK->Top() - S(3));
 }
 
 }  // namespace vr

@@ -1,7 +1,8 @@
 #pragma once
 // The toast of the new-shortcut prompt, TForm_CL_Prompt: a borderless,
-// owner-less pop-up of 238 x 80 at the bottom right of the work area with
-// the shortcut's icon, its file name and the link "添加Vantorel内". It closes
+// owner-less pop-up of 238 x 80 (at 96 DPI; it grows with the screen's DPI)
+// at the bottom right of the work area with the shortcut's icon, its file
+// name and the link "添加Vantorel内". It closes
 // itself ten seconds after it was set up, on its close mark, or once its
 // link has handed the shortcut on; what the link does is the owner's
 // (OnAdd).
@@ -12,6 +13,7 @@
 
 #include "ui/control.h"
 #include "ui/controls.h"
+#include "ui/skinned.h"
 
 namespace vr {
 
@@ -23,7 +25,8 @@ public:
     static constexpr UINT kCloseAfterMs = 10000;
     static constexpr wchar_t kAddCaption[] = L"添加Vantorel内";
 
-    TForm_CL_Prompt();
+    // Laid out for `dpi` (the screen's unless a test says otherwise).
+    explicit TForm_CL_Prompt(int dpi = ui::ScreenDpi());
     ~TForm_CL_Prompt() override;
 
     // The shortcut: its icon (owned by the toast from then on), its file
@@ -60,7 +63,9 @@ private:
     void FormShow();
     void DrawBorder();
     void IMGWindowMouseDown(ui::MouseButton button);
-    static void PaintArtwork(HDC dc, int width, int height);
+    void PaintArtwork(HDC dc, int width, int height) const;
+    int S(int px96) const;  // a length of the 96-DPI layout at this toast's DPI
+    int dpi_;
     HICON icon_ = nullptr;
 };
 

@@ -51,6 +51,20 @@ std::wstring ReadFile(const std::wstring& path) {
     return rt::DecodeText(bytes, e);
 }
 
+// The tools window of this test's thread (other test programs may show one).
+BOOL CALLBACK FindToolsWindow(HWND h, LPARAM out) {
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    if (std::wstring(cls) != L"TForm_Process") return TRUE;
+    *reinterpret_cast<HWND*>(out) = h;
+    return FALSE;
+}
+HWND ToolsWindowOfThisThread() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindToolsWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Closes the menu that a test pops up, from inside its modal loop.
 void CALLBACK EndMenuSoon(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -184,6 +198,8 @@ TEST_F(MainWindowTest, TrayMenuEntriesAndToggleCaptions) {
 // each one then did (a page opened, a dialog asked for, a program started,
 // the exit sequence run), and that it did nothing else.
 TEST_F(MainWindowTest, EveryTrayEntryClickHasItsEffect) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     WriteFile(folder_ + L"Help.exe", L"x");
     wchar_t old[MAX_PATH] = {};
@@ -624,6 +640,61 @@ TEST_F(MainWindowTest, TheSecondaryDialogsAreMadeOnceAtTheirFirstUse) {
     for (const wchar_t* cls : {L"TForm_About", L"TForm_AddItem", L"TForm_New"}) EXPECT_EQ(windowsOf(cls), 1) << cls;
 }
 
+// The run log, the recycle bin and the timed tasks work from the start; the
+// tools window is made when a tool is first opened, under the class and
+// caption other programs look for.
+TEST_F(MainWindowTest, TheToolsWindowIsMadeAtItsFirstUseAndItsBinAndTasksWorkWithoutIt) {
+    const std::wstring prog = folder_ + L"prog.exe";
+    WriteFile(prog, L"x");
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[Recycle]\r\nkept=" + prog +
+                                          L"\r\nIL-kept=应用-启动项目|常用\r\ngone=" + folder_ +
+                                          L"gone.exe\r\nIL-gone=应用-启动项目|常用\r\n");
+    WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
+    Open();
+    EXPECT_FALSE(window_->Tools().FormMade());
+    EXPECT_EQ(vr::Form_Process, nullptr);
+    EXPECT_EQ(ToolsWindowOfThisThread(), nullptr);
+    // The first showing purged the bin of the entry whose file is gone.
+    rt::IniStore lists(folder_ + L"Lists.ini");
+    EXPECT_TRUE(lists.ValueExists(L"Recycle", L"kept"));
+    EXPECT_FALSE(lists.ValueExists(L"Recycle", L"gone"));
+
+    // A switched-on task starts on the clock's tick, through the launcher,
+    // and the tasks switch off after the last one.
+    rt::TimeSeam::Hold();
+    SYSTEMTIME noon{};
+    noon.wYear = 2026, noon.wMonth = 12, noon.wDay = 14, noon.wHour = 12;
+    rt::TimeSeam::SetNow(noon);
+    vr::TimedTaskScheduler& tasks = window_->Tools().Tasks();
+    ASSERT_TRUE(tasks.Tasks().Add(prog, L"任务", L"-t", L"11:59:59"));
+    ASSERT_TRUE(tasks.Start());
+    EXPECT_TRUE(tasks.Clock().Enabled());
+    rt::ShellSeam::Disarm();
+    rt::ShellSeam::Arm();
+    tasks.Clock().Fire();
+    auto calls = rt::ShellSeam::Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, prog);
+    tasks.Clock().Fire();
+    EXPECT_FALSE(tasks.Running());
+    EXPECT_FALSE(tasks.Clock().Enabled());
+    EXPECT_FALSE(window_->Tools().FormMade());
+
+    // Opening the bin makes the window, with the kept entry as its row.
+    rt::ModalSeam::Push(IDCANCEL);
+    SendMessageW(window_->Handle(), WM_COMMAND, vr::kCmdRec, 0);
+    EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"启动项目回收站");
+    ASSERT_TRUE(window_->Tools().FormMade());
+    ASSERT_NE(vr::Form_Process, nullptr);
+    HWND tools = ToolsWindowOfThisThread();
+    EXPECT_EQ(tools, vr::Form_Process->Handle());
+    wchar_t caption[64] = {};
+    GetWindowTextW(tools, caption, 64);
+    EXPECT_STREQ(caption, L"启动项目回收站");
+    ASSERT_EQ(vr::Form_Process->RecList->Count(), 1);
+    EXPECT_EQ(vr::Form_Process->RecList->Row(0).subItems[0], L"kept");
+}
+
 TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) {
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n"
                                       L"A-记事本=/a\r\n记事本二=C:\\Windows\\notepad.exe\r\n");
@@ -665,6 +736,8 @@ TEST_F(MainWindowTest, ToolButtonsAndTheItemMenuOpenTheShownListsAndTimedTasks) 
 }
 
 TEST_F(MainWindowTest, RibbonCommandsByTheirIds) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     // The page buttons open the maker's pages through the shell.
     for (UINT id : {vr::kCmdHome, vr::kCmdBreak, vr::kCmdDemo}) SendMessageW(window_->Handle(), WM_COMMAND, id, 0);
@@ -739,6 +812,8 @@ TEST_F(MainWindowTest, TheUpdateTimerStartsTheUpdaterOnceWhenChecksAreOn) {
 }
 
 TEST_F(MainWindowTest, ProgramButtonsStartTheirProgramsOrWarn) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     Open();
     // Help.exe and backup.exe are taken against the current directory.
     wchar_t old[MAX_PATH] = {};
@@ -872,6 +947,8 @@ TEST_F(MainWindowTest, EmptyShowListLeavesNoCurrentList) {
 // The stored hot keys are registered at creation, and WM_HOTKEY runs the
 // action of the kind whose id it carries, and nothing for another id.
 TEST_F(MainWindowTest, HotKeyMessagesRunTheActionOfTheirKind) {
+    // Only the calls made here: the start-up timers fire when the test asks.
+    rt::TimeSeam::Hold();
     WriteFile(folder_ + L"run.txt", L"x");
     WriteFile(folder_ + L"Lists.ini", L"[Application]\r\n常用=\r\n[常用]\r\n记事=" + folder_ + L"run.txt\r\n");
     WriteFile(folder_ + L"Config.ini",

@@ -13,33 +13,6 @@ namespace vr {
 
 namespace {
 
-// The task list's outside: the form's boxes, the main window's launch
-// routine and balloon, and the run log.
-class FormTaskHost : public tasks::TaskHost {
-public:
-    FormTaskHost(TForm_Process& form, RunLogDatabase& log) : form_(form), log_(log) {}
-    int64_t TodaySeconds() override {
-        return form_.TodaySeconds ? form_.TodaySeconds() : KqExtCtrls::TodaySeconds();
-    }
-    void Launch(const std::wstring& path, const std::wstring& arguments) override {
-        if (form_.LaunchTask) form_.LaunchTask(path, arguments);
-    }
-    // The log writes nothing while its box is unticked.
-    bool LogEnabled() override { return true; }
-    void WriteRunLog(const std::wstring& category, const std::wstring& message) override {
-        log_.WriteRunLog(category, message);
-    }
-    void Warning(const std::wstring& text) override { form_.kqMessageBox->ShowWarning(text); }
-    void Information(const std::wstring& text) override { form_.kqMessageBox->ShowInformation(text); }
-    void Balloon(const std::wstring& title, const std::wstring& text) override {
-        if (form_.InfoBalloon) form_.InfoBalloon(title, text);
-    }
-
-private:
-    TForm_Process& form_;
-    RunLogDatabase& log_;
-};
-
 constexpr wchar_t kCannotWrite[] = L"无法写入文件: ";
 
 }  // namespace
@@ -59,7 +32,7 @@ void TForm_Process::BuildShowListPanel() {
     ShowList->SetRowSelect(true);
     ShowList->SetShowColumnHeaders(false);
     ShowList->SetAlign(ui::Align::Client);
-    ShowList->AddColumn(L"分类", ui::Scale(50));
+    ShowList->AddColumn(L"分类", ui::Scale(50));  // a list column's default width
     ShowList->AddColumn(L"列表", ui::Scale(130));
     ShowList->AddColumn(L"序列", ui::Scale(20));
 
@@ -138,14 +111,15 @@ void TForm_Process::PM_SHOWLISTPopup() {
 // ============================================================== timed tasks
 
 void TForm_Process::BuildTimerPanel() {
-    taskHost_ = std::make_unique<FormTaskHost>(*this, log_);
-    timedTasks_ = std::make_unique<tasks::TimedTaskList>(*taskHost_);
-    // A started task's row goes with its record, before the launch runs.
-    timedTasks_->OnStarting = [this](int i) {
+    // A started task's row goes with its record, before the launch runs;
+    // after each tick the buttons follow the switch.
+    tasks_->OnStarting = [this](int i) {
         ++removing_;
         TimeTaskList->DeleteRow(i);
         --removing_;
     };
+    tasks_->OnTicked = [this] { UpdateTaskControls(); };
+    tasks_->Messages = kqMessageBox;
 
     Panel_TimerRun = new ui::Panel(this);
     Panel_TimerRun->Name = L"Panel_TimerRun";
@@ -167,7 +141,7 @@ void TForm_Process::BuildTimerPanel() {
         if (!removing_) TimeTaskListSelectItem(row);
     };
     TimeTaskList->OnItemChecked = [this](ui::ListView& v, int row) {
-        if (row >= 0 && row < v.Count()) timedTasks_->SetChecked(row, v.Checked(row));
+        if (row >= 0 && row < v.Count()) TimedTasks().SetChecked(row, v.Checked(row));
     };
 
     PM_TimerTaskList = new ui::PopupMenu(this);
@@ -202,17 +176,17 @@ void TForm_Process::BuildTimerPanel() {
 
     Lab_DateTime = new TkqLabelDateTime(p);
     Lab_DateTime->Name = L"Lab_DateTime";
-    // As the form stores it: off until the panel opens, a tick a second.
+    // The time shown while the panel is open or the tasks are on; the
+    // scheduler's own clock starts them.
     Lab_DateTime->SetEnabled(false);
     Lab_DateTime->SetInterval(1000);
     Lab_DateTime->SetSyDateTime(SyTimeSecond);
     Lab_DateTime->SetText(L"00:00:00");
     Lab_DateTime->SetBounds(200, 260, 80, 18);
-    Lab_DateTime->OnTimer = [this](const std::wstring& t, int64_t v) { Lab_DateTimeTimer(t, v); };
 
     LAB_TaskCount = new ui::Label(p);
     LAB_TaskCount->Name = L"LAB_TaskCount";
-    LAB_TaskCount->SetText(timedTasks_->CountLabel());
+    LAB_TaskCount->SetText(TimedTasks().CountLabel());
     LAB_TaskCount->SetBounds(300, 260, 200, 18);
 
     int x = 8;
@@ -229,11 +203,12 @@ void TForm_Process::BuildTimerPanel() {
     button(Button_StartTimer, L"Button_StartTimer", L"开启定时", [this] { Button_StartTimerClick(); });
     button(Button_StopTimer, L"Button_StopTimer", L"关闭定时", [this] { Button_StopTimerClick(); });
     ui::ScaleChildren(*p);  // laid out in 96-DPI pixels above
+    for (const tasks::TimedTask& t : TimedTasks().Tasks()) AddTaskRow(t);
     UpdateTaskControls();
 }
 
 void TForm_Process::UpdateTaskControls() {
-    bool on = timedTasks_->Running();
+    bool on = tasks_->Running();
     for (ui::Control* c : {static_cast<ui::Control*>(Button_StartTimer), static_cast<ui::Control*>(Button_Clear),
                            static_cast<ui::Control*>(Button_Add), static_cast<ui::Control*>(Button_EditTask)})
         c->SetEnabled(!on);
@@ -283,23 +258,26 @@ void TForm_Process::LoadTaskFromRow(const TCutData& row) {
 void TForm_Process::Button_AddClick() {
     if (!Button_Add->Enabled()) return;
     const std::wstring time = Edit_Time->Text();
-    if (!timedTasks_->Add(Edit_Path->Text(), Edit_Name->Text(), Edit_Arg->Text(), time)) return;
-    const tasks::TimedTask& t = timedTasks_->Tasks().back();
+    if (!TimedTasks().Add(Edit_Path->Text(), Edit_Name->Text(), Edit_Arg->Text(), time)) return;
+    AddTaskRow(TimedTasks().Tasks().back());
+    Image_Item->Clear();
+    ClearTaskFields();
+    LAB_TaskCount->SetText(TimedTasks().CountLabel());
+}
+
+void TForm_Process::AddTaskRow(const tasks::TimedTask& t) {
     ui::ListRow row;
     row.caption = t.name;
     row.subItems = {t.timeText, t.arg.path};
-    row.checked = true;
+    row.checked = t.checked;
     TimeTaskList->AddRow(std::move(row));
-    Image_Item->Clear();
-    ClearTaskFields();
-    LAB_TaskCount->SetText(timedTasks_->CountLabel());
 }
 
 void TForm_Process::Button_EditTaskClick() {
     if (!Button_EditTask->Enabled()) return;
     int i = TimeTaskList->ItemIndex();
-    if (!timedTasks_->Change(i, Edit_Path->Text(), Edit_Name->Text(), Edit_Arg->Text(), Edit_Time->Text())) return;
-    const tasks::TimedTask& t = timedTasks_->Tasks()[i];
+    if (!TimedTasks().Change(i, Edit_Path->Text(), Edit_Name->Text(), Edit_Arg->Text(), Edit_Time->Text())) return;
+    const tasks::TimedTask& t = TimedTasks().Tasks()[i];
     TimeTaskList->SetSubItem(i, 0, t.name);
     TimeTaskList->SetSubItem(i, 1, t.timeText);
     TimeTaskList->SetSubItem(i, 2, t.arg.path);
@@ -309,52 +287,47 @@ void TForm_Process::Button_EditTaskClick() {
 void TForm_Process::Delete4Click() {
     if (!Delete4->Enabled()) return;
     int i = TimeTaskList->ItemIndex();
-    if (!timedTasks_->Delete(i)) return;
+    if (!TimedTasks().Delete(i)) return;
     ++removing_;
     TimeTaskList->DeleteRow(i);
     --removing_;
 }
 
 void TForm_Process::Button_ClearClick() {
-    if (!Button_Clear->Enabled() || !timedTasks_->Clear()) return;
+    if (!Button_Clear->Enabled() || !tasks_->Clear()) return;
     ++removing_;
     TimeTaskList->Clear();
     --removing_;
     Edit_Time->Clear();
-    LAB_TaskCount->SetText(timedTasks_->CountLabel());
+    LAB_TaskCount->SetText(TimedTasks().CountLabel());
     UpdateTaskControls();
 }
 
 void TForm_Process::Button_StartTimerClick() {
-    if (timedTasks_->Start()) UpdateTaskControls();
+    if (tasks_->Start()) UpdateTaskControls();
 }
 
 void TForm_Process::Button_StopTimerClick() {
-    timedTasks_->Stop();
-    UpdateTaskControls();
-}
-
-void TForm_Process::Lab_DateTimeTimer(const std::wstring&, int64_t value) {
-    timedTasks_->Tick(value);
+    tasks_->Stop();
     UpdateTaskControls();
 }
 
 void TForm_Process::ReleaseTimedTasks() {
     Lab_DateTime->SetEnabled(false);
-    timedTasks_->OnStarting = nullptr;
+    tasks_->OnStarting = nullptr;
     ++removing_;
     TimeTaskList->Clear();
     --removing_;
-    timedTasks_ = std::make_unique<tasks::TimedTaskList>(*taskHost_);
+    tasks_->Release();
 }
 
 void TForm_Process::TimeTaskListSelectItem(int row) {
     // Rows and records go together; a row that is not there has no record.
-    if (row < 0 || row >= TimeTaskList->Count() || row >= static_cast<int>(timedTasks_->Count())) return;
+    if (row < 0 || row >= TimeTaskList->Count() || row >= static_cast<int>(TimedTasks().Count())) return;
     Edit_Name->SetText(TimeTaskList->SubItem(row, 0));
     Edit_Time->SetText(TimeTaskList->SubItem(row, 1));
     Edit_Path->SetText(TimeTaskList->SubItem(row, 2));
-    Edit_Arg->SetText(timedTasks_->Tasks()[row].arg.arguments);
+    Edit_Arg->SetText(TimedTasks().Tasks()[row].arg.arguments);
 }
 
 }  // namespace vr

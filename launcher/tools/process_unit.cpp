@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kq_extctrls.h"
 #include "launcher/tools/file_info_text.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -16,7 +17,8 @@ namespace {
 struct PanelSize {
     int w, h;
 };
-constexpr PanelSize kFileInfoSize{520, 380}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
+// The file information's text has its own size; its panel's border goes round it.
+constexpr PanelSize kFileInfoTextSize{349, 218}, kBatchAddSize{473, 257}, kShellSize{520, 360}, kRecSize{760, 420},
                     kLogSize{780, 460}, kShowListSize{260, 300}, kTimerSize{520, 330};
 
 constexpr wchar_t kAskBackup[] = L"是否备份数据库,备份后将在根目录的DB目录下";
@@ -25,8 +27,21 @@ constexpr wchar_t kCannotRestore[] = L"无法识别该项目原来的分类,不�
 
 }  // namespace
 
-TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TComponent* owner)
-    : ui::SkinnedForm(L"TForm_Process", owner), log_(log), bin_(bin) {
+TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, TimedTaskScheduler* tasks,
+                             rt::TComponent* owner)
+    : ui::SkinnedForm(L"TForm_Process", owner), log_(log), bin_(bin), tasks_(tasks) {
+    if (!tasks_) {
+        TaskSchedulerWiring w;
+        w.launch = [this](const std::wstring& path, const std::wstring& arguments) {
+            if (LaunchTask) LaunchTask(path, arguments);
+        };
+        w.balloon = [this](const std::wstring& title, const std::wstring& text) {
+            if (InfoBalloon) InfoBalloon(title, text);
+        };
+        w.today = [this] { return TodaySeconds ? TodaySeconds() : KqExtCtrls::TodaySeconds(); };
+        ownTasks_ = std::make_unique<TimedTaskScheduler>(log_, std::move(w));
+        tasks_ = ownTasks_.get();
+    }
     Name = L"Form_Process";
     SetCaption(L"处理");
     ShowMinimize = false;
@@ -56,6 +71,9 @@ TForm_Process::TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TCom
 
 TForm_Process::~TForm_Process() {
     bin_.OnAdded = nullptr;
+    tasks_->OnStarting = nullptr;
+    tasks_->OnTicked = nullptr;
+    tasks_->Messages = nullptr;
     if (Form_Process == this) Form_Process = nullptr;
     DestroyComponents();
 }
@@ -73,7 +91,7 @@ void TForm_Process::BuildShell(ui::Panel*& panel, const wchar_t* name, const wch
 void TForm_Process::BuildFileInfoPanel() {
     Panel_FileInfo = new ui::Panel(this);
     Panel_FileInfo->Name = L"Panel_FileInfo";
-    Panel_FileInfo->SetBounds(0, 0, kFileInfoSize.w, kFileInfoSize.h);
+    Panel_FileInfo->SetBounds(0, 0, kFileInfoTextSize.w, kFileInfoTextSize.h);
     Panel_FileInfo->ShowCaption = false;
     Panel_FileInfo->Padding = 6;
     FileInfoMeno = new ui::Memo(Panel_FileInfo, false);
@@ -275,18 +293,24 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
         if (p != panel) p->Hide();
     // The file-information and batch-add panels keep a border.
     panel->SetBevel((panel == Panel_FileInfo || panel == Panel_EA) ? ui::BevelStyle::Lowered : ui::BevelStyle::None);
-    PanelSize size = panel == Panel_FileInfo ? kFileInfoSize
+    PanelSize size = panel == Panel_FileInfo ? kFileInfoTextSize
                      : panel == Panel_EA     ? kBatchAddSize
                      : panel == Panel_Rec    ? kRecSize
                      : panel == Panel_Log    ? kLogSize
                      : panel == Panel_EditShowList ? kShowListSize
                      : panel == Panel_TimerRun     ? kTimerSize
                                                    : kShellSize;
+    const int w = ui::Scale(size.w), h = ui::Scale(size.h);
     panel->SetAlign(ui::Align::None);
-    SetContentSize(ui::Scale(size.w), ui::Scale(size.h));
+    SetContentSize(w, h);
     panel->SetAlign(ui::Align::Client);
     panel->Show();
     Realign();
+    if (panel == Panel_FileInfo) {
+        // The window grows by the panel's border round the text.
+        SetContentSize(w + (w - FileInfoMeno->Width()), h + (h - FileInfoMeno->Height()));
+        Realign();
+    }
     active_ = panel;
     SetCaption(caption);
 }
@@ -342,7 +366,7 @@ void TForm_Process::FormClose() {
     Clear2->SetEnabled(log_.ClearEnabled());
     FillDayList();
     // Switched-on tasks keep their clock while the window is closed.
-    if (!timedTasks_->Running()) Lab_DateTime->SetEnabled(false);
+    if (!tasks_->Running()) Lab_DateTime->SetEnabled(false);
 }
 
 // ============================================================== run log panel
@@ -364,7 +388,10 @@ void TForm_Process::ShowLogPanelRows() {
     DBGrid->BeginUpdate();
     DBGrid->Clear();
     DBGrid->ClearColumns();
-    // The titles go to the columns the table has, however few.
+    // The titles go to the columns the table has, however few. One set of
+    // widths whichever way the table came: "序列" over three-digit numbers and
+    // a date with its time need about 35 and 127 pixels in the UI font at
+    // 96 DPI; the rest is room for a wider font.
     static const wchar_t* const titles[] = {L"序列", L"日期", L"日志"};
     static const int widths[] = {40, 140, 520};
     for (size_t i = 0; i < t.columns.size(); ++i)
@@ -446,13 +473,19 @@ void TForm_Process::RowSelected(ui::ListView& view, int row) {
     SelectionLog.push_back(row);
 }
 
-void TForm_Process::AddToRecycleRow(const RecycleEntry& e) {
+namespace {
+
+ui::ListRow RecycleRow(const RecycleEntry& e) {
     ui::ListRow row;
     row.caption = e.Origin;
     row.subItems = {e.Item.Name, e.Item.Path, e.Item.Argument, e.Item.Icon};
     row.checked = true;
-    RecList->AddRow(std::move(row));
+    return row;
 }
+
+}  // namespace
+
+void TForm_Process::AddToRecycleRow(const RecycleEntry& e) { RecList->AddRow(RecycleRow(e)); }
 
 RecycleEntry TForm_Process::EntryOfRow(int row) const {
     const ui::ListRow& r = RecList->Row(row);
@@ -460,15 +493,11 @@ RecycleEntry TForm_Process::EntryOfRow(int row) const {
     return RecycleEntry{r.caption, TCutData{sub(0), sub(1), sub(2), sub(3)}};
 }
 
-void TForm_Process::LoadRecycleBin() {
+void TForm_Process::LoadRecycleBin() { ShowRecycleEntries(bin_.Load()); }
+
+void TForm_Process::ShowRecycleEntries(const std::vector<RecycleEntry>& entries) {
     std::vector<ui::ListRow> rows;
-    for (auto& e : bin_.Load()) {
-        ui::ListRow row;
-        row.caption = e.Origin;
-        row.subItems = {e.Item.Name, e.Item.Path, e.Item.Argument, e.Item.Icon};
-        row.checked = true;
-        rows.push_back(std::move(row));
-    }
+    for (auto& e : entries) rows.push_back(RecycleRow(e));
     ++removing_;
     RecList->SetRows(std::move(rows));
     --removing_;

@@ -13,6 +13,7 @@
 #include "kq_stdctrls.h"
 #include "launcher/showlists/show_lists.h"
 #include "launcher/tasks/timed_tasks.h"
+#include "launcher/tools/task_scheduler.h"
 #include "kq_oafile.h"
 #include "launcher/tools/batch_add.h"
 #include "launcher/recycle/recycle_bin.h"
@@ -32,7 +33,10 @@ extern TForm_Process* Form_Process;
 
 class TForm_Process : public ui::SkinnedForm {
 public:
-    TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, rt::TComponent* owner = nullptr);
+    // The timed tasks are those of tasks, or (null) the window's own,
+    // started through LaunchTask and InfoBalloon below.
+    TForm_Process(RunLogDatabase& log, RecycleBinStore& bin, TimedTaskScheduler* tasks = nullptr,
+                  rt::TComponent* owner = nullptr);
     ~TForm_Process() override;
 
     // What restoring needs of the main window: the current list and its rows.
@@ -70,7 +74,10 @@ public:
 
     // ---- recycle bin ----
     void AddToRecycleRow(const RecycleEntry& e);
+    // The bin's entries as its rows; LoadRecycleBin reads them with the
+    // purge of entries whose file is gone, ShowRecycleEntries without.
     void LoadRecycleBin();
+    void ShowRecycleEntries(const std::vector<RecycleEntry>& entries);
     void Repeat1Click();
     void Button_ReListClick();
     void Delete1Click();
@@ -105,14 +112,16 @@ public:
     showlists::ShowListEditor* ShowListEditor() { return showLists_.get(); }
 
     // ---- timed tasks ----
-    // What the tasks need of the main window: the launch routine (no row,
-    // SW_SHOW), the tray icon's information balloon, the default browser.
+    // What the window's own tasks need of the main window: the launch
+    // routine (no row, SW_SHOW), the tray icon's information balloon; and
+    // the default browser for a row's icon.
     std::function<void(const std::wstring& path, const std::wstring& arguments)> LaunchTask;
     std::function<void(const std::wstring& title, const std::wstring& text)> InfoBalloon;
     std::function<std::wstring()> DefaultBrowser;
     // Today's date as a date-time number (the clock's by default).
     std::function<int64_t()> TodaySeconds;
-    tasks::TimedTaskList& TimedTasks() { return *timedTasks_; }
+    tasks::TimedTaskList& TimedTasks() { return tasks_->Tasks(); }
+    TimedTaskScheduler& Scheduler() { return *tasks_; }
     void LoadTaskFromRow(const TCutData& row);
     void Button_AddClick();
     void Button_EditTaskClick();
@@ -120,9 +129,8 @@ public:
     void Button_ClearClick();
     void Button_StartTimerClick();
     void Button_StopTimerClick();
-    void Lab_DateTimeTimer(const std::wstring& text, int64_t value);
     void TimeTaskListSelectItem(int row);
-    // The exit: the clock stops and the tasks go, without a balloon.
+    // The exit: the clocks stop and the tasks go, without a balloon.
     void ReleaseTimedTasks();
     // ---- batch add ----
     // The item store the rows go into (the tools feature sets it).
@@ -198,6 +206,7 @@ private:
     void BuildTimerPanel();
     void FillShowListRows();
     void UpdateTaskControls();
+    void AddTaskRow(const tasks::TimedTask& t);
     void ClearTaskFields();
     void SwitchTo(ui::Panel* panel, const wchar_t* caption);
     void ShowTool(bool modal);
@@ -214,8 +223,8 @@ private:
     int removing_ = 0;  // rows are being removed: no selection handling
     int splitFrom_ = -1;
     std::unique_ptr<showlists::ShowListEditor> showLists_;
-    std::unique_ptr<tasks::TaskHost> taskHost_;
-    std::unique_ptr<tasks::TimedTaskList> timedTasks_;
+    std::unique_ptr<TimedTaskScheduler> ownTasks_;
+    TimedTaskScheduler* tasks_ = nullptr;
     std::wstring chosenCategory_;  // the category text SelectList was filled for
 };
 

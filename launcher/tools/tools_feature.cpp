@@ -3,17 +3,30 @@
 namespace vr {
 
 ToolsFeature::ToolsFeature(ItemStore& store, ToolsWiring wiring, RunLogDatabase::Options logOptions)
-    : w_(std::move(wiring)) {
+    : store_(store), w_(std::move(wiring)) {
     log_ = std::make_unique<RunLogDatabase>(std::move(logOptions), this);
     storeLog_ = std::make_unique<RunLogForStore>(*log_, *this);
     bin_ = std::make_unique<RecycleBinStore>(store, storeLog_.get());
     bin_->EnabledSource = w_.recycleBinEnabled;
-    form_ = std::make_unique<TForm_Process>(*log_, *bin_);
-    form_->Items = &store;
+    TaskSchedulerWiring t;
+    t.launch = w_.launchTask;
+    t.balloon = [this](const std::wstring& title, const std::wstring& text) { ShowBalloon(title, text, false); };
+    tasks_ = std::make_unique<TimedTaskScheduler>(*log_, std::move(t));
 }
 
-// The form goes first: it holds the log and the bin.
+// The form goes first: it holds the log, the bin and the tasks.
 ToolsFeature::~ToolsFeature() { form_.reset(); }
+
+TForm_Process& ToolsFeature::Form() {
+    if (!form_) {
+        form_ = std::make_unique<TForm_Process>(*log_, *bin_, tasks_.get());
+        form_->Items = &store_;
+        if (w_.formMade) w_.formMade(*form_);
+        // The bin's rows as they stand; the purge ran at the first showing.
+        form_->ShowRecycleEntries(bin_->Entries());
+    }
+    return *form_;
+}
 
 void ToolsFeature::FirstShow() {
     if (!log_->OpenLogDatabase()) {
@@ -26,7 +39,17 @@ void ToolsFeature::FirstShow() {
         }
         ShowBalloon(L"警告", RunLogDatabase::kInitError, true);
     }
-    form_->LoadRecycleBin();
+    if (form_)
+        form_->LoadRecycleBin();
+    else
+        bin_->Load();
+}
+
+void ToolsFeature::ReleaseTimedTasks() {
+    if (form_)
+        form_->ReleaseTimedTasks();
+    else
+        tasks_->Release();
 }
 
 }  // namespace vr

@@ -1,8 +1,11 @@
 #pragma once
-// The tools window with the run log and the recycle bin it carries, as one
-// feature the main window owns. The main window hands in how to reach the
-// log box and the recycle-bin setting and how to show a balloon; nothing here
-// reads the settings dialog's controls.
+// The tools window with what it shows, as one feature the main window owns.
+// The run log, the recycle bin and the timed tasks are made at start and
+// work without the window; the window itself is made at its first use (a
+// tool opened, a shortcut handed to the batch add). The main window hands
+// in how to reach the log box and the recycle-bin setting, how to show a
+// balloon and launch a task; nothing here reads the settings dialog's
+// controls.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "launcher/recycle/recycle_bin.h"
 #include "launcher/runlog/run_log.h"
 #include "launcher/tools/process_unit.h"
+#include "launcher/tools/task_scheduler.h"
 
 namespace vr {
 
@@ -22,6 +26,10 @@ struct ToolsWiring {
     std::function<void()> withdrawLogForThisRun;
     std::function<bool()> recycleBinEnabled;        // the setting EnableRecycleBin
     std::function<void(const std::wstring& title, const std::wstring& text, bool warning)> balloon;
+    // The timed tasks' launch routine (no row, SW_SHOW).
+    std::function<void(const std::wstring& path, const std::wstring& arguments)> launchTask;
+    // Wires the window once it is made (what it asks of the main window).
+    std::function<void(TForm_Process&)> formMade;
 };
 
 class ToolsFeature : public RunLogHost {
@@ -30,13 +38,19 @@ public:
     ~ToolsFeature() override;
 
     // The main window's first showing: opens the live log (a failure unticks
-    // and disables the log box with the warning) and loads the recycle bin.
+    // and disables the log box with the warning) and loads the recycle bin
+    // (the purge of entries whose file is gone).
     void FirstShow();
 
     RunLogDatabase& Log() { return *log_; }
     RecycleBinStore& Bin() { return *bin_; }
     RunLog& StoreLog() { return *storeLog_; }
-    TForm_Process& Form() { return *form_; }
+    TimedTaskScheduler& Tasks() { return *tasks_; }
+    // The window, made now when it does not exist yet.
+    TForm_Process& Form();
+    bool FormMade() const { return form_ != nullptr; }
+    // The exit: the tasks go, and the window's clock stops when it exists.
+    void ReleaseTimedTasks();
 
     // RunLogHost
     bool LogEnabled() const override { return !w_.logEnabled || w_.logEnabled(); }
@@ -51,10 +65,12 @@ public:
     }
 
 private:
+    ItemStore& store_;
     ToolsWiring w_;
     std::unique_ptr<RunLogDatabase> log_;
     std::unique_ptr<RunLogForStore> storeLog_;
     std::unique_ptr<RecycleBinStore> bin_;
+    std::unique_ptr<TimedTaskScheduler> tasks_;
     std::unique_ptr<TForm_Process> form_;
 };
 

@@ -98,6 +98,11 @@ void InitUi() {
 
 // ---------------------------------------------------------------- Font
 
+int Font::LogicalHeight(int dpi) const {
+    if (dpi <= 0) dpi = 96;
+    return pixels > 0 ? -MulDiv(pixels, dpi, 96) : -MulDiv(size, dpi, 72);
+}
+
 HFONT Font::Handle() const {
     static std::vector<std::pair<Font, HFONT>> cache;
     Font key = *this;
@@ -107,7 +112,7 @@ HFONT Font::Handle() const {
     HDC dc = GetDC(nullptr);
     int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
-    HFONT h = CreateFontW(-MulDiv(size, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
+    HFONT h = CreateFontW(LogicalHeight(dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, name.c_str());
     cache.emplace_back(key, h);

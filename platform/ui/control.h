@@ -40,6 +40,11 @@ struct Font {
     bool italic = false;
     bool underline = false;
     COLORREF color = CLR_DEFAULT;  // text colour, default = system window text
+    // When above 0: the character height in 96-DPI pixels, in place of `size`
+    // (a window drawn in pixels; 11 px is no whole number of points).
+    int pixels = 0;
+    // The LOGFONT height (negative: the character height) at `dpi`.
+    int LogicalHeight(int dpi) const;
     HFONT Handle() const;
     bool operator==(const Font&) const = default;
 };

@@ -237,20 +237,15 @@ std::vector<std::wstring> Entries(HMENU m) {
     return v;
 }
 
-// The mouse's own messages: a button pressed and released at a screen point
-// (each event carries the point, should another program move the cursor).
-void MouseAt(POINT p, DWORD down, DWORD up) {
-    SetCursorPos(p.x, p.y);
-    const LONG x = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    const LONG y = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    INPUT in[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        in[i].type = INPUT_MOUSE;
-        in[i].mi.dx = x;
-        in[i].mi.dy = y;
-        in[i].mi.dwFlags = (i ? up : down) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    SendInput(2, in, sizeof(INPUT));
+// A right-click on the tile as the window receives it: the whole tile hits
+// as the caption, so the click arrives as the non-client button messages.
+// Sent to the window itself, not through the screen, where another test
+// program's window may lie over the tile.
+void RightClickOnTile(HWND w, POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    ASSERT_EQ(SendMessageW(w, WM_NCHITTEST, 0, at), HTCAPTION);
+    PostMessageW(w, WM_NCRBUTTONDOWN, HTCAPTION, at);
+    PostMessageW(w, WM_NCRBUTTONUP, HTCAPTION, at);
 }
 
 }  // namespace
@@ -281,7 +276,7 @@ TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
         for (int i = 0; i < downs; ++i) PostMessageW(m, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageW(m, WM_KEYDOWN, VK_RETURN, 0);
     });
-    MouseAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    RightClickOnTile(w, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     for (int i = 0; i < 100 && IsWindowVisible(w); ++i) {
         Pump();
         Sleep(30);

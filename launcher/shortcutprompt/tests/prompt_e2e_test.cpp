@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "launcher_e2e.h"
 
@@ -27,14 +28,31 @@ protected:
                                       L"[Application]\r\n常用=\r\n[常用]\r\n"));
         desktop_ = DesktopFolder();
         ASSERT_TRUE(rt::DirectoryExists(desktop_)) << "the prefix has no desktop folder";
-        shortcut_ = desktop_ + L"vr-e2e-" + std::to_wstring(GetTickCount()) + L".url";
     }
     void TearDown() override {
         LauncherE2E::TearDown();
-        if (!shortcut_.empty()) DeleteFileW(shortcut_.c_str());
+        for (const std::wstring& s : shortcuts_) DeleteFileW(s.c_str());
     }
 
-    std::wstring desktop_, shortcut_;
+    // The watch starts during the first showing, after the window shows: a
+    // shortcut made before it is rightly not seen, so a new one is made every
+    // two seconds until one is.
+    HWND MakeShortcutsUntilTheToastShows(DWORD pid) {
+        HWND toast = nullptr;
+        for (DWORD waited = 0; !toast && waited < kWaitMs; waited += 2000) {
+            shortcuts_.push_back(desktop_ + L"vr-e2e-" + std::to_wstring(GetTickCount()) + L".url");
+            WriteText(shortcuts_.back(), L"[InternetShortcut]\r\nURL=http://example.com/e2e\r\n");
+            WaitUntil([&] {
+                for (HWND h : FindWindows(pid, L"TForm_CL_Prompt"))
+                    if (IsWindowVisible(h)) toast = h;
+                return toast != nullptr;
+            }, 2000);
+        }
+        return toast;
+    }
+
+    std::wstring desktop_;
+    std::vector<std::wstring> shortcuts_;
 };
 
 TEST_F(PromptE2E, AShortcutMadeOnTheDesktopBringsUpTheToast) {
@@ -43,9 +61,8 @@ TEST_F(PromptE2E, AShortcutMadeOnTheDesktopBringsUpTheToast) {
     ASSERT_NE(main, nullptr) << "the main window did not show";
     EXPECT_TRUE(FindWindows(p.Pid(), L"TForm_CL_Prompt").empty());
 
-    WriteText(shortcut_, L"[InternetShortcut]\r\nURL=http://example.com/e2e\r\n");
-    HWND toast = WaitForVisibleWindow(p.Pid(), L"TForm_CL_Prompt");
-    ASSERT_NE(toast, nullptr) << "no toast for " << std::string(shortcut_.begin(), shortcut_.end());
+    HWND toast = MakeShortcutsUntilTheToastShows(p.Pid());
+    ASSERT_NE(toast, nullptr) << "no toast for " << shortcuts_.size() << " shortcuts made on the desktop";
     EXPECT_EQ(GetWindow(toast, GW_OWNER), nullptr);
     RECT area, r;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

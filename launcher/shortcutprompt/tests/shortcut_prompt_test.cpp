@@ -220,6 +220,54 @@ TEST_F(ShortcutPromptTest, HoveringTheLinkUnderlinesItAndMovesItDownThreePixels)
     EXPECT_EQ(p->LAB_ButtonOK->Top(), top);
 }
 
+// The toast is laid out in 96-DPI pixels with fonts 11 and 12 pixels high:
+// on a larger DPI all of it grows alike, so the link is never cut.
+TEST_F(ShortcutPromptTest, TheToastAndItsFontsGrowAlikeWithTheDpi) {
+    struct Case {
+        int dpi, width, height, titleFont, linkFont;
+    } cases[] = {
+        {96, 238, 80, -11, -12},
+        {120, 298, 100, -14, -15},
+        {144, 357, 120, -17, -18},
+    };
+    HDC dc = GetDC(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        TForm_CL_Prompt p(c.dpi);
+        const RECT client = p.ClientRect();
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+        EXPECT_EQ(p.LAB_Title->GetFont().LogicalHeight(c.dpi), c.titleFont);
+        EXPECT_EQ(p.LAB_ButtonOK->GetFont().LogicalHeight(c.dpi), c.linkFont);
+        // Each text, in its font as the screen of that DPI makes it, fits
+        // its label; the link fits also while hovered (underlined, lower).
+        struct Text {
+            ui::Label* label;
+            std::wstring text;
+        } texts[] = {{p.LAB_Title, L"工具.lnk"}, {p.LAB_ButtonOK, TForm_CL_Prompt::kAddCaption}};
+        for (const Text& t : texts) {
+            const ui::Font f = t.label->GetFont();
+            HFONT font = CreateFontW(f.LogicalHeight(c.dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                     DEFAULT_PITCH | FF_DONTCARE, f.name.c_str());
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, t.text.c_str(), static_cast<int>(t.text.size()), &size);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            EXPECT_LE(size.cx, t.label->Width()) << t.text;
+            EXPECT_LE(size.cy, t.label->Height()) << t.text;
+            EXPECT_LE(t.label->Left() + t.label->Width(), c.width) << t.text;
+        }
+        const int top = p.LAB_ButtonOK->Top();
+        p.LAB_ButtonOKMouseEnter();
+        EXPECT_LE(p.LAB_ButtonOK->Top() + p.LAB_ButtonOK->Height(), c.height);
+        p.LAB_ButtonOKMouseLeave();
+        EXPECT_EQ(p.LAB_ButtonOK->Top(), top);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST_F(ShortcutPromptTest, ToastsStillOpenGoWithTheFeature) {
     prompt_->ShowShortcutPrompt(lnk_);
     HWND h = prompt_->Prompts()[0]->Handle();

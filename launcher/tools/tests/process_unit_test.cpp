@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "ui/dialogs.h"
+#include "ui/skinned.h"
 
 using namespace vr;
 
@@ -446,4 +448,70 @@ TEST_F(ToolsWindowTest, AddingPutsEveryRowIntoTheChosenListAndEmptiesThePanel) {
     Press(*form_->Button_AddItems);  // nothing left
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"视图列表内没有任何启动项目.");
     form_->Hide();
+}
+
+namespace {
+
+// The width the list view itself asks for a column's texts and title.
+int NeededWidth(ui::ListView& v, int column) {
+    HWND h = v.Handle();
+    const int kept = ListView_GetColumnWidth(h, column);
+    ListView_SetColumnWidth(h, column, LVSCW_AUTOSIZE_USEHEADER);
+    const int needed = ListView_GetColumnWidth(h, column);
+    ListView_SetColumnWidth(h, column, kept);
+    return needed;
+}
+
+}  // namespace
+
+// Nothing a user reads is cut: the log's numbers (three digits) and dates
+// with their titles, and the shown lists' category labels.
+TEST_F(ToolsWindowTest, ColumnsShowTheirTitlesAndTextsWhole) {
+    for (int i = 0; i < 120; ++i) log_->WriteRunLog(L";执行启动项目", L"C:\\tool.exe");
+    rt::ModalSeam::Push(IDCANCEL);
+    form_->ShowLogViewer();
+    ASSERT_EQ(form_->DBGrid->Count(), 120);
+    ASSERT_EQ(form_->DBGrid->SubItem(119, 0), L"120");
+
+    const std::wstring file = dir_ + L"Config.ini";
+    ASSERT_TRUE(rt::WriteFileAtomic(
+        file, rt::EncodeText(L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n", rt::TextEncoding::Ansi)));
+    rt::IniStore config(file);
+    ASSERT_TRUE(config.Load());
+    rt::IniStore lists;
+    lists.SetText(L"[Application]\r\n甲=甲\r\n[Web]\r\n乙=乙\r\n[Directory]\r\n丙=丙\r\n");
+    form_->AttachShowLists(config, lists);
+    rt::ModalSeam::Push(IDCANCEL);
+    form_->ShowShowListEditor();
+    ASSERT_EQ(form_->ShowList->Count(), 3);
+    ASSERT_EQ(form_->ShowList->SubItem(2, 0), L"目录");
+
+    struct Case {
+        const char* what;
+        ui::ListView* view;
+        int column;
+    } cases[] = {
+        {"序列", form_->DBGrid, 0},
+        {"日期", form_->DBGrid, 1},
+        {"分类", form_->ShowList, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(c.view->ColumnWidth(c.column), NeededWidth(*c.view, c.column));
+    }
+}
+
+// The information text keeps its own size at any DPI; the window goes round
+// it.
+TEST_F(ToolsWindowTest, FileInformationTextHasItsOwnSize) {
+    form_->ShowFileDetails(exe_, false);
+    rt::ModalSeam::Push(IDCANCEL);
+    form_->ShowFileInfoPanel();
+    RECT r;
+    GetWindowRect(form_->FileInfoMeno->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, ui::Scale(349));
+    EXPECT_EQ(r.bottom - r.top, ui::Scale(218));
+    RECT panel;
+    GetWindowRect(form_->Panel_FileInfo->Handle(), &panel);
+    EXPECT_TRUE(r.left > panel.left && r.top > panel.top && r.right < panel.right && r.bottom < panel.bottom);
 }

@@ -145,7 +145,7 @@ TEST_F(TaskPanelsTest, TasksAddedInThePanelStartOnePerTickAndSwitchOffAfterTheLa
         EXPECT_EQ(f.LAB_TaskCount->Text(), L"当前共有任务: 3 个.");
         ExpectCoupled();
 
-        f.Lab_DateTime->Fire();  // not switched on: nothing starts
+        f.Scheduler().Clock().Fire();  // not switched on: nothing starts
         EXPECT_TRUE(launches_.empty());
         Click(*f.Button_StartTimer);
         EXPECT_FALSE(f.Button_Add->Enabled());
@@ -153,17 +153,17 @@ TEST_F(TaskPanelsTest, TasksAddedInThePanelStartOnePerTickAndSwitchOffAfterTheLa
         EXPECT_FALSE(f.Delete4->Enabled());
         EXPECT_TRUE(f.Button_StopTimer->Enabled());
 
-        f.Lab_DateTime->Fire();  // 10:00:00: only the past task is due
+        f.Scheduler().Clock().Fire();  // 10:00:00: only the past task is due
         EXPECT_EQ(launches_, std::vector<std::wstring>{exe_ + L" -past"});
         ExpectCoupled();
         rt::TimeSeam::SetNow(Time(10, 0, 6));
-        f.Lab_DateTime->Fire();
-        f.Lab_DateTime->Fire();
+        f.Scheduler().Clock().Fire();
+        f.Scheduler().Clock().Fire();
         EXPECT_EQ(launches_, (std::vector<std::wstring>{exe_ + L" -past", exe_ + L" -a", exe_ + L" -b"}));
         EXPECT_EQ(f.TimeTaskList->Count(), 0);
         EXPECT_EQ(f.LAB_TaskCount->Text(), L"当前共有任务: 3 个.") << "starting leaves the count";
         EXPECT_TRUE(balloons_.empty());
-        f.Lab_DateTime->Fire();  // no task left: off, with the balloon
+        f.Scheduler().Clock().Fire();  // no task left: off, with the balloon
         EXPECT_EQ(balloons_, std::vector<std::wstring>{L"提示|定时任务已经关闭."});
         EXPECT_TRUE(f.Button_Add->Enabled());
         EXPECT_FALSE(f.Button_StopTimer->Enabled());
@@ -192,7 +192,7 @@ TEST_F(TaskPanelsTest, RemovingRowsNeverFillsTheFieldsFromAShiftedRecord) {
 
         f.TimeTaskList->SetItemIndex(2);  // "d"
         Click(*f.Button_StartTimer);
-        f.Lab_DateTime->Fire();  // "a" starts and its row goes: "d" shifts up
+        f.Scheduler().Clock().Fire();  // "a" starts and its row goes: "d" shifts up
         EXPECT_EQ(launches_, std::vector<std::wstring>{exe_ + L" -a"});
         EXPECT_EQ(f.Edit_Name->Text(), L"d");
         ExpectCoupled();
@@ -211,7 +211,7 @@ TEST_F(TaskPanelsTest, SwitchedOnTasksKeepTheClockWhenTheWindowCloses) {
     });
     EXPECT_TRUE(f.Lab_DateTime->Enabled());
     rt::TimeSeam::SetNow(Time(23, 0, 0));
-    f.Lab_DateTime->Fire();  // hidden window: the task still starts
+    f.Scheduler().Clock().Fire();  // hidden window: the task still starts
     EXPECT_EQ(launches_.size(), 1u);
     WithTimedTasks([&] { Click(*f.Button_StopTimer); });
     EXPECT_FALSE(f.Lab_DateTime->Enabled());

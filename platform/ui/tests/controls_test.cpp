@@ -62,6 +62,32 @@ TEST_F(ControlsTest, EditAndButtonEditReportChangesAndTheBrowseButton) {
     EXPECT_EQ(be->BrowseButton().Left() + be->BrowseButton().Width(), be->ClientWidth());
 }
 
+// A font in points or in 96-DPI pixels becomes its height at each DPI, and
+// the shared handle is made at the screen's.
+TEST_F(ControlsTest, FontHeightsInPointsOrPixelsFollowTheDpi) {
+    ui::Font points;
+    points.size = 9;
+    ui::Font pixels;
+    pixels.pixels = 11;
+    struct Case {
+        int dpi, points, pixels;
+    } cases[] = {{96, -12, -11}, {120, -15, -14}, {144, -18, -17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(points.LogicalHeight(c.dpi), c.points);
+        EXPECT_EQ(pixels.LogicalHeight(c.dpi), c.pixels);
+    }
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    for (const ui::Font* f : {&points, &pixels}) {
+        LOGFONTW lf{};
+        ASSERT_TRUE(GetObjectW(f->Handle(), sizeof lf, &lf));
+        EXPECT_EQ(lf.lfHeight, f->LogicalHeight(dpi));
+    }
+    EXPECT_NE(points.Handle(), pixels.Handle());
+}
+
 TEST_F(ControlsTest, MemoLinesRoundTrip) {
     auto* memo = new ui::Memo(&form);
     memo->SetLines({L"第一行", L"", L"third"});
