@@ -15,6 +15,7 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "runtime/startup_trace.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void StartImporterOrWarn() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    rt::StartupMark(L"program body");
     vr::MakeProgramFolderCurrent();
 
     if (!vr::CheckInstallRecord()) {
@@ -52,9 +54,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         return 0;
     }
 
+    rt::StartupMark(L"checks done");
     auto& app = rt::Application::Instance();
     app.Initialize(vr::TForm_Vantorel::kCaption);
     vr::LinkCompanions();
+    rt::StartupMark(L"application");
     // The main window first (it reads the settings before its window
     // exists); the settings dialog is made when first shown, and the About,
     // add-item and new-list dialogs when first used. They all live until the
@@ -64,6 +68,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         {[mainWindow] { new vr::TForm_About([mainWindow] { return mainWindow->Floating().GetFloatingAbout(); }); },
          [mainWindow] { new vr::TForm_AddItem(mainWindow->DialogHost()); },
          [mainWindow] { new vr::TForm_New(mainWindow->DialogHost()); }});
+    rt::StartupMark(L"main window made");
     mainWindow->Show();
+    rt::StartupMark(L"main window shown");
     return app.Run();
 }

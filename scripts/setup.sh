@@ -124,12 +124,15 @@ sqlite_sources() {
 ARCHS="i686"
 [ "$TEST_ARCH" = i686 ] || ARCHS="i686 $TEST_ARCH"
 for arch in $ARCHS; do
-  SQLITE_DIR="$CACHE_ROOT/sqlite3-$SQLITE_VERSION/$arch"
+  # "-pa": sections page-aligned in the file, as the project's own programs
+  # are (a library with the usual alignment is read whole into private
+  # memory by Wine); a new folder, so that an older build is not taken.
+  SQLITE_DIR="$CACHE_ROOT/sqlite3-$SQLITE_VERSION-pa/$arch"
   if [ ! -f "$SQLITE_DIR/sqlite3.dll" ]; then
     log "building sqlite3.dll ($SQLITE_VERSION, $arch) from Debian's source package"
     sqlite_sources >/dev/null
     mkdir -p "$WORK/out-$arch"
-    "$arch-w64-mingw32-gcc-posix" -O2 -shared -static-libgcc \
+    "$arch-w64-mingw32-gcc-posix" -O2 -shared -static-libgcc -Wl,--file-alignment,4096 \
       -DSQLITE_API='__declspec(dllexport)' -DSQLITE_THREADSAFE=1 \
       -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_JSON1 \
       -o "$WORK/out-$arch/sqlite3.dll" "$AMAL/sqlite3.c"
@@ -145,4 +148,4 @@ done
 if [ "$TEST_ARCH" != i686 ] && [ "${VANTOREL_SKIP_I686:-0}" != 1 ]; then
   "$(dirname "$0")/vm/setup.sh" "$CACHE_ROOT"
 fi
-log "ready (tests in $TEST_ARCH; sqlite3.dll in $CACHE_ROOT/sqlite3-$SQLITE_VERSION)"
+log "ready (tests in $TEST_ARCH; sqlite3.dll in $CACHE_ROOT/sqlite3-$SQLITE_VERSION-pa)"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +64,49 @@ TEST(InstalledFolder, ImportsOnlyItsOwnAndTheSystemsDlls) {
             EXPECT_TRUE(beside || pe::IsWindowsSystemDll(dll))
                 << rt::ToUtf8(image) << " imports " << dll << ", which a bare Windows lacks";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The file alignment in the image's optional header; 0 when unreadable.
+uint32_t FileAlignment(const std::string& image) {
+    auto at = [&](size_t offset) -> uint32_t {
+        if (offset + 4 > image.size()) return 0;
+        uint32_t v;
+        std::memcpy(&v, image.data() + offset, 4);
+        return v;
+    };
+    uint32_t pe = at(0x3C);
+    if (pe == 0 || at(pe) != 0x00004550) return 0;  // "PE\0\0"
+    // Signature 4 bytes, file header 20, then FileAlignment at 36 in the
+    // optional header (the same place for 32 and 64 bits).
+    return at(pe + 4 + 20 + 36);
+}
+
+// Each library the launcher imports is loaded before its first line runs,
+// with all that library loads in turn: the file dialogs (comdlg32, which
+// brings the printing libraries) and the sounds (winmm) come at first use.
+TEST(InstalledFolder, LauncherLeavesFileDialogsAndSoundsToTheirFirstUse) {
+    std::string bytes;
+    ASSERT_TRUE(rt::ReadFileBytes(e2e::InstallFolder() + L"Kq-Vantorel.exe", bytes));
+    auto dlls = pe::ImportedDlls(bytes);
+    ASSERT_TRUE(dlls);
+    for (const std::string& dll : *dlls)
+        for (const char* late : {"comdlg32.dll", "winmm.dll"})
+            EXPECT_NE(rt::ToUtf8(Lower(rt::FromUtf8(dll))), late) << "Kq-Vantorel.exe imports " << dll;
+}
+
+// Sections on page boundaries in the file are mapped from it, and only the
+// pages used count in the working set (Wine reads a 512-byte aligned image
+// into private memory whole).
+TEST(InstalledFolder, ShippedImagesArePageAlignedInTheirFiles) {
+    for (const wchar_t* image : {L"Kq-Vantorel.exe", L"Hx.dll", L"Monitoring.dll", L"Floating.dll", L"Update.exe"}) {
+        std::string bytes;
+        ASSERT_TRUE(rt::ReadFileBytes(e2e::InstallFolder() + image, bytes)) << rt::ToUtf8(image);
+        EXPECT_EQ(FileAlignment(bytes), 4096u) << rt::ToUtf8(image);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "runtime/startup_trace.h"
 #include "ui/ribbon.h"
 #include "ui/skinned.h"
 
@@ -33,6 +34,9 @@ Lifecycle::Lifecycle(const MainParts& parts, rt::TComponent* owner) : p_(parts) 
     updateTimer_->OnTimer = [this](ui::Timer&) { UpdateTimerFired(); };
     newsTimer_->SetEnabled(true);
     updateTimer_->SetEnabled(true);
+    // Owned by the window: gone with it, never fired into a dead window.
+    afterPaintTimer_ = new ui::Timer(owner, 1);
+    afterPaintTimer_->OnTimer = [this](ui::Timer&) { RunAfterFirstPaint(); };
 }
 
 // ============================================================== first showing
@@ -47,16 +51,33 @@ const std::vector<Lifecycle::Step>& Lifecycle::FirstShowingSteps() {
         {L"SetFolderHints", &L::SetFolderHints},
         {L"RestoreWindowSize", &L::RestoreWindowSize},
         {L"ApplyViewOptions", &L::ApplyViewOptions},
+        // Watching from the moment the window shows: a shortcut made then is seen.
         {L"StartDesktopMonitoringIfOn", &L::StartDesktopMonitoringIfOn},
+        // The recycle bin's start-up purge has rewritten Lists.ini when the
+        // window shows.
         {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
         {L"RestoreWindowPosition", &L::RestoreWindowPosition},
         {L"ApplyTitleExtension", &L::ApplyTitleExtension},
         {L"OpenShownLists", &L::OpenShownLists},
         {L"ShowFloatingWindowIfOn", &L::ShowFloatingWindowIfOn},
-        {L"StartConfigProgram", &L::StartConfigProgram},
+        // Before any command can open the plug-in editor.
         {L"LoadPlugins", &L::LoadPlugins},
-        {L"PushRunRecordsIfOn", &L::PushRunRecordsIfOn},
+        // Before a launch can add to them.
+        {L"LoadRunRecordsIfOn", &L::LoadRunRecordsIfOn},
         {L"TrimWorkingSet", &L::TrimWorkingSet},
+    };
+    return kSteps;
+}
+
+// Other windows than the main one, which nothing before them depends on.
+const std::vector<Lifecycle::Step>& Lifecycle::AfterFirstPaintSteps() {
+    using L = Lifecycle;
+    static const std::vector<Step> kSteps = {
+        {L"StartConfigProgram", &L::StartConfigProgram},
+        // The floating bar made and shown with them (GDI+ and the image
+        // codecs decoding their icons). A launch before this has shown them
+        // already: they are shown again as they are.
+        {L"ShowRunRecordsIfOn", &L::ShowRunRecordsIfOn},
     };
     return kSteps;
 }
@@ -68,7 +89,32 @@ void Lifecycle::FirstShowing() {
     if (pagesBuilt_ || queue.FirstShowingRuns()) return;
     queue.BeginFirstShowing();
     p_.tray->HoldMenu(true);
-    for (const Step& step : FirstShowingSteps()) (this->*step.run)();
+    rt::StartupMark(L"first showing begins");
+    for (const Step& step : FirstShowingSteps()) {
+        (this->*step.run)();
+        rt::StartupMark(step.name);
+    }
+    afterPaintDue_ = true;
+    afterPaintTimer_->SetEnabled(true);
+    p_.tray->HoldMenu(false);
+    queue.EndFirstShowing();
+}
+
+void Lifecycle::RunAfterFirstPaint() {
+    if (!afterPaintDue_) return;
+    afterPaintDue_ = false;
+    afterPaintTimer_->SetEnabled(false);
+    if (exiting_) return;
+    rt::StartupMark(L"after the first paint");
+    // These pump messages too: what arrives meanwhile waits for their end.
+    CommandQueue& queue = *p_.commandQueue;
+    queue.BeginFirstShowing();
+    p_.tray->HoldMenu(true);
+    for (const Step& step : AfterFirstPaintSteps()) {
+        (this->*step.run)();
+        rt::StartupMark(step.name);
+    }
+    afterPaintDone_ = true;
     p_.tray->HoldMenu(false);
     queue.EndFirstShowing();
 }
@@ -154,9 +200,13 @@ void Lifecycle::LoadPlugins() {
     if (p_.plugins) p_.plugins->LoadPlugins();
 }
 
-void Lifecycle::PushRunRecordsIfOn() {
+void Lifecycle::LoadRunRecordsIfOn() {
     if (!p_.settings->On(Flag::RunRecords)) return;
     p_.launcher->Records().Load(*p_.config, p_.settings->DefaultBrowser());
+}
+
+void Lifecycle::ShowRunRecordsIfOn() {
+    if (!p_.settings->On(Flag::RunRecords)) return;
     p_.companions->ShowRunRecords(p_.launcher->Records());
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The main window's first showing and its exit, each a named table of
 // steps run once, and the two start-up timers (the news window after 90 s,
-// the update check after 18 s). Steps that pump messages hold what arrives
-// meanwhile (the command queue's first showing); an exit asked for while
-// the window is still being built skips the parts not made yet, so the
-// process always ends.
+// the update check after 18 s). What the first painted window does not need
+// (Config.exe, and the run records shown in the floating bar) runs once it
+// is painted: a timer's message comes after the paint messages. Steps that
+// pump messages hold what arrives meanwhile (the command queue's first
+// showing); an exit asked for while the window is still being built skips
+// the parts not made yet, so the process always ends.
 #include <windows.h>
 
 #include <functional>
@@ -28,10 +30,18 @@ public:
         void (Lifecycle::*run)();
     };
     static const std::vector<Step>& FirstShowingSteps();
+    static const std::vector<Step>& AfterFirstPaintSteps();
     static const std::vector<Step>& ExitSteps();
 
-    // The first showing: runs once, the first time the window shows.
+    // The first showing: runs once, the first time the window shows; it
+    // starts the timer of the steps after the first paint.
     void FirstShowing();
+    // The steps after the first paint, now if they are still due (the
+    // timer's action; tests call it instead of waiting). Skipped once the
+    // exit has begun.
+    void RunAfterFirstPaint();
+    bool AfterFirstPaintDue() const { return afterPaintDue_; }
+    bool AfterFirstPaintDone() const { return afterPaintDone_; }
     // The category pages are built (the first showing got that far).
     bool PagesBuilt() const { return pagesBuilt_; }
     // The exit: runs once, then ends the process through EndProcess.
@@ -42,6 +52,7 @@ public:
 
     ui::Timer& NewsTimer() { return *newsTimer_; }      // 90 s, one shot
     ui::Timer& UpdateTimer() { return *updateTimer_; }  // 18 s, one shot
+    ui::Timer& AfterFirstPaintTimer() { return *afterPaintTimer_; }
 
     // Loads the floating window's library named by the settings.
     void LoadFloatingWindow();
@@ -63,7 +74,8 @@ private:
     void ShowFloatingWindowIfOn();
     void StartConfigProgram();
     void LoadPlugins();
-    void PushRunRecordsIfOn();
+    void LoadRunRecordsIfOn();
+    void ShowRunRecordsIfOn();
     void TrimWorkingSet();
 
     // ---- the exit ----
@@ -84,9 +96,12 @@ private:
 
     const MainParts& p_;
     bool pagesBuilt_ = false;
+    bool afterPaintDue_ = false;
+    bool afterPaintDone_ = false;
     bool exiting_ = false;
     ui::Timer* newsTimer_ = nullptr;
     ui::Timer* updateTimer_ = nullptr;
+    ui::Timer* afterPaintTimer_ = nullptr;
 };
 
 }  // namespace vr::app

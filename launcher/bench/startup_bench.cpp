@@ -3,31 +3,71 @@
 // several times each, in the same run, and prints for both the median time
 // from CreateProcess to a visible main window and the median working set
 // once the window is up. Run by hand under Wine (see the README).
+//
+// The launcher's runs are traced (VANTOREL_STARTUP_TRACE): after the totals
+// the benchmark prints, for each mark the launcher passed, the median time
+// from CreateProcess and the median working set there.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "launcher/bench/bench_timing.h"
 #include "launcher/vr_startup.h"
+#include "runtime/startup_trace.h"
 
 namespace {
 
 using namespace e2e;
 
+struct Mark {
+    std::wstring name;
+    double ms = 0;
+    double workingSetMb = 0;
+};
+
 struct Sample {
     double ms = -1;
     double workingSetMb = 0;
+    std::vector<Mark> marks;
 };
+
+// The marks of the trace file, in milliseconds from start (a performance
+// counter reading).
+std::vector<Mark> ReadMarks(const std::wstring& file, LONGLONG start) {
+    std::vector<Mark> marks;
+    std::string bytes;
+    if (!rt::ReadFileBytes(file, bytes)) return marks;
+    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(L'\n', at);
+        if (end == std::wstring::npos) end = text.size();
+        rt::StartupMarkLine line;
+        if (rt::ParseStartupMark(std::wstring_view(text).substr(at, end - at), line))
+            marks.push_back({std::wstring(line.name),
+                             1000.0 * static_cast<double>(line.counter - start) / static_cast<double>(freq.QuadPart),
+                             static_cast<double>(line.workingSet) / (1024.0 * 1024.0)});
+        at = end + 1;
+    }
+    return marks;
+}
 
 // Starts exe in dir, waits for a visible window of the class, measures, and
 // ends the program (the close message, then by force).
 Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* windowClass, bool launcher) {
     Sample s;
     Process p;
+    const std::wstring trace = dir + L"startup-trace.txt";
+    DeleteFileW(trace.c_str());
+    SetEnvironmentVariableW(L"VANTOREL_STARTUP_TRACE", launcher ? trace.c_str() : nullptr);
     std::wstring cmd = L"\"" + dir + exe + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
@@ -59,14 +99,36 @@ Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* 
     else
         PostMessageW(shown, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(p.pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(p.pi.hProcess, 1);
+    if (launcher) {
+        s.marks = ReadMarks(trace, t0.QuadPart);
+        s.marks.push_back({L"(seen visible by the benchmark; working set 1.5 s later)", s.ms, s.workingSetMb});
+        std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.ms < b.ms; });
+    }
+    SetEnvironmentVariableW(L"VANTOREL_STARTUP_TRACE", nullptr);
     return s;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+double Median(std::vector<double> v) { return v.empty() ? -1 : bench::Median(std::move(v)); }
+
+// Each mark's median time and working set over the runs, in the order of the
+// first run that passed it; the time since the mark before in brackets.
+void PrintMarks(const std::vector<std::vector<Mark>>& runs) {
+    std::vector<std::wstring> order;
+    std::map<std::wstring, std::vector<double>> ms, mb;
+    for (const auto& run : runs)
+        for (const Mark& m : run) {
+            if (!ms.count(m.name)) order.push_back(m.name);
+            ms[m.name].push_back(m.ms);
+            mb[m.name].push_back(m.workingSetMb);
+        }
+    if (order.empty()) return;
+    std::printf("launcher marks (median ms from CreateProcess, +ms since the mark before, working set MB):\n");
+    double before = 0;
+    for (const std::wstring& name : order) {
+        double at = Median(ms[name]);
+        std::printf("  %7.0f  %+6.0f  %5.1f MB  %ls\n", at, at - before, Median(mb[name]), name.c_str());
+        before = at;
+    }
 }
 
 }  // namespace
@@ -90,12 +152,13 @@ int wmain(int argc, wchar_t** argv) {
     WriteRecord(folder, vr::kVersionInt);
 
     std::vector<double> launcherMs, bareMs, launcherWs, bareWs;
+    std::vector<std::vector<Mark>> marks;
     // Alternate the two so that both see the same machine load.
     for (int i = 0; i < runs; ++i) {
         Sample b = RunOnce(folder, L"bare_window.exe", L"VantorelBareWindow", false);
         Sample l = RunOnce(folder, L"Kq-Vantorel.exe", vr::kMainWindowClass, true);
         if (b.ms >= 0) bareMs.push_back(b.ms), bareWs.push_back(b.workingSetMb);
-        if (l.ms >= 0) launcherMs.push_back(l.ms), launcherWs.push_back(l.workingSetMb);
+        if (l.ms >= 0) launcherMs.push_back(l.ms), launcherWs.push_back(l.workingSetMb), marks.push_back(l.marks);
         std::printf("run %d: launcher %.0f ms %.1f MB, bare window %.0f ms %.1f MB\n", i + 1, l.ms, l.workingSetMb,
                     b.ms, b.workingSetMb);
     }
@@ -106,5 +169,6 @@ int wmain(int argc, wchar_t** argv) {
                 bm > 0 ? lm / bm : 0.0);
     std::printf("median working set: launcher %.1f MB, bare window %.1f MB (%.1f MB above)\n", Median(launcherWs),
                 Median(bareWs), Median(launcherWs) - Median(bareWs));
+    PrintMarks(marks);
     return launcherMs.empty() || bareMs.empty() ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 #include "pages/list_switch.h"
 
 #include <windows.h>
-#include <mmsystem.h>
+#include "runtime/library.h"
 
 #include <deque>
 #include <mutex>
@@ -25,7 +25,7 @@ struct ListSwitch::State {
 };
 
 void PlaySoundFile(const std::wstring& file) {
-    PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+    rt::PlaySoundFileAsync(file);
 }
 
 ListSwitch::ListSwitch(rt::TComponent* owner)

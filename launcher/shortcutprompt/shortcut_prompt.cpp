@@ -1,6 +1,6 @@
 #include "launcher/shortcutprompt/shortcut_prompt.h"
 
-#include <mmsystem.h>
+#include "runtime/library.h"
 #include <objbase.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ private:
 ShortcutPrompt::ShortcutPrompt(PromptWiring wiring) : w_(std::move(wiring)), live_(std::make_shared<Live>()) {
     if (!w_.playSound)
         w_.playSound = [](const std::wstring& file) {
-            PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
+            rt::PlaySoundFileAsync(file);
         };
 }
 

@@ -69,6 +69,8 @@ protected:
         if (beforeShow) beforeShow();
         window_->Show();
         Pump();
+        // The steps after the first paint wait for a timer: run them now.
+        window_->Lifecycle().RunAfterFirstPaint();
     }
     // The same on these Lists.ini and Config.ini.
     void OpenWith(const std::wstring& lists, const std::wstring& config, const std::function<void()>& beforeShow = {}) {

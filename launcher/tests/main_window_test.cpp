@@ -1052,6 +1052,35 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     EXPECT_FALSE(seen[0].shown) << "the hot key's toggle ran before the exit code, after the first showing";
 }
 
+// What the first painted window does not need comes after its first paint,
+// by itself: the window shows before Config.exe is started, and a timer
+// starts it once the paint messages are handled.
+TEST_F(MainWindowTest, ConfigProgramStartsAfterTheWindowIsPainted) {
+    const std::wstring config = rt::ProgramFolder() + L"Config.exe";
+    WriteFile(config, L"stand-in");
+    window_ = new vr::TForm_Vantorel(folder_);
+    window_->Lifecycle().EndProcess = [](UINT) {};
+    window_->Show();
+    const bool visible = IsWindowVisible(window_->Handle()) != FALSE;
+    const size_t startedAtShow = rt::ShellSeam::Calls().size();
+    const bool due = window_->Lifecycle().AfterFirstPaintDue();
+    vtest::PumpUntil([this] { return window_->Lifecycle().AfterFirstPaintDone(); }, 5000);
+    const bool done = window_->Lifecycle().AfterFirstPaintDone();
+    const auto calls = rt::ShellSeam::Calls();
+    const bool painted = GetUpdateRect(window_->Handle(), nullptr, FALSE) == FALSE;
+    delete window_;
+    window_ = nullptr;
+    DeleteFileW(config.c_str());
+
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(startedAtShow, 0u) << "Config.exe started before the window was painted";
+    EXPECT_TRUE(due);
+    ASSERT_TRUE(done) << "the steps after the first paint did not run";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(rt::SameText(calls[0].file, config));
+    EXPECT_TRUE(painted);
+}
+
 // The exit sequence unloads the plug-ins before it writes the settings file
 // (they may call into the stores until they are gone), keeps a cut item
 // that was never pasted, and writes what was changed in memory only.

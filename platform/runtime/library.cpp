@@ -29,6 +29,35 @@ void Library::Reset() {
 }
 
 namespace detail {
+
+FARPROC SystemProcAddress(const wchar_t* dll, const char* name) {
+    // Already loaded (by the system or an earlier call): no second look-up
+    // on disk. Otherwise by its full path, never from the program's folder.
+    HMODULE module = GetModuleHandleW(dll);
+    if (!module) {
+        wchar_t folder[MAX_PATH];
+        UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+        if (n == 0 || n >= MAX_PATH) return nullptr;
+        std::wstring path(folder, n);
+        path += L'\\';
+        path += dll;
+        // Kept loaded for the process's life, as a static import would be.
+        module = LoadLibraryW(path.c_str());
+    }
+    return module ? GetProcAddress(module, name) : nullptr;
+}
+
+}  // namespace detail
+
+bool PlaySoundFileAsync(const std::wstring& file) {
+    using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+    // SND_FILENAME | SND_ASYNC, as mmsystem.h has them.
+    constexpr DWORD kFileAsync = 0x00020000 | 0x0001;
+    static const auto play = SystemProc<PlaySoundFn>(L"winmm.dll", "PlaySoundW");
+    return play && play(file.c_str(), nullptr, kFileAsync);
+}
+
+namespace detail {
 namespace {
 
 // The guard of this thread's innermost guarded call. GCC has no

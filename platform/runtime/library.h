@@ -46,6 +46,25 @@ private:
     DWORD error_ = 0;
 };
 
+// The entry point `name` of the system library `dll` (e.g. L"comdlg32.dll"),
+// loaded from the system folder at the first call and kept for the process's
+// life; null when either is missing. For libraries a program needs only now
+// and then: a static import would load them, and all they load, at start.
+template <typename Fn>
+Fn SystemProc(const wchar_t* dll, const char* name);
+namespace detail {
+FARPROC SystemProcAddress(const wchar_t* dll, const char* name);
+}
+template <typename Fn>
+Fn SystemProc(const wchar_t* dll, const char* name) {
+    static_assert(std::is_pointer_v<Fn>, "SystemProc takes a function pointer type");
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(detail::SystemProcAddress(dll, name)));
+}
+
+// PlaySoundW(file, nullptr, SND_FILENAME | SND_ASYNC) through winmm.dll
+// loaded at the first sound; false when it did not start.
+bool PlaySoundFileAsync(const std::wstring& file);
+
 struct CallResult {
     enum Outcome { Ok, StructuredException, CppException };
     Outcome outcome = Ok;

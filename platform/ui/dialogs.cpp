@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "runtime/library.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "ui/controls.h"
@@ -131,7 +132,11 @@ bool OpenDialog::Run(bool save, HWND owner) {
         if (MultiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
         if (!FollowShortcuts) ofn.Flags |= OFN_NODEREFERENCELINKS;
     }
-    BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    // comdlg32 (with the printing libraries it loads) comes at the first
+    // file dialog, not at the program's start.
+    using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    const auto run = rt::SystemProc<FileDialogFn>(L"comdlg32.dll", save ? "GetSaveFileNameW" : "GetOpenFileNameW");
+    BOOL ok = run && run(&ofn);
     if (!ok) return false;
     FilterIndex = static_cast<int>(ofn.nFilterIndex);
     // Several files: folder\0name\0name\0\0.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "skin/icons.h"
 #include "runtime/paths.h"
@@ -187,6 +188,40 @@ int ImageList::AddIcon(HICON icon) {
     if (!icon || !handle_) return -1;
     ForgetBitmaps();
     return ImageList_ReplaceIcon(handle_, -1, icon);
+}
+
+int ImageList::AddStrip(const void* argb, int count) {
+    FillNow();
+    if (!argb || count <= 0 || !handle_) return -1;
+    const int width = size_ * count;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -size_;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP color = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!color) return -1;
+    std::memcpy(bits, argb, static_cast<size_t>(width) * size_ * 4);
+    // As for an icon: the alpha channel decides, an all-zero mask keeps
+    // every pixel.
+    std::vector<BYTE> zeros(static_cast<size_t>((width + 15) / 16 * 2) * size_, 0);
+    HBITMAP mask = CreateBitmap(width, size_, 1, 1, zeros.data());
+    ForgetBitmaps();
+    const int before = ImageList_GetImageCount(handle_);
+    int first = mask ? ImageList_Add(handle_, color, mask) : -1;
+    if (mask) DeleteObject(mask);
+    DeleteObject(color);
+    if (first >= 0 && ImageList_GetImageCount(handle_) != before + count) {
+        // Not all of them: none, so that the caller may add them one by one.
+        while (ImageList_GetImageCount(handle_) > before) ImageList_Remove(handle_, before);
+        first = -1;
+    }
+    return first;
 }
 
 int ImageList::AddFile(const std::wstring& path) {

@@ -30,6 +30,10 @@ public:
     int AddFile(const std::wstring& path);
     int AddMemory(const void* data, size_t size);
     int AddIcon(HICON icon);  // the icon is copied
+    // `count` pictures of Size() side by side in 32-bit ARGB (straight
+    // alpha, top row first), added in one call; the index of the first, or
+    // -1 when the system refused them.
+    int AddStrip(const void* argb, int count);
     void Replace(int index, HICON icon);
     void Delete(int index);
     void Clear();

@@ -151,6 +151,10 @@ void FillSkinImages(ImageList* list, int logicalSize) {
     skin::IconStrip strip;
     if (!skin::LoadIconStrip(stored, strip)) return;
     if (stored == size) {
+        // The whole strip in one call: one picture at a time (an icon made
+        // and copied each) cost about 1 ms a picture under Wine, on the
+        // first paint.
+        if (list->AddStrip(strip.pixels.data(), strip.count) >= 0) return;
         for (int i = 0; i < strip.count; ++i) {
             HICON h = skin::CreateSkinIcon(strip, i);
             list->AddIcon(h);

@@ -80,3 +80,14 @@ TEST(GuardedCallTest, ExceptionsOutsideAGuardAreNotTouched) {
     }
     EXPECT_TRUE(caught);
 }
+
+TEST(SystemProc, FindsAnEntryOfASystemLibraryLoadedAtTheFirstCall) {
+    using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+    EXPECT_NE(rt::SystemProc<PlaySoundFn>(L"winmm.dll", "PlaySoundW"), nullptr);
+    // The second call finds the loaded library.
+    EXPECT_EQ(rt::SystemProc<PlaySoundFn>(L"winmm.dll", "PlaySoundW"),
+              reinterpret_cast<PlaySoundFn>(reinterpret_cast<void*>(
+                  GetProcAddress(GetModuleHandleW(L"winmm.dll"), "PlaySoundW"))));
+    EXPECT_EQ(rt::SystemProc<PlaySoundFn>(L"winmm.dll", "NoSuchEntryPoint"), nullptr);
+    EXPECT_EQ(rt::SystemProc<PlaySoundFn>(L"no-such-library-here.dll", "PlaySoundW"), nullptr);
+}

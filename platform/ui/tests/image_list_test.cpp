@@ -4,8 +4,10 @@
 #include <gdiplus.h>
 
 #include <fstream>
+#include <vector>
 
 #include "runtime/paths.h"
+#include "skin/icons.h"
 #include "ui/controls.h"
 #include "ui/image_list.h"
 #include "ui_fixture.h"
@@ -50,13 +52,14 @@ std::wstring WriteIco(const std::wstring& dir) {
     return path;
 }
 
-// Alpha of the icon's pixel (x, y), or -1 when it is no 32-bit icon.
-int AlphaAt(HICON icon, int x, int y) {
+// The icon's pixel (x, y) as 0xAARRGGBB, or -1 when it is no 32-bit icon.
+long long PixelAt(HICON icon, int x, int y) {
     ICONINFO ii{};
     if (!GetIconInfo(icon, &ii)) return -1;
     BITMAP bm{};
     GetObject(ii.hbmColor, sizeof(bm), &bm);
     int result = -1;
+    uint32_t return_pixel = 0;
     if (bm.bmBitsPixel == 32) {
         std::vector<uint32_t> px(bm.bmWidth * bm.bmHeight);
         BITMAPINFO bi{};
@@ -64,11 +67,18 @@ int AlphaAt(HICON icon, int x, int y) {
         HDC dc = CreateCompatibleDC(nullptr);
         GetDIBits(dc, ii.hbmColor, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS);
         DeleteDC(dc);
-        result = px[y * bm.bmWidth + x] >> 24;
+        return_pixel = px[y * bm.bmWidth + x];
+        result = 0;
     }
     DeleteObject(ii.hbmColor);
     DeleteObject(ii.hbmMask);
-    return result;
+    return result < 0 ? -1 : static_cast<long long>(return_pixel);
+}
+
+// Alpha of the icon's pixel (x, y), or -1 when it is no 32-bit icon.
+int AlphaAt(HICON icon, int x, int y) {
+    long long p = PixelAt(icon, x, y);
+    return p < 0 ? -1 : static_cast<int>(p >> 24);
 }
 
 class ImageListTest : public UiTest {
@@ -104,6 +114,48 @@ TEST_F(ImageListTest, PngAndIcoBecomeAlphaIconsOfEachSize) {
         }
         EXPECT_NE(list.MenuBitmap(0), nullptr);
     }
+}
+
+// A strip added in one call holds the same pictures as each added as an
+// icon: transparent, half transparent and opaque pixels alike.
+TEST_F(ImageListTest, AStripAddsItsPicturesAsTheirIconsWould) {
+    const int n = 16, count = 3;
+    std::vector<uint32_t> strip(static_cast<size_t>(n) * count * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n * count; ++x) {
+            const int picture = x / n, px = x % n;
+            const bool centre = px >= 4 && px < 12 && y >= 4 && y < 12;
+            uint32_t& p = strip[static_cast<size_t>(y) * n * count + x];
+            if (picture == 0) p = centre ? 0xFFE02020 : 0x00000000;
+            else if (picture == 1) p = 0x8020E020;  // half transparent, straight alpha
+            else p = 0xFF2020E0;
+        }
+    ui::ImageList byStrip(nullptr, n), byIcon(nullptr, n);
+    HICON first = skin::IconFromArgb(strip.data(), n * count * 4, n);
+    ASSERT_EQ(byStrip.AddIcon(first), 0);  // one before the strip
+    DestroyIcon(first);
+    ASSERT_EQ(byStrip.AddStrip(strip.data(), count), 1);
+    ASSERT_EQ(byStrip.Count(), 1 + count);
+    for (int i = 0; i < count; ++i) {
+        HICON icon = skin::IconFromArgb(strip.data() + i * n, n * count * 4, n);
+        ASSERT_EQ(byIcon.AddIcon(icon), i);
+        DestroyIcon(icon);
+    }
+    const long long expected[count][2] = {{0x00000000, 0xFFE02020}, {0x8020E020, 0x8020E020}, {0xFF2020E0, 0xFF2020E0}};
+    for (int i = 0; i < count; ++i) {
+        HICON a = byStrip.GetIcon(1 + i), b = byIcon.GetIcon(i);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        for (POINT at : {POINT{0, 0}, POINT{8, 8}, POINT{15, 3}}) {
+            EXPECT_EQ(PixelAt(a, at.x, at.y), PixelAt(b, at.x, at.y)) << i << " at " << at.x << "," << at.y;
+        }
+        EXPECT_EQ(AlphaAt(a, 0, 0), static_cast<int>(expected[i][0] >> 24)) << i;
+        EXPECT_EQ(AlphaAt(a, 8, 8), static_cast<int>(expected[i][1] >> 24)) << i;
+        DestroyIcon(a);
+        DestroyIcon(b);
+    }
+    EXPECT_EQ(byStrip.AddStrip(nullptr, count), -1);
+    EXPECT_EQ(byStrip.Count(), 1 + count);
 }
 
 TEST_F(ImageListTest, UnreadableFilesAddNothing) {
