@@ -94,6 +94,9 @@ TEST_F(HotKeysViewE2E, HotKeyAddedInTheDialogTogglesTheWindow) {
 
     PressKeys({VK_CONTROL, VK_MENU, 'A'});
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); })) << "the hot key did not hide the window";
+    // The second press only once the launcher has handled all of the first
+    // (its key releases included): under emulation they come slowly.
+    ASSERT_TRUE(PassMessageLoop(main));
     PressKeys({VK_CONTROL, VK_MENU, 'A'});
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; })) << "the hot key did not show it again";
 
