@@ -194,17 +194,8 @@ int ImageList::AddStrip(const void* argb, int count) {
     FillNow();
     if (!argb || count <= 0 || !handle_) return -1;
     const int width = size_ * count;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -size_;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP color = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
+    HBITMAP color = skin::TopDownArgbBitmap(width, size_, &bits);
     if (!color) return -1;
     std::memcpy(bits, argb, static_cast<size_t>(width) * size_ * 4);
     // As for an icon: the alpha channel decides, an all-zero mask keeps
