@@ -1,8 +1,8 @@
-# vantorel_test(NAME name LABEL unit|gui|e2e SOURCES ... LIBS ... [LOCK] [SERIAL] [TIMEOUT s])
+# vantorel_test(NAME name LABEL unit|gui|e2e SOURCES ... LIBS ... [DEPENDS targets...] [LOCK] [SERIAL] [TIMEOUT s])
 # A GoogleTest executable for Windows, run by CTest through Wine.
 # VANTOREL_TEST_SELECT (a regular expression) keeps only the tests it matches.
 function(vantorel_test)
-  cmake_parse_arguments(T "LOCK;SERIAL" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LOCK;SERIAL" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(NOT VANTOREL_TESTS)
     return()
   endif()
@@ -28,6 +28,10 @@ function(vantorel_test)
     target_sources(${T_NAME} PRIVATE $<TARGET_OBJECTS:vantorel_test_main>)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # Programs the test starts or loads (the installed ones, helpers, fixtures).
+  if(T_DEPENDS)
+    add_dependencies(${T_NAME} ${T_DEPENDS})
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
