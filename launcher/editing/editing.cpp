@@ -73,6 +73,18 @@ bool MoveInOrder(std::vector<std::wstring>& order, int i, bool up) {
 
 // ---------------------------------------------------------------------------
 
+void Editor::Begin() {
+    lastWarning_.clear();
+    itemsGone_ = false;
+}
+
+bool Editor::RefuseGone(const std::vector<Row>& rows) {
+    if (std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return Holds(r); })) return false;
+    itemsGone_ = true;
+    Refuse(kRowsGone);
+    return true;
+}
+
 bool Editor::Refuse(const std::wstring& warning) {
     lastWarning_ = warning;
     if (warnings_) warnings_->ShowWarning(warning);
@@ -84,6 +96,10 @@ bool Editor::Commit(const std::function<void()>& change, std::function<void()> a
     // Reported once by the store.
     lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
     return false;
+}
+
+bool Editor::Holds(const Row& row) const {
+    return !row.list.empty() && !row.item.Name.empty() && store_.FListsIni().ValueExists(row.list, row.item.Name);
 }
 
 void Editor::Log(std::wstring_view category, const std::wstring& text) {
@@ -108,15 +124,13 @@ void Editor::AppendSection(const std::wstring& name, const std::vector<std::wstr
 // --- items -------------------------------------------------------------------
 
 bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
-    lastWarning_.clear();
+    Begin();
+    if (RefuseGone({row})) return false;
     rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lines = ini.ReadSectionValues(row.list);
-    if (row.list.empty() || lines.empty()) return false;
     std::wstring w = CheckItemNameRules(newName, store_.Items(row.list), row.item.Name);
     if (!w.empty()) return Refuse(w);
     const std::wstring& old = row.item.Name;
-    // A row whose item is no longer in its list renames nothing.
-    if (std::none_of(lines.begin(), lines.end(), [&](auto& l) { return rt::SameText(KeyOf(l), old); })) return false;
     for (auto& l : lines) {
         std::wstring key = KeyOf(l);
         if (rt::SameText(key, old)) l = newName + L"=" + ValueOf(l);
@@ -131,8 +145,8 @@ bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
 
 bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& text,
                             std::vector<std::wstring>* newNames) {
-    lastWarning_.clear();
-    if (rows.empty()) return false;
+    Begin();
+    if (rows.empty() || RefuseGone(rows)) return false;
     // The final names first: every new name must stay apart, ignoring case,
     // from the other new names of its list and from the items of its list
     // that are not renamed (the renamed ones give their names up). Then every
@@ -182,32 +196,32 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
 }
 
 bool Editor::SetArgument(const std::vector<Row>& rows, const std::wstring& argument) {
-    lastWarning_.clear();
-    if (rows.empty() || argument.empty()) return false;
+    Begin();
+    if (rows.empty() || argument.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(argument);
     if (!w.empty()) return Refuse(w);
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] {
         for (const Row& r : rows)
-            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"A-" + r.item.Name, argument);
+            ini.WriteString(r.list, L"A-" + r.item.Name, argument);
     });
 }
 
 bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile) {
-    lastWarning_.clear();
-    if (rows.empty() || iconFile.empty()) return false;
+    Begin();
+    if (rows.empty() || iconFile.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] {
         for (const Row& r : rows)
-            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
+            ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
     });
 }
 
 bool Editor::RestoreDefaultIcon(const Row& row) {
-    lastWarning_.clear();
-    if (row.list.empty() || row.item.Name.empty()) return false;
+    Begin();
+    if (row.list.empty() || row.item.Name.empty() || RefuseGone({row})) return false;
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
 }
@@ -215,7 +229,7 @@ bool Editor::RestoreDefaultIcon(const Row& row) {
 // --- lists -------------------------------------------------------------------
 
 bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::wstring& newName) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || oldName.empty()) return false;
     std::vector<std::wstring> all;
@@ -241,7 +255,7 @@ bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::w
 }
 
 bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wstring& note) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty() || note.empty()) return false;
     std::wstring w = CheckValue(note);
@@ -251,7 +265,7 @@ bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wst
 }
 
 bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wstring& iconFile) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty() || iconFile.empty()) return false;
     std::wstring w = CheckValue(iconFile);
@@ -264,7 +278,7 @@ bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wst
 }
 
 bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& pageOrder) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     rt::IniStore& ini = store_.FListsIni();
     if (section.empty() || ini.ReadSections().empty()) return false;
@@ -290,13 +304,14 @@ bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& p
 // --- deleting ------------------------------------------------------------------
 
 bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLabel) {
-    lastWarning_.clear();
-    if (rows.empty()) return false;
+    Begin();
+    // Nothing is binned or logged that is not removed.
+    if (rows.empty() || RefuseGone(rows)) return false;
     if (rows.size() == 1) {
         const Row& r = rows[0];
-        if (store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel)) == StoreResult::Done) return true;
-        lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
-        return false;
+        StoreResult result = store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel));
+        if (result == StoreResult::WriteFailed) lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
+        return result == StoreResult::Done;
     }
     rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
@@ -332,7 +347,7 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
 }
 
 bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged) {
-    lastWarning_.clear();
+    Begin();
     if (configChanged) *configChanged = false;
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty()) return false;
@@ -357,7 +372,7 @@ bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* c
 }
 
 std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty()) return {};
     rt::IniStore& ini = store_.FListsIni();
@@ -385,8 +400,8 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
 // --- cut and paste ---------------------------------------------------------------
 
 bool Editor::Cut(const std::vector<Row>& rows) {
-    lastWarning_.clear();
-    if (rows.empty() || !CutOffered()) return false;
+    Begin();
+    if (rows.empty() || !CutOffered() || RefuseGone(rows)) return false;
     unsigned kind = store_.ListCategory(rows[0].list);
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
@@ -423,7 +438,7 @@ void Editor::WriteBack(const CutBuffer& held) {
 }
 
 bool Editor::Paste(const std::wstring& list) {
-    lastWarning_.clear();
+    Begin();
     if (buffer_.Empty()) return false;
     if (list.empty()) return Refuse(kPasteNoList);
     unsigned kind = store_.ListCategory(list);

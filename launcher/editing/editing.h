@@ -51,6 +51,9 @@ std::wstring AskClearCategory(unsigned kind);
 std::wstring PasteKindWarning(unsigned kind);
 inline constexpr wchar_t kPasteNoList[] = L"请先打开一个列表, 再粘贴启动项目.";
 inline constexpr wchar_t kCutMixedKinds[] = L"不能同时剪切不同分类的启动项目.";
+// Rows shown before their list was renamed or deleted name an item that is
+// not there: the command does nothing and the view shows the store again.
+inline constexpr wchar_t kRowsGone[] = L"选中的启动项目已不在原列表中(列表已被重命名或删除), 已刷新显示.";
 
 // The items cut and not yet pasted. The buffer lives in memory only; at exit
 // the owner calls Editor::ReleaseCutBuffer so that nothing is lost.
@@ -70,6 +73,11 @@ public:
     // The warning of the last refused command; empty after one that ran.
     const std::wstring& LastWarning() const { return lastWarning_; }
     ItemStore& Store() { return store_; }
+    // Whether the row's list still holds the row's item.
+    bool Holds(const Row& row) const;
+    // The last command was refused because a row's item is gone from its
+    // list (kRowsGone): the caller shows the store again.
+    bool ItemsGone() const { return itemsGone_; }
 
     // ---- items ----
     // Renames one item of its list: its key and its "A-" and "I-" keys, in
@@ -139,7 +147,11 @@ public:
     void ReleaseCutBuffer();
 
 private:
+    // A command begins: no warning, no gone item yet.
+    void Begin();
     bool Refuse(const std::wstring& warning);
+    // Refuses the command (true) when a row's item is gone from its list.
+    bool RefuseGone(const std::vector<Row>& rows);
     // The store's single change path (ItemStore::Commit).
     bool Commit(const std::function<void()>& change, std::function<void()> after = {});
     // Writes held items back into their lists (in a running change).
@@ -155,6 +167,7 @@ private:
     RunLog* log_ = nullptr;
     RecycleBin* bin_ = nullptr;
     std::wstring lastWarning_;
+    bool itemsGone_ = false;
     CutBuffer buffer_;
 };
 

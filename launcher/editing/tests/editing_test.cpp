@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "launcher/editing/editing.h"
@@ -123,12 +124,13 @@ TEST_F(EditingTest, RenameItemRefusesNamesThatMergeOrHide) {
         EXPECT_EQ(Disk(), kBase) << c.name;
         EXPECT_EQ(warnings.shown, std::vector<std::wstring>{c.warning}) << c.name;
     }
-    // a list without lines: nothing at all, no warning
+    // a list without lines holds no such item: nothing changes, and the
+    // row's item is said to be gone
     Open(kBase);
     warnings.shown.clear();
     EXPECT_FALSE(editor->RenameItem(Row{L"空", TCutData{L"x", L"", L"", L""}}, L"y"));
     EXPECT_EQ(Disk(), kBase);
-    EXPECT_TRUE(warnings.shown.empty());
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kRowsGone});
 }
 
 TEST_F(EditingTest, NumberedRenameGivesTextDashNInRowOrder) {
@@ -183,8 +185,10 @@ TEST_F(EditingTest, ArgumentAndIconForSeveralRowsInOneWrite) {
     ASSERT_TRUE(editor->SetIcon({R(L"L", L"a"), R(L"L", L"b")}, icon));
     EXPECT_EQ(Disk(), L"[L]\r\na=1\r\nA-a=-new\r\nb=2\r\nA-b=-new\r\nI-a=" + icon + L"\r\nI-b=" + icon + L"\r\n\r\n");
     // empty texts change nothing; a row whose item is gone gets no stray keys
+    // and is not reported done
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L""));
-    ASSERT_TRUE(editor->SetArgument({Row{L"L", TCutData{L"gone", L"", L"", L""}}}, L"-g"));
+    EXPECT_FALSE(editor->SetArgument({Row{L"L", TCutData{L"gone", L"", L"", L""}}}, L"-g"));
+    EXPECT_EQ(editor->LastWarning(), kRowsGone);
     EXPECT_FALSE(ItemStore(file).FListsIni().ValueExists(L"L", L"A-gone"));
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L"x\r\ny=1"));
     EXPECT_EQ(store->ItemArgument(L"L", L"a"), L"-new");
@@ -461,4 +465,52 @@ TEST_F(EditingTest, ItemsCutFromAListWithNoCategoryKeepTheCutUsable) {
     EXPECT_FALSE(editor->CutOffered());
     ASSERT_TRUE(editor->Paste(L"A"));
     EXPECT_EQ(ItemStore(file).Items(L"A"), std::vector<std::wstring>{L"a"});
+}
+
+// Rows shown before their list was renamed or deleted (the whole-category
+// view, search hits) still name the old list. A command on such a row acts
+// on nothing: it is refused whole with the warning, and nothing is written,
+// logged or put into the bin; a row of another list beside it changes
+// nothing either.
+TEST_F(EditingTest, RowsWhoseListWasRenamedOrDeletedActOnNothingAndSaySo) {
+    struct Action {
+        const char* what;
+        std::function<bool(Editor&, const Row& gone, const Row& other)> run;
+    };
+    const Action actions[] = {
+        {"rename", [](Editor& e, const Row& g, const Row&) { return e.RenameItem(g, L"新名"); }},
+        {"numbered rename", [](Editor& e, const Row& g, const Row& o) { return e.RenameNumbered({o, g}, L"T"); }},
+        {"argument", [](Editor& e, const Row& g, const Row&) { return e.SetArgument({g}, L"-y"); }},
+        {"icon", [this](Editor& e, const Row& g, const Row&) { return e.SetIcon({g}, icon); }},
+        {"default icon", [](Editor& e, const Row& g, const Row&) { return e.RestoreDefaultIcon(g); }},
+        {"delete one", [](Editor& e, const Row& g, const Row&) { return e.DeleteRows({g}, L"应用-启动项目"); }},
+        {"delete two", [](Editor& e, const Row& g, const Row& o) { return e.DeleteRows({o, g}, L""); }},
+        {"cut", [](Editor& e, const Row& g, const Row&) { return e.Cut({g}); }},
+    };
+    for (bool deleted : {false, true})
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(a.what) + (deleted ? " / list deleted" : " / list renamed"));
+            Open(kBase);
+            const Row gone = R(L"工具", L"Word"), other = R(L"备用", L"Tool");
+            if (deleted)
+                ASSERT_TRUE(editor->DeleteList(kApplication, L"工具", nullptr));
+            else
+                ASSERT_TRUE(editor->RenameList(kApplication, L"工具", L"新工具"));
+            log.rows.clear();
+            warnings.shown.clear();
+            const std::wstring before = Disk();
+
+            EXPECT_FALSE(a.run(*editor, gone, other));
+            EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kRowsGone});
+            EXPECT_EQ(editor->LastWarning(), kRowsGone);
+            EXPECT_TRUE(editor->ItemsGone());
+            EXPECT_EQ(Disk(), before);
+            EXPECT_TRUE(log.rows.empty());
+            EXPECT_TRUE(editor->Buffer().Empty());
+            EXPECT_FALSE(editor->Holds(gone));
+            EXPECT_TRUE(editor->Holds(other));
+            // The next command on a row that is there runs and clears the mark.
+            ASSERT_TRUE(editor->SetArgument({other}, L"-z"));
+            EXPECT_FALSE(editor->ItemsGone());
+        }
 }
