@@ -252,6 +252,7 @@ const std::vector<Lifecycle::Step>& Lifecycle::ExitSteps() {
         {L"SaveRunRecords", &L::SaveRunRecords},
         {L"WriteConfigFile", &L::WriteConfigFile},
         {L"ReleaseTimedTasks", &L::ReleaseTimedTasks},
+        {L"WriteWaitingLogRows", &L::WriteWaitingLogRows},
         {L"KeepCutItems", &L::KeepCutItems},
         {L"ReleaseStores", &L::ReleaseStores},
         {L"DeleteConfigProgram", &L::DeleteConfigProgram},
@@ -304,6 +305,11 @@ void Lifecycle::WriteConfigFile() { p_.saveConfig(); }
 
 void Lifecycle::ReleaseTimedTasks() {
     if (p_.tools) p_.tools->ReleaseTimedTasks();
+}
+
+// Log rows that waited for another program's hold get one more try.
+void Lifecycle::WriteWaitingLogRows() {
+    if (p_.tools) p_.tools->Log().LastTry();
 }
 
 // Items cut and never pasted go to the recycle bin, or back to their lists.
