@@ -1,6 +1,9 @@
 #include "launcher/editing/editing.h"
 
 #include <algorithm>
+#include <array>
+#include <cwchar>
+#include <map>
 #include <set>
 
 #include "launcher/pages/pages.h"
@@ -399,6 +402,11 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
 
 // --- cut and paste ---------------------------------------------------------------
 
+Editor::Editor(ItemStore& store, StoreWarnings* warnings) : store_(store), warnings_(warnings) {
+    // Items a run cut and could not return (it ended without its exit).
+    buffer_ = ReadCutRecord();
+}
+
 bool Editor::Cut(const std::vector<Row>& rows) {
     Begin();
     if (rows.empty() || !CutOffered() || RefuseGone(rows)) return false;
@@ -406,35 +414,93 @@ bool Editor::Cut(const std::vector<Row>& rows) {
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
     rt::IniStore& ini = store_.FListsIni();
-    // Items held from a list of no category, which no paste takes, go back
-    // into their lists in the same write, so the cut stays usable.
-    CutBuffer held = buffer_;
+    CutBuffer cut{rows, kind};
+    // The items leave their lists and enter the record in one write. Items
+    // held before (from a list of no category, which no paste takes) go back
+    // into their lists in it too, so the cut stays usable.
     if (!Commit([&] {
-            if (!held.Empty()) WriteBack(held);
+            WriteBack(HeldItems());
             for (const Row& r : rows)
                 for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(r.list, std::wstring(p) + r.item.Name);
+            WriteCutRecord(cut);
         }))
         return false;
-    buffer_.entries = rows;
-    buffer_.sourceKind = kind;
+    buffer_ = std::move(cut);
     return true;
 }
 
 bool Editor::CutOffered() const { return buffer_.Empty() || buffer_.sourceKind == kNoCategory; }
 
-void Editor::WriteBack(const CutBuffer& held) {
+void Editor::WriteItem(const std::wstring& list, const TCutData& it) {
     rt::IniStore& ini = store_.FListsIni();
+    ini.WriteString(list, it.Name, it.Path);
+    if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
+    if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
+}
+
+void Editor::WriteBack(const CutBuffer& held) {
+    const rt::IniStore& ini = store_.FListsIni();
     for (const Row& r : held.entries) {
         const TCutData& it = r.item;
-        // A name taken meanwhile: the held item goes to the bin instead.
-        if (HasName(store_.Items(r.list), it.Name)) {
-            if (bin_) bin_->AddToRecycleBin(it, CategoryLabel(store_.ListCategory(r.list)) + L"|" + r.list);
+        // A list deleted meanwhile, or a name taken meanwhile: the item goes
+        // to the bin instead (into the list's section when there is no bin).
+        const CategoryKind kind = store_.ListCategory(r.list);
+        const bool listThere = kind != kNoCategory || ini.SectionExists(r.list);
+        if (bin_ && (!listThere || HasName(store_.Items(r.list), it.Name))) {
+            bin_->AddToRecycleBin(it, CategoryLabel(kind != kNoCategory ? kind : held.sourceKind) + L"|" + r.list);
             continue;
         }
-        ini.WriteString(r.list, it.Name, it.Path);
-        if (!it.Argument.empty()) ini.WriteString(r.list, L"A-" + it.Name, it.Argument);
-        if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r.list, L"I-" + it.Name, it.Icon);
+        if (!HasName(store_.Items(r.list), it.Name)) WriteItem(r.list, it);
     }
+}
+
+CutBuffer Editor::ReadCutRecord() const {
+    // L<n> = list, N<n> = name, P<n> = value, A<n> = argument, I<n> = icon
+    // file, and Kind = the category the items were cut from. Keys of any
+    // other form are not ours; an entry without a list or with a name no
+    // list may hold is no item.
+    const rt::IniStore& ini = store_.FListsIni();
+    static constexpr wchar_t kFields[] = L"LNPAI";
+    std::map<unsigned long, std::array<std::wstring, 5>> fields;
+    for (const std::wstring& key : ini.ReadSection(kCutSection)) {
+        const wchar_t* field = key.empty() ? nullptr : std::wcschr(kFields, key[0]);
+        if (!field || *field == 0 || key.size() < 2 || key.size() > 7) continue;
+        if (!std::all_of(key.begin() + 1, key.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) continue;
+        fields[std::stoul(key.substr(1))][field - kFields] = ini.ReadString(kCutSection, key, L"");
+    }
+    CutBuffer b;
+    for (auto& [index, f] : fields) {
+        if (f[0].empty() || !CheckItemNameRules(f[1]).empty()) continue;
+        b.entries.push_back(Row{f[0], TCutData{f[1], f[2], f[3], f[4]}});
+    }
+    if (b.entries.empty()) return b;
+    const std::wstring kind = ini.ReadString(kCutSection, L"Kind", L"");
+    b.sourceKind = kind.size() == 1 && kind[0] >= L'0' && kind[0] <= L'3' ? unsigned(kind[0] - L'0')
+                                                                          : store_.ListCategory(b.entries[0].list);
+    return b;
+}
+
+void Editor::WriteCutRecord(const CutBuffer& cut) {
+    rt::IniStore& ini = store_.FListsIni();
+    ini.EraseSection(kCutSection);
+    if (cut.Empty()) return;
+    ini.WriteString(kCutSection, L"Kind", std::to_wstring(cut.sourceKind));
+    for (size_t i = 0; i < cut.entries.size(); ++i) {
+        const std::wstring n = std::to_wstring(i + 1);
+        const Row& r = cut.entries[i];
+        ini.WriteString(kCutSection, L"L" + n, r.list);
+        ini.WriteString(kCutSection, L"N" + n, r.item.Name);
+        ini.WriteString(kCutSection, L"P" + n, r.item.Path);
+        if (!r.item.Argument.empty()) ini.WriteString(kCutSection, L"A" + n, r.item.Argument);
+        if (!r.item.Icon.empty()) ini.WriteString(kCutSection, L"I" + n, r.item.Icon);
+    }
+}
+
+CutBuffer Editor::HeldItems() const {
+    // The file's record is the one that outlives the program; the buffer
+    // serves when the record was taken out of the file by hand.
+    CutBuffer record = ReadCutRecord();
+    return record.Empty() ? buffer_ : record;
 }
 
 bool Editor::Paste(const std::wstring& list) {
@@ -453,14 +519,9 @@ bool Editor::Paste(const std::wstring& list) {
         if (!w.empty()) return Refuse(w + L" (" + r.item.Name + L")");
         names.push_back(r.item.Name);
     }
-    rt::IniStore& ini = store_.FListsIni();
     if (!Commit([&] {
-            for (const Row& r : buffer_.entries) {
-                const TCutData& it = r.item;
-                ini.WriteString(list, it.Name, it.Path);
-                if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
-                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
-            }
+            for (const Row& r : buffer_.entries) WriteItem(list, r.item);
+            store_.FListsIni().EraseSection(kCutSection);
         }))
         return false;
     buffer_ = CutBuffer{};
@@ -468,37 +529,14 @@ bool Editor::Paste(const std::wstring& list) {
 }
 
 void Editor::ReleaseCutBuffer() {
-    if (buffer_.Empty()) return;
-    CutBuffer held = std::move(buffer_);
-    buffer_ = CutBuffer{};
-    rt::IniStore& ini = store_.FListsIni();
-    std::vector<const Row*> toBin;
-    if (Recycling()) {
-        for (const Row& r : held.entries) toBin.push_back(&r);
-    } else {
-        std::vector<const Row*> back;
-        for (const Row& r : held.entries) {
-            // Back only into a list that still exists and has the name free.
-            if (store_.ListCategory(r.list) != kNoCategory && !HasName(store_.Items(r.list), r.item.Name))
-                back.push_back(&r);
-            else
-                toBin.push_back(&r);
-        }
-        bool written = !back.empty() && Commit([&] {
-            for (const Row* r : back) {
-                const TCutData& it = r->item;
-                ini.WriteString(r->list, it.Name, it.Path);
-                if (!it.Argument.empty()) ini.WriteString(r->list, L"A-" + it.Name, it.Argument);
-                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r->list, L"I-" + it.Name, it.Icon);
-            }
-        });
-        if (!written)
-            for (const Row* r : back) toBin.push_back(r);
-    }
-    if (!bin_ || toBin.empty()) return;
-    store_.Batch([&] {
-        for (const Row* r : toBin) bin_->AddToRecycleBin(r->item, CategoryLabel(held.sourceKind) + L"|" + r->list);
-    });
+    if (buffer_.Empty() && !store_.FListsIni().SectionExists(kCutSection)) return;
+    // One write returns the items and ends the record; a failed one keeps
+    // both, and the next start tries again.
+    if (Commit([&] {
+            WriteBack(HeldItems());
+            store_.FListsIni().EraseSection(kCutSection);
+        }))
+        buffer_ = CutBuffer{};
 }
 
 }  // namespace vr::editing

@@ -150,4 +150,35 @@ TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
     PostMessageW(tools, WM_CLOSE, 0, 0);
 }
 
+// Items cut and not pasted when the launcher is killed are back in their
+// list at the next start.
+TEST_F(EditingE2E, CutItemsComeBackAfterTheLauncherIsKilled) {
+    {
+        Process p;
+        main_ = StartShown(p);
+        ASSERT_NE(main_, nullptr) << "the main window did not show";
+        list_ = FindChildOfClass(main_, WC_LISTVIEWW);
+        ASSERT_NE(list_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; })) << "the shown list was not loaded";
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, p.Pid());
+        ASSERT_NE(process_, nullptr);
+        Select({1, 2});
+        PostMessageW(main_, WM_COMMAND, vr::editing::kCmdCut1, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Items(L"工具") == std::vector<std::wstring>{L"甲"}; })) << "the cut wrote nothing";
+        ASSERT_TRUE(TerminateProcess(p.pi.hProcess, 9));
+        ASSERT_TRUE(p.WaitExit().has_value());
+        CloseHandle(process_);
+        process_ = nullptr;
+    }
+    Process p;
+    main_ = StartShown(p);
+    ASSERT_NE(main_, nullptr) << "the main window did not show again";
+    list_ = FindChildOfClass(main_, WC_LISTVIEWW);
+    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; })) << "the cut items are not shown in their list";
+    EXPECT_EQ(Items(L"工具"), (std::vector<std::wstring>{L"甲", L"乙", L"丙"}));
+    EXPECT_TRUE(Lists().ReadSection(L"Recycle").empty());
+    EXPECT_FALSE(Lists().SectionExists(vr::editing::kCutSection));
+    Exit(p, main_);
+}
+
 }  // namespace

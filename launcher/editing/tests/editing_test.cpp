@@ -47,6 +47,12 @@ protected:
     // Writes the file, then opens store, bin and editor on it.
     void Open(const std::wstring& text) {
         ASSERT_TRUE(rt::WriteFileAtomic(file, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+        Reopen();
+    }
+    // Opens store, bin and editor on the file as it is: the next start.
+    void Reopen() {
+        editor.reset();
+        bin.reset();
         store = std::make_unique<ItemStore>(file);
         store->SetRunLog(&log);
         store->SetWarnings(&warnings);
@@ -387,15 +393,16 @@ TEST_F(EditingTest, PasteNeverMergesWithAnItemOfTheSameName) {
     EXPECT_EQ(ItemStore(file).ItemArgument(L"A", L"x"), L"-x");
 }
 
+// At the exit, items cut and never pasted go back where they were (a web
+// or folder item in the bin would be purged at the next start); a taken
+// name goes to the bin instead.
 TEST_F(EditingTest, CutItemsAreNotLostAtExit) {
     Open(kCutBase);
     ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
     editor->ReleaseCutBuffer();
     EXPECT_TRUE(editor->Buffer().Empty());
-    EXPECT_EQ(BinLines(), (std::vector<std::wstring>{L"IL-x=应用-启动项目|A", L"x=C:\\x.exe", L"A-x=-x",
-                                                     L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}));
-    EXPECT_TRUE(ItemStore(file).Items(L"A").empty());
-    // the bin off: back where they were; a taken name goes to the bin instead
+    EXPECT_TRUE(BinLines().empty());
+    EXPECT_EQ(ItemStore(file).Items(L"A"), (std::vector<std::wstring>{L"x", L"y"}));
     Open(kCutBase);
     bin->SetEnabled(false);
     ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
@@ -513,4 +520,104 @@ TEST_F(EditingTest, RowsWhoseListWasRenamedOrDeletedActOnNothingAndSaySo) {
             ASSERT_TRUE(editor->SetArgument({other}, L"-z"));
             EXPECT_FALSE(editor->ItemsGone());
         }
+}
+
+// Items cut and not pasted when the program is ended without its exit (a
+// kill, a crash, a power cut) are in the file from the cut on: the next
+// start puts them back into their lists, or into the bin when their list is
+// gone or their name was taken meanwhile. Nothing is logged.
+TEST_F(EditingTest, CutItemsOutliveAProgramEndedWithoutItsExit) {
+    struct Case {
+        const char* what;
+        bool binOn;
+        std::function<void(Editor&)> meanwhile;  // before the program ends
+        std::vector<std::wstring> itemsOfA;
+        std::vector<std::wstring> bin;
+    };
+    const Case cases[] = {
+        {"bin on", true, nullptr, {L"x", L"y"}, {}},
+        {"bin off", false, nullptr, {L"x", L"y"}, {}},
+        {"a name taken meanwhile", true,
+         [this](Editor& e) { e.Store().AddDirItem(L"A", L"Y", dir, L"", nullptr); },
+         {L"Y", L"x"},
+         {L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}},
+        {"the list deleted meanwhile", true,
+         [](Editor& e) { e.DeleteList(kApplication, L"A", nullptr); },
+         {},
+         {L"IL-x=应用-启动项目|A", L"x=C:\\x.exe", L"A-x=-x", L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kCutBase);
+        ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
+        EXPECT_TRUE(ItemStore(file).Items(L"A").empty());
+        if (c.meanwhile) c.meanwhile(*editor);
+        log.rows.clear();
+
+        Reopen();  // the process ended here, without ReleaseCutBuffer
+        bin->SetEnabled(c.binOn);
+        EXPECT_EQ(editor->Buffer().entries.size(), 2u);
+        editor->ReleaseCutBuffer();  // the next start
+        EXPECT_TRUE(editor->Buffer().Empty());
+        ItemStore disk(file);
+        EXPECT_EQ(disk.Items(L"A"), c.itemsOfA);
+        if (!c.itemsOfA.empty()) EXPECT_EQ(disk.Item(L"A", L"x"), (TCutData{L"x", L"C:\\x.exe", L"-x", L""}));
+        EXPECT_EQ(BinLines(), c.bin);
+        EXPECT_FALSE(disk.FListsIni().SectionExists(kCutSection));
+        EXPECT_TRUE(log.rows.empty());
+        // Started again, nothing comes back twice.
+        Reopen();
+        EXPECT_TRUE(editor->Buffer().Empty());
+    }
+}
+
+// The record of a cut lives from the cut to the paste (or the exit) and no
+// longer; a web item's argument and a folder come back whole.
+TEST_F(EditingTest, ThePasteTakesTheCutItemsOutOfTheFilesRecord) {
+    Open(kCutBase + std::wstring(L"[W]\r\nsite=http://s/?a=1&b=2\r\nA-site=C:\\b.exe\r\n\r\n"));
+    ASSERT_TRUE(editor->Cut({R(L"W", L"site")}));
+    EXPECT_TRUE(rt::IniStore(file).SectionExists(kCutSection));
+    EXPECT_FALSE(editor->Paste(L"A"));  // another category: the record stays
+    EXPECT_TRUE(rt::IniStore(file).SectionExists(kCutSection));
+    ASSERT_TRUE(store->AddList(kWeb, L"W2", L"", L"") == StoreResult::Done);
+    ASSERT_TRUE(editor->Paste(L"W2"));
+    EXPECT_FALSE(rt::IniStore(file).SectionExists(kCutSection));
+    EXPECT_EQ(ItemStore(file).Item(L"W2", L"site"), (TCutData{L"site", L"http://s/?a=1&b=2", L"C:\\b.exe", L""}));
+    Reopen();
+    EXPECT_TRUE(editor->Buffer().Empty());
+}
+
+// The record is the user's file: whatever another program or an accident
+// leaves there is read without harm. Entries without a list or a name, or
+// with a name no list may hold, are dropped; the others go back.
+TEST_F(EditingTest, AHostileCutRecordIsReadWithoutHarm) {
+    struct Case {
+        const char* what;
+        std::wstring record;
+        std::vector<std::wstring> itemsOfA;
+    };
+    const Case cases[] = {
+        {"a whole entry", L"Kind=1\r\nL1=A\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y", L"z"}},
+        {"no kind, keys out of order", L"P7=C:\\z.exe\r\nN7=z\r\nL7=A\r\n", {L"x", L"y", L"z"}},
+        {"a kind that is no kind", L"Kind=99x\r\nL1=A\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y", L"z"}},
+        {"no list", L"Kind=1\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"no name", L"Kind=1\r\nL1=A\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"a name no list may hold", L"L1=A\r\nN1=A-z\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"a name the list holds", L"L1=A\r\nN1=X\r\nP1=C:\\other.exe\r\n", {L"x", L"y"}},
+        {"huge and odd indexes, stray keys",
+         L"L99999999999999999999=A\r\nN99999999999999999999=big\r\nL-1=A\r\nN-1=neg\r\nfoo=bar\r\n"
+         L"L2=A\r\nN2=two\r\nP2=C:\\2.exe\r\n",
+         {L"x", L"y", L"two"}},
+        {"two entries of one name", L"L1=A\r\nN1=d\r\nP1=C:\\1.exe\r\nL2=A\r\nN2=d\r\nP2=C:\\2.exe\r\n",
+         {L"x", L"y", L"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kCutBase + std::wstring(L"[") + kCutSection + L"]\r\n" + c.record + L"\r\n");
+        EXPECT_NO_THROW(editor->ReleaseCutBuffer());
+        ItemStore disk(file);
+        EXPECT_EQ(disk.Items(L"A"), c.itemsOfA);
+        EXPECT_EQ(disk.ItemValue(L"B", L"X"), L"C:\\other.exe");
+        EXPECT_FALSE(disk.FListsIni().SectionExists(kCutSection));
+    }
 }
