@@ -52,7 +52,11 @@ RunLogDatabase::RunLogDatabase(Options options, RunLogHost* host) : opt_(std::mo
     if (!opt_.recycleFile) opt_.recycleFile = [](const std::wstring& p) { return DeleteToRecycleBin(p); };
 }
 
-RunLogDatabase::~RunLogDatabase() { LastTry(); }
+// The host may be going too: the last try says nothing.
+RunLogDatabase::~RunLogDatabase() {
+    host_ = nullptr;
+    LastTry();
+}
 
 void RunLogDatabase::LastTry() {
     if (waiting_.empty() || state_ != ViewState::Normal) return;

@@ -476,7 +476,10 @@ TEST_F(RunLogTest, TheOpeningAtStartTellsAHeldFileFromABrokenOne) {
     EXPECT_TRUE(host_.balloons.empty());  // the caller says it
 }
 
-// What another program or an accident may leave as VrLog.db. The launcher
+// What another program or an accident may leave as VrLog.db, besides a
+// damaged file or one that is no database at all
+// (ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) and a file another
+// program holds (AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow). The launcher
 // never raises, never hangs, never writes over rows it did not make, and
 // either logs on (into a fitting table) or turns logging off with the
 // warning. The rows already in the file stay readable.

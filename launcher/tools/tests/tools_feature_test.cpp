@@ -15,15 +15,6 @@ using namespace vr;
 
 namespace {
 
-SYSTEMTIME Day() {
-    SYSTEMTIME t{};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 14;
-    t.wHour = 10;
-    return t;
-}
-
 class ToolsFeatureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +46,7 @@ protected:
             RunLogDatabase::Options o;
             o.liveFile = live_;
             o.backupFolder = dir_ + L"DB\\";
-            o.clock = [] { return Day(); };
+            o.clock = [] { return SYSTEMTIME{2026, 12, 1, 14, 10, 0, 0, 0}; };  // 年月日2026_12_14
             o.recycleFile = [](const std::wstring& p) { return DeleteFileW(p.c_str()) != 0; };
             feature_ = std::make_unique<ToolsFeature>(*store_, std::move(w), std::move(o));
         }
