@@ -53,6 +53,9 @@ const std::vector<Lifecycle::Step>& Lifecycle::FirstShowingSteps() {
         {L"ApplyViewOptions", &L::ApplyViewOptions},
         // Watching from the moment the window shows: a shortcut made then is seen.
         {L"StartDesktopMonitoringIfOn", &L::StartDesktopMonitoringIfOn},
+        // Items cut in a run that ended without its exit go back to their
+        // lists (or the bin) as the exit would have put them.
+        {L"ReturnCutItemsOfTheLastRun", &L::KeepCutItems},
         // The recycle bin's start-up purge has rewritten Lists.ini when the
         // window shows.
         {L"OpenRunLogAndRecycleBin", &L::OpenRunLogAndRecycleBin},
@@ -252,6 +255,7 @@ const std::vector<Lifecycle::Step>& Lifecycle::ExitSteps() {
         {L"SaveRunRecords", &L::SaveRunRecords},
         {L"WriteConfigFile", &L::WriteConfigFile},
         {L"ReleaseTimedTasks", &L::ReleaseTimedTasks},
+        {L"WriteWaitingLogRows", &L::WriteWaitingLogRows},
         {L"KeepCutItems", &L::KeepCutItems},
         {L"ReleaseStores", &L::ReleaseStores},
         {L"DeleteConfigProgram", &L::DeleteConfigProgram},
@@ -306,7 +310,12 @@ void Lifecycle::ReleaseTimedTasks() {
     if (p_.tools) p_.tools->ReleaseTimedTasks();
 }
 
-// Items cut and never pasted go to the recycle bin, or back to their lists.
+// Log rows that waited for another program's hold get one more try.
+void Lifecycle::WriteWaitingLogRows() {
+    if (p_.tools) p_.tools->Log().LastTry();
+}
+
+// Items cut and never pasted go back to their lists, or to the recycle bin.
 void Lifecycle::KeepCutItems() {
     if (p_.editing) p_.editing->Edit().ReleaseCutBuffer();
 }

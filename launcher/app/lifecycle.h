@@ -87,6 +87,7 @@ private:
     void SaveRunRecords();
     void WriteConfigFile();
     void ReleaseTimedTasks();
+    void WriteWaitingLogRows();
     void KeepCutItems();
     void ReleaseStores();
     void DeleteConfigProgram();

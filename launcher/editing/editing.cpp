@@ -1,6 +1,9 @@
 #include "launcher/editing/editing.h"
 
 #include <algorithm>
+#include <array>
+#include <cwchar>
+#include <map>
 #include <set>
 
 #include "launcher/pages/pages.h"
@@ -73,6 +76,18 @@ bool MoveInOrder(std::vector<std::wstring>& order, int i, bool up) {
 
 // ---------------------------------------------------------------------------
 
+void Editor::Begin() {
+    lastWarning_.clear();
+    itemsGone_ = false;
+}
+
+bool Editor::RefuseGone(const std::vector<Row>& rows) {
+    if (std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return Holds(r); })) return false;
+    itemsGone_ = true;
+    Refuse(kRowsGone);
+    return true;
+}
+
 bool Editor::Refuse(const std::wstring& warning) {
     lastWarning_ = warning;
     if (warnings_) warnings_->ShowWarning(warning);
@@ -84,6 +99,10 @@ bool Editor::Commit(const std::function<void()>& change, std::function<void()> a
     // Reported once by the store.
     lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
     return false;
+}
+
+bool Editor::Holds(const Row& row) const {
+    return !row.list.empty() && !row.item.Name.empty() && store_.FListsIni().ValueExists(row.list, row.item.Name);
 }
 
 void Editor::Log(std::wstring_view category, const std::wstring& text) {
@@ -108,15 +127,13 @@ void Editor::AppendSection(const std::wstring& name, const std::vector<std::wstr
 // --- items -------------------------------------------------------------------
 
 bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
-    lastWarning_.clear();
+    Begin();
+    if (RefuseGone({row})) return false;
     rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lines = ini.ReadSectionValues(row.list);
-    if (row.list.empty() || lines.empty()) return false;
     std::wstring w = CheckItemNameRules(newName, store_.Items(row.list), row.item.Name);
     if (!w.empty()) return Refuse(w);
     const std::wstring& old = row.item.Name;
-    // A row whose item is no longer in its list renames nothing.
-    if (std::none_of(lines.begin(), lines.end(), [&](auto& l) { return rt::SameText(KeyOf(l), old); })) return false;
     for (auto& l : lines) {
         std::wstring key = KeyOf(l);
         if (rt::SameText(key, old)) l = newName + L"=" + ValueOf(l);
@@ -131,8 +148,8 @@ bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
 
 bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& text,
                             std::vector<std::wstring>* newNames) {
-    lastWarning_.clear();
-    if (rows.empty()) return false;
+    Begin();
+    if (rows.empty() || RefuseGone(rows)) return false;
     // The final names first: every new name must stay apart, ignoring case,
     // from the other new names of its list and from the items of its list
     // that are not renamed (the renamed ones give their names up). Then every
@@ -182,32 +199,32 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
 }
 
 bool Editor::SetArgument(const std::vector<Row>& rows, const std::wstring& argument) {
-    lastWarning_.clear();
-    if (rows.empty() || argument.empty()) return false;
+    Begin();
+    if (rows.empty() || argument.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(argument);
     if (!w.empty()) return Refuse(w);
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] {
         for (const Row& r : rows)
-            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"A-" + r.item.Name, argument);
+            ini.WriteString(r.list, L"A-" + r.item.Name, argument);
     });
 }
 
 bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile) {
-    lastWarning_.clear();
-    if (rows.empty() || iconFile.empty()) return false;
+    Begin();
+    if (rows.empty() || iconFile.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] {
         for (const Row& r : rows)
-            if (ini.ValueExists(r.list, r.item.Name)) ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
+            ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
     });
 }
 
 bool Editor::RestoreDefaultIcon(const Row& row) {
-    lastWarning_.clear();
-    if (row.list.empty() || row.item.Name.empty()) return false;
+    Begin();
+    if (row.list.empty() || row.item.Name.empty() || RefuseGone({row})) return false;
     rt::IniStore& ini = store_.FListsIni();
     return Commit([&] { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
 }
@@ -215,7 +232,7 @@ bool Editor::RestoreDefaultIcon(const Row& row) {
 // --- lists -------------------------------------------------------------------
 
 bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::wstring& newName) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || oldName.empty()) return false;
     std::vector<std::wstring> all;
@@ -241,7 +258,7 @@ bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::w
 }
 
 bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wstring& note) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty() || note.empty()) return false;
     std::wstring w = CheckValue(note);
@@ -251,7 +268,7 @@ bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wst
 }
 
 bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wstring& iconFile) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty() || iconFile.empty()) return false;
     std::wstring w = CheckValue(iconFile);
@@ -264,7 +281,7 @@ bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wst
 }
 
 bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& pageOrder) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     rt::IniStore& ini = store_.FListsIni();
     if (section.empty() || ini.ReadSections().empty()) return false;
@@ -290,13 +307,14 @@ bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& p
 // --- deleting ------------------------------------------------------------------
 
 bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLabel) {
-    lastWarning_.clear();
-    if (rows.empty()) return false;
+    Begin();
+    // Nothing is binned or logged that is not removed.
+    if (rows.empty() || RefuseGone(rows)) return false;
     if (rows.size() == 1) {
         const Row& r = rows[0];
-        if (store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel)) == StoreResult::Done) return true;
-        lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
-        return false;
+        StoreResult result = store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel));
+        if (result == StoreResult::WriteFailed) lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
+        return result == StoreResult::Done;
     }
     rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
@@ -332,7 +350,7 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
 }
 
 bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged) {
-    lastWarning_.clear();
+    Begin();
     if (configChanged) *configChanged = false;
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty()) return false;
@@ -357,7 +375,7 @@ bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* c
 }
 
 std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
-    lastWarning_.clear();
+    Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty()) return {};
     rt::IniStore& ini = store_.FListsIni();
@@ -384,46 +402,109 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
 
 // --- cut and paste ---------------------------------------------------------------
 
+Editor::Editor(ItemStore& store, StoreWarnings* warnings) : store_(store), warnings_(warnings) {
+    // Items a run cut and could not return (it ended without its exit).
+    buffer_ = ReadCutRecord();
+}
+
 bool Editor::Cut(const std::vector<Row>& rows) {
-    lastWarning_.clear();
-    if (rows.empty() || !CutOffered()) return false;
+    Begin();
+    if (rows.empty() || !CutOffered() || RefuseGone(rows)) return false;
     unsigned kind = store_.ListCategory(rows[0].list);
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
     rt::IniStore& ini = store_.FListsIni();
-    // Items held from a list of no category, which no paste takes, go back
-    // into their lists in the same write, so the cut stays usable.
-    CutBuffer held = buffer_;
+    CutBuffer cut{rows, kind};
+    // The items leave their lists and enter the record in one write. Items
+    // held before (from a list of no category, which no paste takes) go back
+    // into their lists in it too, so the cut stays usable.
     if (!Commit([&] {
-            if (!held.Empty()) WriteBack(held);
+            WriteBack(HeldItems());
             for (const Row& r : rows)
                 for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(r.list, std::wstring(p) + r.item.Name);
+            WriteCutRecord(cut);
         }))
         return false;
-    buffer_.entries = rows;
-    buffer_.sourceKind = kind;
+    buffer_ = std::move(cut);
     return true;
 }
 
 bool Editor::CutOffered() const { return buffer_.Empty() || buffer_.sourceKind == kNoCategory; }
 
-void Editor::WriteBack(const CutBuffer& held) {
+void Editor::WriteItem(const std::wstring& list, const TCutData& it) {
     rt::IniStore& ini = store_.FListsIni();
+    ini.WriteString(list, it.Name, it.Path);
+    if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
+    if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
+}
+
+void Editor::WriteBack(const CutBuffer& held) {
+    const rt::IniStore& ini = store_.FListsIni();
     for (const Row& r : held.entries) {
         const TCutData& it = r.item;
-        // A name taken meanwhile: the held item goes to the bin instead.
-        if (HasName(store_.Items(r.list), it.Name)) {
-            if (bin_) bin_->AddToRecycleBin(it, CategoryLabel(store_.ListCategory(r.list)) + L"|" + r.list);
+        // A list deleted meanwhile, or a name taken meanwhile: the item goes
+        // to the bin instead (into the list's section when there is no bin).
+        const CategoryKind kind = store_.ListCategory(r.list);
+        const bool listThere = kind != kNoCategory || ini.SectionExists(r.list);
+        if (bin_ && (!listThere || HasName(store_.Items(r.list), it.Name))) {
+            bin_->AddToRecycleBin(it, CategoryLabel(kind != kNoCategory ? kind : held.sourceKind) + L"|" + r.list);
             continue;
         }
-        ini.WriteString(r.list, it.Name, it.Path);
-        if (!it.Argument.empty()) ini.WriteString(r.list, L"A-" + it.Name, it.Argument);
-        if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r.list, L"I-" + it.Name, it.Icon);
+        if (!HasName(store_.Items(r.list), it.Name)) WriteItem(r.list, it);
     }
 }
 
+CutBuffer Editor::ReadCutRecord() const {
+    // L<n> = list, N<n> = name, P<n> = value, A<n> = argument, I<n> = icon
+    // file, and Kind = the category the items were cut from. Keys of any
+    // other form are not ours; an entry without a list or with a name no
+    // list may hold is no item.
+    const rt::IniStore& ini = store_.FListsIni();
+    static constexpr wchar_t kFields[] = L"LNPAI";
+    std::map<unsigned long, std::array<std::wstring, 5>> fields;
+    for (const std::wstring& key : ini.ReadSection(kCutSection)) {
+        const wchar_t* field = key.empty() ? nullptr : std::wcschr(kFields, key[0]);
+        if (!field || *field == 0 || key.size() < 2 || key.size() > 7) continue;
+        if (!std::all_of(key.begin() + 1, key.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) continue;
+        fields[std::stoul(key.substr(1))][field - kFields] = ini.ReadString(kCutSection, key, L"");
+    }
+    CutBuffer b;
+    for (auto& [index, f] : fields) {
+        if (f[0].empty() || !CheckItemNameRules(f[1]).empty()) continue;
+        b.entries.push_back(Row{f[0], TCutData{f[1], f[2], f[3], f[4]}});
+    }
+    if (b.entries.empty()) return b;
+    const std::wstring kind = ini.ReadString(kCutSection, L"Kind", L"");
+    b.sourceKind = kind.size() == 1 && kind[0] >= L'0' && kind[0] <= L'3' ? unsigned(kind[0] - L'0')
+                                                                          : store_.ListCategory(b.entries[0].list);
+    return b;
+}
+
+void Editor::WriteCutRecord(const CutBuffer& cut) {
+    rt::IniStore& ini = store_.FListsIni();
+    ini.EraseSection(kCutSection);
+    if (cut.Empty()) return;
+    ini.WriteString(kCutSection, L"Kind", std::to_wstring(cut.sourceKind));
+    for (size_t i = 0; i < cut.entries.size(); ++i) {
+        const std::wstring n = std::to_wstring(i + 1);
+        const Row& r = cut.entries[i];
+        ini.WriteString(kCutSection, L"L" + n, r.list);
+        ini.WriteString(kCutSection, L"N" + n, r.item.Name);
+        ini.WriteString(kCutSection, L"P" + n, r.item.Path);
+        if (!r.item.Argument.empty()) ini.WriteString(kCutSection, L"A" + n, r.item.Argument);
+        if (!r.item.Icon.empty()) ini.WriteString(kCutSection, L"I" + n, r.item.Icon);
+    }
+}
+
+CutBuffer Editor::HeldItems() const {
+    // The file's record is the one that outlives the program; the buffer
+    // serves when the record was taken out of the file by hand.
+    CutBuffer record = ReadCutRecord();
+    return record.Empty() ? buffer_ : record;
+}
+
 bool Editor::Paste(const std::wstring& list) {
-    lastWarning_.clear();
+    Begin();
     if (buffer_.Empty()) return false;
     if (list.empty()) return Refuse(kPasteNoList);
     unsigned kind = store_.ListCategory(list);
@@ -438,14 +519,9 @@ bool Editor::Paste(const std::wstring& list) {
         if (!w.empty()) return Refuse(w + L" (" + r.item.Name + L")");
         names.push_back(r.item.Name);
     }
-    rt::IniStore& ini = store_.FListsIni();
     if (!Commit([&] {
-            for (const Row& r : buffer_.entries) {
-                const TCutData& it = r.item;
-                ini.WriteString(list, it.Name, it.Path);
-                if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
-                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
-            }
+            for (const Row& r : buffer_.entries) WriteItem(list, r.item);
+            store_.FListsIni().EraseSection(kCutSection);
         }))
         return false;
     buffer_ = CutBuffer{};
@@ -453,37 +529,14 @@ bool Editor::Paste(const std::wstring& list) {
 }
 
 void Editor::ReleaseCutBuffer() {
-    if (buffer_.Empty()) return;
-    CutBuffer held = std::move(buffer_);
-    buffer_ = CutBuffer{};
-    rt::IniStore& ini = store_.FListsIni();
-    std::vector<const Row*> toBin;
-    if (Recycling()) {
-        for (const Row& r : held.entries) toBin.push_back(&r);
-    } else {
-        std::vector<const Row*> back;
-        for (const Row& r : held.entries) {
-            // Back only into a list that still exists and has the name free.
-            if (store_.ListCategory(r.list) != kNoCategory && !HasName(store_.Items(r.list), r.item.Name))
-                back.push_back(&r);
-            else
-                toBin.push_back(&r);
-        }
-        bool written = !back.empty() && Commit([&] {
-            for (const Row* r : back) {
-                const TCutData& it = r->item;
-                ini.WriteString(r->list, it.Name, it.Path);
-                if (!it.Argument.empty()) ini.WriteString(r->list, L"A-" + it.Name, it.Argument);
-                if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(r->list, L"I-" + it.Name, it.Icon);
-            }
-        });
-        if (!written)
-            for (const Row* r : back) toBin.push_back(r);
-    }
-    if (!bin_ || toBin.empty()) return;
-    store_.Batch([&] {
-        for (const Row* r : toBin) bin_->AddToRecycleBin(r->item, CategoryLabel(held.sourceKind) + L"|" + r->list);
-    });
+    if (buffer_.Empty() && !store_.FListsIni().SectionExists(kCutSection)) return;
+    // One write returns the items and ends the record; a failed one keeps
+    // both, and the next start tries again.
+    if (Commit([&] {
+            WriteBack(HeldItems());
+            store_.FListsIni().EraseSection(kCutSection);
+        }))
+        buffer_ = CutBuffer{};
 }
 
 }  // namespace vr::editing

@@ -51,9 +51,15 @@ std::wstring AskClearCategory(unsigned kind);
 std::wstring PasteKindWarning(unsigned kind);
 inline constexpr wchar_t kPasteNoList[] = L"请先打开一个列表, 再粘贴启动项目.";
 inline constexpr wchar_t kCutMixedKinds[] = L"不能同时剪切不同分类的启动项目.";
+// Rows shown before their list was renamed or deleted name an item that is
+// not there: the command does nothing and the view shows the store again.
+inline constexpr wchar_t kRowsGone[] = L"选中的启动项目已不在原列表中(列表已被重命名或删除), 已刷新显示.";
 
-// The items cut and not yet pasted. The buffer lives in memory only; at exit
-// the owner calls Editor::ReleaseCutBuffer so that nothing is lost.
+// The items cut and not yet pasted. From the cut to the paste they are
+// also in Lists.ini, in this section, so that a program ended without its
+// exit loses none: the next start returns them (ReleaseCutBuffer). No list
+// can be named so: a list name never holds "N-".
+inline constexpr wchar_t kCutSection[] = L"Cut-N-Paste";
 struct CutBuffer {
     std::vector<Row> entries;  // each with the list it was cut from
     unsigned sourceKind = 0;   // the category of those lists; 0 when empty
@@ -63,13 +69,20 @@ struct CutBuffer {
 class Editor {
 public:
     // warnings receive every refusal (the main window's warning box).
-    Editor(ItemStore& store, StoreWarnings* warnings = nullptr) : store_(store), warnings_(warnings) {}
+    // Items cut in a run that ended without its exit are in the buffer again
+    // (read from the file) until ReleaseCutBuffer returns them.
+    explicit Editor(ItemStore& store, StoreWarnings* warnings = nullptr);
     void SetRunLog(RunLog* log) { log_ = log; }
     void SetRecycleBin(RecycleBin* bin) { bin_ = bin; }
     void SetWarnings(StoreWarnings* warnings) { warnings_ = warnings; }
     // The warning of the last refused command; empty after one that ran.
     const std::wstring& LastWarning() const { return lastWarning_; }
     ItemStore& Store() { return store_; }
+    // Whether the row's list still holds the row's item.
+    bool Holds(const Row& row) const;
+    // The last command was refused because a row's item is gone from its
+    // list (kRowsGone): the caller shows the store again.
+    bool ItemsGone() const { return itemsGone_; }
 
     // ---- items ----
     // Renames one item of its list: its key and its "A-" and "I-" keys, in
@@ -133,17 +146,29 @@ public:
     // a name the list already holds. Items cut from a list with no category
     // paste nowhere: nothing happens, without a warning.
     bool Paste(const std::wstring& list);
-    // At exit: items never pasted go to the recycle bin with their origin
-    // when it is on; otherwise they are written back into their lists (into
-    // the bin when their name was taken meanwhile). Empties the buffer.
+    // At exit, and at the start after a run that ended without its exit:
+    // items never pasted go back into their lists; into the bin, with their
+    // origin, when the list is gone or the name was taken meanwhile. Empties
+    // the buffer and the file's record in one write.
     void ReleaseCutBuffer();
 
 private:
+    // A command begins: no warning, no gone item yet.
+    void Begin();
     bool Refuse(const std::wstring& warning);
+    // Refuses the command (true) when a row's item is gone from its list.
+    bool RefuseGone(const std::vector<Row>& rows);
     // The store's single change path (ItemStore::Commit).
     bool Commit(const std::function<void()>& change, std::function<void()> after = {});
     // Writes held items back into their lists (in a running change).
     void WriteBack(const CutBuffer& held);
+    // name=value, the argument when not empty, the icon when the file exists.
+    void WriteItem(const std::wstring& list, const TCutData& item);
+    // The record of the cut items in the file (kCutSection), both ways.
+    CutBuffer ReadCutRecord() const;
+    void WriteCutRecord(const CutBuffer& cut);
+    // What a cut or the release returns first: the file's record, else the buffer.
+    CutBuffer HeldItems() const;
     void Log(std::wstring_view category, const std::wstring& text);
     bool Recycling() const { return bin_ && bin_->RecycleBinEnabled(); }
     std::wstring OriginLabel(const std::wstring& list, std::wstring_view fallback) const;
@@ -155,6 +180,7 @@ private:
     RunLog* log_ = nullptr;
     RecycleBin* bin_ = nullptr;
     std::wstring lastWarning_;
+    bool itemsGone_ = false;
     CutBuffer buffer_;
 };
 

@@ -41,6 +41,20 @@ void EditingMenus::RemoveRows(const std::vector<int>& indexes) {
     v.Arrange();
 }
 
+void EditingMenus::ShowGoneRows() {
+    if (!editor_.ItemsGone()) return;
+    ui::ListView& v = w_.view->List();
+    if (w_.view->Mode() == pages::ViewMode::List && !ShownList().empty()) {
+        v.Clear();
+        w_.view->LoadList(w_.view->CurrentList());
+        return;
+    }
+    // Rows of several lists: those whose item is no longer in their list go.
+    for (int i = v.Count() - 1; i >= 0; --i)
+        if (!editor_.Holds(RowAt(i))) v.DeleteRow(i);
+    v.Arrange();
+}
+
 void EditingMenus::RefreshImage(int row) { w_.view->List().SetImage(row, ui::kImageOnDemand); }
 
 // --- menus ---------------------------------------------------------------------
@@ -158,14 +172,17 @@ void EditingMenus::EditSelectedItems(int mode) {
     if (rows.size() == 1) {
         int i = idx[0];
         if (mode == 3) {
-            if (!AskIcon(text) || !editor_.SetIcon(rows, text)) return;
+            if (!AskIcon(text)) return;
+            if (!editor_.SetIcon(rows, text)) return ShowGoneRows();
             v.SetSubItem(i, 3, text);
             RefreshImage(i);
         } else if (!AskItemInput(&rows[0], mode, web, text)) {
             return;
         } else if (mode == 1) {
-            if (editor_.RenameItem(rows[0], text)) v.SetCaption(i, text);
-        } else if (editor_.SetArgument(rows, text)) {
+            if (!editor_.RenameItem(rows[0], text)) return ShowGoneRows();
+            v.SetCaption(i, text);
+        } else {
+            if (!editor_.SetArgument(rows, text)) return ShowGoneRows();
             v.SetSubItem(i, 2, text);
             if (web && !rt::FileExists(rows[0].item.Icon)) RefreshImage(i);
         }
@@ -176,16 +193,16 @@ void EditingMenus::EditSelectedItems(int mode) {
     if (mode == 3 ? !AskIcon(text) : !AskItemInput(nullptr, mode, web, text)) return;
     if (mode == 1) {
         std::vector<std::wstring> names;
-        if (!editor_.RenameNumbered(rows, text, &names)) return;
+        if (!editor_.RenameNumbered(rows, text, &names)) return ShowGoneRows();
         for (size_t k = 0; k < idx.size(); ++k) v.SetCaption(idx[k], names[k]);
     } else if (mode == 2) {
-        if (!editor_.SetArgument(rows, text)) return;
+        if (!editor_.SetArgument(rows, text)) return ShowGoneRows();
         for (size_t k = 0; k < idx.size(); ++k) {
             v.SetSubItem(idx[k], 2, text);
             if (web && !rt::FileExists(rows[k].item.Icon)) RefreshImage(idx[k]);
         }
     } else {
-        if (!editor_.SetIcon(rows, text)) return;
+        if (!editor_.SetIcon(rows, text)) return ShowGoneRows();
         for (int i : idx) {
             v.SetSubItem(i, 3, text);
             RefreshImage(i);
@@ -198,7 +215,7 @@ void EditingMenus::Reduction1Click() {
     std::vector<int> sel = w_.view->List().SelectedRows();
     if (sel.empty()) return;
     i = sel[0];
-    if (!editor_.RestoreDefaultIcon(RowAt(i))) return;
+    if (!editor_.RestoreDefaultIcon(RowAt(i))) return ShowGoneRows();
     w_.view->List().SetSubItem(i, 3, L"");
     RefreshImage(i);
 }
@@ -208,7 +225,7 @@ void EditingMenus::Delete1Click() {
     std::vector<int> idx;
     std::vector<Row> rows = SelectedRows(&idx);
     if (rows.empty()) return;
-    if (!editor_.DeleteRows(rows, w_.view->CategoryLabel())) return;
+    if (!editor_.DeleteRows(rows, w_.view->CategoryLabel())) return ShowGoneRows();
     if (rows.size() == 1) {
         w_.view->List().DeleteRow(idx[0]);
         w_.view->Arrange();
@@ -240,7 +257,8 @@ void EditingMenus::Cut1Click() {
     if (w_.view->List().Count() == 0) return;
     std::vector<int> idx;
     std::vector<Row> rows = SelectedRows(&idx);
-    if (rows.empty() || !editor_.Cut(rows)) return;
+    if (rows.empty()) return;
+    if (!editor_.Cut(rows)) return ShowGoneRows();
     RemoveRows(idx);
 }
 

@@ -115,6 +115,10 @@ private:
     // Takes rows out of the view: the list shown is read again, rows of
     // several lists are removed one by one.
     void RemoveRows(const std::vector<int>& indexes);
+    // After a command refused because rows name items their lists no longer
+    // hold: the view shows the store again (the list reloaded, or those rows
+    // taken out of the rows of several lists).
+    void ShowGoneRows();
     void RefreshImage(int row);
     ui::PageListBox* SelectedPage(int& index) const;
     void MoveList(bool up);

@@ -7,16 +7,12 @@ namespace vr {
 
 namespace {
 
-// Field index (from 1) of text split at '|'; empty past the last one.
-std::wstring Field(std::wstring_view text, int index) {
-    size_t start = 0;
-    for (int i = 1; i < index; ++i) {
-        size_t bar = text.find(L'|', start);
-        if (bar == std::wstring_view::npos) return {};
-        start = bar + 1;
-    }
-    size_t end = text.find(L'|', start);
-    return std::wstring(text.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start));
+// The origin "label|list": the label before the first '|', the list after
+// it (a list name may hold a '|' of its own).
+std::wstring OriginLabel(std::wstring_view origin) { return std::wstring(origin.substr(0, origin.find(L'|'))); }
+std::wstring OriginList(std::wstring_view origin) {
+    size_t bar = origin.find(L'|');
+    return bar == std::wstring_view::npos ? std::wstring() : std::wstring(origin.substr(bar + 1));
 }
 
 }  // namespace
@@ -123,10 +119,16 @@ StoreResult RecycleBinStore::Clear(int shownRows) {
 
 RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entry, std::wstring& lastList,
                                                         const std::wstring& currentList, ItemRows* rows) {
-    const std::wstring label = Field(entry.Origin, 1), list = Field(entry.Origin, 2);
+    const std::wstring label = OriginLabel(entry.Origin), list = OriginList(entry.Origin);
     const CategoryKind kind = CategoryKindOfLabel(label);
     // No category and no add routine fit: the entry stays in the bin.
     if (kind == kNoCategory || list.empty()) return RestoreResult::UnknownCategory;
+    // An origin naming a list of another category, or a name no list may
+    // have (a fixed section, a companion mark), would put the item where no
+    // list of its kind is: the entry stays.
+    const CategoryKind holder = store_.ListCategory(list);
+    if (holder != kNoCategory && holder != kind) return RestoreResult::Refused;
+    if (holder == kNoCategory && !CheckListNameRules(list, {}).empty()) return RestoreResult::Refused;
     auto& ini = store_.FListsIni();
     const std::wstring section = CategorySection(kind);
     const TCutData& it = entry.Item;

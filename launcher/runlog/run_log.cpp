@@ -52,10 +52,16 @@ RunLogDatabase::RunLogDatabase(Options options, RunLogHost* host) : opt_(std::mo
     if (!opt_.recycleFile) opt_.recycleFile = [](const std::wstring& p) { return DeleteToRecycleBin(p); };
 }
 
-// Rows still waiting for a lock get one more try before they are lost.
+// The host may be going too: the last try says nothing.
 RunLogDatabase::~RunLogDatabase() {
-    if (waiting_.empty() || !conn_.IsOpen() || state_ != ViewState::Normal) return;
+    host_ = nullptr;
+    LastTry();
+}
+
+void RunLogDatabase::LastTry() {
+    if (waiting_.empty() || state_ != ViewState::Normal) return;
     try {
+        if (!conn_.IsOpen() && !OpenLogDatabase()) return;
         WriteWaiting();
     } catch (const db::Error&) {
     }
@@ -82,6 +88,22 @@ constexpr int kCorrupt = 11, kNotADatabase = 26;
 bool IsDamage(const db::Error& e) { return e.Code() == kCorrupt || e.Code() == kNotADatabase; }
 // Another connection holds the file for the moment.
 bool IsBusy(const db::Error& e) { return e.Code() == db::Connection::kBusy || e.Code() == db::Connection::kLocked; }
+
+// Another program has the file open and does not let us write it (a
+// scanner, a back-up tool): the engine would only say that it cannot open
+// it, after retrying for more than a second.
+bool HeldByAnotherProgram(const std::wstring& file) {
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    const DWORD e = GetLastError();
+    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+}
+
+constexpr wchar_t kDayColumns[] = L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))";
 
 std::wstring StampText(const SYSTEMTIME& t) {
     wchar_t buf[32];
@@ -123,12 +145,12 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
         }
         if (IsLiveFile(file)) UseWriteAheadLog();
         current_ = DayTableName(now);
+        if (IsLiveFile(file)) MoveMisfitDayAside(tables);
         bool created = false;
         tableMissing_ = false;
         if (std::find(tables.begin(), tables.end(), current_) == tables.end()) {
             try {
-                conn_.Execute(L"CREATE TABLE " + db::QuoteIdentifier(current_) +
-                              L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+                conn_.Execute(L"CREATE TABLE " + db::QuoteIdentifier(current_) + kDayColumns);
             } catch (const db::Error& e) {
                 // Held by another program: made with the first row written.
                 if (!IsBusy(e)) throw;
@@ -155,8 +177,49 @@ bool RunLogDatabase::OpenLogDatabase(const std::wstring& path) {
     return true;
 }
 
+void RunLogDatabase::MoveMisfitDayAside(std::vector<std::wstring>& tables) {
+    auto today = std::find(tables.begin(), tables.end(), current_);
+    if (today == tables.end()) return;
+    // The writer's rows need the columns Date and Memo, and no other column
+    // that must be given: a table another program made otherwise keeps its
+    // rows under another day name, and today's is made anew.
+    db::Statement st = conn_.Prepare(L"SELECT name, \"notnull\", dflt_value, pk, type FROM pragma_table_info(?1)");
+    st.Bind(1, current_);
+    bool date = false, memo = false, fits = true;
+    while (st.Step()) {
+        const std::wstring name = Upper(st.Text(0));
+        if (name == L"DATE")
+            date = true;
+        else if (name == L"MEMO")
+            memo = true;
+        else if (st.Int64(1) != 0 && st.IsNull(2) && !(st.Int64(3) != 0 && Upper(st.Text(4)) == L"INTEGER"))
+            fits = false;
+    }
+    if (date && memo && fits) return;
+    std::wstring aside = current_ + L"_旧";
+    for (int n = 2; std::find(tables.begin(), tables.end(), aside) != tables.end(); ++n)
+        aside = current_ + L"_旧" + std::to_wstring(n);
+    conn_.Execute(L"ALTER TABLE " + db::QuoteIdentifier(current_) + L" RENAME TO " + db::QuoteIdentifier(aside));
+    *today = aside;
+}
+
+RunLogDatabase::Opening RunLogDatabase::OpenAtStart() {
+    if (OpenLogDatabase()) return Opening::Open;
+    if (!openBusy_) return Opening::Failed;
+    NoteHeld();
+    return Opening::Held;
+}
+
+bool RunLogDatabase::WriteWaitingRows() {
+    if (waiting_.empty()) return true;
+    // While an older file is on view the rows wait for the live one.
+    if (state_ != ViewState::Normal) return false;
+    Flush();
+    return waiting_.empty();
+}
 
 std::vector<std::wstring> RunLogDatabase::OpenLiveChecked() {
+    if (HeldByAnotherProgram(opt_.liveFile)) throw db::Error(L"VrLog.db is held by another program", db::Connection::kBusy);
     try {
         conn_.Open(opt_.liveFile, opt_.engine);
         // A lock held by another program must not hold the UI up.
@@ -205,8 +268,7 @@ void RunLogDatabase::Insert(const Row& row) {
         // Today's table when its making had to wait, or the table of a row
         // that waited past midnight.
         if (row.table != current_ || tableMissing_) {
-            conn_.Execute(L"CREATE TABLE IF NOT EXISTS " + db::QuoteIdentifier(row.table) +
-                          L" (Id integer PRIMARY KEY, Date varchar(20), Memo varchar(255))");
+            conn_.Execute(L"CREATE TABLE IF NOT EXISTS " + db::QuoteIdentifier(row.table) + kDayColumns);
             if (row.table == current_) tableMissing_ = false;
         }
         insert_ = conn_.Prepare(L"INSERT INTO " + db::QuoteIdentifier(row.table) + L" (Date, Memo) VALUES (?1, ?2)");
@@ -238,51 +300,62 @@ void RunLogDatabase::Wait(Row row) {
 void RunLogDatabase::WriteRunLog(const std::wstring& category, const std::wstring& message) {
     if (host_ && !host_->LogEnabled()) return;
     if (state_ != ViewState::Normal) return;  // an older file is on view
-    Row row{L"", LogDateText(Now()), category + kArrow + message};
-    bool queued = false;
-    auto heldUp = [&] {
-        // Another program holds the file: the row waits, the UI does not.
-        if (!queued) {
-            row.table = current_.empty() ? DayTableName(Now()) : current_;
-            Wait(std::move(row));
-        }
-        if (!busyNoted_) {
-            busyNoted_ = true;
-            Balloon(L"警告", kBusyNote, true);
-        }
-    };
+    const SYSTEMTIME now = Now();
+    Wait(Row{DayTableName(now), LogDateText(now), category + kArrow + message});
+    Flush();
+}
+
+bool RunLogDatabase::Flush() {
     try {
         if (DayTableName(Now()) != current_ || !conn_.IsOpen()) {
-            CloseConnection();
-            dayList_.clear();
-            if (!OpenLogDatabase()) {
-                if (openBusy_) return heldUp();
-                TurnLoggingOff();
-                return;
-            }
+            if (!Reopen()) return false;
         }
-        row.table = current_;
-        Wait(std::move(row));
-        queued = true;
         try {
             WriteWaiting();
         } catch (const db::Error& e) {
-            if (IsBusy(e)) return heldUp();
+            if (IsBusy(e)) return Held();
             // The table may have gone under us (dropped by hand): open again,
             // which creates it, and try once more.
-            CloseConnection();
-            dayList_.clear();
-            if (!OpenLogDatabase()) {
-                if (openBusy_) return heldUp();
-                TurnLoggingOff();
-                return;
-            }
+            if (!Reopen()) return false;
             WriteWaiting();
         }
+        return true;
     } catch (const db::Error& e) {
-        if (IsBusy(e)) return heldUp();
-        TurnLoggingOff();
+        if (IsBusy(e)) return Held();
+        Broken();
+        return false;
     }
+}
+
+bool RunLogDatabase::Reopen() {
+    CloseConnection();
+    dayList_.clear();
+    if (OpenLogDatabase()) return true;
+    if (openBusy_)
+        Held();
+    else
+        Broken();
+    return false;
+}
+
+bool RunLogDatabase::Held() {
+    NoteHeld();
+    return false;
+}
+
+void RunLogDatabase::NoteHeld() {
+    // Another program holds the file: the rows wait, the UI does not.
+    if (!busyNoted_) {
+        busyNoted_ = true;
+        Balloon(L"警告", kBusyNote, true);
+    }
+    if (OnHeld) OnHeld();
+}
+
+void RunLogDatabase::Broken() {
+    // No row can go into this file: they would only wait for ever.
+    waiting_.clear();
+    TurnLoggingOff();
 }
 
 void RunLogDatabase::TurnLoggingOff() {
@@ -350,9 +423,11 @@ bool RunLogDatabase::DropDay(const std::wstring& name) {
 
 void RunLogDatabase::ReopenAfterEmpty(bool wanted) {
     if (host_) host_->SetLogBoxEnabled(true);
-    if (OpenLogDatabase()) {
+    const bool opened = OpenLogDatabase();
+    if (opened || openBusy_) {
         // A user who had logging off keeps it off.
         if (host_ && wanted) host_->SetLogEnabled(true);
+        if (!opened) NoteHeld();
     } else {
         TurnLoggingOff();
     }
@@ -392,7 +467,12 @@ void RunLogDatabase::ReturnToLive() {
     if (state_ != ViewState::Normal) {
         if (state_ == ViewState::Paused && host_) host_->SetLogEnabled(true);
         dayList_.clear();
-        if (!OpenLogDatabase()) TurnLoggingOff();
+        if (!OpenLogDatabase()) {
+            if (openBusy_)
+                NoteHeld();
+            else
+                TurnLoggingOff();
+        }
     }
     if (gridTable_ != current_) gridTable_ = current_;
     clearEnabled_ = true;

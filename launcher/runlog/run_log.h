@@ -74,9 +74,24 @@ public:
     // table limit to the live file and creates today's table when missing.
     // False when the file's table names cannot be read.
     bool OpenLogDatabase(const std::wstring& path = L"");
-    // One row in today's table. Never throws: a failure to reopen or to write
-    // turns logging off with the warning balloon. Writes nothing while the
-    // log box is unticked or an older file is viewed.
+    // The main window's first opening of the live file. A file another
+    // program holds is no failure: Held, said once (kBusyNote); logging
+    // stays on and the rows of the run wait. Failed is for the caller to say.
+    enum class Opening { Open, Held, Failed };
+    Opening OpenAtStart();
+    // Writes the rows that wait (another program held the file); true when
+    // none wait any more.
+    bool WriteWaitingRows();
+    // Called each time the file is found held (the owner tries again later
+    // through WriteWaitingRows).
+    std::function<void()> OnHeld;
+    // The end of the program: one more try for the rows that wait, silent.
+    void LastTry();
+    // One row in today's table. Never throws, never waits long: while
+    // another program holds the file the row waits in memory (said once);
+    // a failure to reopen or to write turns logging off with the warning
+    // balloon. Writes nothing while the log box is unticked or an older
+    // file is viewed.
     void WriteRunLog(const std::wstring& category, const std::wstring& message);
 
     // Back-up of the live file into the back-up folder; silent without it.
@@ -127,6 +142,16 @@ private:
         std::wstring table, date, memo;
     };
     void Insert(const Row& row);
+    // Today's table made by another program without the writer's columns
+    // goes aside under another day name (the viewer still lists it).
+    void MoveMisfitDayAside(std::vector<std::wstring>& tables);
+    // Writes the waiting rows, opening the live file first when it is not
+    // open or the day changed; false while held or once logging is off.
+    bool Flush();
+    bool Reopen();
+    bool Held();
+    void NoteHeld();
+    void Broken();
     // Writes the waiting rows in order; throws on the first that fails.
     void WriteWaiting();
     void Wait(Row row);

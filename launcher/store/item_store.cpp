@@ -520,7 +520,9 @@ AddResult ItemStore::AddDirItem(std::wstring_view list, std::wstring_view name, 
 
 StoreResult ItemStore::DeleteItem(std::wstring_view list, const TCutData& item, std::wstring_view categoryLabel,
                                   ItemRows* rows, int rowIndex) {
-    if (list.empty() || item.Name.empty()) return StoreResult::Skipped;
+    // A row whose item its list no longer holds (a list renamed since the
+    // row was shown): nothing to remove, so nothing to bin or log.
+    if (list.empty() || item.Name.empty() || !ini_.ValueExists(list, item.Name)) return StoreResult::Skipped;
     std::wstring listName(list);
     // The label is taken before the change: the list may lose its last item.
     std::wstring label = categoryLabel.empty() ? CategoryLabel(ListCategory(list))

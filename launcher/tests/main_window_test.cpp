@@ -1103,7 +1103,7 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
     ASSERT_EQ(Find<ui::ListView>(L"FileList")->Count(), 1);
     Find<ui::ListView>(L"FileList")->SetItemIndex(0);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdCut1, 0);
-    ASSERT_EQ(ReadFile(folder_ + L"Lists.ini").find(L"剪下"), std::wstring::npos);
+    ASSERT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"常用", L"剪下"));
     window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
 
     Send(0, 0);
@@ -1121,8 +1121,8 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
     rt::IniStore saved(folder_ + L"Config.ini");
     EXPECT_EQ(saved.ReadString(L"Hotkey", L"SHWindow", L""), L"Ctrl+Alt+Q");
     EXPECT_TRUE(saved.ValueExists(L"Settings", L"MainFormLeft"));
-    // The cut item is kept (in the recycle bin), not lost with the process.
-    EXPECT_NE(lists.find(L"剪下"), std::wstring::npos) << lists;
+    // The cut item is back in its list, not lost with the process.
+    EXPECT_TRUE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"常用", L"剪下")) << lists;
 }
 
 // ---------------------------------------------------------------- view options

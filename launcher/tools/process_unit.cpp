@@ -543,15 +543,18 @@ void TForm_Process::Button_ReListClick() {
         kqMessageBox->ShowWarning(StayedInBinText(report.stayed));
 }
 
+// A failed write (reported by the store) leaves the entries in the file:
+// their rows stay.
 void TForm_Process::Delete1Click() {
     int row = RecList->ItemIndex();
     if (row < 0) return;
-    bin_.Remove(RecList->Row(row).subItems.empty() ? std::wstring() : RecList->Row(row).subItems[0]);
+    const std::wstring name = RecList->Row(row).subItems.empty() ? std::wstring() : RecList->Row(row).subItems[0];
+    if (bin_.Remove(name) == StoreResult::WriteFailed) return;
     RemoveRecRow(row);
 }
 
 void TForm_Process::Button_RecycleClearClick() {
-    bin_.Clear(RecList->Count());
+    if (bin_.Clear(RecList->Count()) == StoreResult::WriteFailed) return;
     ++removing_;
     RecList->Clear();
     --removing_;

@@ -12,10 +12,22 @@ ToolsFeature::ToolsFeature(ItemStore& store, ToolsWiring wiring, RunLogDatabase:
     t.launch = w_.launchTask;
     t.balloon = [this](const std::wstring& title, const std::wstring& text) { ShowBalloon(title, text, false); };
     tasks_ = std::make_unique<TimedTaskScheduler>(*log_, std::move(t));
+    // Rows held back by another program's hold are written once it lets go,
+    // whether or not another entry comes.
+    logRetry_ = std::make_unique<ui::Timer>(nullptr, kLogRetryMs);
+    logRetry_->OnTimer = [this](ui::Timer& t) {
+        if (log_->WriteWaitingRows()) t.SetEnabled(false);
+    };
+    log_->OnHeld = [this] {
+        if (!logRetry_->Enabled()) logRetry_->SetEnabled(true);
+    };
 }
 
 // The form goes first: it holds the log, the bin and the tasks.
-ToolsFeature::~ToolsFeature() { form_.reset(); }
+ToolsFeature::~ToolsFeature() {
+    form_.reset();
+    log_->OnHeld = nullptr;
+}
 
 TForm_Process& ToolsFeature::Form() {
     if (!form_) {
@@ -29,7 +41,8 @@ TForm_Process& ToolsFeature::Form() {
 }
 
 void ToolsFeature::FirstShow() {
-    if (!log_->OpenLogDatabase()) {
+    // A file another program holds is said by the log; its rows wait.
+    if (log_->OpenAtStart() == RunLogDatabase::Opening::Failed) {
         // The user's choice stays in Config.ini: the next start tries again.
         if (w_.withdrawLogForThisRun) {
             w_.withdrawLogForThisRun();

@@ -38,7 +38,8 @@ public:
     ~ToolsFeature() override;
 
     // The main window's first showing: opens the live log (a failure unticks
-    // and disables the log box with the warning) and loads the recycle bin
+    // and disables the log box with the warning; a file another program
+    // holds keeps logging on, its rows waiting) and loads the recycle bin
     // (the purge of entries whose file is gone).
     void FirstShow();
 
@@ -46,6 +47,9 @@ public:
     RecycleBinStore& Bin() { return *bin_; }
     RunLog& StoreLog() { return *storeLog_; }
     TimedTaskScheduler& Tasks() { return *tasks_; }
+    // Tries the log's waiting rows again while another program holds the file.
+    static constexpr unsigned kLogRetryMs = 3000;
+    ui::Timer& LogRetryTimer() { return *logRetry_; }
     // The window, made now when it does not exist yet.
     TForm_Process& Form();
     bool FormMade() const { return form_ != nullptr; }
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<RecycleBinStore> bin_;
     std::unique_ptr<TimedTaskScheduler> tasks_;
     std::unique_ptr<TForm_Process> form_;
+    std::unique_ptr<ui::Timer> logRetry_;
 };
 
 }  // namespace vr

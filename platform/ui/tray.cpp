@@ -87,11 +87,32 @@ void TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text, 
     balloonKind_ = kind;
     balloonTimeout_ = timeoutMs;
     if (!added_ && visible_) added_ = Notify(NIM_ADD);
-    if (visible_ || added_) ShowOwnBalloon();
+    if (!visible_ && !added_) return;
+    Balloon b{title, text, kind, timeoutMs};
+    // A warning on show is read to its end: what comes meanwhile waits its
+    // turn (each text once) instead of replacing it at once.
+    const bool warningShown = balloon_ && IsWindowVisible(balloon_) &&
+                              (shown_.kind == BalloonKind::Warning || shown_.kind == BalloonKind::Error);
+    if (warningShown) {
+        auto same = [&](const Balloon& w) { return w.title == b.title && w.text == b.text; };
+        if (same(shown_) || std::any_of(waiting_.begin(), waiting_.end(), same)) return;
+        if (waiting_.size() < kMaxWaitingBalloons) waiting_.push_back(std::move(b));
+        return;
+    }
+    shown_ = std::move(b);
+    ShowOwnBalloon();
+}
+
+void TrayIcon::BalloonDone() {
+    KillTimer(balloon_, kBalloonTimerId);
+    ShowWindow(balloon_, SW_HIDE);
+    if (waiting_.empty()) return;
+    shown_ = std::move(waiting_.front());
+    waiting_.pop_front();
+    ShowOwnBalloon();
 }
 
 namespace {
-constexpr UINT_PTR kBalloonTimer = 1;
 HFONT BalloonFont(bool bold) {
     Font f = SkinFont();
     f.bold = bold;
@@ -102,20 +123,20 @@ HFONT BalloonFont(bool bold) {
 // Places the title (after the kind's icon) and the wrapped text; returns the
 // window's size.
 SIZE TrayIcon::LayoutBalloon(HDC dc, RECT* title, RECT* text) const {
-    const int pad = Scale(12), gap = Scale(6), icon = balloonKind_ == BalloonKind::None ? 0 : Scale(16);
+    const int pad = Scale(12), gap = Scale(6), icon = shown_.kind == BalloonKind::None ? 0 : Scale(16);
     const int maxText = Scale(300);
     HGDIOBJ old = SelectObject(dc, BalloonFont(true));
     RECT t{0, 0, maxText, 0};
-    DrawTextW(dc, balloonTitle_.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, shown_.title.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, BalloonFont(false));
     RECT b{0, 0, maxText, 0};
-    DrawTextW(dc, balloonText_.c_str(), -1, &b, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, shown_.text.c_str(), -1, &b, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     const int titleLeft = pad + (icon ? icon + gap : 0);
     const int titleHeight = std::max<int>(t.bottom, icon);
     const int width = std::max<int>(titleLeft + t.right, pad + b.right) + pad;
     *title = {titleLeft, pad, titleLeft + t.right, pad + titleHeight};
-    const int textTop = pad + titleHeight + (balloonText_.empty() ? 0 : gap);
+    const int textTop = pad + titleHeight + (shown_.text.empty() ? 0 : gap);
     *text = {pad, textTop, pad + b.right, textTop + b.bottom};
     return SIZE{std::max(width, Scale(160)), text->bottom + pad};
 }
@@ -133,7 +154,7 @@ void TrayIcon::ShowOwnBalloon() {
         if (!balloon_) return;
         SetWindowLongPtrW(balloon_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    SetWindowTextW(balloon_, balloonTitle_.c_str());
+    SetWindowTextW(balloon_, shown_.title.c_str());
     HDC dc = GetDC(balloon_);
     RECT title, text;
     SIZE size = LayoutBalloon(dc, &title, &text);
@@ -145,7 +166,7 @@ void TrayIcon::ShowOwnBalloon() {
     SetWindowPos(balloon_, HWND_TOPMOST, work.right - size.cx - margin, work.bottom - size.cy - margin, size.cx,
                  size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(balloon_, nullptr, TRUE);
-    SetTimer(balloon_, kBalloonTimer, balloonTimeout_ ? balloonTimeout_ : 10000, nullptr);
+    SetTimer(balloon_, kBalloonTimerId, shown_.timeoutMs ? shown_.timeoutMs : 10000, nullptr);
 }
 
 void TrayIcon::PaintBalloon(HDC dc, RECT r) {
@@ -160,18 +181,18 @@ void TrayIcon::PaintBalloon(HDC dc, RECT r) {
     DeleteObject(border);
     RECT title, text;
     LayoutBalloon(dc, &title, &text);
-    if (balloonKind_ != BalloonKind::None) {
-        LPCWSTR id = balloonKind_ == BalloonKind::Warning ? IDI_WARNING
-                     : balloonKind_ == BalloonKind::Error ? IDI_ERROR
+    if (shown_.kind != BalloonKind::None) {
+        LPCWSTR id = shown_.kind == BalloonKind::Warning ? IDI_WARNING
+                     : shown_.kind == BalloonKind::Error ? IDI_ERROR
                                                           : IDI_INFORMATION;
         const int size = Scale(16);
         if (HICON icon = static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, size, size, LR_SHARED)))
             DrawIconEx(dc, Scale(12), title.top + (title.bottom - title.top - size) / 2, icon, size, size, 0, nullptr,
                        DI_NORMAL);
     }
-    paint::Text(dc, balloonTitle_, title, SkinColor(c.hintText), BalloonFont(true),
+    paint::Text(dc, shown_.title, title, SkinColor(c.hintText), BalloonFont(true),
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    paint::Text(dc, balloonText_, text, SkinColor(c.hintText), BalloonFont(false), DT_LEFT | DT_WORDBREAK);
+    paint::Text(dc, shown_.text, text, SkinColor(c.hintText), BalloonFont(false), DT_LEFT | DT_WORDBREAK);
 }
 
 LRESULT CALLBACK TrayIcon::BalloonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -197,12 +218,10 @@ LRESULT TrayIcon::HandleBalloon(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_TIMER:
-        KillTimer(balloon_, kBalloonTimer);
-        ShowWindow(balloon_, SW_HIDE);
+        if (wp == kBalloonTimerId) BalloonDone();
         return 0;
     case WM_LBUTTONUP:
-        KillTimer(balloon_, kBalloonTimer);
-        ShowWindow(balloon_, SW_HIDE);
+        BalloonDone();
         if (OnBalloonClick) OnBalloonClick(*this);
         return 0;
     }

@@ -3,6 +3,7 @@
 // right-click menu; added again when Explorer restarts (TaskbarCreated).
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,12 @@ public:
     const std::wstring& BalloonTitle() const { return balloonTitle_; }
     const std::wstring& BalloonText() const { return balloonText_; }
     BalloonKind LastBalloonKind() const { return balloonKind_; }
+    // What the balloon shows. A warning (or error) stays until its time is
+    // up or it is clicked; balloons asked for meanwhile wait their turn.
+    const std::wstring& ShownBalloonText() const { return shown_.text; }
+    HWND BalloonWindow() const { return balloon_; }
+    static constexpr UINT_PTR kBalloonTimerId = 1;
+    static constexpr size_t kMaxWaitingBalloons = 8;
 
     PopupMenu* Menu = nullptr;  // shown on a right click
     std::function<void(TrayIcon&)> OnClick, OnDblClick, OnBalloonClick;
@@ -51,6 +58,8 @@ private:
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT HandleBalloon(UINT msg, WPARAM wp, LPARAM lp);
     void ShowOwnBalloon();
+    // The balloon shown has had its time or was clicked: the next one waiting shows.
+    void BalloonDone();
     void PaintBalloon(HDC dc, RECT r);
     SIZE LayoutBalloon(HDC dc, RECT* title, RECT* text) const;
     HWND balloon_ = nullptr;
@@ -64,6 +73,13 @@ private:
     std::wstring balloonTitle_, balloonText_;
     BalloonKind balloonKind_ = BalloonKind::None;
     unsigned balloonTimeout_ = 10000;
+    struct Balloon {
+        std::wstring title, text;
+        BalloonKind kind = BalloonKind::None;
+        unsigned timeoutMs = 10000;
+    };
+    Balloon shown_;
+    std::deque<Balloon> waiting_;
 };
 
 }  // namespace ui

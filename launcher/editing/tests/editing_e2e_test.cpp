@@ -88,6 +88,18 @@ protected:
         SendMessageW(header, WM_LBUTTONUP, 0, at);
     }
 
+    // Starts the launcher and waits for the shown list's three rows.
+    void ShowLauncher(Process& p) {
+        main_ = StartShown(p);
+        ASSERT_NE(main_, nullptr) << "the main window did not show";
+        list_ = FindChildOfClass(main_, WC_LISTVIEWW);
+        ASSERT_NE(list_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; })) << "the shown list was not loaded";
+        if (process_) CloseHandle(process_);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, p.Pid());
+        ASSERT_NE(process_, nullptr);
+    }
+
     std::wstring files_;
     HANDLE process_ = nullptr;
     HWND main_ = nullptr, list_ = nullptr;
@@ -95,13 +107,7 @@ protected:
 
 TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
     Process p;
-    main_ = StartShown(p);
-    ASSERT_NE(main_, nullptr) << "the main window did not show";
-    list_ = FindChildOfClass(main_, WC_LISTVIEWW);
-    ASSERT_NE(list_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; })) << "the shown list was not loaded";
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ, FALSE, p.Pid());
-    ASSERT_NE(process_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowLauncher(p));
 
     // Rename the first row through the prompt's own controls.
     Select({0});
@@ -148,6 +154,26 @@ TEST_F(EditingE2E, RenameCutPasteDeleteAndRestoreFromTheBin) {
         << "the restore did not put the item back";
     EXPECT_TRUE(Lists().ReadSection(L"Recycle").empty());
     PostMessageW(tools, WM_CLOSE, 0, 0);
+}
+
+// Items cut and not pasted when the launcher is killed are back in their
+// list at the next start.
+TEST_F(EditingE2E, CutItemsComeBackAfterTheLauncherIsKilled) {
+    {
+        Process p;
+        ASSERT_NO_FATAL_FAILURE(ShowLauncher(p));
+        Select({1, 2});
+        PostMessageW(main_, WM_COMMAND, vr::editing::kCmdCut1, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Items(L"工具") == std::vector<std::wstring>{L"甲"}; })) << "the cut wrote nothing";
+        ASSERT_TRUE(TerminateProcess(p.pi.hProcess, 9));
+        ASSERT_TRUE(p.WaitExit().has_value());
+    }
+    Process p;
+    ASSERT_NO_FATAL_FAILURE(ShowLauncher(p));  // the cut items are shown in their list again
+    EXPECT_EQ(Items(L"工具"), (std::vector<std::wstring>{L"甲", L"乙", L"丙"}));
+    EXPECT_TRUE(Lists().ReadSection(L"Recycle").empty());
+    EXPECT_FALSE(Lists().SectionExists(vr::editing::kCutSection));
+    Exit(p, main_);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "launcher/editing/editing_menus.h"
@@ -321,4 +322,65 @@ TEST_F(EditingMenusTest, ClearingTheShownListRemovesItAndEmptiesTheCurrentList) 
     EXPECT_EQ(tabs->Count(), 0);
     EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"C"}));
     EXPECT_FALSE(Disk().FListsIni().SectionExists(L"A"));
+}
+
+// Rows of several lists shown before one of their lists was renamed name
+// the old list. A command on such a row changes nothing, shows no new
+// value, says so, and the view drops the rows whose item is no longer in
+// their list; rows of the other lists stay.
+TEST_F(EditingMenusTest, RowsOfARenamedListAreShownAgainNotActedOn) {
+    struct Case {
+        const char* what;
+        std::function<void()> fill;  // rows of lists A and B
+    };
+    const Case cases[] = {
+        {"the whole-category view", [this] { itemView->ShowWholeCategory(L"Application"); }},
+        {"search hits",
+         [this] {
+             itemView->BeginSearchRows();
+             itemView->AddSearchRows(L"A", {store->Item(L"A", L"Word"), store->Item(L"A", L"b")});
+             itemView->AddSearchRows(L"B", {store->Item(L"B", L"Word")});
+             itemView->EndSearchRows();
+         }},
+    };
+    struct Command {
+        const char* what;
+        ui::MenuItem* EditingMenus::*entry;
+        std::vector<int> replies;  // to the input box, in order
+        const wchar_t* text;
+    };
+    const Command commands[] = {
+        {"更改参数", &EditingMenus::ChangeArg1, {IDOK}, L"-new"},
+        {"重命名", &EditingMenus::Rename2, {IDOK}, L"新名"},
+        {"删除", &EditingMenus::Delete1, {}, L""},
+        {"剪切", &EditingMenus::Cut1, {}, L""},
+    };
+    for (const Case& c : cases)
+        for (const Command& cmd : commands) {
+            SCOPED_TRACE(std::string(c.what) + " / " + cmd.what);
+            TearDown();
+            SetUp();
+            warnings.shown.clear();
+            Show(L"A");
+            c.fill();
+            ASSERT_EQ(itemView->RowList(0), L"A");
+            ASSERT_EQ(itemView->RowList(view->Count() - 1), L"B");
+            itemView->SetCurrentKind(kApplication);
+            pages[0]->SetItemIndex(0);
+            rt::ModalSeam::Push(IDOK, L"新A");
+            Run(PageEntry(L"Rename1"));
+            ASSERT_EQ(Disk().Items(L"新A"), (std::vector<std::wstring>{L"Word", L"b", L"c"}));
+            const std::wstring before = rt::IniStore(file).GetText();
+
+            Select({0});
+            for (int r : cmd.replies) rt::ModalSeam::Push(r, cmd.text);
+            Run((*menus).*cmd.entry);
+            EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kRowsGone});
+            EXPECT_EQ(rt::IniStore(file).GetText(), before);
+            EXPECT_TRUE(menus->Edit().Buffer().Empty());
+            // Only B's row is left, as it was.
+            ASSERT_EQ(Captions(), std::vector<std::wstring>{L"Word"});
+            EXPECT_EQ(itemView->RowList(0), L"B");
+            EXPECT_EQ(view->SubItem(0, 2), L"");
+        }
 }

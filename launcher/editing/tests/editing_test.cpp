@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "launcher/editing/editing.h"
@@ -46,6 +47,12 @@ protected:
     // Writes the file, then opens store, bin and editor on it.
     void Open(const std::wstring& text) {
         ASSERT_TRUE(rt::WriteFileAtomic(file, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+        Reopen();
+    }
+    // Opens store, bin and editor on the file as it is: the next start.
+    void Reopen() {
+        editor.reset();
+        bin.reset();
         store = std::make_unique<ItemStore>(file);
         store->SetRunLog(&log);
         store->SetWarnings(&warnings);
@@ -123,12 +130,13 @@ TEST_F(EditingTest, RenameItemRefusesNamesThatMergeOrHide) {
         EXPECT_EQ(Disk(), kBase) << c.name;
         EXPECT_EQ(warnings.shown, std::vector<std::wstring>{c.warning}) << c.name;
     }
-    // a list without lines: nothing at all, no warning
+    // a list without lines holds no such item: nothing changes, and the
+    // row's item is said to be gone
     Open(kBase);
     warnings.shown.clear();
     EXPECT_FALSE(editor->RenameItem(Row{L"空", TCutData{L"x", L"", L"", L""}}, L"y"));
     EXPECT_EQ(Disk(), kBase);
-    EXPECT_TRUE(warnings.shown.empty());
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kRowsGone});
 }
 
 TEST_F(EditingTest, NumberedRenameGivesTextDashNInRowOrder) {
@@ -183,8 +191,10 @@ TEST_F(EditingTest, ArgumentAndIconForSeveralRowsInOneWrite) {
     ASSERT_TRUE(editor->SetIcon({R(L"L", L"a"), R(L"L", L"b")}, icon));
     EXPECT_EQ(Disk(), L"[L]\r\na=1\r\nA-a=-new\r\nb=2\r\nA-b=-new\r\nI-a=" + icon + L"\r\nI-b=" + icon + L"\r\n\r\n");
     // empty texts change nothing; a row whose item is gone gets no stray keys
+    // and is not reported done
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L""));
-    ASSERT_TRUE(editor->SetArgument({Row{L"L", TCutData{L"gone", L"", L"", L""}}}, L"-g"));
+    EXPECT_FALSE(editor->SetArgument({Row{L"L", TCutData{L"gone", L"", L"", L""}}}, L"-g"));
+    EXPECT_EQ(editor->LastWarning(), kRowsGone);
     EXPECT_FALSE(ItemStore(file).FListsIni().ValueExists(L"L", L"A-gone"));
     EXPECT_FALSE(editor->SetArgument({R(L"L", L"a")}, L"x\r\ny=1"));
     EXPECT_EQ(store->ItemArgument(L"L", L"a"), L"-new");
@@ -383,15 +393,16 @@ TEST_F(EditingTest, PasteNeverMergesWithAnItemOfTheSameName) {
     EXPECT_EQ(ItemStore(file).ItemArgument(L"A", L"x"), L"-x");
 }
 
+// At the exit, items cut and never pasted go back where they were (a web
+// or folder item in the bin would be purged at the next start); a taken
+// name goes to the bin instead.
 TEST_F(EditingTest, CutItemsAreNotLostAtExit) {
     Open(kCutBase);
     ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
     editor->ReleaseCutBuffer();
     EXPECT_TRUE(editor->Buffer().Empty());
-    EXPECT_EQ(BinLines(), (std::vector<std::wstring>{L"IL-x=应用-启动项目|A", L"x=C:\\x.exe", L"A-x=-x",
-                                                     L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}));
-    EXPECT_TRUE(ItemStore(file).Items(L"A").empty());
-    // the bin off: back where they were; a taken name goes to the bin instead
+    EXPECT_TRUE(BinLines().empty());
+    EXPECT_EQ(ItemStore(file).Items(L"A"), (std::vector<std::wstring>{L"x", L"y"}));
     Open(kCutBase);
     bin->SetEnabled(false);
     ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
@@ -461,4 +472,152 @@ TEST_F(EditingTest, ItemsCutFromAListWithNoCategoryKeepTheCutUsable) {
     EXPECT_FALSE(editor->CutOffered());
     ASSERT_TRUE(editor->Paste(L"A"));
     EXPECT_EQ(ItemStore(file).Items(L"A"), std::vector<std::wstring>{L"a"});
+}
+
+// Rows shown before their list was renamed or deleted (the whole-category
+// view, search hits) still name the old list. A command on such a row acts
+// on nothing: it is refused whole with the warning, and nothing is written,
+// logged or put into the bin; a row of another list beside it changes
+// nothing either.
+TEST_F(EditingTest, RowsWhoseListWasRenamedOrDeletedActOnNothingAndSaySo) {
+    struct Action {
+        const char* what;
+        std::function<bool(Editor&, const Row& gone, const Row& other)> run;
+    };
+    const Action actions[] = {
+        {"rename", [](Editor& e, const Row& g, const Row&) { return e.RenameItem(g, L"新名"); }},
+        {"numbered rename", [](Editor& e, const Row& g, const Row& o) { return e.RenameNumbered({o, g}, L"T"); }},
+        {"argument", [](Editor& e, const Row& g, const Row&) { return e.SetArgument({g}, L"-y"); }},
+        {"icon", [this](Editor& e, const Row& g, const Row&) { return e.SetIcon({g}, icon); }},
+        {"default icon", [](Editor& e, const Row& g, const Row&) { return e.RestoreDefaultIcon(g); }},
+        {"delete one", [](Editor& e, const Row& g, const Row&) { return e.DeleteRows({g}, L"应用-启动项目"); }},
+        {"delete two", [](Editor& e, const Row& g, const Row& o) { return e.DeleteRows({o, g}, L""); }},
+        {"cut", [](Editor& e, const Row& g, const Row&) { return e.Cut({g}); }},
+    };
+    for (bool deleted : {false, true})
+        for (const Action& a : actions) {
+            SCOPED_TRACE(std::string(a.what) + (deleted ? " / list deleted" : " / list renamed"));
+            Open(kBase);
+            const Row gone = R(L"工具", L"Word"), other = R(L"备用", L"Tool");
+            if (deleted)
+                ASSERT_TRUE(editor->DeleteList(kApplication, L"工具", nullptr));
+            else
+                ASSERT_TRUE(editor->RenameList(kApplication, L"工具", L"新工具"));
+            log.rows.clear();
+            warnings.shown.clear();
+            const std::wstring before = Disk();
+
+            EXPECT_FALSE(a.run(*editor, gone, other));
+            EXPECT_EQ(warnings.shown, std::vector<std::wstring>{kRowsGone});
+            EXPECT_EQ(editor->LastWarning(), kRowsGone);
+            EXPECT_TRUE(editor->ItemsGone());
+            EXPECT_EQ(Disk(), before);
+            EXPECT_TRUE(log.rows.empty());
+            EXPECT_TRUE(editor->Buffer().Empty());
+            EXPECT_FALSE(editor->Holds(gone));
+            EXPECT_TRUE(editor->Holds(other));
+            // The next command on a row that is there runs and clears the mark.
+            ASSERT_TRUE(editor->SetArgument({other}, L"-z"));
+            EXPECT_FALSE(editor->ItemsGone());
+        }
+}
+
+// Items cut and not pasted when the program is ended without its exit (a
+// kill, a crash, a power cut) are in the file from the cut on: the next
+// start puts them back into their lists, or into the bin when their list is
+// gone or their name was taken meanwhile. Nothing is logged.
+TEST_F(EditingTest, CutItemsOutliveAProgramEndedWithoutItsExit) {
+    struct Case {
+        const char* what;
+        bool binOn;
+        std::function<void(Editor&)> meanwhile;  // before the program ends
+        std::vector<std::wstring> itemsOfA;
+        std::vector<std::wstring> bin;
+    };
+    const Case cases[] = {
+        {"bin on", true, nullptr, {L"x", L"y"}, {}},
+        {"bin off", false, nullptr, {L"x", L"y"}, {}},
+        {"a name taken meanwhile", true,
+         [this](Editor& e) { e.Store().AddDirItem(L"A", L"Y", dir, L"", nullptr); },
+         {L"Y", L"x"},
+         {L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}},
+        {"the list deleted meanwhile", true,
+         [](Editor& e) { e.DeleteList(kApplication, L"A", nullptr); },
+         {},
+         {L"IL-x=应用-启动项目|A", L"x=C:\\x.exe", L"A-x=-x", L"IL-y=应用-启动项目|A", L"y=C:\\y.exe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kCutBase);
+        ASSERT_TRUE(editor->Cut({R(L"A", L"x"), R(L"A", L"y")}));
+        EXPECT_TRUE(ItemStore(file).Items(L"A").empty());
+        if (c.meanwhile) c.meanwhile(*editor);
+        log.rows.clear();
+
+        Reopen();  // the process ended here, without ReleaseCutBuffer
+        bin->SetEnabled(c.binOn);
+        EXPECT_EQ(editor->Buffer().entries.size(), 2u);
+        editor->ReleaseCutBuffer();  // the next start
+        EXPECT_TRUE(editor->Buffer().Empty());
+        ItemStore disk(file);
+        EXPECT_EQ(disk.Items(L"A"), c.itemsOfA);
+        if (!c.itemsOfA.empty()) EXPECT_EQ(disk.Item(L"A", L"x"), (TCutData{L"x", L"C:\\x.exe", L"-x", L""}));
+        EXPECT_EQ(BinLines(), c.bin);
+        EXPECT_FALSE(disk.FListsIni().SectionExists(kCutSection));
+        EXPECT_TRUE(log.rows.empty());
+        // Started again, nothing comes back twice.
+        Reopen();
+        EXPECT_TRUE(editor->Buffer().Empty());
+    }
+}
+
+// The record of a cut lives from the cut to the paste (or the exit) and no
+// longer; a web item's argument and a folder come back whole.
+TEST_F(EditingTest, ThePasteTakesTheCutItemsOutOfTheFilesRecord) {
+    Open(kCutBase + std::wstring(L"[W]\r\nsite=http://s/?a=1&b=2\r\nA-site=C:\\b.exe\r\n\r\n"));
+    ASSERT_TRUE(editor->Cut({R(L"W", L"site")}));
+    EXPECT_TRUE(rt::IniStore(file).SectionExists(kCutSection));
+    EXPECT_FALSE(editor->Paste(L"A"));  // another category: the record stays
+    EXPECT_TRUE(rt::IniStore(file).SectionExists(kCutSection));
+    ASSERT_TRUE(store->AddList(kWeb, L"W2", L"", L"") == StoreResult::Done);
+    ASSERT_TRUE(editor->Paste(L"W2"));
+    EXPECT_FALSE(rt::IniStore(file).SectionExists(kCutSection));
+    EXPECT_EQ(ItemStore(file).Item(L"W2", L"site"), (TCutData{L"site", L"http://s/?a=1&b=2", L"C:\\b.exe", L""}));
+    Reopen();
+    EXPECT_TRUE(editor->Buffer().Empty());
+}
+
+// The record is the user's file: whatever another program or an accident
+// leaves there is read without harm. Entries without a list or a name, or
+// with a name no list may hold, are dropped; the others go back.
+TEST_F(EditingTest, AHostileCutRecordIsReadWithoutHarm) {
+    struct Case {
+        const char* what;
+        std::wstring record;
+        std::vector<std::wstring> itemsOfA;
+    };
+    const Case cases[] = {
+        {"a whole entry", L"Kind=1\r\nL1=A\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y", L"z"}},
+        {"no kind, keys out of order", L"P7=C:\\z.exe\r\nN7=z\r\nL7=A\r\n", {L"x", L"y", L"z"}},
+        {"a kind that is no kind", L"Kind=99x\r\nL1=A\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y", L"z"}},
+        {"no list", L"Kind=1\r\nN1=z\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"no name", L"Kind=1\r\nL1=A\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"a name no list may hold", L"L1=A\r\nN1=A-z\r\nP1=C:\\z.exe\r\n", {L"x", L"y"}},
+        {"a name the list holds", L"L1=A\r\nN1=X\r\nP1=C:\\other.exe\r\n", {L"x", L"y"}},
+        {"huge and odd indexes, stray keys",
+         L"L99999999999999999999=A\r\nN99999999999999999999=big\r\nL-1=A\r\nN-1=neg\r\nfoo=bar\r\n"
+         L"L2=A\r\nN2=two\r\nP2=C:\\2.exe\r\n",
+         {L"x", L"y", L"two"}},
+        {"two entries of one name", L"L1=A\r\nN1=d\r\nP1=C:\\1.exe\r\nL2=A\r\nN2=d\r\nP2=C:\\2.exe\r\n",
+         {L"x", L"y", L"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kCutBase + std::wstring(L"[") + kCutSection + L"]\r\n" + c.record + L"\r\n");
+        EXPECT_NO_THROW(editor->ReleaseCutBuffer());
+        ItemStore disk(file);
+        EXPECT_EQ(disk.Items(L"A"), c.itemsOfA);
+        EXPECT_EQ(disk.ItemValue(L"B", L"X"), L"C:\\other.exe");
+        EXPECT_FALSE(disk.FListsIni().SectionExists(kCutSection));
+    }
 }

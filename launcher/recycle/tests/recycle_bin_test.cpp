@@ -6,6 +6,7 @@
 #include "launcher/recycle/recycle_bin.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
 using namespace vr;
 
@@ -273,4 +274,83 @@ TEST_F(RecycleBinTest, RestoreAllTellsWhichEntriesStayed) {
     EXPECT_EQ(StayedInBinText(report.stayed),
               L"以下启动项目没有还原, 仍在回收站内:\r\n应用-启动项目|L - .hidden\r\n别的|L - x");
     EXPECT_EQ(RecycleKeys(), (std::vector<std::wstring>{L"IL-x", L"x", L"IL-.hidden", L".hidden"}));
+}
+
+// What another program or an accident may leave in [Recycle]. Loading never
+// raises; an entry goes back only into a list of its own category that a
+// list may be; every other entry stays in the bin as it was, and no list or
+// fixed section gets anything.
+TEST_F(RecycleBinTest, HostileEntriesGoBackOnlyWhereTheyBelong) {
+    struct Case {
+        const char* what;
+        std::wstring entry;  // lines of [Recycle]; $ is the item's file
+        bool shown;          // a row after the load
+        std::wstring into;   // the list that got the item; empty: it stayed in the bin
+    };
+    const Case cases[] = {
+        {"a whole entry", L"IL-e=应用-启动项目|L\r\ne=$\r\n", true, L"L"},
+        {"no origin", L"e=$\r\n", true, L""},
+        {"a label of no category", L"IL-e=别的|L\r\ne=$\r\n", true, L""},
+        {"no list", L"IL-e=应用-启动项目\r\ne=$\r\n", true, L""},
+        {"an empty list", L"IL-e=应用-启动项目|\r\ne=$\r\n", true, L""},
+        {"a list that is gone", L"IL-e=应用-启动项目|新表\r\ne=$\r\n", true, L"新表"},
+        {"a list name holding a bar", L"IL-e=应用-启动项目|甲|乙\r\ne=$\r\n", true, L"甲|乙"},
+        {"a list of another category", L"IL-e=网页-启动项目|L\r\ne=$\r\n", true, L""},
+        {"the bin itself as the list", L"IL-e=应用-启动项目|Recycle\r\ne=$\r\n", true, L""},
+        {"the mailbox as the list", L"IL-e=应用-启动项目|AddList\r\ne=$\r\n", true, L""},
+        {"a category as the list", L"IL-e=目录-启动项目|Application\r\ne=$\r\n", true, L""},
+        {"a list name no list may have", L"IL-e=应用-启动项目|Cut-N-Paste\r\ne=$\r\n", true, L""},
+        {"companion keys only", L"IL-e=应用-启动项目|L\r\nA-e=-x\r\n", false, L""},
+        {"an empty value", L"IL-e=应用-启动项目|L\r\ne=\r\n", false, L""},
+        {"the same name twice", L"IL-e=应用-启动项目|L\r\ne=$\r\ne=$\r\n", true, L"L"},
+    };
+    const std::wstring lists = L"[Application]\r\nL=L\r\n\r\n[Web]\r\nW=W\r\n\r\n[L]\r\n\r\n[W]\r\n\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring entry = c.entry;
+        for (size_t at; (at = entry.find(L'$')) != std::wstring::npos;) entry.replace(at, 1, exe_);
+        ASSERT_TRUE(rt::WriteFileAtomic(file_, rt::EncodeText(lists + L"[Recycle]\r\n" + entry, rt::TextEncoding::Ansi)));
+        Reopen();
+        std::vector<RecycleEntry> rows;
+        EXPECT_NO_THROW(rows = bin_->Load());
+        ASSERT_EQ(rows.size(), c.shown ? 1u : 0u);
+        if (!c.shown) continue;
+        const std::vector<std::wstring> sectionsBefore = OnDisk(file_).ReadSections();
+        RecycleBinStore::RestoreReport report;
+        EXPECT_NO_THROW(report = bin_->RestoreAll(rows));
+        rt::IniStore disk = OnDisk(file_);
+        if (c.into.empty()) {
+            EXPECT_EQ(report.stayed, rows);
+            EXPECT_EQ(disk.ReadString(L"Recycle", L"e", L""), exe_);
+            EXPECT_EQ(disk.ReadSections(), sectionsBefore);
+            EXPECT_EQ(disk.ReadSectionValues(L"Application"), std::vector<std::wstring>{L"L=L"});
+            EXPECT_EQ(disk.ReadSectionValues(L"Web"), std::vector<std::wstring>{L"W=W"});
+            EXPECT_FALSE(disk.SectionExists(L"Directory"));
+            EXPECT_TRUE(disk.ReadSection(L"L").empty());
+        } else {
+            EXPECT_TRUE(report.stayed.empty());
+            EXPECT_EQ(disk.ReadString(c.into, L"e", L""), exe_);
+            EXPECT_EQ(disk.ReadString(L"Application", c.into, L""), c.into);
+            EXPECT_FALSE(disk.ValueExists(L"Recycle", L"e"));
+        }
+    }
+}
+
+// A bin of many thousand entries loads whole and is cleared with its count.
+TEST_F(RecycleBinTest, AHugeBinLoadsAndClearsWhole) {
+    std::wstring text = L"[Recycle]\r\n";
+    const int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring n = L"n" + std::to_wstring(i);
+        text += L"IL-" + n + L"=应用-启动项目|L\r\n" + n + L"=" + exe_ + L"\r\n";
+    }
+    ASSERT_TRUE(rt::WriteFileAtomic(file_, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+    Reopen();
+    std::vector<RecycleEntry> rows = bin_->Load();
+    ASSERT_EQ(rows.size(), size_t(count));
+    EXPECT_EQ(rows.back().Item.Name, L"n9999");
+    EXPECT_EQ(bin_->Clear(static_cast<int>(rows.size())), StoreResult::Done);
+    EXPECT_FALSE(OnDisk(file_).SectionExists(L"Recycle"));
+    ASSERT_EQ(log_.rows.size(), 1u);
+    EXPECT_EQ(log_.rows[0].second, L"所以在回收站内的内容已经全部给清空,共清空内容 10000 项.");
 }

@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "damaged_files.h"
 #include "launcher/runlog/run_log.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -379,32 +381,47 @@ TEST_F(RunLogTest, ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) {
     }
 }
 
-// Another program holding a write transaction on the live file (a second
-// connection here): the writer neither waits for it nor turns logging off;
-// the rows wait in memory, in order, and are written once the file is free.
-// Said once.
+// Another program holding the live file: a write transaction of another
+// connection, an exclusive lock on a file not yet in WAL mode, or a program
+// that opened the file without sharing (a scanner, a back-up tool). The
+// writer neither waits for it nor turns logging off; the rows wait in
+// memory, in order, and are written once the file is free. Said once.
 TEST_F(RunLogTest, AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow) {
+    enum class Hold { WriteTransaction, ExclusiveLock, NoSharing };
     struct Case {
         const char* what;
-        bool todayFirst;  // today's table exists before the lock is taken
+        Hold hold;
+        bool todayFirst;  // today's table exists before the file is held
     };
-    for (const Case& c : {Case{"held after today's table was made", true},
-                          Case{"held before the first opening", false}}) {
+    const Case cases[] = {
+        {"a write transaction after today's table was made", Hold::WriteTransaction, true},
+        {"a write transaction before the first opening", Hold::WriteTransaction, false},
+        {"an exclusive lock before the first opening", Hold::ExclusiveLock, false},
+        {"opened without sharing before the first opening", Hold::NoSharing, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log_.reset();
         host_ = FakeHost{};
-        for (const wchar_t* ext : {L"", L"-wal", L"-shm"}) DeleteFileW((live_ + ext).c_str());
+        for (const wchar_t* ext : {L"", L"-wal", L"-shm", L"-journal"}) DeleteFileW((live_ + ext).c_str());
         std::vector<std::wstring> expected;
         if (c.todayFirst) {
             Log().WriteRunLog(L";a", L"before");
             expected.push_back(L";a → before");
         } else {
-            MakeTables(live_, OtherDays(1));
+            MakeTables(live_, OtherDays(1));  // a file of an earlier run, not in WAL mode
         }
         db::Connection other;
-        other.Open(live_);
-        other.Execute(L"BEGIN IMMEDIATE");
-        other.Execute(L"CREATE TABLE held (x)");
+        std::unique_ptr<corpus::Holder> holder;
+        if (c.hold == Hold::NoSharing) {
+            holder = std::make_unique<corpus::Holder>(live_);
+            ASSERT_TRUE(holder->Holds());
+            ASSERT_FALSE(corpus::OpensForReading(live_));
+        } else {
+            other.Open(live_);
+            other.Execute(c.hold == Hold::ExclusiveLock ? L"BEGIN EXCLUSIVE" : L"BEGIN IMMEDIATE");
+            other.Execute(L"CREATE TABLE held (x)");
+        }
 
         Log().WriteRunLog(L";a", L"1");
         Log().WriteRunLog(L";a", L"2");
@@ -415,8 +432,14 @@ TEST_F(RunLogTest, AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow) {
         EXPECT_EQ(host_.balloons[0].text, RunLogDatabase::kBusyNote);
         EXPECT_TRUE(host_.balloons[0].warning);
 
-        other.Execute(L"ROLLBACK");
-        other.Close();
+        if (holder) holder->Release();
+        if (other.IsOpen()) {
+            other.Execute(L"ROLLBACK");
+            other.Close();
+        }
+        // Free again: the waiting rows go in without another entry.
+        EXPECT_TRUE(Log().WriteWaitingRows());
+        EXPECT_EQ(Log().WaitingRows(), 0u);
         Log().WriteRunLog(L";a", L"3");
         for (const wchar_t* m : {L";a → 1", L";a → 2", L";a → 3"}) expected.push_back(m);
         EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), expected);
@@ -424,6 +447,136 @@ TEST_F(RunLogTest, AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow) {
         EXPECT_EQ(host_.balloons.size(), 1u);
         EXPECT_TRUE(host_.enabled);
     }
+}
+
+// The opening at start tells a held file from one that cannot be had: the
+// first keeps logging on (rows wait), the second turns it off for the run.
+TEST_F(RunLogTest, TheOpeningAtStartTellsAHeldFileFromABrokenOne) {
+    {
+        MakeTables(live_, OtherDays(1));
+        db::Connection other;
+        other.Open(live_);
+        other.Execute(L"BEGIN EXCLUSIVE");
+        other.Execute(L"CREATE TABLE held (x)");
+        EXPECT_EQ(Log().OpenAtStart(), RunLogDatabase::Opening::Held);
+        EXPECT_TRUE(host_.enabled);
+        ASSERT_EQ(host_.balloons.size(), 1u);
+        EXPECT_EQ(host_.balloons[0].text, RunLogDatabase::kBusyNote);
+        other.Execute(L"ROLLBACK");
+    }
+    Log().WriteRunLog(L";a", L"x");
+    EXPECT_EQ(Memos(live_, L"年月日2026_12_14"), std::vector<std::wstring>{L";a → x"});
+    EXPECT_EQ(Log().OpenAtStart(), RunLogDatabase::Opening::Open);
+
+    log_.reset();
+    host_ = FakeHost{};
+    for (const wchar_t* ext : {L"", L"-wal", L"-shm"}) DeleteFileW((live_ + ext).c_str());
+    ASSERT_TRUE(rt::ForceDirectories(live_));  // a folder in the file's place
+    EXPECT_EQ(Log().OpenAtStart(), RunLogDatabase::Opening::Failed);
+    EXPECT_TRUE(host_.balloons.empty());  // the caller says it
+}
+
+// What another program or an accident may leave as VrLog.db, besides a
+// damaged file or one that is no database at all
+// (ADamagedLiveFileIsMovedAsideAndAFreshOneStarted) and a file another
+// program holds (AFileHeldByAnotherProgramKeepsLoggingOnAndLosesNoRow). The launcher
+// never raises, never hangs, never writes over rows it did not make, and
+// either logs on (into a fitting table) or turns logging off with the
+// warning. The rows already in the file stay readable.
+TEST_F(RunLogTest, HostileLiveFilesAreSurvived) {
+    const std::wstring today = L"年月日2026_12_14";
+    // WhenWritable: logs where the system lets the file be written despite
+    // its read-only mark (Wine run by the file's owner), else off.
+    enum class Outcome { Logs, Off, WhenWritable };
+    struct Case {
+        const char* what;
+        std::function<void(const std::wstring& file)> make;
+        Outcome outcome;
+        // a table of the file whose rows must stay as they were, with them
+        std::wstring keptTable;
+        std::vector<std::wstring> keptRows;
+    };
+    auto withTable = [](std::wstring create, std::wstring insert) {
+        return [create, insert](const std::wstring& file) {
+            db::Connection c;
+            c.Open(file);
+            c.Execute(create);
+            if (!insert.empty()) c.Execute(insert);
+        };
+    };
+    const Case cases[] = {
+        {"today's table without the Date and Memo columns",
+         withTable(L"CREATE TABLE \"年月日2026_12_14\" (Id integer PRIMARY KEY, Text varchar(9))",
+                   L"INSERT INTO \"年月日2026_12_14\" (Text) VALUES ('old')"),
+         Outcome::Logs, L"年月日2026_12_14_旧", {L"old"}},
+        {"today's table with a column that must be given",
+         withTable(L"CREATE TABLE \"年月日2026_12_14\" (Id integer PRIMARY KEY, Date varchar(20), Memo "
+                   L"varchar(255), Who text NOT NULL)",
+                   L"INSERT INTO \"年月日2026_12_14\" (Date, Memo, Who) VALUES ('d', 'old', 'me')"),
+         Outcome::Logs, L"年月日2026_12_14_旧", {L"old"}},
+        {"today's table with its columns in another order and one more",
+         withTable(L"CREATE TABLE \"年月日2026_12_14\" (Memo varchar(255), Extra text, Date varchar(20), Id "
+                   L"integer PRIMARY KEY)",
+                   L"INSERT INTO \"年月日2026_12_14\" (Memo) VALUES ('old')"),
+         Outcome::Logs, L"年月日2026_12_14", {L"old"}},
+        {"a read-only file",
+         [&](const std::wstring& file) {
+             MakeTables(file, OtherDays(1));
+             SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         Outcome::WhenWritable, L"", {}},
+        {"an empty file", [](const std::wstring& file) { rt::WriteFileAtomic(file, ""); }, Outcome::Logs, L"", {}},
+        {"a folder in the file's place", [](const std::wstring& file) { rt::ForceDirectories(file); }, Outcome::Off,
+         L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.reset();
+        host_ = FakeHost{};
+        SetFileAttributesW(live_.c_str(), FILE_ATTRIBUTE_NORMAL);
+        rt::RemoveTree(live_);
+        for (const wchar_t* ext : {L"", L"-wal", L"-shm", L"-journal"}) DeleteFileW((live_ + ext).c_str());
+        c.make(live_);
+        Outcome outcome = c.outcome;
+        if (outcome == Outcome::WhenWritable) {
+            HANDLE h = CreateFileW(live_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+            outcome = h != INVALID_HANDLE_VALUE ? Outcome::Logs : Outcome::Off;
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+
+        bool opened = true;
+        EXPECT_NO_THROW(opened = Log().OpenLogDatabase());
+        EXPECT_NO_THROW(Log().WriteRunLog(L";a", L"new"));
+        if (outcome == Outcome::Logs) {
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(host_.enabled);
+            EXPECT_TRUE(host_.balloons.empty());
+            std::vector<std::wstring> memos = Memos(live_, today);
+            ASSERT_FALSE(memos.empty());
+            EXPECT_EQ(memos.back(), L";a → new");
+            EXPECT_EQ(Log().WaitingRows(), 0u);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(host_.enabled);
+            ASSERT_FALSE(host_.balloons.empty());
+            EXPECT_EQ(host_.balloons.back().text, RunLogDatabase::kInitError);
+        }
+        if (!c.keptTable.empty()) {
+            db::Connection check;
+            check.Open(live_);
+            db::Statement st = check.Prepare(L"SELECT * FROM " + db::QuoteIdentifier(c.keptTable));
+            std::vector<std::wstring> rows;
+            while (st.Step())
+                for (int i = 0; i < st.ColumnCount(); ++i)
+                    if (st.ColumnName(i) == L"Memo" || st.ColumnName(i) == L"Text")
+                        if (!st.Text(i).empty() && st.Text(i) != L";a → new") rows.push_back(st.Text(i));
+            EXPECT_EQ(rows, c.keptRows);
+            // The viewer lists the table kept aside as a day.
+            EXPECT_NE(std::find(Log().DayList().begin(), Log().DayList().end(), c.keptTable), Log().DayList().end());
+        }
+    }
+    SetFileAttributesW(live_.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(RunLogTest, EmptyingTheDayListKeepsTheUsersLogChoice) {

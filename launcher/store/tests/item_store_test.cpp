@@ -418,8 +418,13 @@ TEST_F(ItemStoreTest, DeleteItemTouchesOnlyTheNamedList) {
     EXPECT_EQ(bin.entries[0].second, L"网页-启动项目|B");  // the label of B's own category
     EXPECT_EQ(s->DeleteItem(L"", TCutData{L"x", L"1", L"", L""}, L""), StoreResult::Skipped);
     EXPECT_EQ(s->DeleteItem(L"A", TCutData{}, L""), StoreResult::Skipped);
+    // A row whose item its list no longer holds (deleted already, or a list
+    // renamed since): nothing is removed, so nothing is binned or logged.
+    EXPECT_EQ(s->DeleteItem(L"B", TCutData{L"x", L"2", L"", L""}, L""), StoreResult::Skipped);
+    EXPECT_EQ(s->DeleteItem(L"旧名", TCutData{L"x", L"1", L"", L""}, L""), StoreResult::Skipped);
     EXPECT_EQ(s->Items(L"A"), std::vector<std::wstring>{L"x"});
     EXPECT_EQ(bin.entries.size(), 1u);
+    EXPECT_EQ(log.rows.size(), 1u);
 }
 
 TEST_F(ItemStoreTest, RecycleItemLinesHandsOnEveryItem) {
@@ -665,7 +670,7 @@ TEST_F(ItemStoreTest, DamagedFilesAreKeptUntilAChangeAndCopiedBeforeIt) {
         // What a start does when nothing is to be purged or taken in.
         EXPECT_EQ(s.Batch([] {}), StoreResult::Skipped);
         EXPECT_EQ(s.Commit([&] { s.FListsIni().DeleteKey(L"Recycle", L"gone"); }), StoreResult::Done);
-        EXPECT_EQ(s.DeleteItem(L"软件", TCutData{L"没有", L"", L"", L""}, L""), StoreResult::Done);
+        EXPECT_EQ(s.DeleteItem(L"软件", TCutData{L"没有", L"", L"", L""}, L""), StoreResult::Skipped);
         EXPECT_EQ(Bytes(file), c.bytes);
         EXPECT_TRUE(warnings.shown.empty());
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "damaged_files.h"
 #include "launcher/tools/process_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -234,6 +235,37 @@ TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
     form_->Delete1Click();
     EXPECT_EQ(rec.Count(), 0);
     EXPECT_TRUE(rt::IniStore(dir_ + L"Lists.ini").ReadSection(L"Recycle").empty());
+}
+
+// A write of Lists.ini that fails (another program holds the file) leaves
+// the bin's entries in the file: "删除" and "清空" then keep their rows, and
+// nothing is logged. Once the file is free they act.
+TEST_F(ToolsWindowTest, BinRowsStayWhileTheirEntriesCannotLeaveTheFile) {
+    for (int i = 0; i < 2; ++i)
+        bin_->AddToRecycleBin(TCutData{L"n" + std::to_wstring(i), exe_, L"", L""}, L"应用-启动项目|L");
+    ASSERT_TRUE(log_->OpenLogDatabase());
+    ui::ListView& rec = *form_->RecList;
+    ASSERT_EQ(rec.Count(), 2);
+    {
+        corpus::Holder holder(dir_ + L"Lists.ini");
+        ASSERT_TRUE(holder.Holds());
+        rec.SetItemIndex(0);
+        form_->Delete1Click();
+        EXPECT_EQ(rec.Count(), 2);
+        form_->Button_RecycleClearClick();
+        EXPECT_EQ(rec.Count(), 2);
+    }
+    EXPECT_EQ(rt::IniStore(dir_ + L"Lists.ini").ReadSection(L"Recycle").size(), 4u);
+    EXPECT_EQ(Count(L"年月日2026_12_14"), 0);
+
+    rec.SetItemIndex(0);
+    form_->Delete1Click();
+    ASSERT_EQ(rec.Count(), 1);
+    EXPECT_EQ(rec.SubItem(0, 1), L"n1");
+    form_->Button_RecycleClearClick();
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_FALSE(rt::IniStore(dir_ + L"Lists.ini").SectionExists(L"Recycle"));
+    EXPECT_EQ(Count(L"年月日2026_12_14"), 1);
 }
 
 TEST_F(ToolsWindowTest, RestoringTickedRowsReloadsAndReports) {

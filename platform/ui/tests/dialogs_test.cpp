@@ -86,6 +86,41 @@ TEST_F(DialogsTest, TrayIconEventsAndBalloons) {
 }
 
 
+// A warning balloon is read to its end: a balloon asked for while it shows
+// ("添加完成" right after the warning of a held log) waits until the
+// warning's time is up or it is clicked, then shows; the same text twice
+// shows once. Without a warning on show, a balloon replaces the last one.
+TEST_F(DialogsTest, AWarningBalloonIsNotReplacedByTheNextBalloon) {
+    ui::TrayIcon tray;
+    tray.SetVisible(true);
+    tray.ShowBalloon(L"提示", L"备份成功", ui::BalloonKind::Info);
+    tray.ShowBalloon(L"警告", L"日志稍后写入.", ui::BalloonKind::Warning);
+    EXPECT_EQ(tray.ShownBalloonText(), L"日志稍后写入.");
+    tray.ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    tray.ShowBalloon(L"警告", L"日志稍后写入.", ui::BalloonKind::Warning);
+    tray.ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
+    HWND balloon = tray.BalloonWindow();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(IsWindowVisible(balloon));
+    EXPECT_EQ(tray.ShownBalloonText(), L"日志稍后写入.");
+    EXPECT_EQ(tray.BalloonText(), L"悬浮窗加载失败.");  // the last asked for
+
+    SendMessageW(balloon, WM_TIMER, ui::TrayIcon::kBalloonTimerId, 0);  // its time is up
+    EXPECT_TRUE(IsWindowVisible(balloon));
+    EXPECT_EQ(tray.ShownBalloonText(), L"您可以继续添加.");
+    // An information balloon gives way as before; the waiting warning follows.
+    SendMessageW(balloon, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(tray.ShownBalloonText(), L"悬浮窗加载失败.");
+    SendMessageW(balloon, WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(balloon));
+
+    tray.ShowBalloon(L"提示", L"一", ui::BalloonKind::Info);
+    tray.ShowBalloon(L"提示", L"二", ui::BalloonKind::Info);
+    EXPECT_EQ(tray.ShownBalloonText(), L"二");
+    SendMessageW(balloon, WM_TIMER, ui::TrayIcon::kBalloonTimerId, 0);
+    EXPECT_FALSE(IsWindowVisible(balloon));
+}
+
 // A balloon of the tray icon shows at the bottom right of the work area,
 // where the notification area is, clear of a window at the top left, and
 // its text is whole: a clean margin is left inside its right and bottom
