@@ -118,9 +118,10 @@ bool SaveListOrder(ItemStore& store, std::wstring_view list, const std::vector<T
 
 // ---- the mailbox ----------------------------------------------------------------
 
-std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
+namespace {
+std::vector<MailboxEntry> EntriesOf(const FileSection& section) {
     std::vector<MailboxEntry> entries;
-    for (auto& [key, v] : ReadFileSection(fileName, kMailboxSection).lines) {
+    for (auto& [key, v] : section.lines) {
         std::wstring value = v;
         // A value in double quotes loses them, as the profile functions do.
         if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
@@ -128,10 +129,16 @@ std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
     }
     return entries;
 }
+}  // namespace
+
+std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
+    return EntriesOf(ReadFileSection(fileName, kMailboxSection));
+}
 
 int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* rows) {
+    // The requests added and the lines taken out of the file are one read.
     FileSection section = ReadFileSection(store.FListsIni().FileName(), kMailboxSection);
-    std::vector<MailboxEntry> entries = ReadMailbox(store.FListsIni().FileName());
+    std::vector<MailboxEntry> entries = EntriesOf(section);
     if (entries.size() < 2) return 0;
     std::wstring target = entries.front().value;
     // Items written into a fixed section would turn into lists or be lost:
