@@ -345,6 +345,69 @@ TEST_F(DropAddTest, RequestsAppendedWhileTheLauncherWritesAreNeverLost) {
     EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
 }
 
+// Hostile or broken requests an outside program may leave in [AddList]: what
+// each adds (the target section's item keys afterwards), what it refuses with
+// a warning, and whether the section stays. Nothing reaches a fixed section,
+// the rest of the file stays as it was, and nothing but the section is left
+// for later.
+TEST_F(DropAddTest, HostileMailboxRequestsAreRefusedOrSurvived) {
+    const std::wstring a = Touch(L"a.exe"), b = Touch(L"b.exe"), eq = Touch(L"x=y.exe"), hidden = Touch(L"WI-FI.exe");
+    const std::wstring url = Touch(L"s.url"), dir = folder_ + L"夹";
+    ASSERT_TRUE(rt::ForceDirectories(dir));
+    const std::wstring huge(40000, L'a');
+    struct Case {
+        const char* name;
+        std::wstring lines;               // the [AddList] section's lines
+        std::wstring target;              // the section the items go to
+        std::vector<std::wstring> items;  // its item keys afterwards
+        std::vector<std::wstring> warnings;
+        bool stays = false;  // the section is left in the file
+    };
+    const std::vector<Case> cases = {
+        {"lines without =", L"T=常用\r\njunk line\r\n[AddList\r\nF=" + a, L"常用", {L"a"}, {}},
+        {"empty keys", L"=常用\r\n=" + a, L"常用", {L"a"}, {}},
+        {"repeated keys, in file order", L"T=常用\r\nF=" + b + L"\r\nF=" + a, L"常用", {L"b", L"a"}, {}},
+        {"quoted path with blanks around", L"T = 常用 \r\nF = \"" + a + L"\" ", L"常用", {L"a"}, {}},
+        {"only the target", L"T=常用", L"常用", {}, {}, true},
+        {"empty target", L"T=\r\nF=" + a, L"常用", {}, {}},
+        {"fixed section as target", L"T=recycle\r\nF=" + a, L"Recycle", {}, {}},
+        {"category as target", L"T=Application\r\nF=" + a, L"Application", {L"常用"}, {}},
+        {"target that only looks like a section", L"T=Application]\r\nF=" + a, L"Application]", {L"a"}, {}},
+        {"list that does not exist", L"T=没有的列表\r\nF=" + a, L"没有的列表", {L"a"}, {}},
+        {"control character in the target", L"T=常\x01用\r\nF=" + a, L"常\x01用", {L"a"}, {}},
+        {"null character in the target", L"T=常用" + std::wstring(1, L'\0') + L"x\r\nF=" + a, L"常用", {}, {}},
+        {"name with =", L"T=常用\r\nF=" + eq + L"\r\nG=" + a, L"常用", {L"a"},
+         {L"名称不能包含 = 或换行符."}},
+        {"name a list would never show", L"T=常用\r\nF=" + hidden, L"常用", {}, {L"名称不能包含 A-、I- 或 IL-."}},
+        {"huge path", L"T=常用\r\nF=C:\\" + huge + L".exe", L"常用", {}, {}},
+        {"null character in a path", L"T=常用\r\nF=" + a + std::wstring(1, L'\0') + L"x.exe", L"常用", {}, {}},
+        {"folder, internet shortcut, missing and relative paths",
+         L"T=常用\r\nF=" + dir + L"\r\nF=" + url + L"\r\nF=" + folder_ + L"gone.exe\r\nF=a.exe", L"常用", {}, {}},
+        {"section given twice", L"T=常用\r\n[其他]\r\nk=v\r\n[AddList]\r\nF=" + a, L"常用", {L"a"}, {}},
+    };
+    const std::wstring head = L"[Application]\r\n常用=常用\r\n[常用]\r\n[Recycle]\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The request arrives while the launcher runs.
+        Write(listsFile_, head, rt::TextEncoding::Utf8Bom);
+        Reload();
+        Write(listsFile_, head + L"[AddList]\r\n" + c.lines + L"\r\n", rt::TextEncoding::Utf8Bom);
+        warnings_.shown.clear();
+        vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_);
+        rt::IniStore disk = OnDisk();
+        EXPECT_EQ(disk.ReadSection(c.target), c.items);
+        EXPECT_EQ(warnings_.shown, c.warnings);
+        EXPECT_EQ(disk.ReadSection(L"Application"), std::vector<std::wstring>{L"常用"});
+        EXPECT_TRUE(disk.ReadSection(L"Recycle").empty());
+        EXPECT_EQ(disk.SectionExists(L"AddList"), c.stays);
+        // Nothing is left beside the file.
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((listsFile_ + L".~*").c_str(), &fd);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << rt::ToUtf8(h == INVALID_HANDLE_VALUE ? L"" : fd.cFileName);
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
+}
+
 // A dropped internet shortcut is a web item only for an http or https page
 // the shell can open; anything else is refused with a message and nothing
 // is written.
