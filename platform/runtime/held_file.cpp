@@ -118,13 +118,15 @@ std::wstring WriteTempBeside(const std::wstring& path, std::string_view bytes) {
 
 bool RewriteHeldFile(const std::wstring& path, const std::function<bool(const HeldFile&, std::string&)>& compose,
                      FileStamp* written) {
-    // A read-only file stays as it is, as a replace of it would.
+    // A read-only file stays as it is, as Windows refuses to replace one.
     DWORD attrs = GetFileAttributesW(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
-    for (bool again = false;; again = true) {
+    // A file made meanwhile is a rare moment; a path that keeps turning up
+    // a file it cannot open is given up.
+    for (int round = 0; round < 8; ++round) {
         HeldFile file;
-        file.madeMeanwhile_ = again;
+        file.madeMeanwhile_ = round > 0;
         DWORD error = 0;
         HANDLE held = Hold(path, OPEN_EXISTING, error);
         if (held != INVALID_HANDLE_VALUE) {
@@ -170,6 +172,7 @@ bool RewriteHeldFile(const std::wstring& path, const std::function<bool(const He
         else MoveFileExW(kept.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         return ok;
     }
+    return false;
 }
 
 std::vector<std::wstring> LeftOverBeside(const std::wstring& path, const wchar_t* ext) {
