@@ -118,9 +118,10 @@ bool SaveListOrder(ItemStore& store, std::wstring_view list, const std::vector<T
 
 // ---- the mailbox ----------------------------------------------------------------
 
-std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
+namespace {
+std::vector<MailboxEntry> EntriesOf(const FileSection& section) {
     std::vector<MailboxEntry> entries;
-    for (auto& [key, v] : ReadFileSection(fileName, kMailboxSection).lines) {
+    for (auto& [key, v] : section.lines) {
         std::wstring value = v;
         // A value in double quotes loses them, as the profile functions do.
         if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
@@ -128,16 +129,24 @@ std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
     }
     return entries;
 }
+}  // namespace
+
+std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
+    return EntriesOf(ReadFileSection(fileName, kMailboxSection));
+}
 
 int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* rows) {
+    // The requests added and the lines taken out of the file are one read.
     FileSection section = ReadFileSection(store.FListsIni().FileName(), kMailboxSection);
-    std::vector<MailboxEntry> entries = ReadMailbox(store.FListsIni().FileName());
+    std::vector<MailboxEntry> entries = EntriesOf(section);
     if (entries.size() < 2) return 0;
+    // A null character ends any name the system reads: a value holding one
+    // names no list and no file (written, it would damage the file).
+    auto holdsNull = [](const std::wstring& v) { return v.find(L'\0') != std::wstring::npos; };
     std::wstring target = entries.front().value;
     // Items written into a fixed section would turn into lists or be lost:
     // such a target is no list, and the request is only cleared.
-    for (const wchar_t* fixed : {L"Application", L"Web", L"Directory", L"Recycle", kMailboxSection})
-        if (rt::SameText(target, fixed)) target.clear();
+    if (IsFixedSection(target) || holdsNull(target)) target.clear();
     ItemRows* shown = target == currentList ? rows : nullptr;
     int added = 0;
     // One write takes the items in and the requests out of the file; when it
@@ -147,6 +156,7 @@ int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* 
         store.TakeMailbox(section.lines);
         for (size_t i = 1; i < entries.size() && !target.empty(); ++i) {
             const std::wstring& path = entries[i].value;
+            if (holdsNull(path)) continue;
             switch (launching::GetPathKind(path)) {
                 case launching::kPathFile:
                     if (store.AddAppItem(target, path, L"", L"", shown, KqUnits::ExtractFileNameNoExt(path)).Added())

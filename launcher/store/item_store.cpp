@@ -4,10 +4,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <memory>
-#include <tuple>
 
+#include "runtime/held_file.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -69,11 +68,12 @@ std::wstring CutExtension(std::wstring_view name) {
 
 // ---------------------------------------------------------------------------
 
-FileSection ReadFileSection(const std::wstring& fileName, std::wstring_view section) {
-    FileSection out;
-    std::string bytes;
-    if (!rt::ReadFileBytes(fileName, bytes)) return out;
-    out.ok = true;
+namespace {
+using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The lines of one section of a file's bytes, in file order.
+Lines SectionLines(const std::string& bytes, std::wstring_view section) {
+    Lines out;
     rt::TextEncoding encoding;
     std::wstring text = rt::DecodeText(bytes, encoding);
     bool inside = false;
@@ -93,89 +93,99 @@ FileSection ReadFileSection(const std::wstring& fileName, std::wstring_view sect
         if (!inside) continue;
         size_t eq = line.find(L'=');
         if (eq == std::wstring::npos) continue;
-        out.lines.emplace_back(rt::Trim(std::wstring_view(line).substr(0, eq)),
-                               rt::Trim(std::wstring_view(line).substr(eq + 1)));
+        out.emplace_back(rt::Trim(std::wstring_view(line).substr(0, eq)),
+                         rt::Trim(std::wstring_view(line).substr(eq + 1)));
     }
+    return out;
+}
+
+// Removes one line equal to the given one; false when there is none.
+bool RemoveOne(Lines& lines, const Lines::value_type& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    if (it == lines.end()) return false;
+    lines.erase(it);
+    return true;
+}
+}  // namespace
+
+FileSection ReadFileSection(const std::wstring& fileName, std::wstring_view section) {
+    FileSection out;
+    std::string bytes;
+    if (!rt::ReadFileBytes(fileName, bytes)) return out;
+    out.ok = true;
+    out.lines = SectionLines(bytes, section);
     return out;
 }
 
 void RemoveStaleWriteFiles(const std::wstring& fileName) {
     // WriteFileAtomic names its temporary "<file>.~<process id>-<n>.tmp".
-    std::wstring folder = rt::ExtractFilePath(fileName);
-    std::wstring prefix = rt::ExtractFileName(fileName) + L".~";
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((fileName + L".~*.tmp").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        std::wstring name = fd.cFileName;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (name.size() <= prefix.size() + 4 || !rt::SameText(name.substr(0, prefix.size()), prefix)) continue;
-        std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        size_t dash = middle.find(L'-');
-        if (dash == std::wstring::npos || dash == 0 || dash + 1 == middle.size()) continue;
-        if (middle.find_first_not_of(L"0123456789-") != std::wstring::npos) continue;
-        DWORD pid = static_cast<DWORD>(std::wcstoul(middle.substr(0, dash).c_str(), nullptr, 10));
-        // A write of a running process (this one included) is left alone.
-        if (pid == GetCurrentProcessId()) continue;
-        if (HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid)) {
-            bool running = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
-            CloseHandle(p);
-            if (running) continue;
-        }
-        DeleteFileW((folder + name).c_str());
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
+    for (const std::wstring& tmp : rt::LeftOverBeside(fileName, L".tmp")) DeleteFileW(tmp.c_str());
 }
 
 // ---------------------------------------------------------------------------
 
-ItemStore::ItemStore(std::wstring fileName) : ini_(std::move(fileName)) {
-    Stamp();
+namespace {
+// A write the program was ended in left the old file's bytes beside it:
+// they are put back before the store reads the file.
+std::wstring Restored(std::wstring fileName) {
+    rt::RestoreInterruptedRewrite(fileName);
+    return fileName;
+}
+}  // namespace
+
+ItemStore::ItemStore(std::wstring fileName) : ini_(Restored(std::move(fileName))) {
     RemoveStaleWriteFiles(ini_.FileName());
 }
 
 std::wstring ItemStore::DefaultFileName() { return rt::ProgramFolder() + L"Config\\Lists.ini"; }
 
-namespace {
-std::pair<unsigned long long, unsigned long long> FileStamp(const std::wstring& file) {
-    WIN32_FILE_ATTRIBUTE_DATA a{};
-    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &a)) return {0, 0};
-    return {(static_cast<unsigned long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow,
-            (static_cast<unsigned long long>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime};
-}
-}  // namespace
-
-void ItemStore::Stamp() { std::tie(stampSize_, stampTime_) = FileStamp(ini_.FileName()); }
-
-void ItemStore::KeepMailbox() {
-    auto [size, time] = FileStamp(ini_.FileName());
-    bool changed = size != stampSize_ || time != stampTime_;
+void ItemStore::KeepMailbox(const rt::HeldFile& file) {
+    Lines lines;
+    ini_.ForEachKey(kMailboxSection, [&](const std::wstring& k, const std::wstring& v) { lines.emplace_back(k, v); });
+    if (file.MadeMeanwhile()) {
+        // Another program made the file while the store found none: what
+        // its [AddList] holds beyond the section about to be written is news.
+        Lines known = lines;
+        size_t before = lines.size();
+        for (auto& line : SectionLines(file.Bytes(), kMailboxSection))
+            if (!RemoveOne(known, line)) lines.push_back(line);
+        if (lines.size() != before) ini_.SetSectionLines(kMailboxSection, lines);
+        return;
+    }
+    // Memory holds the file's section only while the file is the one the
+    // store last wrote.
+    bool changed = file.Status() == rt::ReadStatus::Ok && !(stamp_ && file.Stamp() == *stamp_);
     if (!changed && mailboxTaken_.empty()) return;
-    std::vector<std::pair<std::wstring, std::wstring>> lines;
-    if (changed) {
-        FileSection onDisk = ReadFileSection(ini_.FileName(), kMailboxSection);
-        // A file that cannot be read keeps what memory holds.
-        if (!onDisk.ok) return;
-        lines = std::move(onDisk.lines);
-    } else {
-        ini_.ForEachKey(kMailboxSection, [&](const std::wstring& k, const std::wstring& v) { lines.emplace_back(k, v); });
-    }
-    for (auto& taken : mailboxTaken_) {
-        auto it = std::find(lines.begin(), lines.end(), taken);
-        if (it != lines.end()) lines.erase(it);
-    }
+    if (changed) lines = SectionLines(file.Bytes(), kMailboxSection);
+    for (auto& taken : mailboxTaken_) RemoveOne(lines, taken);
     ini_.SetSectionLines(kMailboxSection, lines);
 }
 
 bool ItemStore::Save() {
-    KeepMailbox();
-    bool ok = ini_.UpdateFile();
+    rt::FileStamp written;
+    // The file is held from the read of its [AddList] until the new content
+    // is written into it: an outside writer's request is either in the
+    // section written or refused to it (its profile call fails), so a
+    // request is never lost.
+    rt::IniStore::FileWriter held = [&](const std::wstring& path, const std::function<std::string()>& bytes) {
+        return rt::RewriteHeldFile(
+            path,
+            [&](const rt::HeldFile& file, std::string& out) {
+                KeepMailbox(file);
+                out = bytes();
+                return true;
+            },
+            &written);
+    };
+    bool ok = ini_.UpdateFile(held);
     if (!ok) {
         // A missing Config folder is made, then the write is tried once more.
         std::wstring folder = rt::ExtractFilePath(ini_.FileName());
-        ok = !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) && ini_.UpdateFile();
+        ok = !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) && ini_.UpdateFile(held);
     }
-    if (ok) Stamp();
+    // The stamp is the written file's own: a request appended after the
+    // write makes the file differ from it.
+    if (ok) stamp_ = written;
     return ok;
 }
 
@@ -185,7 +195,7 @@ bool ItemStore::Readable() {
         Refuse(UnreadableText(ini_.FileName()));
         return false;
     }
-    Stamp();
+    stamp_.reset();  // the next write reads the section from the file
     if (OnReloaded) OnReloaded();
     return true;
 }

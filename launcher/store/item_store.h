@@ -5,11 +5,13 @@
 // it its item view, run log and recycle bin through the small interfaces
 // below.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "runtime/held_file.h"
 #include "runtime/ini_store.h"
 #include "store/name_rules.h"
 
@@ -238,15 +240,15 @@ public:
 
 private:
     // Writes the whole store to its file, making a missing folder. The
-    // [AddList] mailbox belongs to outside writers: when the file changed
-    // since the store last read or wrote it, the section is taken again from
-    // the file (less the requests taken in), so a request is never lost.
+    // [AddList] mailbox belongs to outside writers: the section written is
+    // the file's own, less the requests taken in, read while the file is
+    // held so that no writer's request slips in unseen.
     bool Save();
     StoreResult Finish();
     // False, with the warning, while the file cannot be read.
     bool Readable();
-    void KeepMailbox();
-    void Stamp();
+    // Puts the held file's [AddList] into memory, less the requests taken in.
+    void KeepMailbox(const rt::HeldFile& file);
     template <class Add>
     AddResult AddItem(unsigned kind, std::wstring_view list, const std::wstring& item, const TCutData& written,
                       const TCutData& shown, int image, ItemRows* rows, bool log, Add&& write);
@@ -265,8 +267,9 @@ private:
     std::vector<std::function<void()>> after_;
     std::vector<std::wstring> heldWarnings_;
     std::vector<std::pair<std::wstring, std::wstring>> mailboxTaken_;
-    // Size and last-write time of the file when the store last read or wrote it.
-    unsigned long long stampSize_ = 0, stampTime_ = 0;
+    // Size and last-write time of the file the store last wrote; none until
+    // then (the file is read at the first write).
+    std::optional<rt::FileStamp> stamp_;
 };
 
 // Moves a file (not a folder) to the system's Recycle Bin, silently and

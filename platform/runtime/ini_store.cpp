@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "runtime/held_file.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -167,18 +168,8 @@ bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
     DWORD attrs = GetFileAttributesW(path.c_str());
     if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
-    static LONG counter = 0;
-    std::wstring tmp = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                       std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
-    HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
-    ok = FlushFileBuffers(h) && ok;
-    CloseHandle(h);
+    std::wstring tmp = WriteTempBeside(path, bytes);
+    bool ok = !tmp.empty();
     // A target that another reader has open for a moment cannot be replaced
     // (Wine refuses whenever it is open; Windows when the reader does not
     // share deletion): the replace is tried again for a short while instead
@@ -250,7 +241,7 @@ std::wstring IniStore::TakeKeptCopy() {
     return copy;
 }
 
-bool IniStore::UpdateFile() {
+bool IniStore::UpdateFile(const FileWriter& writer) {
     if (fileName_.empty()) return false;
     // Whatever memory holds, it is not the file: writing it would erase it.
     // Inside a journal the store is not replaced under the change.
@@ -262,12 +253,15 @@ bool IniStore::UpdateFile() {
         copied_ = true;
         keptCopy_ = copy;
     }
-    std::wstring text = GetText();
-    // A character the ANSI code page cannot hold would be saved as "?":
-    // such a file becomes UTF-16 LE with a byte-order mark, which both this
-    // reader and the system's profile functions read, and stays so.
-    if (encoding_ == TextEncoding::Ansi && !FitsAnsi(text)) encoding_ = TextEncoding::Utf16LE;
-    if (!WriteFileAtomic(fileName_, EncodeText(text, encoding_))) return false;
+    auto bytes = [this] {
+        std::wstring text = GetText();
+        // A character the ANSI code page cannot hold would be saved as "?":
+        // such a file becomes UTF-16 LE with a byte-order mark, which both
+        // this reader and the system's profile functions read, and stays so.
+        if (encoding_ == TextEncoding::Ansi && !FitsAnsi(text)) encoding_ = TextEncoding::Utf16LE;
+        return EncodeText(text, encoding_);
+    };
+    if (!(writer ? writer(fileName_, bytes) : WriteFileAtomic(fileName_, bytes()))) return false;
     state_ = LoadState::Read;
     modified_ = false;
     return true;

@@ -86,7 +86,11 @@ public:
     // file is first tried again (Recover) and is not written while it stays
     // so. Before the first write over a damaged file, a copy of it is kept
     // beside it (CopyName); when that fails, nothing is written.
-    bool UpdateFile();
+    // writer puts the bytes in place instead of WriteFileAtomic: it calls
+    // bytes() once it is ready to write them, and may change the store
+    // before (what the bytes hold is what memory holds then).
+    using FileWriter = std::function<bool(const std::wstring& path, const std::function<std::string()>& bytes)>;
+    bool UpdateFile(const FileWriter& writer = {});
     // The copy kept before the last write, once; empty when none was made.
     std::wstring TakeKeptCopy();
     // "<file>.bak", or "<file>.2.bak", ... : the first name not taken.

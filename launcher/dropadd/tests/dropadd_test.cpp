@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "kq_oafile.h"
+#include "runtime/held_file.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -41,6 +46,7 @@ protected:
         Reload();
     }
     void TearDown() override {
+        rt::SetRewriteHook({});
         SetFileAttributesW(listsFile_.c_str(), FILE_ATTRIBUTE_NORMAL);
         rt::RemoveTree(folder_);
     }
@@ -259,6 +265,147 @@ TEST_F(DropAddTest, AMailboxRequestSurvivesAnotherWriteOfTheStore) {
     store_->TakeMailbox({{L"T", L"常用"}});
     ASSERT_TRUE(store_->AddDirItem(L"常用", L"夹2", folder_, L"", nullptr).Added());
     EXPECT_EQ(vr::dropadd::ReadMailbox(listsFile_).size(), 1u);
+}
+
+// The outside writer's side of one store write: its profile call fails while
+// the launcher writes (it can write again), and a file the launcher had not
+// made yet, made by the writer meanwhile, keeps its request.
+TEST_F(DropAddTest, AWriterIsRefusedWhileTheStoreIsWrittenOrKept) {
+    std::wstring a = Touch(L"a.exe");
+    BOOL during = TRUE;
+    rt::SetRewriteHook([&](const std::wstring& path) {
+        during = WritePrivateProfileStringW(L"AddList", L"T", L"常用", path.c_str());
+    });
+    ASSERT_TRUE(store_->AddDirItem(L"其他", L"夹", folder_, L"", nullptr).Added());
+    rt::SetRewriteHook({});
+    EXPECT_FALSE(during);
+    EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
+
+    ASSERT_TRUE(DeleteFileW(listsFile_.c_str()));
+    Reload();
+    int calls = 0;
+    rt::SetRewriteHook([&](const std::wstring& path) {
+        if (calls++ > 0) return;
+        EXPECT_TRUE(WritePrivateProfileStringW(L"AddList", L"T", L"常用", path.c_str()));
+        EXPECT_TRUE(WritePrivateProfileStringW(L"AddList", L"F", a.c_str(), path.c_str()));
+    });
+    ASSERT_EQ(store_->AddList(vr::kApplication, L"常用", L"", L""), vr::StoreResult::Done);
+    rt::SetRewriteHook({});
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(OnDisk().ReadSection(L"Application"), std::vector<std::wstring>{L"常用"});
+    EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_), 1);
+    EXPECT_EQ(OnDisk().ReadString(L"常用", L"a", L""), a);
+}
+
+// An outside program appends requests with the system's profile functions
+// while the launcher writes the store without pause (adds and deletes in
+// another list). Each request is either written (its call returns TRUE) and
+// then taken in at code 4, or refused to its writer, which repeats it here.
+// None may be lost on the way.
+TEST_F(DropAddTest, RequestsAppendedWhileTheLauncherWritesAreNeverLost) {
+    constexpr int kRequests = 200;
+    std::vector<std::wstring> files;
+    for (int i = 0; i < kRequests; ++i) files.push_back(Touch(L"r" + std::to_wstring(1000 + i) + L".exe"));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"AddList", L"T", L"常用", listsFile_.c_str()));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> refused{0};
+    std::vector<char> written(kRequests, 0);
+    const DWORD deadline = GetTickCount() + 60000;
+    std::thread appender([&] {
+        for (int i = 0; i < kRequests; ++i) {
+            std::wstring key = L"R" + std::to_wstring(1000 + i);
+            while (!(written[i] = WritePrivateProfileStringW(L"AddList", key.c_str(), files[i].c_str(),
+                                                            listsFile_.c_str()) != FALSE)) {
+                ++refused;
+                if (GetTickCount() > deadline) break;
+            }
+        }
+        done = true;
+    });
+    int writes = 0;
+    bool wrote = true;
+    while (!done && wrote) {
+        wrote = store_->AddDirItem(L"其他", L"夹", folder_, L"", nullptr).Added() &&
+                store_->DeleteItem(L"其他", {L"夹", folder_, L"", L""}, L"") == vr::StoreResult::Done;
+        writes += 2;
+    }
+    appender.join();
+    ASSERT_TRUE(wrote) << "the launcher's write failed: " << rt::ToUtf8(warnings_.shown.empty() ? L"" : warnings_.shown[0]);
+    ASSERT_EQ(std::count(written.begin(), written.end(), 1), kRequests) << "the writer was refused until the end";
+
+    vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_);
+    rt::IniStore disk = OnDisk();
+    std::vector<std::wstring> lost;
+    for (int i = 0; i < kRequests; ++i)
+        if (!disk.ValueExists(L"常用", L"r" + std::to_wstring(1000 + i))) lost.push_back(files[i]);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kRequests << " requests lost over " << writes
+                              << " writes (" << refused << " refused and repeated); first: "
+                              << rt::ToUtf8(lost.empty() ? L"" : lost.front());
+    EXPECT_TRUE(vr::dropadd::ReadMailbox(listsFile_).empty());
+}
+
+// Hostile or broken requests an outside program may leave in [AddList]: what
+// each adds (the target section's item keys afterwards), what it refuses with
+// a warning, and whether the section stays. Nothing reaches a fixed section,
+// the rest of the file stays as it was, and nothing but the section is left
+// for later.
+TEST_F(DropAddTest, HostileMailboxRequestsAreRefusedOrSurvived) {
+    const std::wstring a = Touch(L"a.exe"), b = Touch(L"b.exe"), eq = Touch(L"x=y.exe"), hidden = Touch(L"WI-FI.exe");
+    const std::wstring url = Touch(L"s.url"), dir = folder_ + L"夹";
+    ASSERT_TRUE(rt::ForceDirectories(dir));
+    const std::wstring huge(40000, L'a');
+    struct Case {
+        const char* name;
+        std::wstring lines;               // the [AddList] section's lines
+        std::wstring target;              // the section the items go to
+        std::vector<std::wstring> items;  // its item keys afterwards
+        std::vector<std::wstring> warnings;
+        bool stays = false;  // the section is left in the file
+    };
+    const std::vector<Case> cases = {
+        {"lines without =", L"T=常用\r\njunk line\r\n[AddList\r\nF=" + a, L"常用", {L"a"}, {}},
+        {"empty keys", L"=常用\r\n=" + a, L"常用", {L"a"}, {}},
+        {"repeated keys, in file order", L"T=常用\r\nF=" + b + L"\r\nF=" + a, L"常用", {L"b", L"a"}, {}},
+        {"quoted path with blanks around", L"T = 常用 \r\nF = \"" + a + L"\" ", L"常用", {L"a"}, {}},
+        {"only the target", L"T=常用", L"常用", {}, {}, true},
+        {"empty target", L"T=\r\nF=" + a, L"常用", {}, {}},
+        {"fixed section as target", L"T=recycle\r\nF=" + a, L"Recycle", {}, {}},
+        {"category as target", L"T=Application\r\nF=" + a, L"Application", {L"常用"}, {}},
+        {"target that only looks like a section", L"T=Application]\r\nF=" + a, L"Application]", {L"a"}, {}},
+        {"list that does not exist", L"T=没有的列表\r\nF=" + a, L"没有的列表", {L"a"}, {}},
+        {"control character in the target", L"T=常\x01用\r\nF=" + a, L"常\x01用", {L"a"}, {}},
+        {"null character in the target", L"T=常用" + std::wstring(1, L'\0') + L"x\r\nF=" + a, L"常用", {}, {}},
+        {"name with =", L"T=常用\r\nF=" + eq + L"\r\nG=" + a, L"常用", {L"a"},
+         {L"名称不能包含 = 或换行符."}},
+        {"name a list would never show", L"T=常用\r\nF=" + hidden, L"常用", {}, {L"名称不能包含 A-、I- 或 IL-."}},
+        {"huge path", L"T=常用\r\nF=C:\\" + huge + L".exe", L"常用", {}, {}},
+        {"null character in a path", L"T=常用\r\nF=" + a + std::wstring(1, L'\0') + L"x.exe", L"常用", {}, {}},
+        {"folder, internet shortcut, missing and relative paths",
+         L"T=常用\r\nF=" + dir + L"\r\nF=" + url + L"\r\nF=" + folder_ + L"gone.exe\r\nF=a.exe", L"常用", {}, {}},
+        {"section given twice", L"T=常用\r\n[其他]\r\nk=v\r\n[AddList]\r\nF=" + a, L"常用", {L"a"}, {}},
+    };
+    const std::wstring head = L"[Application]\r\n常用=常用\r\n[常用]\r\n[Recycle]\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The request arrives while the launcher runs.
+        Write(listsFile_, head, rt::TextEncoding::Utf8Bom);
+        Reload();
+        Write(listsFile_, head + L"[AddList]\r\n" + c.lines + L"\r\n", rt::TextEncoding::Utf8Bom);
+        warnings_.shown.clear();
+        vr::dropadd::ProcessMailbox(*store_, L"常用", &rows_);
+        rt::IniStore disk = OnDisk();
+        EXPECT_EQ(disk.ReadSection(c.target), c.items);
+        EXPECT_EQ(warnings_.shown, c.warnings);
+        EXPECT_EQ(disk.ReadSection(L"Application"), std::vector<std::wstring>{L"常用"});
+        EXPECT_TRUE(disk.ReadSection(L"Recycle").empty());
+        EXPECT_EQ(disk.SectionExists(L"AddList"), c.stays);
+        // Nothing is left beside the file.
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((listsFile_ + L".~*").c_str(), &fd);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << rt::ToUtf8(h == INVALID_HANDLE_VALUE ? L"" : fd.cFileName);
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
 }
 
 // A dropped internet shortcut is a web item only for an http or https page
