@@ -155,13 +155,19 @@ std::wstring InstallFailureText(const InstallResult& r) {
         case InstallError::CannotOpen: why = text::kPackageUnreadable; break;
         case InstallError::Damaged: why = std::wstring(text::kPackageDamaged) + L" " + r.failedEntry; break;
         case InstallError::UnsafeName: why = text::kUnsafeName; break;
+        case InstallError::ProtectedPath: why = std::wstring(text::kProtectedPath) + L" " + r.failedEntry; break;
         case InstallError::StagingFailed:
             why = text::kCannotWrite;
             if (!r.failedEntry.empty()) why += L" " + r.failedEntry;
             if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
             break;
         case InstallError::MoveFailed:
-            why = text::kRolledBack;
+            if (r.notRestored.empty()) {
+                why = text::kRolledBack;
+            } else {
+                why = std::wstring(text::kNotRestored) + L" " + r.backupFolder + L":";
+                for (const std::wstring& f : r.notRestored) why += L"\r\n" + f;
+            }
             if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
             break;
     }
