@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/ini_store.h"
+
 namespace net {
 
 namespace {
@@ -429,10 +431,7 @@ Result HttpClient::GetToFile(const Url& url, const std::wstring& path, const Cal
         }
     } guard{h, tmp};
     Result r = Run(url, false, nullptr,
-                   [h](const char* p, std::size_t n) {
-                       DWORD written = 0;
-                       return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
-                   },
+                   [h](const char* p, std::size_t n) { return rt::WriteAll(h, p, n); },
                    cb, limits);
     if (!r.ok()) return r;
     bool ok = FlushFileBuffers(h) != 0;

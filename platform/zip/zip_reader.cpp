@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -484,11 +485,19 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
             return writeFailed();
         }
         HANDLE h = tmp.h;
-        Error err = ReadData(e, [h](const char* p, std::size_t n) {
-            DWORD written = 0;
-            return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
+        // The reason is taken at the failed write, before anything else
+        // can overwrite it.
+        DWORD why = 0;
+        Error err = ReadData(e, [h, &why](const char* p, std::size_t n) {
+            if (rt::WriteAll(h, p, n)) return true;
+            why = GetLastError();
+            return false;
         });
-        if (err == Error::WriteFailed) return writeFailed();
+        if (err == Error::WriteFailed) {
+            writeFailed();
+            r.systemError = why;
+            return r;
+        }
         if (err != Error::None) {
             r.error = err;
             return r;
