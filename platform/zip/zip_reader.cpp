@@ -79,19 +79,6 @@ bool UnicodePathFromExtra(const unsigned char* p, std::size_t len, const std::st
     return false;
 }
 
-bool IsReservedDeviceName(std::wstring_view part) {
-    std::wstring base(part.substr(0, part.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    base = rt::AsciiUpper(base);
-    static const wchar_t* const names[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (auto n : names)
-        if (base == n) return true;
-    if (base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) &&
-        base[3] >= L'0' && base[3] <= L'9')
-        return true;
-    return false;
-}
-
 // A temporary file beside the target, deleted unless committed.
 struct TempFile {
     std::wstring path;
@@ -324,7 +311,7 @@ std::wstring Archive::SafeRelativePath(std::wstring_view name) {
         // "..", "...", ". ." and the like: Windows trims trailing dots and
         // blanks, so any part made only of them may climb out.
         if (part.find_first_not_of(L". ") == std::wstring_view::npos) return {};
-        if (IsReservedDeviceName(part)) return {};
+        if (rt::IsReservedDeviceName(part)) return {};
         if (!out.empty()) out += L'\\';
         out.append(part);
     }
