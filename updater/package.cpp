@@ -71,19 +71,48 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
     return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// rel (canonical) is a kept file, or lies below a kept folder ("DB\\").
-bool Kept(const std::vector<std::wstring>& keep, const std::wstring& installFolder, const std::wstring& rel) {
+// Where an entry (rel, canonical) may go.
+enum class Place {
+    Free,
+    Kept,     // a kept file: the user's copy stays, the package's is skipped
+    Refused,  // it would take a folder's place (the folder would go with the
+              // old files), or write into or around a kept path
+};
+
+bool IsBelow(std::wstring_view rel, std::wstring_view folder) {
+    return rel.size() > folder.size() && rel[folder.size()] == L'\\' &&
+           SameName(rel.substr(0, folder.size()), folder);
+}
+
+Place PlaceOf(const std::vector<std::wstring>& keep, const std::wstring& installFolder, const std::wstring& rel) {
+    DWORD attributes = GetFileAttributesW((installFolder + rel).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Place::Refused;
     for (const std::wstring& k : keep) {
         if (k.empty()) continue;
-        if (k.back() == L'\\') {
-            std::wstring folder = CanonicalRelativePath(installFolder, k.substr(0, k.size() - 1)) + L'\\';
-            if (rel.size() > folder.size() && SameName(std::wstring_view(rel).substr(0, folder.size()), folder))
-                return true;
-        } else if (SameName(rel, CanonicalRelativePath(installFolder, k))) {
-            return true;
-        }
+        const bool folder = k.back() == L'\\';
+        const std::wstring kept = CanonicalRelativePath(installFolder, folder ? k.substr(0, k.size() - 1) : k);
+        // A folder that holds a kept path, also one not made yet ("Config"
+        // on a new installation), may not become a file.
+        if (IsBelow(kept, rel) || IsBelow(rel, kept)) return Place::Refused;
+        if (SameName(rel, kept)) return folder ? Place::Refused : Place::Kept;
     }
-    return false;
+    return Place::Free;
+}
+
+// Removes the folders below and at root that are empty, bottom up; a file
+// is never deleted, so what is left there stays.
+void RemoveEmptyFolders(const std::wstring& root) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((rt::IncludeTrailingBackslash(root) + L"*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring_view name = fd.cFileName;
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+                RemoveEmptyFolders(rt::IncludeTrailingBackslash(root) + fd.cFileName);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(rt::ExcludeTrailingBackslash(root).c_str());
 }
 
 constexpr wchar_t kStagingName[] = L"~update-new";
@@ -220,16 +249,13 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
         }
     }
 
-    const std::wstring backup =
-        rt::IncludeTrailingBackslash(BackupFolder(installFolder) + L"." + std::to_wstring(GetTickCount()));
-    struct Moved {
-        std::wstring rel;
-        bool hadOld;
+    // Where each file goes, all decided before anything in the installation
+    // is touched.
+    struct Planned {
+        std::wstring entry, staged, rel;
     };
-    std::vector<Moved> moved;
-    std::vector<std::wstring> madeFolders;
+    std::vector<Planned> plan;
     std::set<std::wstring> seen;
-    bool failed = false;
     for (const zip::Entry& e : entries) {
         if (e.isFolder) continue;
         const std::wstring staged = zip::Archive::SafeRelativePath(e.name);
@@ -238,44 +264,72 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
         // "CONFIG~1\\LISTS~1.INI" are the user's Lists.ini.
         const std::wstring rel = CanonicalRelativePath(installFolder, staged);
         if (rel.empty() || !seen.insert(rt::AsciiLower(rel)).second) continue;
-        if (Kept(options.keep, installFolder, rel)) {
-            result.kept.push_back(rel);
-            continue;
+        switch (PlaceOf(options.keep, installFolder, rel)) {
+            case Place::Kept: result.kept.push_back(rel); break;
+            case Place::Free: plan.push_back({e.name, staged, rel}); break;
+            case Place::Refused:
+                rt::RemoveTree(staging);
+                result.kept.clear();
+                result.error = InstallError::ProtectedPath;
+                result.failedEntry = e.name;
+                return result;
         }
-        const std::wstring target = installFolder + rel, source = staging + staged;
-        if (!MakeParents(installFolder, rel, madeFolders)) {
+    }
+
+    const std::wstring backup =
+        rt::IncludeTrailingBackslash(BackupFolder(installFolder) + L"." + std::to_wstring(GetTickCount()));
+    struct Moved {
+        std::wstring rel;
+        bool hadOld;
+    };
+    std::vector<Moved> moved;
+    std::vector<std::wstring> madeFolders;
+    bool failed = false;
+    for (const Planned& p : plan) {
+        const std::wstring target = installFolder + p.rel, source = staging + p.staged;
+        if (!MakeParents(installFolder, p.rel, madeFolders)) {
             failed = true;
         } else {
-            bool hadOld = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-            if (hadOld && !(rt::ForceDirectories(ParentOf(backup + rel)) &&
-                            MoveFileExW(target.c_str(), (backup + rel).c_str(), 0))) {
+            DWORD attributes = GetFileAttributesW(target.c_str());
+            bool hadOld = attributes != INVALID_FILE_ATTRIBUTES;
+            if (hadOld && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                // Only files are ever moved aside.
+                SetLastError(ERROR_ACCESS_DENIED);
+                failed = true;
+            } else if (hadOld && !(rt::ForceDirectories(ParentOf(backup + p.rel)) &&
+                                   MoveFileExW(target.c_str(), (backup + p.rel).c_str(), 0))) {
                 failed = true;
             } else if (!MoveFileExW(source.c_str(), target.c_str(), 0)) {
                 DWORD error = GetLastError();
-                if (hadOld) MoveFileExW((backup + rel).c_str(), target.c_str(), 0);
+                if (hadOld && !MoveFileExW((backup + p.rel).c_str(), target.c_str(), 0))
+                    result.notRestored.push_back(p.rel);
                 SetLastError(error);
                 failed = true;
             } else {
-                moved.push_back({rel, hadOld});
+                moved.push_back({p.rel, hadOld});
             }
         }
         if (failed) {
             result.systemError = GetLastError();
-            result.failedEntry = e.name;
+            result.failedEntry = p.entry;
             break;
         }
     }
 
     if (failed) {
-        // Back to the installation as it was.
+        // Back to the installation as it was. An old file that cannot go
+        // back stays in the back-up folder, and the user is told where.
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             const std::wstring target = installFolder + it->rel;
             DeleteFileForced(target);
-            if (it->hadOld) MoveFileExW((backup + it->rel).c_str(), target.c_str(), 0);
+            if (it->hadOld && !MoveFileExW((backup + it->rel).c_str(), target.c_str(), 0))
+                result.notRestored.push_back(it->rel);
         }
         for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it) RemoveDirectoryW(it->c_str());
         rt::RemoveTree(staging);
-        rt::RemoveTree(backup);
+        RemoveEmptyFolders(backup);
+        if (!result.notRestored.empty()) result.backupFolder = backup;
+        result.kept.clear();
         result.error = InstallError::MoveFailed;
         return result;
     }
@@ -287,7 +341,9 @@ InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& in
         if (m.hadOld && !DeleteFileForced(backup + m.rel)) inUse = true;  // a running program
         if (inUse) ++result.filesAfterExit;
     }
-    rt::RemoveTree(backup);
+    // Only the old files moved there were deleted: the folder goes when
+    // nothing else is left in it.
+    RemoveEmptyFolders(backup);
     return result;
 }
 

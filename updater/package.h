@@ -17,8 +17,10 @@ enum class InstallError {
     CannotOpen,    // the package cannot be read or is no ZIP archive
     Damaged,       // truncated, bad CRC, unsupported entries
     UnsafeName,    // an entry would land outside the installation folder
+    ProtectedPath, // an entry would take a folder's place, or write into or around a kept path
     StagingFailed, // the staging folder could not be written
-    MoveFailed,    // a file could not be moved into place; what was replaced is back
+    MoveFailed,    // a file could not be moved into place; what was replaced is back,
+                   // except the files in notRestored
 };
 
 struct InstallResult {
@@ -28,6 +30,9 @@ struct InstallResult {
     std::vector<std::wstring> kept;     // user files of the package left untouched
     std::wstring failedEntry;
     unsigned long systemError = 0;      // why a file could not be written, when known
+    // MoveFailed: old files that could not be put back; they are in backupFolder.
+    std::vector<std::wstring> notRestored;
+    std::wstring backupFolder;
     bool ok() const { return error == InstallError::None; }
 };
 
@@ -35,6 +40,8 @@ struct InstallOptions {
     // Paths relative to the installation folder that a package never
     // overwrites: the user's stores, the run log with its journal files, and
     // (ending in a backslash) the run log's back-up folder with all below it.
+    // A package's copy of a kept file is skipped; an entry below a kept path
+    // or in place of a folder that holds one refuses the whole package.
     // Compared as the file system resolves names: ignoring case, short
     // names, and the blanks and dots that Windows drops at a name's end.
     std::vector<std::wstring> keep = {L"Config\\Lists.ini", L"Config\\Config.ini", L"VrLog.db",
@@ -45,12 +52,13 @@ struct InstallOptions {
     std::vector<std::wstring> inUse;
 };
 
-// Checks the whole package (names, methods, CRCs) by unpacking it into a
-// staging folder inside installFolder, then moves its files into place one
-// by one, each old file first moved aside. A failure while moving puts back
-// every file already replaced. Old files are removed at the end; one still
-// in use (a running program) stays aside and goes with the next run
-// (RemoveLeftovers).
+// Checks the whole package (names, methods, CRCs, where each file goes) by
+// unpacking it into a staging folder inside installFolder, then moves its
+// files into place one by one, each old file first moved aside. Only files
+// are replaced: an entry that names a folder refuses the package. A failure
+// while moving puts back every file already replaced. The old files are
+// removed at the end, and nothing else; one still in use (a running program)
+// stays aside and goes with the next run (RemoveLeftovers).
 InstallResult InstallPackage(const std::wstring& zipPath, const std::wstring& installFolder,
                              const InstallOptions& options = {});
 

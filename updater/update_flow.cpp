@@ -86,11 +86,13 @@ DownloadResult CheckBeforeOffer(const UpdateInfo& info, const std::wstring& serv
 DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, const std::wstring& serverUrl,
                                const std::wstring& zipPath, const DownloadEvents& events) {
     DownloadResult result;
+    // Read once: the host checked is the host asked.
+    std::optional<net::Url> url = net::ParseUrl(rt::Trim(info.downloadUrl));
     if (rt::Trim(info.downloadUrl).empty()) {
         result.error = DownloadError::NoAddress;
         return result;
     }
-    if (!IsOnServerHost(info.downloadUrl, serverUrl)) {
+    if (!url || url->host != HostOf(serverUrl)) {
         result.error = DownloadError::ForeignHost;
         return result;
     }
@@ -99,7 +101,7 @@ DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, co
         return result;
     }
     std::int64_t length = -1;
-    bool headOk = http.Head(info.downloadUrl, length).ok();
+    bool headOk = http.Head(*url, length).ok();
     if (headOk && events.onTotal) events.onTotal(FormatByteCount(static_cast<std::uint32_t>(length)));
     // The GET may bring no more than the HEAD announced.
     net::Limits limits{headOk && length >= 0 ? std::min(length, kMaxPackageBytes) : kMaxPackageBytes,
@@ -114,7 +116,7 @@ DownloadResult DownloadPackage(net::HttpClient& http, const UpdateInfo& info, co
             if (begin) begin(total);
         };
     }
-    result.net = http.GetToFile(info.downloadUrl, zipPath, cb, limits);
+    result.net = http.GetToFile(*url, zipPath, cb, limits);
     if (!result.net.ok()) {
         result.error = DownloadError::Failed;
         return result;
@@ -155,13 +157,19 @@ std::wstring InstallFailureText(const InstallResult& r) {
         case InstallError::CannotOpen: why = text::kPackageUnreadable; break;
         case InstallError::Damaged: why = std::wstring(text::kPackageDamaged) + L" " + r.failedEntry; break;
         case InstallError::UnsafeName: why = text::kUnsafeName; break;
+        case InstallError::ProtectedPath: why = std::wstring(text::kProtectedPath) + L" " + r.failedEntry; break;
         case InstallError::StagingFailed:
             why = text::kCannotWrite;
             if (!r.failedEntry.empty()) why += L" " + r.failedEntry;
             if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
             break;
         case InstallError::MoveFailed:
-            why = text::kRolledBack;
+            if (r.notRestored.empty()) {
+                why = text::kRolledBack;
+            } else {
+                why = std::wstring(text::kNotRestored) + L" " + r.backupFolder + L":";
+                for (const std::wstring& f : r.notRestored) why += L"\r\n" + f;
+            }
             if (r.systemError) why += L"\r\n" + rt::SystemErrorText(r.systemError);
             break;
     }

@@ -236,8 +236,10 @@ void TForm_Update::kqThreadExecute() {
     if (rt::StartsWith(rt::AsciiLower(self), rt::AsciiLower(install_.installFolder)))
         options.inUse.push_back(self.substr(install_.installFolder.size()));
     InstallResult installed = InstallPackage(install_.updateZipPath, install_.installFolder, options);
+    // Installed or refused, the package has served: nothing of it stays in
+    // the program folder, whatever the answer to the restart.
+    DeleteFileW(install_.updateZipPath.c_str());
     if (!installed.ok()) {
-        DeleteFileW(install_.updateZipPath.c_str());
         std::wstring why = InstallFailureText(installed);
         finish();
         ui([this, why] {
@@ -265,10 +267,7 @@ void TForm_Update::RunFailed(const std::wstring& why) {
 }
 
 void TForm_Update::UnZipComplete(std::size_t files, std::size_t afterExit) {
-    if (kqMessageBox->Ask(CompletionText(files, afterExit))) {
-        StartLauncher();
-        DeleteFileW(install_.updateZipPath.c_str());
-    }
+    if (kqMessageBox->Ask(CompletionText(files, afterExit))) StartLauncher();
     EndProgram();
 }
 

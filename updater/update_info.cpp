@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "net/http_client.h"
 #include "runtime/text.h"
 
 namespace upd {
@@ -121,25 +122,8 @@ std::wstring FormatByteCount(std::uint32_t n, std::wstring_view decimalSep) {
 }
 
 std::wstring HostOf(std::wstring_view url) {
-    std::wstring u = rt::Trim(url);
-    std::wstring lower = rt::AsciiLower(u);
-    std::size_t start;
-    if (rt::StartsWith(lower, L"http://"))
-        start = 7;
-    else if (rt::StartsWith(lower, L"https://"))
-        start = 8;
-    else
-        return {};
-    std::size_t end = lower.find_first_of(L"/?#\\", start);
-    std::wstring authority = lower.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-    // user:password@ before the host is not the host.
-    if (std::size_t at = authority.rfind(L'@'); at != std::wstring::npos) authority.erase(0, at + 1);
-    if (!authority.empty() && authority.front() == L'[') {
-        std::size_t close = authority.find(L']');
-        return close == std::wstring::npos ? std::wstring() : authority.substr(0, close + 1);
-    }
-    if (std::size_t colon = authority.find(L':'); colon != std::wstring::npos) authority.erase(colon);
-    return authority;
+    std::optional<net::Url> parts = net::ParseUrl(rt::Trim(url));
+    return parts ? parts->host : std::wstring();
 }
 
 bool IsOnServerHost(std::wstring_view url, std::wstring_view server) {

@@ -1,6 +1,6 @@
 #pragma once
 // The version file VrUpdate.txt and the updater's text routines: no windows,
-// no network.
+// no network (addresses are read by the HTTP client's parser).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,8 +41,9 @@ void AppendSemicolonLines(std::wstring_view text, std::wstring& builder);
 std::wstring FormatByteCount(std::uint32_t n,
                              std::wstring_view decimalSep = KqUnits::LocaleDecimalSeparator());
 
-// The host name of an http or https address, lower-cased; empty when the
-// address is not one.
+// The host name of an http or https address as a request to it would be
+// made (net::ParseUrl), lower-cased; empty when the address is not one or
+// is of a form that ParseUrl refuses.
 std::wstring HostOf(std::wstring_view url);
 // True when url is an http or https address on the same host as server.
 bool IsOnServerHost(std::wstring_view url, std::wstring_view server);

@@ -45,14 +45,7 @@ std::wstring SafeFileName(std::wstring_view name) {
     while (!s.empty() && (s.back() == L'.' || s.back() == L' ')) s.pop_back();
     while (!s.empty() && s.front() == L' ') s.erase(0, 1);
     if (s.empty()) return L"_";
-    std::wstring stem = rt::AsciiUpper(s.substr(0, s.find(L'.')));
-    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL"};
-    bool device = false;
-    for (const wchar_t* d : kDevices) device = device || stem == d;
-    if (stem.size() == 4 && (rt::StartsWith(stem, L"COM") || rt::StartsWith(stem, L"LPT")) && stem[3] >= L'1' &&
-        stem[3] <= L'9')
-        device = true;
-    return device ? L"_" + s : s;
+    return rt::IsReservedDeviceName(s) ? L"_" + s : s;
 }
 
 std::wstring FreeFileName(const std::wstring& folder, const std::wstring& base, const std::wstring& ext,

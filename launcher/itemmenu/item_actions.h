@@ -50,7 +50,7 @@ bool IsWebValue(std::wstring_view value);
 
 // An item name as a file name: characters no file name can hold (\ / : * ?
 // " < > | and control characters) and ".." become "_", trailing dots and
-// blanks go, device names (CON, NUL, COM1, ...) get a "_" in front; an empty
+// blanks go, device names (rt::IsReservedDeviceName) get a "_" in front; an empty
 // result is "_".
 std::wstring SafeFileName(std::wstring_view name);
 // folder + base + ext, or folder + base + " (2)" + ext, ... for the first

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/ini_store.h"
+
 namespace net {
 
 namespace {
@@ -109,32 +111,18 @@ void HttpClient::ResetAbort() {
 
 namespace {
 
-struct Address {
-    INTERNET_SCHEME scheme = INTERNET_SCHEME_UNKNOWN;
-    std::wstring host;  // lower-cased
-    INTERNET_PORT port = 0;
-    std::wstring object, user, pass;
-};
+bool IsHostChar(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'_';
+}
 
-bool Crack(const std::wstring& url, Address& a) {
-    URL_COMPONENTSW uc{};
-    uc.dwStructSize = sizeof uc;
-    uc.dwHostNameLength = uc.dwUrlPathLength = uc.dwExtraInfoLength = 1;
-    uc.dwUserNameLength = uc.dwPasswordLength = 1;
-    if (url.empty() || !InternetCrackUrlW(url.c_str(), DWORD(url.size()), 0, &uc) ||
-        (uc.nScheme != INTERNET_SCHEME_HTTP && uc.nScheme != INTERNET_SCHEME_HTTPS) || uc.dwHostNameLength == 0)
-        return false;
-    a.scheme = uc.nScheme;
-    a.host.assign(uc.lpszHostName, uc.dwHostNameLength);
-    for (wchar_t& c : a.host)
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    a.port = uc.nPort;
-    a.object.assign(uc.lpszUrlPath ? uc.lpszUrlPath : L"", uc.dwUrlPathLength);
-    a.object.append(uc.lpszExtraInfo ? uc.lpszExtraInfo : L"", uc.dwExtraInfoLength);
-    if (a.object.empty()) a.object = L"/";
-    a.user.assign(uc.lpszUserName ? uc.lpszUserName : L"", uc.dwUserNameLength);
-    a.pass.assign(uc.lpszPassword ? uc.lpszPassword : L"", uc.dwPasswordLength);
-    return true;
+bool IsHexOrColon(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || c == L':' || c == L'.';
+}
+
+// The host as InternetConnect takes it: an IPv6 address without brackets.
+std::wstring ServerName(const Url& url) {
+    if (url.host.size() > 2 && url.host.front() == L'[') return url.host.substr(1, url.host.size() - 2);
+    return url.host;
 }
 
 bool IsRedirect(DWORD code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
@@ -153,6 +141,81 @@ std::wstring Resolve(const std::wstring& base, const std::wstring& location) {
 
 }  // namespace
 
+std::optional<Url> ParseUrl(std::wstring_view text) {
+    // Nothing that parsers read in different ways: no user info, no "@",
+    // no backslash, no blank or control character, anywhere.
+    for (wchar_t c : text)
+        if (c <= L' ' || c == 0x7F || c == L'@' || c == L'\\') return std::nullopt;
+    Url url;
+    std::wstring_view rest;
+    auto scheme = [&](std::wstring_view name) {
+        if (text.size() < name.size() + 3) return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if ((text[i] | 0x20) != name[i]) return false;
+        if (text.substr(name.size(), 3) != L"://") return false;
+        rest = text.substr(name.size() + 3);
+        return true;
+    };
+    if (scheme(L"https"))
+        url.https = true;
+    else if (!scheme(L"http"))
+        return std::nullopt;
+    rest = rest.substr(0, rest.find(L'#'));
+    std::size_t end = rest.find_first_of(L"/?");
+    std::wstring_view authority = rest.substr(0, end);
+    std::wstring_view object = end == std::wstring_view::npos ? std::wstring_view() : rest.substr(end);
+
+    std::wstring host;
+    std::wstring_view port;
+    if (!authority.empty() && authority.front() == L'[') {
+        std::size_t close = authority.find(L']');
+        if (close == std::wstring_view::npos || close < 3) return std::nullopt;
+        for (wchar_t c : authority.substr(1, close - 1)) {
+            wchar_t lower = c >= L'A' && c <= L'Z' ? wchar_t(c | 0x20) : c;
+            if (!IsHexOrColon(lower)) return std::nullopt;
+            host.push_back(lower);
+        }
+        host = L"[" + host + L"]";
+        std::wstring_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != L':') return std::nullopt;
+            port = after.substr(1);
+            if (port.empty()) return std::nullopt;
+        }
+    } else {
+        std::size_t colon = authority.find(L':');
+        if (colon != std::wstring_view::npos) {
+            port = authority.substr(colon + 1);
+            if (port.empty()) return std::nullopt;
+        }
+        for (wchar_t c : authority.substr(0, colon)) {
+            wchar_t lower = c >= L'A' && c <= L'Z' ? wchar_t(c | 0x20) : c;
+            if (!IsHostChar(lower)) return std::nullopt;
+            host.push_back(lower);
+        }
+    }
+    if (host.empty()) return std::nullopt;
+    url.host = std::move(host);
+    url.port = url.https ? 443 : 80;
+    if (!port.empty()) {
+        unsigned value = 0;
+        for (wchar_t c : port) {
+            if (c < L'0' || c > L'9' || value > 6553) return std::nullopt;
+            value = value * 10 + unsigned(c - L'0');
+        }
+        if (value == 0 || value > 65535) return std::nullopt;
+        url.port = static_cast<unsigned short>(value);
+    }
+    url.object = object.empty() ? std::wstring(L"/") : std::wstring(object);
+    if (url.object.front() == L'?') url.object.insert(0, 1, L'/');
+    return url;
+}
+
+std::wstring UrlText(const Url& url) {
+    return std::wstring(url.https ? L"https://" : L"http://") + url.host + L":" + std::to_wstring(url.port) +
+           url.object;
+}
+
 const wchar_t* StatusText(Status s) {
     switch (s) {
         case Status::Ok: return L"成功";
@@ -169,7 +232,7 @@ const wchar_t* StatusText(Status s) {
     return L"";
 }
 
-Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* contentLength,
+Result HttpClient::Run(const Url& first, bool head, std::int64_t* contentLength,
                        const Sink& sink, const Callbacks& cb, const Limits& limits) {
     Result r;
     auto fail = [&](Status s, DWORD err) {
@@ -180,9 +243,6 @@ Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* co
         return r;
     };
     if (aborted_) return fail(Status::Aborted, 0);
-
-    Address first;
-    if (!Crack(firstUrl, first)) return fail(Status::BadUrl, GetLastError());
 
     auto t = std::make_shared<Transfer>();
     std::thread(Transfer::Loop, t).detach();
@@ -228,20 +288,19 @@ Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* co
     // WinINet would follow a redirect anywhere: it is followed here, on the
     // first host only, so that no other host ever answers for this one.
     Transfer* tp = t.get();
-    std::wstring url = firstUrl;
-    Address at = first;
+    Url at = first;
     HINTERNET req = nullptr;
     DWORD code = 0;
     for (unsigned hop = 0;; ++hop) {
         for (auto* h : {&t->request, &t->connection})
             if (HINTERNET v = h->exchange(nullptr)) InternetCloseHandle(v);
-        HINTERNET conn = InternetConnectW(session, at.host.c_str(), at.port,
-                                          at.user.empty() ? nullptr : at.user.c_str(),
-                                          at.pass.empty() ? nullptr : at.pass.c_str(), INTERNET_SERVICE_HTTP, 0, 0);
+        // The parts themselves: WinINet reads no address text here.
+        HINTERNET conn = InternetConnectW(session, ServerName(at).c_str(), at.port, nullptr, nullptr,
+                                          INTERNET_SERVICE_HTTP, 0, 0);
         if (!conn) return fail(Status::Network, GetLastError());
         t->connection = conn;
         DWORD flags = kRequestFlags;
-        if (at.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+        if (at.https) flags |= INTERNET_FLAG_SECURE;
         const wchar_t* accept[] = {L"*/*", nullptr};
         req = HttpOpenRequestW(conn, head ? L"HEAD" : L"GET", at.object.c_str(), nullptr, nullptr, accept, flags, 0);
         if (!req) return fail(Status::Network, GetLastError());
@@ -262,13 +321,10 @@ Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* co
         r.httpStatus = int(code);
         std::wstring location;
         if (!IsRedirect(code) || !QueryText(req, HTTP_QUERY_LOCATION, location)) break;
-        std::wstring next = Resolve(url, location);
-        Address to;
-        if (hop >= options_.maxRedirects || !Crack(next, to) || to.host != first.host ||
-            (first.scheme == INTERNET_SCHEME_HTTPS && to.scheme != INTERNET_SCHEME_HTTPS))
+        std::optional<Url> to = ParseUrl(Resolve(UrlText(at), location));
+        if (hop >= options_.maxRedirects || !to || to->host != first.host || (first.https && !to->https))
             return fail(Status::Redirected, 0);
-        url = std::move(next);
-        at = std::move(to);
+        at = std::move(*to);
     }
     if (code < 200 || code > 299) return fail(Status::HttpError, 0);
 
@@ -311,14 +367,33 @@ Result HttpClient::Run(const std::wstring& firstUrl, bool head, std::int64_t* co
     return end(Status::Ok, 0);
 }
 
-Result HttpClient::Head(const std::wstring& url, std::int64_t& contentLength) {
+namespace {
+
+// The result of an address that ParseUrl refuses.
+Result BadUrl(bool aborted) {
+    Result r;
+    r.status = aborted ? Status::Aborted : Status::BadUrl;
+    return r;
+}
+
+}  // namespace
+
+Result HttpClient::Head(const std::wstring& text, std::int64_t& contentLength) {
+    contentLength = -1;
+    std::optional<Url> url = ParseUrl(text);
+    return url ? Head(*url, contentLength) : BadUrl(aborted_);
+}
+
+Result HttpClient::Head(const Url& url, std::int64_t& contentLength) {
     contentLength = -1;
     return Run(url, true, &contentLength, {}, {}, {});
 }
 
-Result HttpClient::Get(const std::wstring& url, std::string& body, const Callbacks& cb, const Limits& limits) {
+Result HttpClient::Get(const std::wstring& text, std::string& body, const Callbacks& cb, const Limits& limits) {
     body.clear();
-    Result r = Run(url, false, nullptr,
+    std::optional<Url> url = ParseUrl(text);
+    if (!url) return BadUrl(aborted_);
+    Result r = Run(*url, false, nullptr,
                    [&body](const char* p, std::size_t n) {
                        body.append(p, n);
                        return true;
@@ -328,8 +403,13 @@ Result HttpClient::Get(const std::wstring& url, std::string& body, const Callbac
     return r;
 }
 
-Result HttpClient::GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb,
+Result HttpClient::GetToFile(const std::wstring& text, const std::wstring& path, const Callbacks& cb,
                               const Limits& limits) {
+    std::optional<Url> url = ParseUrl(text);
+    return url ? GetToFile(*url, path, cb, limits) : BadUrl(aborted_);
+}
+
+Result HttpClient::GetToFile(const Url& url, const std::wstring& path, const Callbacks& cb, const Limits& limits) {
     static LONG counter = 0;
     std::wstring tmp = path + L".~dl" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                        std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
@@ -351,10 +431,7 @@ Result HttpClient::GetToFile(const std::wstring& url, const std::wstring& path, 
         }
     } guard{h, tmp};
     Result r = Run(url, false, nullptr,
-                   [h](const char* p, std::size_t n) {
-                       DWORD written = 0;
-                       return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
-                   },
+                   [h](const char* p, std::size_t n) { return rt::WriteAll(h, p, n); },
                    cb, limits);
     if (!r.ok()) return r;
     bool ok = FlushFileBuffers(h) != 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,25 @@ struct Result {
     unsigned long systemError = 0;  // the WinINet / system error code, if any
     bool ok() const { return status == Status::Ok; }
 };
+
+// An http or https address in the parts a request is made from. A check on
+// the host and the request itself use the same parts, so no other reading
+// of the text can send the request elsewhere.
+struct Url {
+    bool https = false;
+    std::wstring host;         // lower-cased; an IPv6 address in brackets
+    unsigned short port = 0;   // 80 or 443 when the address names none
+    std::wstring object;       // path and query, beginning with "/"; no fragment
+};
+
+// Reads "http[s]://host[:port][/path][?query][#fragment]", scheme in any
+// case. Refused (nullopt): user info and any "@", backslashes, blanks, tabs
+// and other control characters anywhere, a host of other characters than
+// letters, digits, ".", "-" and "_" (or an IPv6 address in brackets), a port
+// that is no number from 1 to 65535.
+std::optional<Url> ParseUrl(std::wstring_view text);
+// The address of the parts, "http://host:port/object".
+std::wstring UrlText(const Url& url);
 
 // Progress of a GET, raised on the thread that runs the transfer.
 struct Callbacks {
@@ -65,8 +85,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // The addresses are read with ParseUrl: a refused one gives BadUrl.
     // HEAD: contentLength is -1 when the response has none.
     Result Head(const std::wstring& url, std::int64_t& contentLength);
+    Result Head(const Url& url, std::int64_t& contentLength);
     // GET into memory; body is empty unless the result is Ok.
     Result Get(const std::wstring& url, std::string& body, const Callbacks& cb = {}, const Limits& limits = {});
     // GET into a file: written beside the target and moved into place only
@@ -74,6 +96,7 @@ public:
     // target untouched.
     Result GetToFile(const std::wstring& url, const std::wstring& path, const Callbacks& cb = {},
                      const Limits& limits = {});
+    Result GetToFile(const Url& url, const std::wstring& path, const Callbacks& cb = {}, const Limits& limits = {});
 
     // Callable from any thread (also from a callback): the running transfer
     // ends with Status::Aborted, and so does every later one until
@@ -84,7 +107,7 @@ public:
 
 private:
     using Sink = std::function<bool(const char*, std::size_t)>;
-    Result Run(const std::wstring& url, bool head, std::int64_t* contentLength, const Sink& sink,
+    Result Run(const Url& url, bool head, std::int64_t* contentLength, const Sink& sink,
                const Callbacks& cb, const Limits& limits);
 
     struct Transfer;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/handles.h"
+#include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -39,11 +40,7 @@ FileStamp StampOf(HANDLE h) {
                 info.ftLastWriteTime.dwLowDateTime};
 }
 
-bool WriteAll(HANDLE h, std::string_view bytes) {
-    DWORD written = 0;
-    return bytes.empty() ||
-           (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
-}
+bool WriteAll(HANDLE h, std::string_view bytes) { return rt::WriteAll(h, bytes.data(), bytes.size()); }
 
 // The file's time is set here, not left to the file system at the close,
 // so that the stamp taken from the handle is the file's for good.

@@ -162,6 +162,21 @@ constexpr DWORD kReplaceWaitMs = 1000;
 constexpr DWORD kReplaceRetryMs = 20;
 }  // namespace
 
+bool WriteAll(void* file, const void* data, std::size_t size) {
+    auto p = static_cast<const char*>(data);
+    while (size > 0) {
+        DWORD piece = size > 0x40000000u ? 0x40000000u : DWORD(size), written = 0;
+        if (!WriteFile(file, p, piece, &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        p += written;
+        size -= written;
+    }
+    return true;
+}
+
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes) {
     // A read-only target stays as it is, as Windows itself refuses to replace
     // it (Wine would).

@@ -57,6 +57,12 @@ enum class LoadState {
 // reader that holds the old one open). False when anything failed; the old
 // file is then whole.
 bool WriteFileAtomic(const std::wstring& path, std::string_view bytes);
+// Writes all size bytes to an open file (a HANDLE). False when they could
+// not all be written, with the system's reason in GetLastError(): a write
+// the system takes only in part (a full disk under Wine) goes on with the
+// rest, whose failure tells why; one that takes nothing and gives no reason
+// fails with ERROR_WRITE_FAULT.
+bool WriteAll(void* file, const void* data, std::size_t size);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 

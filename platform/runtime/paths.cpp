@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "runtime/text.h"
+
 namespace rt {
 
 std::wstring ModuleFileName(void* module) {
@@ -101,6 +103,18 @@ std::wstring ExcludeTrailingBackslash(std::wstring_view path) {
            !(s.size() == 3 && s[1] == L':'))
         s.pop_back();
     return s;
+}
+
+bool IsReservedDeviceName(std::wstring_view part) {
+    std::wstring_view stem = part.substr(0, part.find_first_of(L".:"));
+    while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
+    for (std::wstring_view name : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (SameTextAscii(stem, name)) return true;
+    if (stem.size() != 4) return false;
+    // Windows takes the superscripts of Latin-1 for digits here.
+    const wchar_t n = stem[3];
+    const bool number = (n >= L'0' && n <= L'9') || n == L'\u00B9' || n == L'\u00B2' || n == L'\u00B3';
+    return number && (SameTextAscii(stem.substr(0, 3), L"COM") || SameTextAscii(stem.substr(0, 3), L"LPT"));
 }
 
 std::wstring MakeTempFolder(std::wstring_view prefix) {

@@ -23,6 +23,12 @@ std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 std::wstring IncludeTrailingBackslash(std::wstring_view path);
 std::wstring ExcludeTrailingBackslash(std::wstring_view path);
 
+// True when one part of a path names a device rather than a file, as
+// Windows reads it: CON, PRN, AUX, NUL, CONIN$, CONOUT$, and COM or LPT
+// followed by one digit 0 to 9 or a superscript 1, 2 or 3 ("COM\u00B9"), in
+// any case, also with an extension or with blanks before it ("nul .txt").
+bool IsReservedDeviceName(std::wstring_view part);
+
 // A fresh folder under the system's temporary folder (tests and downloads).
 std::wstring MakeTempFolder(std::wstring_view prefix);
 // Deletes a folder with all it holds; true when it is gone.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -75,19 +76,6 @@ bool UnicodePathFromExtra(const unsigned char* p, std::size_t len, const std::st
         }
         pos += size;
     }
-    return false;
-}
-
-bool IsReservedDeviceName(std::wstring_view part) {
-    std::wstring base(part.substr(0, part.find(L'.')));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    base = rt::AsciiUpper(base);
-    static const wchar_t* const names[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (auto n : names)
-        if (base == n) return true;
-    if (base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) &&
-        base[3] >= L'0' && base[3] <= L'9')
-        return true;
     return false;
 }
 
@@ -323,7 +311,7 @@ std::wstring Archive::SafeRelativePath(std::wstring_view name) {
         // "..", "...", ". ." and the like: Windows trims trailing dots and
         // blanks, so any part made only of them may climb out.
         if (part.find_first_not_of(L". ") == std::wstring_view::npos) return {};
-        if (IsReservedDeviceName(part)) return {};
+        if (rt::IsReservedDeviceName(part)) return {};
         if (!out.empty()) out += L'\\';
         out.append(part);
     }
@@ -484,11 +472,19 @@ ExtractResult Archive::ExtractAll(const std::wstring& destFolder, const Progress
             return writeFailed();
         }
         HANDLE h = tmp.h;
-        Error err = ReadData(e, [h](const char* p, std::size_t n) {
-            DWORD written = 0;
-            return WriteFile(h, p, DWORD(n), &written, nullptr) && written == n;
+        // The reason is taken at the failed write, before anything else
+        // can overwrite it.
+        DWORD why = 0;
+        Error err = ReadData(e, [h, &why](const char* p, std::size_t n) {
+            if (rt::WriteAll(h, p, n)) return true;
+            why = GetLastError();
+            return false;
         });
-        if (err == Error::WriteFailed) return writeFailed();
+        if (err == Error::WriteFailed) {
+            writeFailed();
+            r.systemError = why;
+            return r;
+        }
         if (err != Error::None) {
             r.error = err;
             return r;

@@ -104,9 +104,9 @@ TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
     Write(install_ + L"VrLog.db", "user log");
     Write(install_ + L"VrLog.db-wal", "user log journal");
     Write(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
+    // (Entries below the back-up folder DB refuse the whole package.)
     std::vector<std::string> names = {"Config/Lists.ini.", "Config/Config.ini ", "CONFIG/lists.INI . .", "VrLog.db.",
-                                      "vrlog.DB",          "VrLog.db-wal",       "DB/VrLog-20240101.db",
-                                      "db/VrLog-20240102.db"};
+                                      "vrlog.DB",          "VrLog.db-wal"};
     wchar_t shortName[MAX_PATH] = {};
     const std::wstring lists = install_ + L"Config\\Lists.ini";
     if (GetShortPathNameW(lists.c_str(), shortName, MAX_PATH)) {
@@ -131,6 +131,52 @@ TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
         EXPECT_EQ(Read(install_ + L"DB\\VrLog-20240101.db"), "user log back-up");
         EXPECT_FALSE(rt::FileExists(install_ + L"DB\\VrLog-20240102.db"));
         Write(install_ + L"Hx.dll", "old dll");
+    }
+}
+
+// An entry may not take the place of a folder (the whole folder would go
+// with the old files) nor write below a kept path, under any spelling the
+// file system takes for it; a package that has one is refused whole.
+TEST_F(PackageInstall, AnEntryInPlaceOfAFolderOrBelowAKeptPathIsRefused) {
+    Write(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
+    Write(install_ + L"Plugins\\p.dll", "plugin");
+    Write(install_ + L"Skin\\Blue\\skin.ini", "skin");
+    struct Case {
+        const char* entry;
+        bool withoutConfig;  // the Config folder is not there (yet)
+    };
+    const Case cases[] = {
+        {"Config", false},      {"config.", false},          {"CONFIG ", false},
+        {"DB", false},          {"Plugins", false},          {"skin/BLUE. ", false},
+        {"Config", true},       {"db", true},                {"Config/Lists.ini/x", false},
+        {"Config/Lists.ini/x", true},                         {"DB/VrLog-20240101.db", false},
+        {"db./VrLog-20240102.db", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.withoutConfig ? " (no Config folder)" : ""));
+        if (c.withoutConfig) rt::RemoveTree(install_ + L"Config");
+        Package({{"Hx.dll", "new dll"}, {c.entry, "from the package"}});
+        upd::InstallResult r = upd::InstallPackage(zip_, install_);
+        EXPECT_EQ(r.error, upd::InstallError::ProtectedPath);
+        EXPECT_EQ(r.failedEntry, rt::FromUtf8(c.entry));
+        EXPECT_TRUE(r.kept.empty());
+        EXPECT_EQ(r.filesUpdated, 0u);
+        EXPECT_EQ(Read(install_ + L"Hx.dll"), "old dll");
+        EXPECT_EQ(Read(install_ + L"DB\\VrLog-20240101.db"), "user log back-up");
+        EXPECT_FALSE(rt::FileExists(install_ + L"DB\\VrLog-20240102.db"));
+        EXPECT_EQ(Read(install_ + L"Plugins\\p.dll"), "plugin");
+        EXPECT_EQ(Read(install_ + L"Skin\\Blue\\skin.ini"), "skin");
+        if (c.withoutConfig) {
+            EXPECT_FALSE(rt::FileExists(install_ + L"Config")) << "a file blocks the user's folder";
+            EXPECT_FALSE(rt::DirectoryExists(install_ + L"Config"));
+            Write(install_ + L"Config\\Lists.ini", "user lists");
+            Write(install_ + L"Config\\Config.ini", "user config");
+        } else {
+            EXPECT_EQ(Read(install_ + L"Config\\Lists.ini"), "user lists");
+            EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
+        }
+        EXPECT_FALSE(rt::DirectoryExists(upd::StagingFolder(install_)));
+        ExpectNoBackup();
     }
 }
 

@@ -172,7 +172,9 @@ TEST_F(UpdaterFlow, PackageDownloadChecks) {
 
 // What a hostile or broken server can do to the downloads: a version file or
 // package without end, a package longer than announced, a redirect to
-// another host. Each is cut off with nothing left on disk.
+// another host, a package address that names the server's host in a form
+// the download would read as another host's. Each is cut off or refused
+// with nothing left on disk.
 TEST_F(UpdaterFlow, HostileServersAreCutOff) {
     const std::wstring copy = folder_ + L"VrUpdate.upd";
     server_.Endless("/uploads/VR/VrUpdate.txt");
@@ -182,30 +184,58 @@ TEST_F(UpdaterFlow, HostileServersAreCutOff) {
     EXPECT_FALSE(rt::FileExists(copy));
     EXPECT_LT(GetTickCount64() - start, 30000u) << "the version file was not cut off";
 
+    // Another host (127.0.0.2) serves a package that matches its digest.
+    nettest::LocalServer other;
+    ASSERT_TRUE(other.Start(2));
+    const std::string package = "package from another host";
+    other.Route("/uploads/VR/p.zip", package);
+    const std::wstring digest = upd::Sha256OfBytes(package);
+    const std::wstring here = L"127.0.0.1:" + std::to_wstring(server_.Port());
+    const std::wstring there = L"127.0.0.2:" + std::to_wstring(other.Port());
+
     const std::wstring zip = folder_ + L"Update.zip";
     struct Case {
         const char* name;
         std::wstring url;
-        net::Status status;
+        upd::DownloadError error;
+        net::Status status = net::Status::Ok;
     };
+    using E = upd::DownloadError;
     const Case cases[] = {
         // HEAD announces 100,000 bytes; the GET goes on without end.
-        {"longer than announced", serverUrl_ + L"/endless", net::Status::TooLarge},
-        {"redirected to another host", serverUrl_ + L"/redirect-away", net::Status::Redirected},
+        {"longer than announced", serverUrl_ + L"/endless", E::Failed, net::Status::TooLarge},
+        {"redirected to another host", serverUrl_ + L"/redirect-away", E::Failed, net::Status::Redirected},
+        {"backslash before user info", L"http://" + here + L"\\@" + there + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"user info naming the server", L"http://" + here + L"@" + there + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"user info on the server", L"http://user:pw@" + here + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"tab before user info", L"http://" + here + L"\t@" + there + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"blank before user info", L"http://" + here + L" @" + there + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"query before user info", L"http://" + here + L"?@" + there + L"/uploads/VR/p.zip", E::ForeignHost},
+        {"backslashes for slashes", L"http://" + here + L"\\uploads\\VR\\p.zip", E::ForeignHost},
+        {"blank in the host", L"http://127.0.0.1 :" + std::to_wstring(server_.Port()) + L"/uploads/VR/p.zip",
+         E::ForeignHost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         upd::UpdateInfo info;
         info.downloadUrl = c.url;
-        info.sha256 = std::wstring(64, L'0');
+        info.sha256 = digest;
+        if (c.error == E::ForeignHost) {
+            EXPECT_EQ(upd::CheckBeforeOffer(info, serverUrl_, folder_).error, c.error) << "offered";
+        }
+        std::size_t before = server_.Requests().size();
         start = GetTickCount64();
         upd::DownloadResult r = upd::DownloadPackage(http_, info, serverUrl_, zip, {});
-        EXPECT_EQ(r.error, upd::DownloadError::Failed);
+        EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.net.status, c.status) << int(r.net.status);
         EXPECT_FALSE(rt::FileExists(zip));
         EXPECT_LT(GetTickCount64() - start, 30000u);
+        if (c.error == E::ForeignHost) {
+            EXPECT_EQ(server_.Requests().size(), before) << "a refused address is fetched";
+        }
     }
     for (const std::string& r : server_.Requests()) EXPECT_EQ(r.find("/ok"), std::string::npos) << r;
+    EXPECT_TRUE(other.Requests().empty()) << "the package came from another host";
 }
 
 // Before the user is asked: the address, its host, the digest and a folder

@@ -143,6 +143,22 @@ TEST_F(UpdateForm, AcceptedUpdateRunsToTheRestart) {
     EXPECT_EQ(form_->Panel_Updata_Info->Text(), size + L" / " + size);
 }
 
+// Once installed, the package goes whatever the answer to the restart.
+TEST_F(UpdateForm, DecliningTheRestartLeavesNoPackage) {
+    Serve(ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}}));
+    rt::ModalSeam::Push(IDYES);  // the offer
+    rt::ModalSeam::Push(IDNO);   // do not run the launcher now
+    MakeForm();
+    ASSERT_TRUE(form_->FormCreate());
+    form_->Button_Updata->Click();
+    ASSERT_TRUE(WaitForRun());
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "new exe");
+    EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the package stays after a No";
+    EXPECT_TRUE(rt::ShellSeam::Calls().empty());
+    EXPECT_TRUE(ended_);
+}
+
 TEST_F(UpdateForm, NoNewerVersionOrNoEndsSilently) {
     server_.Route("/uploads/VR/VrUpdate.txt", "20019^same|http://x/p.zip");
     MakeForm();
@@ -174,6 +190,9 @@ TEST_F(UpdateForm, RefusedPackagesInstallNothing) {
         {"damaged entry", ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}, badCrc}), "",
          L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kPackageDamaged) + L" Hx.dll"},
         {"no ZIP", "no zip at all", "", L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kPackageUnreadable)},
+        // A file named as the user's folder would take the folder's place.
+        {"entry in place of a folder", ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}, {"config.", "x"}}), "",
+         L"警告: 解压文件失败.\r\n" + std::wstring(upd::text::kProtectedPath) + L" config."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +207,7 @@ TEST_F(UpdateForm, RefusedPackagesInstallNothing) {
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1], c.box);
         EXPECT_EQ(Read(install_ + L"Kq-Vantorel.exe"), "old exe");
+        EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
         EXPECT_FALSE(rt::FileExists(root_ + L"evil.exe"));
         EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the refused package stays";
         EXPECT_TRUE(form_->Button_Updata->Enabled());

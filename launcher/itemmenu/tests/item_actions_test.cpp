@@ -55,7 +55,8 @@ TEST(ShortcutNames, UnsafeCharactersAndDeviceNames) {
         {L"记事本", L"记事本"},         {L"a\\b/c:d", L"a_b_c_d"},   {L"..\\..\\evil", L"____evil"},
         {L"x*y?\"<>|", L"x_y_____"},   {L"tail. . ", L"tail"},      {L"CON", L"_CON"},
         {L"com3.txt", L"_com3.txt"},   {L"COM10", L"COM10"},        {L"", L"_"},
-        {L"...", L"_"},                {L"tab\there", L"tab_here"},
+        {L"...", L"_"},                {L"tab\there", L"tab_here"}, {L"LPT\u00B2", L"_LPT\u00B2"},
+        {L"nul .txt", L"_nul .txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.name), c.safe) << c.name;
 }

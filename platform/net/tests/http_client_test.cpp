@@ -324,6 +324,61 @@ TEST_F(HttpTest, RefusesOtherSchemesAndBadAddresses) {
     EXPECT_TRUE(server_.Requests().empty());
 }
 
+// The parts a request is made from. Forms that other readers of an address
+// take for another host (user info, a backslash before "@", blanks and tabs)
+// are refused, not read one way here and another way by WinINet.
+TEST(UrlParts, ReadOnceOrRefused) {
+    struct Accepted {
+        const wchar_t* text;
+        bool https;
+        const wchar_t* host;
+        unsigned short port;
+        const wchar_t* object;
+    } accepted[] = {
+        {L"http://Host.Example:8080/a/b?x=1#frag", false, L"host.example", 8080, L"/a/b?x=1"},
+        {L"HTTPS://h", true, L"h", 443, L"/"},
+        {L"http://h?q=1", false, L"h", 80, L"/?q=1"},
+        {L"http://127.0.0.1:18100/uploads/VR/p.zip", false, L"127.0.0.1", 18100, L"/uploads/VR/p.zip"},
+        {L"http://[::1]:81/x", false, L"[::1]", 81, L"/x"},
+        {L"http://my_host-1.test:65535/", false, L"my_host-1.test", 65535, L"/"},
+    };
+    for (const Accepted& a : accepted) {
+        std::optional<net::Url> url = net::ParseUrl(a.text);
+        ASSERT_TRUE(url) << a.text;
+        EXPECT_EQ(url->https, a.https) << a.text;
+        EXPECT_EQ(url->host, a.host) << a.text;
+        EXPECT_EQ(url->port, a.port) << a.text;
+        EXPECT_EQ(url->object, a.object) << a.text;
+        EXPECT_EQ(net::ParseUrl(net::UrlText(*url))->host, url->host) << a.text;
+    }
+    const wchar_t* refused[] = {
+        L"http://127.0.0.1:18100\\@127.0.0.2:18200/p.zip",
+        L"http://127.0.0.1:18100@127.0.0.2:18200/p.zip",
+        L"http://user:pw@127.0.0.1/p.zip",
+        L"http://127.0.0.1/p.zip?@127.0.0.2",
+        L"http://127.0.0.1\t@127.0.0.2/",
+        L"http://127.0.0.1 @127.0.0.2/",
+        L"http:// 127.0.0.1/",
+        L"http://127.0.0.1/a b.zip",
+        L"http://127.0.0.1\\p.zip",
+        L"http://127.0.0.1/a\\b.zip",
+        L"http://127.0.0.1/\x7f",
+        L"http://h:/",
+        L"http://h:0/",
+        L"http://h:65536/",
+        L"http://h:8x/",
+        L"http://127.0.0.%31/",
+        L"http://[::1/",
+        L"http://[::1]x/",
+        L"http://",
+        L"http:/h/",
+        L"ftp://h/",
+        L"see http://h/",
+        L"",
+    };
+    for (const wchar_t* text : refused) EXPECT_FALSE(net::ParseUrl(text)) << text;
+}
+
 TEST_F(HttpTest, ConnectionRefused) {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in a{};

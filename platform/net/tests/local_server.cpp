@@ -62,12 +62,13 @@ const std::string& LocalServer::CloseBody() {
     return body;
 }
 
-bool LocalServer::Start() {
+bool LocalServer::Start(unsigned char lastOctet) {
+    lastOctet_ = lastOctet;
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (listener_ == INVALID_SOCKET) return false;
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl((INADDR_LOOPBACK & ~0xFFu) | lastOctet);
     a.sin_port = 0;
     if (bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener_, 16) != 0)
         return false;
@@ -93,7 +94,7 @@ void LocalServer::Stop() {
 }
 
 std::wstring LocalServer::Url(const std::wstring& path, const wchar_t* scheme) const {
-    return std::wstring(scheme) + L"://127.0.0.1:" + std::to_wstring(port_) + path;
+    return std::wstring(scheme) + L"://127.0.0." + std::to_wstring(lastOctet_) + L":" + std::to_wstring(port_) + path;
 }
 
 void LocalServer::Route(const std::string& path, std::string body, int status, bool headAllowed,

@@ -1,6 +1,6 @@
 #pragma once
-// A tiny HTTP server for the tests, on 127.0.0.1 only, one thread per
-// connection. Paths:
+// A tiny HTTP server for the tests, on 127.0.0.1 (or another loopback
+// address given to Start), one thread per connection. Paths:
 //   /ok       200 with Content-Length and OkBody()
 //   /missing  404
 //   /nohead   GET 200 "hello", HEAD 405
@@ -30,7 +30,8 @@ class LocalServer {
 public:
     LocalServer();
     ~LocalServer();
-    bool Start();
+    // lastOctet: the server listens on 127.0.0.lastOctet.
+    bool Start(unsigned char lastOctet = 1);
     void Stop();
     unsigned short Port() const { return port_; }
     std::wstring Url(const std::wstring& path, const wchar_t* scheme = L"http") const;
@@ -55,6 +56,7 @@ private:
 
     SOCKET listener_ = INVALID_SOCKET;
     unsigned short port_ = 0;
+    unsigned char lastOctet_ = 1;
     HANDLE stopEvent_ = nullptr;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;

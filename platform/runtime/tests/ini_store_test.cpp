@@ -501,3 +501,41 @@ TEST(IniStore, OnlyRealChangesMarkTheStore) {
     }
     RemoveTree(dir);
 }
+
+namespace {
+
+// A write the system takes in part or not at all (a full disk; here a
+// pipe nobody reads, which takes what fits in its buffer and then nothing)
+// fails with a reason to show, never with error 0.
+TEST(WriteAll, AShortWriteFailsWithAReason) {
+    const std::wstring name = L"\\\\.\\pipe\\vr-writeall-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096,
+                                     0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    HANDLE client = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE);
+    DWORD mode = PIPE_NOWAIT;
+    ASSERT_TRUE(SetNamedPipeHandleState(client, &mode, nullptr, nullptr));
+    const std::string bytes(64 * 1024, 'x');
+    SetLastError(0);
+    EXPECT_FALSE(rt::WriteAll(client, bytes.data(), bytes.size()));
+    EXPECT_NE(GetLastError(), 0u);
+    CloseHandle(client);
+    CloseHandle(server);
+
+    // A file takes it all, in more than one piece of the system's.
+    const std::wstring folder = rt::MakeTempFolder(L"vr-writeall");
+    const std::wstring file = rt::IncludeTrailingBackslash(folder) + L"all.bin";
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string big(3 * 1024 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 31u >> 5);
+    EXPECT_TRUE(rt::WriteAll(h, big.data(), big.size()));
+    CloseHandle(h);
+    std::string back;
+    ASSERT_TRUE(rt::ReadFileBytes(file, back));
+    EXPECT_TRUE(back == big);
+    rt::RemoveTree(folder);
+}
+
+}  // namespace

@@ -44,3 +44,20 @@ TEST(Paths, ForceDirectoriesAndRemoveTree) {
     EXPECT_TRUE(RemoveTree(root));
     EXPECT_FALSE(DirectoryExists(root));
 }
+
+// The names Windows opens as devices, wherever a name from outside becomes
+// a file: a package's entries, a shortcut named after an item.
+TEST(Paths, ReservedDeviceNames) {
+    const wchar_t* devices[] = {
+        L"CON",     L"con",      L"Con.txt",   L"NUL .txt", L"nul.tar.gz", L"AUX ",   L"PRN.",
+        L"COM1",    L"com9.log", L"COM0",      L"LPT1",     L"lpt5 .x",    L"CONIN$", L"conout$.txt",
+        L"CON:",    L"COM1:x",   L"COM\u00B9", L"com\u00B2.txt", L"LPT\u00B3", L"lpt\u00B9 .dat",
+    };
+    for (const wchar_t* name : devices) EXPECT_TRUE(IsReservedDeviceName(name)) << ToUtf8(name);
+    const wchar_t* files[] = {
+        L"",      L"CONSOLE", L"COM10",  L"COM",   L"LPT",       L"COMx",         L"NULL",
+        L"xCON",  L"CON_",    L"AUX1",   L"a.CON", L"COM\u2074", L"COM\u00B9\u00B9", L"LPT\u00BD",
+        L"CONIN", L"记事本",
+    };
+    for (const wchar_t* name : files) EXPECT_FALSE(IsReservedDeviceName(name)) << ToUtf8(name);
+}

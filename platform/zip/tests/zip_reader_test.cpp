@@ -213,7 +213,7 @@ TEST_P(ZipRefusal, RefusesTheWholeArchiveAndWritesNothing) {
     ASSERT_TRUE(ar.OpenMemory(bytes)) << zip::ErrorText(ar.LastError());
     std::wstring bad;
     EXPECT_EQ(ar.Validate(&bad), c.expected);
-    EXPECT_EQ(bad, rt::FromAnsi(c.entry.name));
+    EXPECT_EQ(bad, c.entry.utf8 ? rt::FromUtf8(c.entry.name) : rt::FromAnsi(c.entry.name));
     int calls = 0;
     zip::ExtractResult r = ar.ExtractAll(dest_, [&](const zip::Progress&) { return ++calls, true; });
     EXPECT_EQ(r.error, c.expected);
@@ -241,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"device_path", {"\\\\?\\C:\\evil.txt", "x"}, zip::Error::UnsafePath},
         RefusalCase{"stream", {"file.txt:hidden", "x"}, zip::Error::UnsafePath},
         RefusalCase{"device_name", {"sub/CON.txt", "x"}, zip::Error::UnsafePath},
+        RefusalCase{"device_name_superscript", {"sub/COM\xC2\xB9.txt", "x", 8, false, true}, zip::Error::UnsafePath},
         RefusalCase{"wildcard", {"a*b.txt", "x"}, zip::Error::UnsafePath},
         RefusalCase{"control_char", {"a\tb.txt", "x"}, zip::Error::UnsafePath},
         RefusalCase{"empty_name", {"", "x"}, zip::Error::UnsafePath},
