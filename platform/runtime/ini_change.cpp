@@ -8,10 +8,10 @@ void IniChangePath::Warn(const std::wstring& text) {
     if (warn && !text.empty()) warn(text);
 }
 
-bool IniChangePath::WriteMakingFolder(IniStore& ini) {
-    if (ini.UpdateFile()) return true;
+bool IniChangePath::WriteMakingFolder(IniStore& ini, const IniStore::FileWriter& writer) {
+    if (ini.UpdateFile(writer)) return true;
     std::wstring folder = ExtractFilePath(ini.FileName());
-    return !folder.empty() && !DirectoryExists(folder) && ForceDirectories(folder) && ini.UpdateFile();
+    return !folder.empty() && !DirectoryExists(folder) && ForceDirectories(folder) && ini.UpdateFile(writer);
 }
 
 bool IniChangePath::Readable() {

@@ -54,9 +54,10 @@ public:
     // The warning of a file that could not be read at start, when it could not.
     void SayIfUnreadable();
 
-    // UpdateFile, making a missing folder first, so a deleted folder does
-    // not swallow every later change.
-    static bool WriteMakingFolder(IniStore& ini);
+    // UpdateFile (through writer, when given), making a missing folder and
+    // trying once more, so a deleted folder does not swallow every later
+    // change.
+    static bool WriteMakingFolder(IniStore& ini, const IniStore::FileWriter& writer = {});
 
 private:
     void Warn(const std::wstring& text);
