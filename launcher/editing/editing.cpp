@@ -169,7 +169,6 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
         std::wstring w = CheckItemNameRules(names[i], taken);
         if (!w.empty()) return Refuse(w + L" (" + names[i] + L")");
     }
-    const rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
     bool ok = Commit([&](rt::IniStore& ini) {
         for (auto& g : groups) {
@@ -202,7 +201,6 @@ bool Editor::SetArgument(const std::vector<Row>& rows, const std::wstring& argum
     if (rows.empty() || argument.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(argument);
     if (!w.empty()) return Refuse(w);
-    const rt::IniStore& ini = store_.FListsIni();
     return Commit([&](rt::IniStore& ini) {
         for (const Row& r : rows)
             ini.WriteString(r.list, L"A-" + r.item.Name, argument);
@@ -214,7 +212,6 @@ bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile)
     if (rows.empty() || iconFile.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
-    const rt::IniStore& ini = store_.FListsIni();
     return Commit([&](rt::IniStore& ini) {
         for (const Row& r : rows)
             ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
@@ -224,7 +221,6 @@ bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile)
 bool Editor::RestoreDefaultIcon(const Row& row) {
     Begin();
     if (row.list.empty() || row.item.Name.empty() || RefuseGone({row})) return false;
-    const rt::IniStore& ini = store_.FListsIni();
     return Commit([&](rt::IniStore& ini) { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
 }
 
@@ -262,7 +258,6 @@ bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wst
     if (section.empty() || list.empty() || note.empty()) return false;
     std::wstring w = CheckValue(note);
     if (!w.empty()) return Refuse(w);
-    const rt::IniStore& ini = store_.FListsIni();
     return Commit([&](rt::IniStore& ini) { ini.WriteString(section, L"N-" + list, note); });
 }
 
@@ -272,7 +267,6 @@ bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wst
     if (section.empty() || list.empty() || iconFile.empty()) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
-    const rt::IniStore& ini = store_.FListsIni();
     return Commit([&](rt::IniStore& ini) {
         ini.DeleteKey(section, L"I-" + list);
         ini.WriteString(section, L"I-" + list, iconFile);
@@ -315,7 +309,6 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
         if (result == StoreResult::WriteFailed) lastWarning_ = ItemStore::WriteFailedText(store_.FileName());
         return result == StoreResult::Done;
     }
-    const rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
     // The labels are taken before the change: a list may lose its last item.
     std::vector<std::wstring> labels;
@@ -410,7 +403,6 @@ bool Editor::Cut(const std::vector<Row>& rows) {
     unsigned kind = store_.ListCategory(rows[0].list);
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
-    const rt::IniStore& ini = store_.FListsIni();
     CutBuffer cut{rows, kind};
     // The items leave their lists and enter the record in one write. Items
     // held before (from a list of no category, which no paste takes) go back
