@@ -68,8 +68,7 @@ void ChooseSkin(const MainParts& p) {
         p.warn(error.empty() ? path : error);
         return;
     }
-    cfg::Write(*p.config, cfg::SkinPath, path);
-    p.saveConfig();
+    p.config->Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::SkinPath, path); });
 }
 
 void PopupCategoryMenu(const MainParts& p) {
@@ -79,8 +78,8 @@ void PopupCategoryMenu(const MainParts& p) {
 }
 
 void AddToShownLists(const MainParts& p, const std::wstring& list) {
-    if (!pages::IsShownList(*p.config, list)) p.config->WriteString(pages::kShowListSection, list, list);
-    p.saveConfig();
+    // Logged once the file holds it; a failed write is said by the owner.
+    if (!p.config->AddShownList(list)) return;
     if (p.runLog && p.runLog->LogEnabled())
         p.runLog->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(list));
 }
@@ -184,7 +183,7 @@ void BindCommandCodes(CommandQueue& queue, const MainParts& parts, Lifecycle& li
         // at once), and is disabled. The bar then stays off for this run,
         // but is on again at the next start.
         p->settings->Withdraw(Flag::RunRecords);
-        cfg::Write(*p->config, cfg::EnabledHX, true);
+        p->config->Hold([](rt::IniStore& ini) { cfg::Write(ini, cfg::EnabledHX, true); });
     });
 }
 
@@ -195,7 +194,7 @@ void AddPageListToShownLists(const MainParts& p) {
 
 void AddCurrentListToShownLists(const MainParts& p) {
     const std::wstring& list = p.view->CurrentList();
-    if (list.empty() || pages::IsShownList(*p.config, list)) return;
+    if (list.empty() || p.config->IsShownList(list)) return;
     AddToShownLists(p, list);
 }
 

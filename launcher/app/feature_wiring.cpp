@@ -48,7 +48,7 @@ std::unique_ptr<ItemStore> MakeStore(const MainParts& p, const std::wstring& con
     store->SetDefaultBrowser([&p] { return p.settings->DefaultBrowser(); });
     // A file another program held at start is said once; once it reads, the
     // pages show what it holds.
-    if (p.config->State() == rt::LoadState::Unreadable) p.warn(cfg::UnreadableText(p.config->FileName()));
+    p.config->SayIfUnreadable();
     store->SayIfUnreadable();
     store->OnReloaded = [&p] {
         if (p.pages) p.pages->Build();
@@ -105,7 +105,7 @@ std::unique_ptr<itemmenu::ItemMenu> MakeItemMenu(const MainParts& p, const chrom
 std::unique_ptr<ViewOptionsFeature> MakeViewOptions(const MainParts& p, const chrome::MainLayout& l) {
     return std::make_unique<ViewOptionsFeature>(
         *p.config, ViewParts{p.form, l.StatusBar, l.ExPanel_SearchItem, l.HeaderControl, l.FileList, l.Ribbon,
-                             l.PM_View, p.tabs->Menu(), [&p] { p.saveConfig(); }});
+                             l.PM_View, p.tabs->Menu()});
 }
 
 std::unique_ptr<ToolsFeature> MakeTools(const MainParts& p) {
@@ -129,7 +129,6 @@ std::unique_ptr<ToolsFeature> MakeTools(const MainParts& p) {
         form.CurrentRows = [&p] { return p.view->RowsFor(p.view->CurrentList()); };
         form.OpenDialog = p.openDialog;
         form.AttachShowLists(*p.config, p.store->FListsIni());
-        if (auto* editor = form.ShowListEditor()) editor->Save = [&p] { return p.saveConfig(); };
         form.DefaultBrowser = [&p] { return p.settings->DefaultBrowser(); };
         // The plug-in editor's controls are made when it is first opened.
         form.OnShowPluginEditor = [&p] {
@@ -156,7 +155,6 @@ std::unique_ptr<editing::EditingMenus> MakeEditing(const MainParts& p, const chr
     e.tabs = l.HeaderControl;
     e.removeListTab = [&p](const std::wstring& list) { p.tabs->Remove(list); };
     e.config = p.config;
-    e.saveConfig = [&p] { return p.saveConfig(); };
     e.loadPageIcon = [&p](const std::wstring& file) { return p.pages->LoadPageIcon(file); };
     e.ask = [&p](const std::wstring& q) { return p.messages->Ask(q); };
     e.openDialog = p.openDialog;
@@ -175,7 +173,6 @@ std::unique_ptr<PluginFeature> MakePlugins(const MainParts& p, const chrome::Mai
     w.application = rt::Application::Instance().Handle();
     w.programFolder = rt::ProgramFolder();
     w.config = p.config;
-    w.saveConfig = [&p] { return p.saveConfig(); };
     w.menu = p.itemMenu->Plugins1;
     w.icons = l.Icon_16;
     w.view = l.FileList;
@@ -202,7 +199,7 @@ std::unique_ptr<HotKeyRegistry> MakeHotKeys(const MainParts& p, HWND window) {
     auto hotKeys = std::make_unique<HotKeyRegistry>();
     hotKeys->SetWindow(window);
     // A refused hot key simply does not work.
-    hotKeys->LoadHotKeys(*p.config);
+    hotKeys->LoadHotKeys(p.config->Ini());
     return hotKeys;
 }
 

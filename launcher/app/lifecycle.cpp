@@ -124,7 +124,7 @@ void Lifecycle::RunAfterFirstPaint() {
 
 // The stored skin stays unless SkinPath names a skin file.
 void Lifecycle::ApplyStoredSkin() {
-    std::wstring skinPath = cfg::Read(*p_.config, cfg::SkinPath);
+    std::wstring skinPath = cfg::Read(p_.config->Ini(), cfg::SkinPath);
     if (!rt::FileExists(skinPath)) skinPath = KqUnits::GetFullPath(skinPath);
     if (rt::FileExists(skinPath)) {
         std::wstring error;
@@ -148,9 +148,9 @@ void Lifecycle::BuildCategoryPages() {
 void Lifecycle::SetFolderHints() { p_.itemMenu->SetFolderHints(); }
 
 void Lifecycle::RestoreWindowSize() {
-    if (cfg::Read(*p_.config, cfg::WindowSize))
-        p_.form->SetBounds(p_.form->Left(), p_.form->Top(), cfg::Read(*p_.config, cfg::MainFormWidth),
-                           cfg::Read(*p_.config, cfg::MainFormHeight));
+    if (cfg::Read(p_.config->Ini(), cfg::WindowSize))
+        p_.form->SetBounds(p_.form->Left(), p_.form->Top(), cfg::Read(p_.config->Ini(), cfg::MainFormWidth),
+                           cfg::Read(p_.config->Ini(), cfg::MainFormHeight));
 }
 
 void Lifecycle::ApplyViewOptions() { p_.viewOptions->ApplyStored(); }
@@ -162,9 +162,9 @@ void Lifecycle::StartDesktopMonitoringIfOn() { p_.keeper->StartMonitoringIfOn();
 void Lifecycle::OpenRunLogAndRecycleBin() { p_.tools->FirstShow(); }
 
 void Lifecycle::RestoreWindowPosition() {
-    if (!cfg::Read(*p_.config, cfg::WindowPosition)) return;
+    if (!cfg::Read(p_.config->Ini(), cfg::WindowPosition)) return;
     // A position on a monitor that is gone puts the window on the nearest one.
-    int left = cfg::Read(*p_.config, cfg::MainFormLeft), top = cfg::Read(*p_.config, cfg::MainFormTop);
+    int left = cfg::Read(p_.config->Ini(), cfg::MainFormLeft), top = cfg::Read(p_.config->Ini(), cfg::MainFormTop);
     ui::SkinnedForm& f = *p_.form;
     RECT r = ui::KeepOnMonitor(RECT{left, top, left + f.Width(), top + f.Height()});
     f.SetBounds(r.left, r.top, f.Width(), f.Height());
@@ -177,7 +177,7 @@ void Lifecycle::ApplyTitleExtension() {
 
 // The shown lists as tabs; the first becomes the current list.
 void Lifecycle::OpenShownLists() {
-    std::vector<std::wstring> shown = p_.config->ReadSection(cfg::kShowList);
+    std::vector<std::wstring> shown = p_.config->ShownLists();
     p_.tabs->AddAll(shown);
     if (!shown.empty()) {
         p_.tabs->Bar().SetActive(0);
@@ -205,7 +205,7 @@ void Lifecycle::LoadPlugins() {
 
 void Lifecycle::LoadRunRecordsIfOn() {
     if (!p_.settings->On(Flag::RunRecords)) return;
-    p_.launcher->Records().Load(*p_.config, p_.settings->DefaultBrowser());
+    p_.launcher->Records().Load(p_.config->Ini(), p_.settings->DefaultBrowser());
 }
 
 void Lifecycle::ShowRunRecordsIfOn() {
@@ -223,11 +223,10 @@ void Lifecycle::TrimWorkingSet() {
 
 void Lifecycle::NewsTimerFired() {
     newsTimer_->SetEnabled(false);
-    if (vr::IsWindows7() == 7 && !cfg::Read(*p_.config, cfg::Win7Info)) {
+    if (vr::IsWindows7() == 7 && !cfg::Read(p_.config->Ini(), cfg::Win7Info)) {
         p_.tray->Icon().ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
                                     ui::BalloonKind::Info);
-        cfg::Write(*p_.config, cfg::Win7Info, true);
-        p_.saveConfig();
+        p_.config->Change([](rt::IniStore& ini) { cfg::Write(ini, cfg::Win7Info, true); });
     }
     std::wstring brivel = KqUnits::GetFullPath(L"Brivel.exe");
     if (rt::FileExists(brivel)) rt::ShellOpen({L"Open", brivel, L"Start", L"", SW_SHOWNORMAL, nullptr});
@@ -284,27 +283,32 @@ void Lifecycle::UnloadPlugins() {
 
 void Lifecycle::RememberWindowPosition() {
     if (!p_.settings->On(Flag::WindowPosition)) return;
-    cfg::Write(*p_.config, cfg::MainFormLeft, p_.form->Left());
-    cfg::Write(*p_.config, cfg::MainFormTop, p_.form->Top());
+    p_.config->Hold([this](rt::IniStore& ini) {
+        cfg::Write(ini, cfg::MainFormLeft, p_.form->Left());
+        cfg::Write(ini, cfg::MainFormTop, p_.form->Top());
+    });
 }
 
 // A rolled-up window keeps the stored height.
 void Lifecycle::RememberWindowSize() {
     if (!p_.settings->On(Flag::WindowSize)) return;
-    if (!p_.form->RolledUp()) cfg::Write(*p_.config, cfg::MainFormHeight, p_.form->ClientHeight());
-    cfg::Write(*p_.config, cfg::MainFormWidth, p_.form->ClientWidth());
+    p_.config->Hold([this](rt::IniStore& ini) {
+        if (!p_.form->RolledUp()) cfg::Write(ini, cfg::MainFormHeight, p_.form->ClientHeight());
+        cfg::Write(ini, cfg::MainFormWidth, p_.form->ClientWidth());
+    });
 }
 
 void Lifecycle::RememberFloatingPosition() {
-    if (p_.settings->On(Flag::RememberFloatingPlace)) p_.floating->SavePosition(*p_.config);
+    if (p_.settings->On(Flag::RememberFloatingPlace))
+        p_.config->Hold([this](rt::IniStore& ini) { p_.floating->SavePosition(ini); });
 }
 
 void Lifecycle::SaveRunRecords() {
-    if (p_.launcher) p_.launcher->Records().Save(*p_.config);
+    if (p_.launcher) p_.config->Hold([this](rt::IniStore& ini) { p_.launcher->Records().Save(ini); });
 }
 
 // A failed write is said once, before the settings are lost with the process.
-void Lifecycle::WriteConfigFile() { p_.saveConfig(); }
+void Lifecycle::WriteConfigFile() { p_.config->Save(); }
 
 void Lifecycle::ReleaseTimedTasks() {
     if (p_.tools) p_.tools->ReleaseTimedTasks();

@@ -22,6 +22,7 @@ class TkqMessageBox;
 
 namespace vr {
 
+class ConfigStore;
 class ItemStore;
 class RunLog;
 class Settings;
@@ -56,10 +57,9 @@ class ItemMenu;
 
 struct MainParts {
     ui::SkinnedForm* form = nullptr;
-    rt::IniStore* config = nullptr;
+    // Config.ini's owner: every change of the file goes through it.
+    ConfigStore* config = nullptr;
     Settings* settings = nullptr;
-    // Writes Config.ini; a failed write is reported.
-    std::function<bool()> saveConfig;
     // The warning box owned by the application window.
     std::function<void(std::wstring_view)> warn;
     // The settings dialog, made when first asked for.

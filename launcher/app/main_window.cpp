@@ -30,7 +30,7 @@ T* Own(std::unique_ptr<T>& owner, std::unique_ptr<T> made) {
 std::wstring TForm_Vantorel::DefaultConfigFolder() { return rt::ProgramFolder() + L"Config\\"; }
 
 StartConfig::StartConfig(const std::wstring& configFile)
-    : configIni_(configFile), settings_(LoadSettings(configIni_)) {}
+    : config_(configFile), settings_(LoadSettings(config_.Ini())) {}
 
 TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     : StartConfig(rt::IncludeTrailingBackslash(configFolder) + L"Config.ini"),
@@ -38,9 +38,14 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
       configFolder_(rt::IncludeTrailingBackslash(configFolder)) {
     Name = L"Form_Vantorel";
     parts_.form = this;
-    parts_.config = &configIni_;
+    parts_.config = &config_;
     parts_.settings = &settings_;
-    parts_.saveConfig = [this] { return SaveConfig(); };
+    // Over the window the user works in (the settings dialog, the tools
+    // window), else over the application's.
+    config_.SetWarnings([](const std::wstring& text) {
+        HWND active = GetActiveWindow();
+        rt::WarningBox(active ? active : rt::Application::Instance().Handle(), text);
+    });
     parts_.warn = [this](std::wstring_view text) { ShowWarning(text); };
     parts_.settingsDialog = [this]() -> TForm_Settings& { return SettingsDialog(); };
     parts_.floating = &floating_;
@@ -111,10 +116,8 @@ TForm_Vantorel::TForm_Vantorel(std::wstring configFolder)
     parts_.hotKeys = Own(hotKeys_, app::MakeHotKeys(parts_, Handle()));
     companions_.SetWatchEdit(layout_.Edit_Path_ML->Handle());
     // A changed setting reaches its owner and Config.ini, whoever changed it.
-    SettingsKeeper::Owners owners{
-        &companions_, &companions_, &floating_,
-        [this] { return settingsDialog_ && settingsDialog_->Visible() ? settingsDialog_->Handle() : Handle(); }};
-    parts_.keeper = Own(keeper_, std::make_unique<SettingsKeeper>(settings_, configIni_, std::move(owners)));
+    SettingsKeeper::Owners owners{&companions_, &companions_, &floating_};
+    parts_.keeper = Own(keeper_, std::make_unique<SettingsKeeper>(settings_, config_, owners));
     parts_.tools = Own(tools_, app::MakeTools(parts_));
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
     parts_.editing = Own(editing_, app::MakeEditing(parts_, layout_, *dialogHost_));
@@ -181,13 +184,6 @@ LRESULT TForm_Vantorel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void TForm_Vantorel::ShowWarning(std::wstring_view text) {
     rt::WarningBox(rt::Application::Instance().Handle(), std::wstring(text));
-}
-
-bool TForm_Vantorel::SaveConfig() {
-    bool saved = cfg::SaveConfig(configIni_);
-    std::wstring notice = cfg::SaveNotice(configIni_, saved, L"配置文件无法写入: " + configIni_.FileName());
-    if (!notice.empty()) ShowWarning(notice);
-    return saved;
 }
 
 }  // namespace vr

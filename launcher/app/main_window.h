@@ -37,6 +37,7 @@
 #include "launcher/pages/list_tabs.h"
 #include "launcher/plugins/plugin_feature.h"
 #include "launcher/search/search_panel.h"
+#include "launcher/settings/config_store.h"
 #include "launcher/settings/load_settings.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settingsdialog/settings_unit.h"
@@ -56,7 +57,7 @@ namespace vr {
 // main window, so both exist before its window does.
 struct StartConfig {
     explicit StartConfig(const std::wstring& configFile);
-    rt::IniStore configIni_;
+    ConfigStore config_;
     Settings settings_;
 };
 
@@ -72,7 +73,9 @@ public:
     static std::wstring DefaultConfigFolder();
 
     // ---- the parts ----
-    rt::IniStore& FConfigIni() { return configIni_; }
+    // Config.ini in memory, to read; it changes through Config().
+    const rt::IniStore& FConfigIni() const { return config_.Ini(); }
+    ConfigStore& Config() { return config_; }
     Settings& AppSettings() { return settings_; }
     ItemStore& Store() { return *store_; }
     const chrome::CommandTable& Commands() const { return commandTable_; }
@@ -115,7 +118,6 @@ protected:
 private:
     void AddQuickButtons();
     void ShowWarning(std::wstring_view text);
-    bool SaveConfig();
 
     std::wstring configFolder_;
     MainParts parts_;

@@ -602,7 +602,7 @@ void TForm_AddItem::Button_AddToAppListClick() {
     // names no file is turned away silently and leaves all the same. Rows
     // refused or not written stay, and the success note needs an added row.
     std::vector<StoreResult> results;
-    StoreResult written = store.Batch([&] {
+    StoreResult written = store.Batch([&](rt::IniStore&) {
         for (int i = 0; i < FileList->Count(); ++i)
             results.push_back(store.AddAppItem(list, FileList->SubItem(i, 1), FileList->SubItem(i, 2),
                                                FileList->SubItem(i, 3), rows, FileList->Row(i).caption)

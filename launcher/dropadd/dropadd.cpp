@@ -93,7 +93,7 @@ int AddDroppedPaths(const AddContext& ctx, std::wstring_view list, const std::ve
     if (list.empty() || !ctx.store) return 0;
     int added = 0;
     // One write for the whole drop; nothing of it stays when that fails.
-    StoreResult written = ctx.store->Batch([&] {
+    StoreResult written = ctx.store->Batch([&](rt::IniStore&) {
         for (const std::wstring& p : paths)
             if (AddDroppedPath(ctx, list, p)) ++added;
     });
@@ -104,9 +104,8 @@ int AddDroppedPaths(const AddContext& ctx, std::wstring_view list, const std::ve
 
 bool SaveListOrder(ItemStore& store, std::wstring_view list, const std::vector<TCutData>& rows) {
     if (rows.empty() || list.empty()) return false;
-    rt::IniStore& ini = store.FListsIni();
     // A failed write leaves the old order in the file and in memory.
-    return store.Commit([&] {
+    return store.Commit([&](rt::IniStore& ini) {
         ini.EraseSection(list);
         for (const TCutData& r : rows) {
             ini.WriteString(list, r.Name, r.Path);
@@ -137,7 +136,7 @@ std::vector<MailboxEntry> ReadMailbox(const std::wstring& fileName) {
 
 int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* rows) {
     // The requests added and the lines taken out of the file are one read.
-    FileSection section = ReadFileSection(store.FListsIni().FileName(), kMailboxSection);
+    FileSection section = ReadFileSection(store.FileName(), kMailboxSection);
     std::vector<MailboxEntry> entries = EntriesOf(section);
     if (entries.size() < 2) return 0;
     // A null character ends any name the system reads: a value holding one
@@ -152,7 +151,7 @@ int ProcessMailbox(ItemStore& store, const std::wstring& currentList, ItemRows* 
     // One write takes the items in and the requests out of the file; when it
     // fails, the file keeps every request and nothing was added. A request
     // an outside program appends meanwhile stays for the next code 4.
-    StoreResult written = store.Batch([&] {
+    StoreResult written = store.Batch([&](rt::IniStore&) {
         store.TakeMailbox(section.lines);
         for (size_t i = 1; i < entries.size() && !target.empty(); ++i) {
             const std::wstring& path = entries[i].value;

@@ -94,10 +94,10 @@ bool Editor::Refuse(const std::wstring& warning) {
     return false;
 }
 
-bool Editor::Commit(const std::function<void()>& change, std::function<void()> after) {
+bool Editor::Commit(const ItemStore::Change& change, std::function<void()> after) {
     if (store_.Commit(change, std::move(after)) == StoreResult::Done) return true;
     // Reported once by the store.
-    lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
+    lastWarning_ = ItemStore::WriteFailedText(store_.FileName());
     return false;
 }
 
@@ -114,8 +114,7 @@ std::wstring Editor::OriginLabel(const std::wstring& list, std::wstring_view fal
     return label.empty() ? std::wstring(fallback) : label;
 }
 
-void Editor::AppendSection(const std::wstring& name, const std::vector<std::wstring>& lines) {
-    rt::IniStore& ini = store_.FListsIni();
+void Editor::AppendSection(rt::IniStore& ini, const std::wstring& name, const std::vector<std::wstring>& lines) {
     std::wstring text = ini.GetText();
     if (!text.empty() && text.back() != L'\n') text += L"\r\n";
     text += L"[" + name + L"]\r\n";
@@ -129,7 +128,7 @@ void Editor::AppendSection(const std::wstring& name, const std::vector<std::wstr
 bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
     Begin();
     if (RefuseGone({row})) return false;
-    rt::IniStore& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lines = ini.ReadSectionValues(row.list);
     std::wstring w = CheckItemNameRules(newName, store_.Items(row.list), row.item.Name);
     if (!w.empty()) return Refuse(w);
@@ -140,9 +139,9 @@ bool Editor::RenameItem(const Row& row, const std::wstring& newName) {
         else if (rt::SameText(key, L"A-" + old)) l = L"A-" + newName + L"=" + ValueOf(l);
         else if (rt::SameText(key, L"I-" + old)) l = L"I-" + newName + L"=" + ValueOf(l);
     }
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         ini.EraseSection(row.list);
-        AppendSection(row.list, lines);
+        AppendSection(ini, row.list, lines);
     });
 }
 
@@ -170,9 +169,8 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
         std::wstring w = CheckItemNameRules(names[i], taken);
         if (!w.empty()) return Refuse(w + L" (" + names[i] + L")");
     }
-    rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
-    bool ok = Commit([&] {
+    bool ok = Commit([&](rt::IniStore& ini) {
         for (auto& g : groups) {
             std::vector<std::wstring> lines = ini.ReadSectionValues(g.first);
             if (lines.empty()) continue;
@@ -191,7 +189,7 @@ bool Editor::RenameNumbered(const std::vector<Row>& rows, const std::wstring& te
                 }
             }
             ini.EraseSection(g.first);
-            AppendSection(g.first, lines);
+            AppendSection(ini, g.first, lines);
         }
     });
     if (ok && newNames) *newNames = names;
@@ -203,8 +201,7 @@ bool Editor::SetArgument(const std::vector<Row>& rows, const std::wstring& argum
     if (rows.empty() || argument.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(argument);
     if (!w.empty()) return Refuse(w);
-    rt::IniStore& ini = store_.FListsIni();
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         for (const Row& r : rows)
             ini.WriteString(r.list, L"A-" + r.item.Name, argument);
     });
@@ -215,8 +212,7 @@ bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile)
     if (rows.empty() || iconFile.empty() || RefuseGone(rows)) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
-    rt::IniStore& ini = store_.FListsIni();
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         for (const Row& r : rows)
             ini.WriteString(r.list, L"I-" + r.item.Name, iconFile);
     });
@@ -225,8 +221,7 @@ bool Editor::SetIcon(const std::vector<Row>& rows, const std::wstring& iconFile)
 bool Editor::RestoreDefaultIcon(const Row& row) {
     Begin();
     if (row.list.empty() || row.item.Name.empty() || RefuseGone({row})) return false;
-    rt::IniStore& ini = store_.FListsIni();
-    return Commit([&] { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
+    return Commit([&](rt::IniStore& ini) { ini.DeleteKey(row.list, L"I-" + row.item.Name); });
 }
 
 // --- lists -------------------------------------------------------------------
@@ -239,7 +234,7 @@ bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::w
     for (unsigned k = kApplication; k <= kDirectory; ++k)
         for (auto& l : store_.Lists(k)) all.push_back(l);
     std::wstring w = CheckListNameRules(newName, all, oldName);
-    rt::IniStore& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     // A section no page shows (a mailbox target, for one) would merge with
     // the list's items.
     if (w.empty() && !rt::SameText(newName, oldName) && ini.SectionExists(newName)) w = L"该列表名称已存在.";
@@ -247,13 +242,13 @@ bool Editor::RenameList(unsigned kind, const std::wstring& oldName, const std::w
     std::wstring icon = ini.ReadString(section, L"I-" + oldName, L"");
     std::wstring note = ini.ReadString(section, L"N-" + oldName, L"");
     std::vector<std::wstring> lines = ini.ReadSectionValues(oldName);
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + oldName);
         ini.WriteString(section, newName, newName);
         ini.WriteString(section, L"I-" + newName, icon);
         ini.WriteString(section, L"N-" + newName, note);
         ini.EraseSection(oldName);
-        AppendSection(newName, lines);
+        AppendSection(ini, newName, lines);
     });
 }
 
@@ -263,8 +258,7 @@ bool Editor::SetListNote(unsigned kind, const std::wstring& list, const std::wst
     if (section.empty() || list.empty() || note.empty()) return false;
     std::wstring w = CheckValue(note);
     if (!w.empty()) return Refuse(w);
-    rt::IniStore& ini = store_.FListsIni();
-    return Commit([&] { ini.WriteString(section, L"N-" + list, note); });
+    return Commit([&](rt::IniStore& ini) { ini.WriteString(section, L"N-" + list, note); });
 }
 
 bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wstring& iconFile) {
@@ -273,8 +267,7 @@ bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wst
     if (section.empty() || list.empty() || iconFile.empty()) return false;
     std::wstring w = CheckValue(iconFile);
     if (!w.empty()) return Refuse(w);
-    rt::IniStore& ini = store_.FListsIni();
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         ini.DeleteKey(section, L"I-" + list);
         ini.WriteString(section, L"I-" + list, iconFile);
     });
@@ -283,7 +276,7 @@ bool Editor::SetListIcon(unsigned kind, const std::wstring& list, const std::wst
 bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& pageOrder) {
     Begin();
     std::wstring section = CategorySection(kind);
-    rt::IniStore& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     if (section.empty() || ini.ReadSections().empty()) return false;
     std::vector<std::wstring> order = pageOrder;
     // A list the page does not show (yet) keeps its keys: dropping them
@@ -298,9 +291,9 @@ bool Editor::SaveCategoryOrder(unsigned kind, const std::vector<std::wstring>& p
         if (!icon.empty()) lines.push_back(L"I-" + l + L"=" + icon);
         if (!note.empty()) lines.push_back(L"N-" + l + L"=" + note);
     }
-    return Commit([&] {
+    return Commit([&](rt::IniStore& ini) {
         ini.EraseSection(section);
-        AppendSection(section, lines);
+        AppendSection(ini, section, lines);
     });
 }
 
@@ -313,10 +306,9 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
     if (rows.size() == 1) {
         const Row& r = rows[0];
         StoreResult result = store_.DeleteItem(r.list, r.item, OriginLabel(r.list, shownLabel));
-        if (result == StoreResult::WriteFailed) lastWarning_ = ItemStore::WriteFailedText(store_.FListsIni().FileName());
+        if (result == StoreResult::WriteFailed) lastWarning_ = ItemStore::WriteFailedText(store_.FileName());
         return result == StoreResult::Done;
     }
-    rt::IniStore& ini = store_.FListsIni();
     auto groups = ByList(rows);
     // The labels are taken before the change: a list may lose its last item.
     std::vector<std::wstring> labels;
@@ -324,7 +316,7 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
     bool recycle = Recycling();
     // The keys leave and the bin's entries come in one write.
     return Commit(
-        [&] {
+        [&](rt::IniStore& ini) {
             for (auto& g : groups)
                 for (auto& it : g.second)
                     for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(g.first, std::wstring(p) + it.Name);
@@ -349,16 +341,15 @@ bool Editor::DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLab
         });
 }
 
-bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged) {
+bool Editor::DeleteList(unsigned kind, const std::wstring& list, ConfigStore* config) {
     Begin();
-    if (configChanged) *configChanged = false;
     std::wstring section = CategorySection(kind);
     if (section.empty() || list.empty()) return false;
-    rt::IniStore& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lines = ini.ReadSectionValues(list);
     bool recycle = Recycling();
     if (!Commit(
-            [&] {
+            [&](rt::IniStore& ini) {
                 for (std::wstring_view p : {L"", L"I-", L"N-"}) ini.DeleteKey(section, std::wstring(p) + list);
                 ini.EraseSection(list);
                 if (recycle) store_.RecycleItemLines(CategoryLabel(kind) + L"|" + list, lines);
@@ -367,10 +358,9 @@ bool Editor::DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* c
                 Log(kLogDeleteList, list + (recycle ? L" - 列表清空放入了回收站." : L" - 列表清空没有放入回收站."));
             }))
         return false;
-    if (config && pages::IsShownList(*config, list)) {
-        config->DeleteKey(pages::kShowListSection, list);
-        if (configChanged) *configChanged = true;
-    }
+    // A failed write of Config.ini is said by its owner; the list is gone all
+    // the same, and a shown list that names no list opens nothing.
+    if (config) config->RemoveShownList(list);
     return true;
 }
 
@@ -378,14 +368,14 @@ std::vector<std::wstring> Editor::ClearCategory(unsigned kind) {
     Begin();
     std::wstring section = CategorySection(kind);
     if (section.empty()) return {};
-    rt::IniStore& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     std::vector<std::wstring> lists = store_.Lists(kind);
     std::vector<std::vector<std::wstring>> lines;
     for (auto& l : lists) lines.push_back(ini.ReadSectionValues(l));
     bool recycle = Recycling();
     std::wstring label = CategoryLabel(kind);
     if (!Commit(
-            [&] {
+            [&](rt::IniStore& ini) {
                 for (auto& l : lists) ini.EraseSection(l);
                 ini.EraseSection(section);
                 if (recycle)
@@ -413,16 +403,15 @@ bool Editor::Cut(const std::vector<Row>& rows) {
     unsigned kind = store_.ListCategory(rows[0].list);
     for (const Row& r : rows)
         if (store_.ListCategory(r.list) != kind) return Refuse(kCutMixedKinds);
-    rt::IniStore& ini = store_.FListsIni();
     CutBuffer cut{rows, kind};
     // The items leave their lists and enter the record in one write. Items
     // held before (from a list of no category, which no paste takes) go back
     // into their lists in it too, so the cut stays usable.
-    if (!Commit([&] {
-            WriteBack(HeldItems());
+    if (!Commit([&](rt::IniStore& ini) {
+            WriteBack(ini, HeldItems());
             for (const Row& r : rows)
                 for (std::wstring_view p : {L"", L"I-", L"A-"}) ini.DeleteKey(r.list, std::wstring(p) + r.item.Name);
-            WriteCutRecord(cut);
+            WriteCutRecord(ini, cut);
         }))
         return false;
     buffer_ = std::move(cut);
@@ -431,15 +420,13 @@ bool Editor::Cut(const std::vector<Row>& rows) {
 
 bool Editor::CutOffered() const { return buffer_.Empty() || buffer_.sourceKind == kNoCategory; }
 
-void Editor::WriteItem(const std::wstring& list, const TCutData& it) {
-    rt::IniStore& ini = store_.FListsIni();
+void Editor::WriteItem(rt::IniStore& ini, const std::wstring& list, const TCutData& it) {
     ini.WriteString(list, it.Name, it.Path);
     if (!it.Argument.empty()) ini.WriteString(list, L"A-" + it.Name, it.Argument);
     if (!it.Icon.empty() && rt::FileExists(it.Icon)) ini.WriteString(list, L"I-" + it.Name, it.Icon);
 }
 
-void Editor::WriteBack(const CutBuffer& held) {
-    const rt::IniStore& ini = store_.FListsIni();
+void Editor::WriteBack(rt::IniStore& ini, const CutBuffer& held) {
     for (const Row& r : held.entries) {
         const TCutData& it = r.item;
         // A list deleted meanwhile, or a name taken meanwhile: the item goes
@@ -450,7 +437,7 @@ void Editor::WriteBack(const CutBuffer& held) {
             bin_->AddToRecycleBin(it, CategoryLabel(kind != kNoCategory ? kind : held.sourceKind) + L"|" + r.list);
             continue;
         }
-        if (!HasName(store_.Items(r.list), it.Name)) WriteItem(r.list, it);
+        if (!HasName(store_.Items(r.list), it.Name)) WriteItem(ini, r.list, it);
     }
 }
 
@@ -480,8 +467,7 @@ CutBuffer Editor::ReadCutRecord() const {
     return b;
 }
 
-void Editor::WriteCutRecord(const CutBuffer& cut) {
-    rt::IniStore& ini = store_.FListsIni();
+void Editor::WriteCutRecord(rt::IniStore& ini, const CutBuffer& cut) {
     ini.EraseSection(kCutSection);
     if (cut.Empty()) return;
     ini.WriteString(kCutSection, L"Kind", std::to_wstring(cut.sourceKind));
@@ -519,9 +505,9 @@ bool Editor::Paste(const std::wstring& list) {
         if (!w.empty()) return Refuse(w + L" (" + r.item.Name + L")");
         names.push_back(r.item.Name);
     }
-    if (!Commit([&] {
-            for (const Row& r : buffer_.entries) WriteItem(list, r.item);
-            store_.FListsIni().EraseSection(kCutSection);
+    if (!Commit([&](rt::IniStore& ini) {
+            for (const Row& r : buffer_.entries) WriteItem(ini, list, r.item);
+            ini.EraseSection(kCutSection);
         }))
         return false;
     buffer_ = CutBuffer{};
@@ -532,9 +518,9 @@ void Editor::ReleaseCutBuffer() {
     if (buffer_.Empty() && !store_.FListsIni().SectionExists(kCutSection)) return;
     // One write returns the items and ends the record; a failed one keeps
     // both, and the next start tries again.
-    if (Commit([&] {
-            WriteBack(HeldItems());
-            store_.FListsIni().EraseSection(kCutSection);
+    if (Commit([&](rt::IniStore& ini) {
+            WriteBack(ini, HeldItems());
+            ini.EraseSection(kCutSection);
         }))
         buffer_ = CutBuffer{};
 }

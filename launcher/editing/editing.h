@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/settings/config_store.h"
 #include "runtime/ini_store.h"
 #include "store/item_store.h"
 
@@ -126,8 +127,8 @@ public:
     bool DeleteRows(const std::vector<Row>& rows, std::wstring_view shownLabel);
     // Deletes a list with its items: recycled when the bin is on, logged,
     // its category keys and its section erased, its shown-list entry removed
-    // from config (configChanged tells whether config must be written).
-    bool DeleteList(unsigned kind, const std::wstring& list, rt::IniStore* config, bool* configChanged = nullptr);
+    // from Config.ini (when config is given).
+    bool DeleteList(unsigned kind, const std::wstring& list, ConfigStore* config);
     // Deletes every list of a category and the category section; returns the
     // lists removed, in stored order (empty when nothing was written).
     std::vector<std::wstring> ClearCategory(unsigned kind);
@@ -159,21 +160,21 @@ private:
     // Refuses the command (true) when a row's item is gone from its list.
     bool RefuseGone(const std::vector<Row>& rows);
     // The store's single change path (ItemStore::Commit).
-    bool Commit(const std::function<void()>& change, std::function<void()> after = {});
+    bool Commit(const ItemStore::Change& change, std::function<void()> after = {});
     // Writes held items back into their lists (in a running change).
-    void WriteBack(const CutBuffer& held);
+    void WriteBack(rt::IniStore& ini, const CutBuffer& held);
     // name=value, the argument when not empty, the icon when the file exists.
-    void WriteItem(const std::wstring& list, const TCutData& item);
+    void WriteItem(rt::IniStore& ini, const std::wstring& list, const TCutData& item);
     // The record of the cut items in the file (kCutSection), both ways.
     CutBuffer ReadCutRecord() const;
-    void WriteCutRecord(const CutBuffer& cut);
+    void WriteCutRecord(rt::IniStore& ini, const CutBuffer& cut);
     // What a cut or the release returns first: the file's record, else the buffer.
     CutBuffer HeldItems() const;
     void Log(std::wstring_view category, const std::wstring& text);
     bool Recycling() const { return bin_ && bin_->RecycleBinEnabled(); }
     std::wstring OriginLabel(const std::wstring& list, std::wstring_view fallback) const;
     // Rebuilds the store from its text with one more section at its end.
-    void AppendSection(const std::wstring& name, const std::vector<std::wstring>& lines);
+    void AppendSection(rt::IniStore& ini, const std::wstring& name, const std::vector<std::wstring>& lines);
 
     ItemStore& store_;
     StoreWarnings* warnings_ = nullptr;

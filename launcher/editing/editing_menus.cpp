@@ -242,13 +242,11 @@ void EditingMenus::Clear1Click() {
     // The whole-category view and search results show no label: nothing of
     // the store goes then.
     if (CategoryKind kind = CategoryKindOfLabel(w_.view->CategoryLabel())) {
-        bool configChanged = false;
-        if (!editor_.DeleteList(kind, list, w_.config, &configChanged)) {
+        if (!editor_.DeleteList(kind, list, w_.config)) {
             w_.view->LoadList(list);  // nothing was removed: show it again
             return;
         }
         if (w_.removeListTab) w_.removeListTab(list);
-        if (configChanged && w_.saveConfig) w_.saveConfig();
     }
     w_.view->SetCurrentList(L"");
 }
@@ -340,10 +338,8 @@ void EditingMenus::Delete2Click() {
     if (!box) return;
     if (!w_.ask(kAskDeleteList)) return;
     std::wstring list = box->Entry(i).title;
-    bool configChanged = false;
-    if (!editor_.DeleteList(w_.view->CurrentKind(), list, w_.config, &configChanged)) return;
+    if (!editor_.DeleteList(w_.view->CurrentKind(), list, w_.config)) return;
     if (w_.removeListTab) w_.removeListTab(list);
-    if (configChanged && w_.saveConfig) w_.saveConfig();
     box->Delete(i);
     if (list == w_.view->CurrentList()) w_.view->ClearRows();
 }

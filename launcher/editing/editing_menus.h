@@ -51,8 +51,7 @@ struct MenuWiring {
     std::array<ui::PageListBox*, 3> pages{};  // application, web, directory
     ui::HeaderTabs* tabs = nullptr;
     std::function<void(const std::wstring& list)> removeListTab;
-    rt::IniStore* config = nullptr;
-    std::function<bool()> saveConfig;
+    ConfigStore* config = nullptr;  // Config.ini's owner: the shown lists
     std::function<int(const std::wstring& iconFile)> loadPageIcon;
     std::function<bool(const std::wstring& question)> ask;  // yes/no, "询问"
     ui::OpenDialog* openDialog = nullptr;  // the main window's file dialog (browsers)

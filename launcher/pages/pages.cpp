@@ -154,12 +154,6 @@ std::wstring GetListCategoryLabel(const rt::IniStore& lists, std::wstring_view l
     return {};
 }
 
-bool IsShownList(const rt::IniStore& config, std::wstring_view list) {
-    for (const std::wstring& key : config.ReadSection(kShowListSection))
-        if (key == list) return true;
-    return false;
-}
-
 std::wstring ShownListText(std::wstring_view list) { return L"→" + std::wstring(list); }
 
 std::wstring CategoryViewedText(std::wstring_view section) {
@@ -275,7 +269,7 @@ std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view li
                                           const std::vector<ItemCheck>& gone, RunLog* log) {
     std::vector<std::wstring> removed;
     std::vector<std::wstring> values;
-    rt::IniStore& ini = store.FListsIni();
+    const rt::IniStore& ini = store.FListsIni();
     for (const ItemCheck& c : gone) {
         if (!ini.ValueExists(list, c.name) || ini.ReadString(list, c.name, L"") != c.value) continue;
         removed.push_back(c.name);
@@ -285,8 +279,8 @@ std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view li
     // All of them in one write; when it fails they stay, in the file and in
     // the view, and nothing is logged.
     StoreResult r = store.Commit(
-        [&] {
-            for (const std::wstring& n : removed) ini.DeleteKey(list, n);
+        [&](rt::IniStore& changing) {
+            for (const std::wstring& n : removed) changing.DeleteKey(list, n);
         },
         [log, values] {
             if (log && log->LogEnabled())

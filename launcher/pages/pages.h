@@ -21,7 +21,6 @@ inline constexpr wchar_t kLogAddedToShown[] = L";添加列表到软件启动显�
 inline constexpr wchar_t kLogCategoryViewed[] = L";查看了分类内所有列表";
 
 // The settings section of the lists opened as tabs at start.
-inline constexpr wchar_t kShowListSection[] = L"ShowList";
 
 // ---- category pages ----------------------------------------------------------
 
@@ -42,8 +41,6 @@ int ListTabWidth(std::wstring_view list);
 // holding a key that contains the name anywhere, companion keys included;
 // empty for an empty name or when none does.
 std::wstring GetListCategoryLabel(const rt::IniStore& lists, std::wstring_view list);
-// A key of ShowList equals the name exactly (case-sensitive).
-bool IsShownList(const rt::IniStore& config, std::wstring_view list);
 // "→" + name, the text of the shown-list log row.
 std::wstring ShownListText(std::wstring_view list);
 // "→" + section + "分类内的所有的启动项目.", the text of the category-view log row.

@@ -78,7 +78,7 @@ void PluginFeature::LoadPlugins() {
 
 void PluginFeature::kqFindfileFileMatch(const KqOaFile::TFileInfo& info) {
     std::wstring key = rt::ExtractFileName(info.FullPath);
-    if (!w_.config || w_.config->ReadString(kPluginsSection, key, L"").empty()) return;
+    if (!w_.config || w_.config->Ini().ReadString(kPluginsSection, key, L"").empty()) return;
     std::wstring name;
     int index = -1;
     HICON icon = nullptr;
@@ -208,7 +208,7 @@ void PluginFeature::BuildEditor(ui::Panel* panel) {
     Link_MorePlugins->Name = L"Link_MorePlugins";
     Link_MorePlugins->SetText(L"获取更多插件");
     Link_MorePlugins->SetBounds(380, 300, 120, 18);
-    std::wstring page = w_.config ? w_.config->ReadString(L"Settings", kPluginsPageKey, L"") : std::wstring();
+    std::wstring page = w_.config ? w_.config->Ini().ReadString(L"Settings", kPluginsPageKey, L"") : std::wstring();
     Link_MorePlugins->SetLink(page.empty() ? DefaultPluginsPage() : page);
 }
 
@@ -261,10 +261,9 @@ void PluginFeature::Button_AddPlugClick() {
     const std::wstring key = rt::ExtractFileName(path);
     if (!EnsureHost().LoadPlugin(path, name, index, icon, key)) return;
     ui::MenuItem* entry = AddMenuEntry(name, index, icon);
-    if (w_.config) {
-        w_.config->WriteString(kPluginsSection, key, name);
-        if (w_.saveConfig) w_.saveConfig();
-    }
+    // A failed write is said by Config.ini's owner: the plug-in works for
+    // this run, and the next start does not load it.
+    if (w_.config) w_.config->Change([&](rt::IniStore& ini) { ini.WriteString(kPluginsSection, key, name); });
     if (Plug_List) {
         int item = Plug_List->Add(name, entry ? entry->ImageIndex() : -1);
         Plug_List->SetItemIndex(item);
@@ -287,10 +286,8 @@ void PluginFeature::Button_DeletePlugClick() {
     if (w_.menu && i < w_.menu->Count()) w_.menu->Delete(i);
     RenumberEntries();
     Plug_List->Clear();
-    if (w_.config && !key.empty()) {
-        w_.config->DeleteKey(kPluginsSection, key);
-        if (w_.saveConfig) w_.saveConfig();
-    }
+    if (w_.config && !key.empty())
+        w_.config->Change([&](rt::IniStore& ini) { ini.DeleteKey(kPluginsSection, key); });
     PlugAbout_Memo->SetText(L"");
     FillPluginList();
 }
@@ -303,10 +300,7 @@ void PluginFeature::Button_ClearPlugClick() {
     TPlugin& host = EnsureHost();
     if (w_.menu) w_.menu->Clear();
     entryIndex_.clear();
-    if (w_.config) {
-        w_.config->EraseSection(kPluginsSection);
-        if (w_.saveConfig) w_.saveConfig();
-    }
+    if (w_.config) w_.config->Change([](rt::IniStore& ini) { ini.EraseSection(kPluginsSection); });
     host.RemoveAll();
     Plug_List->Clear();
     PlugAbout_Memo->SetText(L"");

@@ -15,6 +15,7 @@
 #include "kq_nvcp.h"
 #include "kq_stdctrls.h"
 #include "launcher/plugins/plugin_host.h"
+#include "launcher/settings/config_store.h"
 #include "launcher/store/item_store.h"
 #include "runtime/ini_store.h"
 #include "ui/controls.h"
@@ -34,8 +35,7 @@ std::wstring DefaultPluginsPage();
 struct PluginWiring {
     HWND application = nullptr;       // handed to CreateVrPlug
     std::wstring programFolder;       // the launcher's folder, with trailing backslash
-    rt::IniStore* config = nullptr;   // FConfigIni
-    std::function<bool()> saveConfig; // writes FConfigIni to its file
+    ConfigStore* config = nullptr;    // Config.ini's owner
     ui::MenuItem* menu = nullptr;     // "插件" of the item menu
     ui::ImageList* icons = nullptr;   // Icon_16
     ui::ListView* view = nullptr;     // the item view

@@ -28,7 +28,7 @@ RecycleBinStore::RestoreReport RecycleBinStore::RestoreAll(const std::vector<Rec
     RestoreReport report;
     std::vector<RestoreResult> results;
     std::wstring last;
-    report.written = store_.Batch([&] {
+    report.written = store_.Batch([&](rt::IniStore&) {
         for (const RecycleEntry& e : entries) results.push_back(Restore(e, last, currentList, rows));
     });
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -43,7 +43,7 @@ RecycleBinStore::RestoreReport RecycleBinStore::RestoreAll(const std::vector<Rec
 void RecycleBinStore::AddToRecycleBin(const TCutData& item, std::wstring_view origin) {
     RecycleEntry e = EntryOf(origin, item);
     // The panel shows the row once the entry is in the file.
-    store_.Commit([&] { WriteKeys(e); }, [this, e] {
+    store_.Commit([&](rt::IniStore& ini) { WriteKeys(ini, e); }, [this, e] {
         if (OnAdded) OnAdded(e);
     });
 }
@@ -55,11 +55,10 @@ RecycleEntry RecycleBinStore::EntryOf(std::wstring_view origin, const TCutData& 
     return e;
 }
 
-void RecycleBinStore::WriteKeys(const RecycleEntry& e) {
-    auto& ini = store_.FListsIni();
+void RecycleBinStore::WriteKeys(rt::IniStore& ini, const RecycleEntry& e) {
     const std::wstring& n = e.Item.Name;
     // A later entry of the same name replaces all of the earlier one's keys.
-    DeleteKeys(n);
+    DeleteKeys(ini, n);
     ini.WriteString(kSection, L"IL-" + n, e.Origin);
     ini.WriteString(kSection, n, e.Item.Path);
     if (!e.Item.Argument.empty()) ini.WriteString(kSection, L"A-" + n, e.Item.Argument);
@@ -68,7 +67,7 @@ void RecycleBinStore::WriteKeys(const RecycleEntry& e) {
 
 RecycleEntry RecycleBinStore::Add(std::wstring_view origin, const TCutData& item) {
     RecycleEntry e = EntryOf(origin, item);
-    store_.Commit([&] { WriteKeys(e); });
+    store_.Commit([&](rt::IniStore& ini) { WriteKeys(ini, e); });
     return e;
 }
 
@@ -94,23 +93,22 @@ std::vector<RecycleEntry> RecycleBinStore::Load() {
     std::vector<RecycleEntry> rows = Read(&gone);
     // Nothing purged, nothing written.
     if (!gone.empty())
-        store_.Commit([&] {
-            for (auto& key : gone) DeleteKeys(key);
+        store_.Commit([&](rt::IniStore& ini) {
+            for (auto& key : gone) DeleteKeys(ini, key);
         });
     return rows;
 }
 
-void RecycleBinStore::DeleteKeys(const std::wstring& name) {
-    auto& ini = store_.FListsIni();
+void RecycleBinStore::DeleteKeys(rt::IniStore& ini, const std::wstring& name) {
     for (const wchar_t* prefix : {L"", L"I-", L"IL-", L"A-"}) ini.DeleteKey(kSection, prefix + name);
 }
 
 StoreResult RecycleBinStore::Remove(const std::wstring& name) {
-    return store_.Commit([&] { DeleteKeys(name); });
+    return store_.Commit([&](rt::IniStore& ini) { DeleteKeys(ini, name); });
 }
 
 StoreResult RecycleBinStore::Clear(int shownRows) {
-    return store_.Commit([&] { store_.FListsIni().EraseSection(kSection); }, [this, shownRows] {
+    return store_.Commit([&](rt::IniStore& ini) { ini.EraseSection(kSection); }, [this, shownRows] {
         if (Logging())
             log_->WriteRunLog(L";清空了回收站内容", L"所以在回收站内的内容已经全部给清空,共清空内容 " +
                                                       std::to_wstring(shownRows) + L" 项.");
@@ -129,14 +127,14 @@ RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entr
     const CategoryKind holder = store_.ListCategory(list);
     if (holder != kNoCategory && holder != kind) return RestoreResult::Refused;
     if (holder == kNoCategory && !CheckListNameRules(list, {}).empty()) return RestoreResult::Refused;
-    auto& ini = store_.FListsIni();
+    const rt::IniStore& ini = store_.FListsIni();
     const std::wstring section = CategorySection(kind);
     const TCutData& it = entry.Item;
     ItemRows* shown = (rows && !currentList.empty() && list == currentList) ? rows : nullptr;
     bool added = false;
     std::wstring checked = lastList;
 
-    StoreResult written = store_.Batch([&] {
+    StoreResult written = store_.Batch([&](rt::IniStore&) {
         if (list != checked) {
             bool present = false;
             for (auto& key : ini.ReadSection(section))
@@ -144,7 +142,7 @@ RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entr
             if (!present) {
                 unsigned k = kind;
                 std::wstring l = list;
-                store_.Commit([&] { ini.WriteString(section, list, list); }, [this, k, l] {
+                store_.Commit([&](rt::IniStore& w) { w.WriteString(section, list, list); }, [this, k, l] {
                     if (OnListCreated) OnListCreated(k, l);
                 });
             }
@@ -152,7 +150,7 @@ RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entr
         }
         // The entry leaves first, so that an item of the same name the list
         // holds can take its place in the bin.
-        store_.Commit([&] { DeleteKeys(it.Name); });
+        store_.Commit([&](rt::IniStore& w) { DeleteKeys(w, it.Name); });
         AddResult r;
         switch (kind) {
             case kApplication: r = store_.AddAppItem(list, it.Path, it.Argument, it.Icon, shown, it.Name); break;
@@ -163,11 +161,11 @@ RecycleBinStore::RestoreResult RecycleBinStore::Restore(const RecycleEntry& entr
         // A refused add (a file gone meanwhile, a name the list cannot take)
         // must not lose the entry.
         if (!added) {
-            store_.Commit([&] { WriteKeys(EntryOf(entry.Origin, it)); });
+            store_.Commit([&](rt::IniStore& w) { WriteKeys(w, EntryOf(entry.Origin, it)); });
             return;
         }
         std::wstring text = L"分类-列表: " + label + L"|" + list + L" - " + it.Name + L" " + it.Path;
-        store_.Commit([] {}, [this, text] {
+        store_.Commit([](rt::IniStore&) {}, [this, text] {
             if (Logging()) log_->WriteRunLog(L";还原回收站列内容", text);
         });
     });

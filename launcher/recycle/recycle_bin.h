@@ -89,8 +89,8 @@ private:
     // The entries whose file exists; the names of the others into gone.
     std::vector<RecycleEntry> Read(std::vector<std::wstring>* gone) const;
     RecycleEntry EntryOf(std::wstring_view origin, const TCutData& item) const;
-    void WriteKeys(const RecycleEntry& e);
-    void DeleteKeys(const std::wstring& name);
+    void WriteKeys(rt::IniStore& ini, const RecycleEntry& e);
+    void DeleteKeys(rt::IniStore& ini, const std::wstring& name);
     bool Logging() const { return log_ && log_->LogEnabled(); }
 
     ItemStore& store_;

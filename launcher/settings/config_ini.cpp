@@ -39,26 +39,6 @@ void Delete(rt::IniStore& ini, const StringKey& key) { ini.DeleteKey(key.section
 
 std::wstring ConfigIniPath() { return rt::ProgramFolder() + L"Config\\Config.ini"; }
 
-bool SaveConfig(rt::IniStore& ini) {
-    // Nothing changed: the file stays as it is (a held one too: it holds
-    // more than the defaults in memory).
-    if (!ini.Modified() && ini.State() != rt::LoadState::Missing && rt::FileExists(ini.FileName())) return true;
-    std::wstring folder = rt::ExtractFilePath(ini.FileName());
-    if (!folder.empty() && !rt::DirectoryExists(folder)) rt::ForceDirectories(folder);
-    return ini.UpdateFile();
-}
-
-std::wstring SaveNotice(rt::IniStore& ini, bool saved, std::wstring_view writeFailed) {
-    if (!saved)
-        return ini.State() == rt::LoadState::Unreadable ? UnreadableText(ini.FileName()) : std::wstring(writeFailed);
-    std::wstring copy = ini.TakeKeptCopy();
-    return copy.empty() ? std::wstring() : L"配置文件中有无法识别的内容,写入前已将原文件备份为: " + copy;
-}
-
-std::wstring UnreadableText(const std::wstring& fileName) {
-    return L"配置文件无法读取,可能正被其他程序使用: " + fileName + L"\r\n在能够读取之前,设置的修改都不会保存.";
-}
-
 std::wstring DefaultFloatingPath() { return KqUnits::GetFullPath(L"Floating.dll"); }
 
 std::wstring ResolveDefaultBrowser(const std::wstring& stored) {

@@ -105,20 +105,6 @@ void Delete(rt::IniStore& ini, const StringKey& key);
 // The file: the running program's folder (not the current directory) plus
 // "Config\Config.ini".
 std::wstring ConfigIniPath();
-// Writes the whole store to its file (UpdateFile) when something changed or
-// the file is missing: an unchanged store leaves the file as it is. A missing
-// Config folder is made first, so a deleted folder does not swallow every
-// later change. False when the file could not be written; the old file is
-// then whole. A file that could not be read is not written (see
-// rt::IniStore): the user's settings are never replaced by the defaults.
-bool SaveConfig(rt::IniStore& ini);
-// What to tell the user after SaveConfig, empty when nothing: on a failure
-// why (the file could not be read, else writeFailed); on success the copy
-// kept of a damaged file, once.
-std::wstring SaveNotice(rt::IniStore& ini, bool saved, std::wstring_view writeFailed);
-// The warning of a Config.ini that could not be read: the settings are the
-// defaults for this run, and nothing is written until it reads again.
-std::wstring UnreadableText(const std::wstring& fileName);
 
 // Default of FPATH: "Floating.dll" made absolute against the current
 // directory.

@@ -1,7 +1,6 @@
 #include "launcher/settings/load_settings.h"
 
 #include "launcher/settings/config_ini.h"
-#include "runtime/modal_seam.h"
 #include "runtime/text.h"
 
 namespace vr {
@@ -46,8 +45,8 @@ Settings LoadSettings(const rt::IniStore& ini, const std::function<bool()>& auto
     return s;
 }
 
-SettingsKeeper::SettingsKeeper(Settings& settings, rt::IniStore& ini, Owners owners)
-    : settings_(settings), ini_(ini), owners_(std::move(owners)) {
+SettingsKeeper::SettingsKeeper(Settings& settings, ConfigStore& config, Owners owners)
+    : settings_(settings), config_(config), owners_(std::move(owners)) {
     for (std::size_t i = 0; i < kFlagCount; ++i) last_[i] = settings_.On(static_cast<Flag>(i));
     // The settings may outlive the keeper (tests make several).
     std::weak_ptr<bool> alive = alive_;
@@ -85,8 +84,12 @@ void SettingsKeeper::Apply(Flag flag, bool on) {
     }
     const cfg::BoolKey* key = KeyOf(flag);
     if (!key || !storing_) return;
-    cfg::Write(ini_, *key, on);
-    Save();
+    if (config_.Change([&](rt::IniStore& ini) { cfg::Write(ini, *key, on); })) return;
+    // Not in the file: the flag goes back, and its owner with it (Changed
+    // runs again for it, writing nothing).
+    storing_ = false;
+    settings_.Set(flag, !on);
+    storing_ = true;
 }
 
 void SettingsKeeper::WithdrawForThisRun(Flag flag) {
@@ -100,12 +103,5 @@ void SettingsKeeper::StartMonitoringIfOn() {
 }
 
 void SettingsKeeper::ReapplyShowFloating() { Apply(Flag::ShowFloating, settings_.On(Flag::ShowFloating)); }
-
-bool SettingsKeeper::Save() {
-    bool saved = cfg::SaveConfig(ini_);
-    std::wstring notice = cfg::SaveNotice(ini_, saved, L"设置未能写入配置文件:\r\n" + ini_.FileName());
-    if (!notice.empty()) rt::WarningBox(owners_.ownerWindow ? owners_.ownerWindow() : nullptr, notice);
-    return saved;
-}
 
 }  // namespace vr

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "launcher/settings/config_store.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_owners.h"
 #include "launcher/settings/vr_units_settings.h"
@@ -24,19 +25,18 @@ Settings LoadSettings(const rt::IniStore& ini,
 
 // Follows a flag's change as a click on its box does: the owner acts (the
 // desktop watcher starts or stops, the bar shows or hides, the floating
-// window loads or unloads), the key is written and the whole file saved; a
-// failed write is reported. The start-with-Windows flag has no key: its
-// editor writes the Run value itself.
+// window loads or unloads), the key is written through Config.ini's change
+// path. A write the file refuses (said once by the store) puts the flag and
+// its owner back: the box shows what the file holds. The start-with-Windows
+// flag has no key: its editor writes the Run value itself.
 class SettingsKeeper {
 public:
     struct Owners {
         DesktopWatcher* watcher = nullptr;
         RunBar* bar = nullptr;
         FloatingControl* floating = nullptr;
-        // Owner of the warning box of a failed write.
-        std::function<HWND()> ownerWindow;
     };
-    SettingsKeeper(Settings& settings, rt::IniStore& ini, Owners owners);
+    SettingsKeeper(Settings& settings, ConfigStore& config, Owners owners);
     SettingsKeeper(const SettingsKeeper&) = delete;
     SettingsKeeper& operator=(const SettingsKeeper&) = delete;
 
@@ -45,8 +45,6 @@ public:
     // The floating-window setting applied again as its box's click does
     // (the call-up hot key with nothing to move).
     void ReapplyShowFloating();
-    // Writes the store to its file; false, after the warning, when it fails.
-    bool Save();
     // Turns a flag off and withdraws it for this run only: its owner acts,
     // but the file keeps the user's choice for the next start.
     void WithdrawForThisRun(Flag flag);
@@ -58,7 +56,7 @@ private:
     bool storing_ = true;
 
     Settings& settings_;
-    rt::IniStore& ini_;
+    ConfigStore& config_;
     Owners owners_;
     std::array<bool, kFlagCount> last_{};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -260,7 +260,7 @@ void TForm_Settings::Fill() {
     Edit_WAVS->SetText(settings.TabSound());
     Edit_MNWAV->SetText(settings.PromptSound());
     Edit_TitleEx->SetText(settings.TitleExtension());
-    const rt::IniStore& ini = Config();
+    const rt::IniStore& ini = Config().Ini();
     Slider_FA->SetPosition(cfg::SliderFromAlpha(cfg::Read(ini, cfg::ABValue)));
     Edit_FL->SetText(settings.FloatingDllPath());
     Edit_FIMG->SetText(cfg::Read(ini, cfg::ImagePath));
@@ -291,7 +291,7 @@ void TForm_Settings::CheckEvent(ui::Control& sender) {
     if (&sender != Check_AutoRun) return;
     ApplyAutoRun(Check_AutoRun->Checked());
     // No key changes, yet the file is written as after any box.
-    SaveConfig();
+    Config().Save();
 }
 
 // The box must show whether the program really starts with Windows: a
@@ -319,46 +319,43 @@ bool TForm_Settings::ChooseFile(ui::OpenDialog& dialog, const wchar_t* filter, c
 void TForm_Settings::Edit_BrowseButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"Exe  File|*.exe", L"", file)) return;
-    Edit_Browse->SetText(file);
     std::wstring full = KqUnits::GetFullPath(file);
-    cfg::Write(Config(), cfg::Browser, full);
-    SaveConfig();
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::Browser, full); })) return;
+    Edit_Browse->SetText(file);
     AppSettings().SetDefaultBrowser(full);
 }
 
 void TForm_Settings::Edit_WAVMButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::MenuWav, KqUnits::GetFullPath(file)); }))
+        return;
     Edit_WAVM->SetText(file);
     AppSettings().SetMenuSound(file);
-    cfg::Write(Config(), cfg::MenuWav, KqUnits::GetFullPath(file));
-    SaveConfig();
 }
 
 void TForm_Settings::Edit_WAVSButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::HCWav, KqUnits::GetFullPath(file)); }))
+        return;
     Edit_WAVS->SetText(file);
     AppSettings().SetTabSound(file);
-    cfg::Write(Config(), cfg::HCWav, KqUnits::GetFullPath(file));
-    SaveConfig();
 }
 
 void TForm_Settings::Edit_MNWAVButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"WAV FILE|*.wav", SoundFolder(), file)) return;
-    Edit_MNWAV->SetText(file);
     std::wstring full = KqUnits::GetFullPath(file);
-    cfg::Write(Config(), cfg::MTWav, full);
-    SaveConfig();
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::MTWav, full); })) return;
+    Edit_MNWAV->SetText(file);
     AppSettings().SetPromptSound(full);
 }
 
 void TForm_Settings::Button_SaveDiyTitleClick() {
     std::wstring text = Edit_TitleEx->Text();
     if (text.empty()) return;
-    cfg::Write(Config(), cfg::TitleEx, text);
-    SaveConfig();
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::TitleEx, text); })) return;
     AppSettings().SetTitleExtension(text);
     if (parts_.extendTitle) parts_.extendTitle(text);
 }
@@ -369,7 +366,7 @@ void TForm_Settings::SetHotkeyButtonImage(int image) { Button_SetHotkey->SetImag
 
 void TForm_Settings::HotKeyTypeChange() {
     if (std::optional<HotKeyKind> kind = hotkey_page::KindOfIndex(HotKeyType->ItemIndex())) {
-        if (std::optional<HotKeyCombo> stored = hotkey_page::StoredHotKey(Config(), *kind))
+        if (std::optional<HotKeyCombo> stored = hotkey_page::StoredHotKey(Config().Ini(), *kind))
             SETHOTKEY->SetHotKey(stored->key, ModifiersToHotKeyFlags(stored->modifiers));
         else
             SETHOTKEY->Clear();
@@ -379,8 +376,12 @@ void TForm_Settings::HotKeyTypeChange() {
 
 void TForm_Settings::Button_SetHotkeyClick() {
     HotKeyCombo shown{SETHOTKEY->Key(), HotKeyFlagsToModifiers(SETHOTKEY->Modifiers())};
-    hotkey_page::ClickResult r =
-        hotkey_page::Click(SetHotkeyImage(), HotKeyType->ItemIndex(), shown, Config(), *parts_.hotKeys);
+    // The hot key changes the settings in memory only; it reaches the file
+    // with the next write.
+    hotkey_page::ClickResult r{};
+    Config().Hold([&](rt::IniStore& ini) {
+        r = hotkey_page::Click(SetHotkeyImage(), HotKeyType->ItemIndex(), shown, ini, *parts_.hotKeys);
+    });
     if (r.clearControl) SETHOTKEY->Clear();
     SetHotkeyButtonImage(r.image);
     using K = hotkey_page::Message::Kind;
@@ -393,12 +394,11 @@ void TForm_Settings::Button_SetHotkeyClick() {
 void TForm_Settings::Edit_FLButtonClick() {
     std::wstring file;
     if (!ChooseFile(*OpenDialog, L"DLL  FILE|*.dll", L"", file)) return;
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::FPath, file); })) return;
     parts_.floating->UnloadFloatingWindow();
     Edit_FL->SetText(file);
     AppSettings().SetFloatingDllPath(Edit_FL->Text());
     parts_.floating->LoadFloatingWindow(AppSettings().FloatingDllPath());
-    cfg::Write(Config(), cfg::FPath, file);
-    SaveConfig();
 }
 
 void TForm_Settings::Edit_FIMGButtonClick() {
@@ -408,10 +408,9 @@ void TForm_Settings::Edit_FIMGButtonClick() {
                     L"Bmp File|*.bmp|jpg   File|*.jpg",
                     OpenPictureDialog->InitialDir, file))
         return;
+    if (!Config().Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::ImagePath, file); })) return;
     parts_.floating->LoadFloatingImage(file);
     Edit_FIMG->SetText(file);
-    cfg::Write(Config(), cfg::ImagePath, file);
-    SaveConfig();
 }
 
 void TForm_Settings::Slider_FAChange() {
@@ -419,33 +418,27 @@ void TForm_Settings::Slider_FAChange() {
     int value = cfg::AlphaFromSlider(Slider_FA->Position());
     if (value < 0) return;
     parts_.floating->SetFloatingAlpha(value);
-    cfg::Write(Config(), cfg::ABValue, value);  // stored when the mouse lets go
+    Config().Hold([&](rt::IniStore& ini) { cfg::Write(ini, cfg::ABValue, value); });  // stored when the mouse lets go
 }
 
-void TForm_Settings::Slider_FAMouseUp() { SaveConfig(); }
+void TForm_Settings::Slider_FAMouseUp() { Config().Save(); }
 
 void TForm_Settings::Button_ReFlClick() {
+    if (!Config().Change([](rt::IniStore& ini) {
+            cfg::Delete(ini, cfg::ImagePath);
+            cfg::Write(ini, cfg::FsStayOnTop, true);
+            cfg::Delete(ini, cfg::ABValue);
+            cfg::Delete(ini, cfg::FLeft);
+            cfg::Delete(ini, cfg::FTop);
+            cfg::Delete(ini, cfg::RecordFloatingLT);
+            cfg::Write(ini, cfg::ShowFloating, true);
+        }))
+        return;
     Edit_FIMG->SetText(L"");
     parts_.floating->LoadFloatingImage(L"KQLOGO");
-    rt::IniStore& ini = Config();
-    cfg::Delete(ini, cfg::ImagePath);
-    cfg::Write(ini, cfg::FsStayOnTop, true);
-    cfg::Delete(ini, cfg::ABValue);
-    cfg::Delete(ini, cfg::FLeft);
-    cfg::Delete(ini, cfg::FTop);
-    cfg::Delete(ini, cfg::RecordFloatingLT);
-    cfg::Write(ini, cfg::ShowFloating, true);
-    SaveConfig();
 }
 
 // ---- Helpers ----
-
-void TForm_Settings::SaveConfig() {
-    rt::IniStore& ini = Config();
-    bool saved = cfg::SaveConfig(ini);
-    std::wstring notice = cfg::SaveNotice(ini, saved, L"设置未能写入配置文件:\r\n" + ini.FileName());
-    if (!notice.empty()) Warn(notice);
-}
 
 void TForm_Settings::Warn(const std::wstring& text) {
     rt::WarningBox(Visible() ? Handle() : (parts_.mainWindow ? parts_.mainWindow() : nullptr), text);

@@ -4,8 +4,9 @@
 // Config.ini before any window. It shows the settings when it is made,
 // changes them as the user clicks, and follows them when code changes one.
 // A box's change reaches the file and the owners through the settings
-// object (SettingsKeeper); the fields write their keys themselves. Every
-// change is stored at once.
+// object (SettingsKeeper); the fields write their keys through Config.ini's
+// owner (ConfigStore). Every change is stored at once; one the file refuses
+// is said by the owner and leaves the field as it was.
 //
 // Two panels: Panel_Main (program settings and hot keys) and Panel_FL (the
 // floating window). Setting a box's state in code acts as a user's click.
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "launcher/hotkeys/hotkey_page.h"
+#include "launcher/settings/config_store.h"
 #include "launcher/settings/settings.h"
 #include "launcher/settings/settings_owners.h"
 #include "launcher/settings/vr_units_settings.h"
@@ -28,7 +30,7 @@ namespace vr {
 
 // What the dialog works on; the main window hands in the owners.
 struct SettingsDialogParts {
-    rt::IniStore* config = nullptr;  // FConfigIni
+    ConfigStore* config = nullptr;  // Config.ini's owner
     Settings* settings = nullptr;
     // The main window's hot keys (the hot-key registry).
     hotkey_page::Registrar* hotKeys = nullptr;
@@ -122,9 +124,7 @@ private:
     // A browse button's common part: filter, dialog, and the chosen path.
     bool ChooseFile(ui::OpenDialog& dialog, const wchar_t* filter, const std::wstring& initialDir,
                     std::wstring& chosen);
-    // Writes the store to its file; a failed write is reported, not hidden.
-    void SaveConfig();
-    rt::IniStore& Config() { return *parts_.config; }
+    ConfigStore& Config() { return *parts_.config; }
     Settings& AppSettings() { return *parts_.settings; }
     void ApplyAutoRun(bool wanted);
     void SetHotkeyButtonImage(int image);

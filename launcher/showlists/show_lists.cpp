@@ -23,7 +23,7 @@ std::wstring GetListShortLabel(const rt::IniStore& lists, const std::wstring& na
 
 void ShowListEditor::Load() {
     rows_.clear();
-    for (auto& key : config_.ReadSection(kSection)) rows_.push_back({GetListShortLabel(lists_, key), key});
+    for (auto& key : config_.ShownLists()) rows_.push_back({GetListShortLabel(lists_, key), key});
 }
 
 bool ShowListEditor::Swap(int a, int b) {
@@ -42,17 +42,17 @@ int ShowListEditor::MoveDown(int i) {
 
 bool ShowListEditor::Remove(int i) {
     if (i < 0 || i >= static_cast<int>(rows_.size())) return false;
-    config_.DeleteKey(kSection, rows_[i].name);
+    if (!config_.RemoveShownList(rows_[i].name)) return false;
     rows_.erase(rows_.begin() + i);
-    return Save ? Save() : config_.UpdateFile();
+    return true;
 }
 
 bool ShowListEditor::WriteBack() {
     if (!orderChanged_) return true;
     orderChanged_ = false;
-    config_.EraseSection(kSection);
-    for (auto& r : rows_) config_.WriteString(kSection, r.name, r.name);
-    return Save ? Save() : config_.UpdateFile();
+    std::vector<std::wstring> names;
+    for (auto& r : rows_) names.push_back(r.name);
+    return config_.SetShownLists(names);
 }
 
 }  // namespace vr::showlists

@@ -131,9 +131,24 @@ std::wstring Restored(std::wstring fileName) {
     rt::RestoreInterruptedRewrite(fileName);
     return fileName;
 }
+
+rt::IniFileTexts StoreTexts() {
+    return {&ItemStore::WriteFailedText, &ItemStore::UnreadableText,
+            [](const std::wstring& copy, rt::IniStore::CopyReason why) {
+                return why == rt::IniStore::CopyReason::Comments ? ItemStore::CommentsKeptText(copy)
+                                                                 : ItemStore::KeptCopyText(copy);
+            }};
+}
 }  // namespace
 
-ItemStore::ItemStore(std::wstring fileName) : ini_(Restored(std::move(fileName))) {
+ItemStore::ItemStore(std::wstring fileName) : ini_(Restored(std::move(fileName))), path_(ini_, StoreTexts()) {
+    path_.warn = [this](const std::wstring& text) { Refuse(text); };
+    path_.write = [this](rt::IniStore&) { return Save(); };
+    path_.mustWrite = [this] { return forceWrite_ || !mailboxTaken_.empty(); };
+    path_.reloaded = [this] {
+        stamp_.reset();  // the next write reads the section from the file
+        if (OnReloaded) OnReloaded();
+    };
     RemoveStaleWriteFiles(ini_.FileName());
 }
 
@@ -177,123 +192,77 @@ bool ItemStore::Save() {
             },
             &written);
     };
-    bool ok = ini_.UpdateFile(held);
-    if (!ok) {
-        // A missing Config folder is made, then the write is tried once more.
-        std::wstring folder = rt::ExtractFilePath(ini_.FileName());
-        ok = !folder.empty() && !rt::DirectoryExists(folder) && rt::ForceDirectories(folder) && ini_.UpdateFile(held);
-    }
+    bool ok = rt::IniChangePath::WriteMakingFolder(ini_, held);
     // The stamp is the written file's own: a request appended after the
     // write makes the file differ from it.
     if (ok) stamp_ = written;
     return ok;
 }
 
-bool ItemStore::Readable() {
-    if (!ReadOnly()) return true;
-    if (!ini_.Recover()) {
-        Refuse(UnreadableText(ini_.FileName()));
-        return false;
-    }
-    stamp_.reset();  // the next write reads the section from the file
-    if (OnReloaded) OnReloaded();
-    return true;
-}
+void ItemStore::SayIfUnreadable() { path_.SayIfUnreadable(); }
 
-void ItemStore::SayIfUnreadable() {
-    if (ReadOnly()) Refuse(UnreadableText(ini_.FileName()));
-}
-
-StoreResult ItemStore::WriteAll() {
-    forceWrite_ = true;
-    StoreResult r;
-    try {
-        r = Commit([] {});
-    } catch (...) {
-        forceWrite_ = false;
-        throw;
-    }
-    forceWrite_ = false;
-    return r;
-}
-
-StoreResult ItemStore::Finish() {
-    std::vector<std::function<void()>> after;
-    after.swap(after_);
-    // Nothing changed: the file stays as it is, comments and all.
-    bool unchanged = !ini_.Modified() && mailboxTaken_.empty() && !forceWrite_;
-    bool written = unchanged || Save();
-    mailboxTaken_.clear();
-    if (!written) {
-        // The view must never show what the file does not hold.
-        ini_.Rollback();
-        Refuse(WriteFailedText(ini_.FileName()));
-        return StoreResult::WriteFailed;
-    }
-    ini_.EndJournal();
-    for (auto& f : after) f();
-    std::wstring copy = ini_.TakeKeptCopy();
-    if (!copy.empty()) Refuse(KeptCopyText(copy));
-    return StoreResult::Done;
-}
-
-StoreResult ItemStore::Commit(const std::function<void()>& change, std::function<void()> after) {
-    if (depth_ > 0) {  // part of a running change: its write comes at the end
-        change();
-        changed_ = true;
-        if (after) after_.push_back(std::move(after));
-        return StoreResult::Done;
-    }
-    if (!Readable()) return StoreResult::WriteFailed;
-    ini_.BeginJournal();
-    depth_ = 1;
-    try {
-        change();
-    } catch (...) {
-        depth_ = 0;
-        after_.clear();
-        mailboxTaken_.clear();
-        ini_.Rollback();
-        throw;
-    }
-    depth_ = 0;
-    if (after) after_.push_back(std::move(after));
-    return Finish();
-}
-
-StoreResult ItemStore::Batch(const std::function<void()>& changes) {
-    if (depth_ > 0) {
-        changes();
-        return StoreResult::Done;
-    }
-    if (!Readable()) return StoreResult::WriteFailed;
-    ini_.BeginJournal();
+StoreResult ItemStore::Run(const Change& change, bool batch) {
     depth_ = 1;
     changed_ = false;
-    batching_ = true;
-    try {
-        changes();
-    } catch (...) {
+    batching_ = batch;
+    auto reset = [this] {
         depth_ = 0;
         batching_ = false;
+        forceWrite_ = false;
+        mailboxTaken_.clear();
+    };
+    rt::ChangeOutcome outcome;
+    try {
+        outcome = path_.Run(change);
+    } catch (...) {
+        reset();
         after_.clear();
         heldWarnings_.clear();
-        mailboxTaken_.clear();
-        ini_.Rollback();
         throw;
     }
-    depth_ = 0;
-    batching_ = false;
+    reset();
+    std::vector<std::function<void()>> after;
+    after.swap(after_);
     std::vector<std::wstring> held;
     held.swap(heldWarnings_);
     for (auto& w : held)
         if (warnings_) warnings_->ShowWarning(w);
-    if (!changed_ && mailboxTaken_.empty()) {
-        ini_.EndJournal();
-        after_.clear();
-        return StoreResult::Skipped;
+    if (outcome == rt::ChangeOutcome::Unreadable || outcome == rt::ChangeOutcome::WriteFailed)
+        return StoreResult::WriteFailed;
+    // The view shows what the file holds: the rows and log rows come now.
+    for (auto& f : after) f();
+    if (batch && outcome == rt::ChangeOutcome::Unchanged && !changed_) return StoreResult::Skipped;
+    return StoreResult::Done;
+}
+
+StoreResult ItemStore::WriteAll() {
+    forceWrite_ = true;  // the running change writes at its end
+    if (depth_ > 0) return StoreResult::Done;
+    return Run([](rt::IniStore&) {}, false);
+}
+
+StoreResult ItemStore::Commit(const Change& change, std::function<void()> after) {
+    if (depth_ > 0) {  // part of a running change: its write comes at the end
+        change(ini_);
+        changed_ = true;
+        if (after) after_.push_back(std::move(after));
+        return StoreResult::Done;
     }
-    return Finish();
+    return Run(
+        [&](rt::IniStore& ini) {
+            change(ini);
+            changed_ = true;
+            if (after) after_.push_back(std::move(after));
+        },
+        false);
+}
+
+StoreResult ItemStore::Batch(const Change& changes) {
+    if (depth_ > 0) {
+        changes(ini_);
+        return StoreResult::Done;
+    }
+    return Run(changes, true);
 }
 
 void ItemStore::TakeMailbox(const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
@@ -311,6 +280,10 @@ std::wstring ItemStore::UnreadableText(const std::wstring& fileName) {
 
 std::wstring ItemStore::KeptCopyText(const std::wstring& copy) {
     return L"启动项目配置文件中有无法识别的内容,写入前已将原文件备份为: " + copy;
+}
+
+std::wstring ItemStore::CommentsKeptText(const std::wstring& copy) {
+    return L"启动项目配置文件中的部分注释行将不再保留,写入前已将原文件备份为: " + copy;
 }
 
 std::wstring ItemStore::CheckItemName(std::wstring_view name) const {
@@ -400,7 +373,7 @@ StoreResult ItemStore::AddList(unsigned kind, std::wstring_view list, std::wstri
     if (w.empty()) w = CheckValue(note);
     if (!w.empty()) return Refuse(w), StoreResult::Refused;
     std::wstring name(list);
-    return Commit([&] {
+    return Commit([&](rt::IniStore&) {
         ini_.WriteString(section, name, name);
         if (!note.empty()) ini_.WriteString(section, L"N-" + name, note);
         if (Exists(iconFile)) ini_.WriteString(section, L"I-" + name, iconFile);
@@ -421,7 +394,7 @@ AddResult ItemStore::AddItem(unsigned kind, std::wstring_view list, const std::w
     };
     auto state = std::make_shared<State>();
     StoreResult r = Commit(
-        [&] {
+        [&](rt::IniStore&) {
             if (ini_.ValueExists(listName, item)) {
                 state->replaced = true;
                 TCutData old = Item(listName, item);
@@ -540,7 +513,7 @@ StoreResult ItemStore::DeleteItem(std::wstring_view list, const TCutData& item, 
     bool recycle = bin_ && bin_->RecycleBinEnabled();
     std::wstring text = listName + (recycle ? L" - 启动项目删除放入了回收站." : L" - 启动项目删除没有放入回收站.");
     return Commit(
-        [&] {
+        [&](rt::IniStore&) {
             ini_.DeleteKey(list, item.Name);
             ini_.DeleteKey(list, L"I-" + item.Name);
             ini_.DeleteKey(list, L"A-" + item.Name);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/held_file.h"
+#include "runtime/ini_change.h"
 #include "runtime/ini_store.h"
 #include "store/name_rules.h"
 
@@ -143,8 +144,10 @@ public:
         defaultBrowser_ = std::move(source);
     }
 
-    rt::IniStore& FListsIni() { return ini_; }
+    // The store in memory, to read. It changes only through Commit and
+    // Batch, which hand it to their changes.
     const rt::IniStore& FListsIni() const { return ini_; }
+    const std::wstring& FileName() const { return ini_.FileName(); }
     // Writes the store from memory as it is (command code 5).
     StoreResult WriteAll();
     // The warning of a failed write of that file.
@@ -154,6 +157,8 @@ public:
     static std::wstring UnreadableText(const std::wstring& fileName);
     // The notice of the copy kept before a damaged file was first written over.
     static std::wstring KeptCopyText(const std::wstring& copy);
+    // The notice of the copy kept before a write that drops comment lines.
+    static std::wstring CommentsKeptText(const std::wstring& copy);
 
     // A file that could not be read at start (another program holds it, no
     // permission) is said once here; nothing is written over it. Each later
@@ -214,22 +219,30 @@ public:
     // caller decides whether the bin is on.
     void RecycleItemLines(std::wstring_view origin, const std::vector<std::wstring>& lines);
 
-    // The one path of every change: check first (the caller), then the
-    // change in memory, then the write. A failed write puts the store back
-    // as it was (at the cost of what the change touched) and is reported
-    // once: WriteFailed. after runs only once the change is in the file (the
-    // view's rows, log rows, the bin's panel). Features that change the store
-    // in ways of their own (editing, the bin, the mailbox) go through it too.
-    // A Commit inside another Commit or a Batch joins it. A change that
-    // changes nothing writes nothing (Done, the file stays as it is); while
-    // the file cannot be read, nothing runs: WriteFailed, with the warning.
-    StoreResult Commit(const std::function<void()>& change, std::function<void()> after = {});
-    // Runs changes (adds, deletes, commits) with one write at their end:
-    // Done when it was written, Skipped when nothing changed, WriteFailed
-    // when the write failed and every change of the batch was undone. The
-    // results the changes returned meanwhile stand only when the batch's is
-    // Done. Warnings of refused changes are shown at the end, each text once.
-    StoreResult Batch(const std::function<void()>& changes);
+    // A change of the store: it gets the store to change, and nothing else
+    // does.
+    using Change = std::function<void(rt::IniStore&)>;
+
+    // The one path of every change (rt::IniChangePath): check first (the
+    // caller), then the change in memory, then the write. A failed write
+    // puts the store back as it was (at the cost of what the change touched)
+    // and is reported once: WriteFailed. after runs only once the change is
+    // in the file (the view's rows, log rows, the bin's panel). Features that
+    // change the store in ways of their own (editing, the bin, the mailbox)
+    // go through it too. A Commit inside another Commit or a Batch joins it.
+    // Whether anything is written is decided by the store itself: a change
+    // that changes nothing writes nothing (Done, the file stays as it is);
+    // while the file cannot be read, nothing runs: WriteFailed, with the
+    // warning.
+    StoreResult Commit(const Change& change, std::function<void()> after = {});
+    // Runs changes (adds, deletes, commits, and changes made to the store it
+    // is handed) with one write at their end: Done when it was written or
+    // its commits changed nothing, Skipped when nothing ran that changed or
+    // asked for a change, WriteFailed when the write failed and every change
+    // of the batch was undone. The results the changes returned meanwhile
+    // stand only when the batch's is Done. Warnings of refused changes are
+    // shown at the end, each text once.
+    StoreResult Batch(const Change& changes);
 
     // The mailbox requests taken in by the running change: the next write
     // leaves them out of the file's [AddList] (see Save).
@@ -244,9 +257,8 @@ private:
     // the file's own, less the requests taken in, read while the file is
     // held so that no writer's request slips in unseen.
     bool Save();
-    StoreResult Finish();
-    // False, with the warning, while the file cannot be read.
-    bool Readable();
+    // Commit, Batch and WriteAll: one run of the change path.
+    StoreResult Run(const Change& change, bool batch);
     // Puts the held file's [AddList] into memory, less the requests taken in.
     void KeepMailbox(const rt::HeldFile& file);
     template <class Add>
@@ -256,6 +268,7 @@ private:
     std::wstring DefaultBrowser() const;
 
     rt::IniStore ini_;
+    rt::IniChangePath path_;
     RunLog* log_ = nullptr;
     RecycleBin* bin_ = nullptr;
     StoreWarnings* warnings_ = nullptr;

@@ -255,7 +255,7 @@ TEST_F(MainWindowPagesTest, ShownListEntries) {
     // From the item menu: the current list, nothing when already shown.
     EntryNamed(window_->ItemMenu().Menu()->Items(), L"SetAsList2")->Click();
     EXPECT_EQ(log_.Count(L";添加列表到软件启动显示"), 2);
-    EXPECT_TRUE(vr::pages::IsShownList(window_->FConfigIni(), L"甲"));
+    EXPECT_TRUE(window_->Config().IsShownList(L"甲"));
 }
 
 TEST_F(MainWindowPagesTest, ShownListEntriesOfThePageMenuAndTheItemMenu) {
@@ -337,8 +337,9 @@ TEST_F(MainWindowPagesTest, AnExitWriteOfTheSettingsThatFailsIsReportedOnce) {
 
 // Config.ini held by another program at start: the settings are the
 // defaults for this run. That is said once at start, a change is refused
-// with the same words while the file is held, and once it reads, the exit
-// writes the change over the user's settings instead of the defaults.
+// with the same words (and put back) while the file is held, and once it
+// reads, a change and the exit write over the user's settings instead of
+// the defaults.
 TEST_F(MainWindowPagesTest, AHeldSettingsFileIsSaidAndNeverOverwrittenWithDefaults) {
     const std::wstring config = folder_ + L"Config.ini";
     WriteFile(folder_ + L"Lists.ini", TwoLists(app_));
@@ -357,14 +358,16 @@ TEST_F(MainWindowPagesTest, AHeldSettingsFileIsSaidAndNeverOverwrittenWithDefaul
         window_->SetRunLog(&log_);
         window_->View().Switch().PlaySound = [](const std::wstring&) {};
     });
-    EXPECT_EQ(said(), std::vector<std::wstring>{vr::cfg::UnreadableText(config)});
+    EXPECT_EQ(said(), std::vector<std::wstring>{vr::ConfigStore::UnreadableText(config)});
 
     window_->AppSettings().Set(vr::Flag::WindowSize, true);
     EXPECT_EQ(said().size(), 2u);
+    EXPECT_FALSE(window_->AppSettings().On(vr::Flag::WindowSize));
     holder.Release();
     std::string now;
     ASSERT_TRUE(rt::ReadFileBytes(config, now));
     EXPECT_EQ(now, before);
+    window_->AppSettings().Set(vr::Flag::WindowSize, true);
 
     window_->Commands().Run(vr::kCmdExit);
     rt::IniStore back(config);

@@ -1104,7 +1104,7 @@ TEST_F(MainWindowTest, ExitUnloadsPlugInsFirstAndWritesTheSettings) {
     Find<ui::ListView>(L"FileList")->SetItemIndex(0);
     SendMessageW(window_->Handle(), WM_COMMAND, vr::editing::kCmdCut1, 0);
     ASSERT_FALSE(rt::IniStore(folder_ + L"Lists.ini").ValueExists(L"常用", L"剪下"));
-    window_->FConfigIni().WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q");  // in memory only
+    window_->Config().Hold([](rt::IniStore& ini) { ini.WriteString(L"Hotkey", L"SHWindow", L"Ctrl+Alt+Q"); });
 
     Send(0, 0);
     ASSERT_EQ(exitCodes_.size(), 1u);

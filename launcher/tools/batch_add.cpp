@@ -32,7 +32,7 @@ BatchAddOutcome AddBatchRows(ItemStore& store, int position, const std::wstring&
     if (rows.empty()) return BatchAddOutcome::NoRows;
     ItemRows* view = list == currentList ? currentRows : nullptr;
     std::vector<StoreResult> results;
-    StoreResult written = store.Batch([&] {
+    StoreResult written = store.Batch([&](rt::IniStore&) {
         for (const BatchRow& r : rows) {
             AddResult a;
             switch (KindAt(position)) {

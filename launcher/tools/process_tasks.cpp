@@ -11,12 +11,6 @@
 
 namespace vr {
 
-namespace {
-
-constexpr wchar_t kCannotWrite[] = L"无法写入文件: ";
-
-}  // namespace
-
 // ============================================================== shown lists
 
 void TForm_Process::BuildShowListPanel() {
@@ -47,7 +41,7 @@ void TForm_Process::BuildShowListPanel() {
     ShowList->PopupMenu = PM_SHOWLIST;
 }
 
-void TForm_Process::AttachShowLists(rt::IniStore& config, const rt::IniStore& lists) {
+void TForm_Process::AttachShowLists(ConfigStore& config, const rt::IniStore& lists) {
     showLists_ = std::make_unique<showlists::ShowListEditor>(config, lists);
 }
 
@@ -97,10 +91,9 @@ void TForm_Process::MoveDown1Click() {
 void TForm_Process::Delete3Click() {
     int i = ShowList->ItemIndex();
     if (!showLists_ || i < 0) return;
-    bool written = showLists_->Remove(i);
+    showLists_->Remove(i);  // a failed write is said by Config.ini's owner, and the row stays
     ShowList->ClearSelection();
     FillShowListRows();
-    if (!written) kqMessageBox->ShowWarning(kCannotWrite + showLists_->ConfigFile());
 }
 
 void TForm_Process::PM_SHOWLISTPopup() {

@@ -361,7 +361,7 @@ void TForm_Process::ShowPluginEditor() {
 
 void TForm_Process::FormClose() {
     closed_ = true;
-    if (showLists_ && !showLists_->WriteBack()) kqMessageBox->ShowWarning(L"无法写入文件: " + showLists_->ConfigFile());
+    if (showLists_) showLists_->WriteBack();  // a failed write is said by Config.ini's owner
     log_.ReturnToLive();
     Clear2->SetEnabled(log_.ClearEnabled());
     FillDayList();

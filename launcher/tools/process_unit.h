@@ -103,7 +103,7 @@ public:
 
     // ---- shown lists editor ----
     // Config.ini's ShowList is edited in config; lists gives the labels.
-    void AttachShowLists(rt::IniStore& config, const rt::IniStore& lists);
+    void AttachShowLists(ConfigStore& config, const rt::IniStore& lists);
     void SwapShowListRows(int a, int b);
     void MoveUp1Click();
     void MoveDown1Click();

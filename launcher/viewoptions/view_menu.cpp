@@ -7,7 +7,7 @@
 
 namespace vr {
 
-ViewOptionsFeature::ViewOptionsFeature(rt::IniStore& config, ViewParts parts)
+ViewOptionsFeature::ViewOptionsFeature(ConfigStore& config, ViewParts parts)
     : config_(config), parts_(std::move(parts)) {
     // The details view: three columns without headers, whole rows selected.
     if (ui::ListView* list = parts_.fileList) {
@@ -94,7 +94,7 @@ void ViewOptionsFeature::SetViewImageList(int size) {
 }
 
 void ViewOptionsFeature::ApplyStored() {
-    view::Applied a = options_.Load(config_);
+    view::Applied a = options_.Load(config_.Ini());
     SyncChecks();
     for (int tag = view::kStatusBar; tag <= view::kTrayButton; ++tag) ShowPart(tag, a.visible[tag]);
     if (parts_.fileList) parts_.fileList->SetAlignLeft(a.alignLeft);
@@ -109,7 +109,13 @@ void ViewOptionsFeature::ApplyStored() {
 }
 
 void ViewOptionsFeature::MenuClick(int tag) {
-    view::Change c = options_.Click(tag, config_);
+    view::ViewOptions before = options_;
+    view::Change c;
+    if (!config_.Change([&](rt::IniStore& ini) { c = options_.Click(tag, ini); })) {
+        options_ = before;  // the window stays as the file holds it
+        SyncChecks();
+        return;
+    }
     SyncChecks();
     switch (c.what) {
         case view::Change::What::Visibility: ShowPart(c.tag, c.visible); break;
@@ -126,11 +132,15 @@ void ViewOptionsFeature::MenuClick(int tag) {
             break;
         case view::Change::What::None: break;
     }
-    if (parts_.saveConfig) parts_.saveConfig();
 }
 
 void ViewOptionsFeature::RibbonButtons0Click() {
-    bool rolledUp = options_.ClickRibbonButton(config_);
+    view::ViewOptions before = options_;
+    bool rolledUp = false;
+    if (!config_.Change([&](rt::IniStore& ini) { rolledUp = options_.ClickRibbonButton(ini); })) {
+        options_ = before;
+        return;
+    }
     if (ui::Ribbon* r = parts_.ribbon) {
         r->SetSideButtonImage(kRollUpButton, options_.RibbonImage());
         int amount = rollUpAmount_;
@@ -139,7 +149,6 @@ void ViewOptionsFeature::RibbonButtons0Click() {
         int height = rolledUp ? r->Height() - amount : std::min(r->Height() + amount, r->FullHeight());
         r->SetHeight(std::max(height, r->TabRowHeight()));
     }
-    if (parts_.saveConfig) parts_.saveConfig();
 }
 
 void ViewOptionsFeature::RibbonButtons1Click() {

@@ -5,6 +5,7 @@
 // puts them on the controls and keeps the menu's checks equal to them.
 #include <functional>
 
+#include "launcher/settings/config_store.h"
 #include "launcher/viewoptions/view_options.h"
 #include "ui/extras.h"
 #include "ui/list_view.h"
@@ -24,13 +25,13 @@ struct ViewParts {
     ui::Ribbon* ribbon = nullptr;
     ui::PopupMenu* menu = nullptr;      // PM_View, filled here
     ui::PopupMenu* tabMenu = nullptr;   // PM_HeaderControl
-    // Writes Config.ini to its file (a failure is the caller's to report).
-    std::function<void()> saveConfig;
 };
 
 class ViewOptionsFeature {
 public:
-    ViewOptionsFeature(rt::IniStore& config, ViewParts parts);
+    // A click's keys reach Config.ini through its owner; a click the file
+    // refuses changes nothing on the window.
+    ViewOptionsFeature(ConfigStore& config, ViewParts parts);
 
     // The first showing: every key read with its default, the menu checked
     // to match, the parts shown, styled and arranged accordingly.
@@ -60,7 +61,7 @@ private:
     void ShowPart(int tag, bool visible);
     void SetStyle(view::Style style);
 
-    rt::IniStore& config_;
+    ConfigStore& config_;
     ViewParts parts_;
     view::ViewOptions options_;
     ui::MenuItem* entries_[11] = {};

@@ -207,6 +207,8 @@ bool IniStore::Load() {
     copied_ = false;
     modified_ = false;
     sections_.clear();
+    loose_.clear();
+    fileComments_.clear();
     std::string bytes;
     ReadStatus status = fileName_.empty() ? ReadStatus::Missing : ReadFileStatus(fileName_, bytes);
     if (status != ReadStatus::Ok) {
@@ -218,6 +220,7 @@ bool IniStore::Load() {
     std::wstring text = DecodeText(bytes, encoding_, clean);
     bool whole = ParseText(text);
     state_ = clean && whole ? LoadState::Read : LoadState::Damaged;
+    fileComments_ = Comments();
     return true;
 }
 
@@ -229,6 +232,7 @@ bool IniStore::Recover() {
     std::vector<std::function<void(IniStore&)>> redo;
     redo.swap(pending_);
     sections_.clear();
+    loose_.clear();
     encoding_ = TextEncoding::Ansi;
     state_ = LoadState::Missing;
     if (status == ReadStatus::Ok) {
@@ -237,6 +241,7 @@ bool IniStore::Recover() {
         bool whole = ParseText(text);
         state_ = clean && whole ? LoadState::Read : LoadState::Damaged;
     }
+    fileComments_ = Comments();
     modified_ = false;
     for (auto& change : redo) change(*this);
     return true;
@@ -250,7 +255,8 @@ std::wstring IniStore::CopyName(const std::wstring& fileName) {
     return {};
 }
 
-std::wstring IniStore::TakeKeptCopy() {
+std::wstring IniStore::TakeKeptCopy(CopyReason* why) {
+    if (why) *why = keptWhy_;
     std::wstring copy;
     copy.swap(keptCopy_);
     return copy;
@@ -261,14 +267,24 @@ bool IniStore::UpdateFile(const FileWriter& writer) {
     // Whatever memory holds, it is not the file: writing it would erase it.
     // Inside a journal the store is not replaced under the change.
     if (state_ == LoadState::Unreadable && (journaling_ || !Recover())) return false;
-    if (state_ == LoadState::Damaged && !copied_ && GetFileAttributesW(fileName_.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        // What the reader could not take in survives in the copy, byte for byte.
+    std::vector<std::wstring> comments = Comments();
+    // A comment of the file that memory no longer holds (its section was
+    // erased or rewritten) would be gone for good.
+    bool dropsComments = !std::includes(comments.begin(), comments.end(), fileComments_.begin(), fileComments_.end());
+    if ((state_ == LoadState::Damaged || dropsComments) && !copied_ &&
+        GetFileAttributesW(fileName_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        // What the reader could not take in, or the user's comments, survive
+        // in the copy, byte for byte.
         std::wstring copy = CopyName(fileName_);
         if (copy.empty() || !CopyFileW(fileName_.c_str(), copy.c_str(), TRUE)) return false;
         copied_ = true;
         keptCopy_ = copy;
+        keptWhy_ = state_ == LoadState::Damaged ? CopyReason::Damaged : CopyReason::Comments;
     }
-    auto bytes = [this] {
+    auto bytes = [this, &comments] {
+        // The writer may have changed the store meanwhile: the comments kept
+        // are those of the text written.
+        comments = Comments();
         std::wstring text = GetText();
         // A character the ANSI code page cannot hold would be saved as "?":
         // such a file becomes UTF-16 LE with a byte-order mark, which both
@@ -279,6 +295,7 @@ bool IniStore::UpdateFile(const FileWriter& writer) {
     if (!(writer ? writer(fileName_, bytes) : WriteFileAtomic(fileName_, bytes()))) return false;
     state_ = LoadState::Read;
     modified_ = false;
+    fileComments_ = std::move(comments);
     return true;
 }
 
@@ -302,7 +319,7 @@ std::wstring IniStore::ReadString(std::wstring_view section, std::wstring_view k
                                   std::wstring_view def) const {
     if (const Section* s = Find(section))
         for (auto& e : s->entries)
-            if (SameText(e.key, key)) return e.value;
+            if (!e.comment && SameText(e.key, key)) return e.value;
     return std::wstring(def);
 }
 
@@ -320,8 +337,8 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
                            std::wstring_view value) {
     Section* s = Find(section);
     if (!s) {
-        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}});
-        sections_.push_back(Section{std::wstring(section), {}});
+        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}, {}});
+        sections_.push_back(Section{std::wstring(section), {}, {}});
         s = &sections_.back();
     }
     const size_t si = static_cast<size_t>(s - sections_.data());
@@ -330,16 +347,18 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
     };
     for (size_t i = 0; i < s->entries.size(); ++i) {
         Entry& e = s->entries[i];
-        if (SameText(e.key, key)) {
+        if (!e.comment && SameText(e.key, key)) {
             if (e.value == value) return;  // nothing changes
-            if (journaling_) journal_.push_back(Undo{Undo::Value, si, i, Entry{{}, std::move(e.value)}, {}});
+            if (journaling_) journal_.push_back(Undo{Undo::Value, si, i, Entry{{}, std::move(e.value), false}, {}, {}});
             e.value = value;
             Changed(std::move(redo));
             return;
         }
     }
-    if (journaling_) journal_.push_back(Undo{Undo::AddedKey, si, 0, {}, {}});
-    s->entries.push_back(Entry{std::wstring(key), std::wstring(value)});
+    const size_t at = KeyInsertPoint(*s);
+    if (journaling_) journal_.push_back(Undo{Undo::AddedKey, si, at, {}, {}, {}});
+    s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at),
+                      Entry{std::wstring(key), std::wstring(value), false});
     Changed(std::move(redo));
 }
 
@@ -356,17 +375,17 @@ bool IniStore::SectionExists(std::wstring_view section) const { return Find(sect
 bool IniStore::ValueExists(std::wstring_view section, std::wstring_view key) const {
     if (const Section* s = Find(section))
         for (auto& e : s->entries)
-            if (SameText(e.key, key)) return true;
+            if (!e.comment && SameText(e.key, key)) return true;
     return false;
 }
 
 void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
     if (Section* s = Find(section))
         for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
-            if (SameText(it->key, key)) {
+            if (!it->comment && SameText(it->key, key)) {
                 if (journaling_)
                     journal_.push_back(Undo{Undo::RemovedKey, static_cast<size_t>(s - sections_.data()),
-                                            static_cast<size_t>(it - s->entries.begin()), std::move(*it), {}});
+                                            static_cast<size_t>(it - s->entries.begin()), std::move(*it), {}, {}});
                 s->entries.erase(it);
                 Changed([section = std::wstring(section), key = std::wstring(key)](IniStore& ini) {
                     ini.DeleteKey(section, key);
@@ -379,7 +398,7 @@ void IniStore::EraseSection(std::wstring_view section) {
     for (auto it = sections_.begin(); it != sections_.end(); ++it)
         if (SameText(it->name, section)) {
             if (journaling_) {
-                Undo u{Undo::RemovedSection, static_cast<size_t>(it - sections_.begin()), 0, {}, {}};
+                Undo u{Undo::RemovedSection, static_cast<size_t>(it - sections_.begin()), 0, {}, {}, {}};
                 u.sections.push_back(std::move(*it));
                 journal_.push_back(std::move(u));
             }
@@ -391,30 +410,36 @@ void IniStore::EraseSection(std::wstring_view section) {
 
 void IniStore::SetSectionLines(std::wstring_view section,
                                const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
-    Section fresh{std::wstring(section), {}};
-    for (auto& [k, v] : lines) fresh.entries.push_back(Entry{k, v});
+    Section fresh{std::wstring(section), {}, {}};
+    for (auto& [k, v] : lines) fresh.entries.push_back(Entry{k, v, false});
     Section* s = Find(section);
-    if (s && s->entries.size() == fresh.entries.size() &&
-        std::equal(s->entries.begin(), s->entries.end(), fresh.entries.begin(),
-                   [](const Entry& a, const Entry& b) { return a.key == b.key && a.value == b.value; }))
-        return;  // as it is
+    if (s) {
+        std::vector<const Entry*> keys;
+        for (const Entry& e : s->entries)
+            if (!e.comment) keys.push_back(&e);
+        if (keys.size() == fresh.entries.size() &&
+            std::equal(keys.begin(), keys.end(), fresh.entries.begin(),
+                       [](const Entry* a, const Entry& b) { return a->key == b.key && a->value == b.value; }))
+            return;  // as it is
+    }
     if (!s && lines.empty()) return;
     Changed([section = std::wstring(section), lines](IniStore& ini) { ini.SetSectionLines(section, lines); });
     if (!s) {
-        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}});
+        if (journaling_) journal_.push_back(Undo{Undo::AddedSection, sections_.size(), 0, {}, {}, {}});
         sections_.push_back(std::move(fresh));
         return;
     }
     const size_t si = static_cast<size_t>(s - sections_.data());
     fresh.name = s->name;
+    fresh.head = s->head;
     if (journaling_) {
-        Undo u{Undo::RemovedSection, si, 0, {}, {}};
+        Undo u{Undo::RemovedSection, si, 0, {}, {}, {}};
         u.sections.push_back(std::move(*s));
         journal_.push_back(std::move(u));
     }
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(si));
     if (lines.empty()) return;
-    if (journaling_) journal_.push_back(Undo{Undo::AddedSection, si, 0, {}, {}});
+    if (journaling_) journal_.push_back(Undo{Undo::AddedSection, si, 0, {}, {}, {}});
     sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(si), std::move(fresh));
 }
 
@@ -429,7 +454,8 @@ std::vector<std::wstring> IniStore::ReadSection(std::wstring_view section) const
     std::vector<std::wstring> r;
     if (const Section* s = Find(section)) {
         r.reserve(s->entries.size());
-        for (auto& e : s->entries) r.push_back(e.key);
+        for (auto& e : s->entries)
+            if (!e.comment) r.push_back(e.key);
     }
     return r;
 }
@@ -438,15 +464,17 @@ std::vector<std::wstring> IniStore::ReadSectionValues(std::wstring_view section)
     std::vector<std::wstring> r;
     if (const Section* s = Find(section)) {
         r.reserve(s->entries.size());
-        for (auto& e : s->entries) r.push_back(e.key + L"=" + e.value);
+        for (auto& e : s->entries)
+            if (!e.comment) r.push_back(e.key + L"=" + e.value);
     }
     return r;
 }
 
 void IniStore::Clear() {
-    if (sections_.empty()) return;
-    if (journaling_) journal_.push_back(Undo{Undo::Replaced, 0, 0, {}, std::move(sections_)});
+    if (sections_.empty() && loose_.empty()) return;
+    if (journaling_) journal_.push_back(Undo{Undo::Replaced, 0, 0, {}, std::move(sections_), std::move(loose_)});
     sections_.clear();
+    loose_.clear();
     Changed([](IniStore& ini) { ini.Clear(); });
 }
 
@@ -467,7 +495,11 @@ void IniStore::Rollback() {
     for (auto u = journal_.rbegin(); u != journal_.rend(); ++u) {
         switch (u->op) {
         case Undo::Value: sections_[u->section].entries[u->index].value = std::move(u->entry.value); break;
-        case Undo::AddedKey: sections_[u->section].entries.pop_back(); break;
+        case Undo::AddedKey: {
+            auto& entries = sections_[u->section].entries;
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(u->index));
+            break;
+        }
         case Undo::RemovedKey: {
             auto& entries = sections_[u->section].entries;
             entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(u->index), std::move(u->entry));
@@ -477,7 +509,10 @@ void IniStore::Rollback() {
         case Undo::RemovedSection:
             sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(u->section), std::move(u->sections[0]));
             break;
-        case Undo::Replaced: sections_ = std::move(u->sections); break;
+        case Undo::Replaced:
+            sections_ = std::move(u->sections);
+            loose_ = std::move(u->loose);
+            break;
         }
     }
     if (journaling_) {
@@ -491,19 +526,31 @@ void IniStore::Rollback() {
 std::wstring IniStore::GetText() const {
     std::wstring out;
     size_t total = 0;
+    for (auto& l : loose_) total += l.size() + 2;
     for (auto& s : sections_) {
         total += s.name.size() + 6;
+        for (auto& l : s.head) total += l.size() + 2;
         for (auto& e : s.entries) total += e.key.size() + e.value.size() + 3;
     }
     out.reserve(total);
+    for (auto& l : loose_) {
+        out += l;
+        out += L"\r\n";
+    }
     for (auto& s : sections_) {
+        for (auto& l : s.head) {
+            out += l;
+            out += L"\r\n";
+        }
         out += L'[';
         out += s.name;
         out += L"]\r\n";
         for (auto& e : s.entries) {
             out += e.key;
-            out += L'=';
-            out += e.value;
+            if (!e.comment) {
+                out += L'=';
+                out += e.value;
+            }
             out += L"\r\n";
         }
         out += L"\r\n";
@@ -524,9 +571,32 @@ std::wstring FoldKey(const std::wstring& key) {
 }  // namespace
 
 void IniStore::SetText(std::wstring_view text) {
-    Clear();
+    // Journaled whatever the store held before, an empty store too: what the
+    // text brings in must go again with a rollback.
+    bool had = !sections_.empty() || !loose_.empty();
+    if (journaling_) journal_.push_back(Undo{Undo::Replaced, 0, 0, {}, std::move(sections_), std::move(loose_)});
+    sections_.clear();
+    loose_.clear();
     ParseText(text);
-    if (!sections_.empty()) Changed([copy = std::wstring(text)](IniStore& ini) { ini.SetText(copy); });
+    if (had || !sections_.empty() || !loose_.empty())
+        Changed([copy = std::wstring(text)](IniStore& ini) { ini.SetText(copy); });
+}
+
+std::vector<std::wstring> IniStore::Comments() const {
+    std::vector<std::wstring> r(loose_);
+    for (auto& s : sections_) {
+        r.insert(r.end(), s.head.begin(), s.head.end());
+        for (auto& e : s.entries)
+            if (e.comment) r.push_back(e.key);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+size_t IniStore::KeyInsertPoint(const Section& s) {
+    size_t i = s.entries.size();
+    while (i > 0 && s.entries[i - 1].comment) --i;
+    return i == 0 ? s.entries.size() : i;
 }
 
 bool IniStore::ParseText(std::wstring_view text) {
@@ -536,6 +606,14 @@ bool IniStore::ParseText(std::wstring_view text) {
     // sections load in quadratic time.
     std::vector<std::unordered_multimap<std::wstring, size_t>> seen;
     size_t curIndex = 0;
+    // Comment lines wait for what follows them: a key or a blank line keeps
+    // them in the section, a header takes them in front of itself.
+    std::vector<std::wstring> comments;
+    auto keepComments = [&] {
+        if (!cur) return;
+        for (auto& c : comments) cur->entries.push_back(Entry{std::move(c), {}, true});
+        comments.clear();
+    };
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find_first_of(L"\r\n", pos);
@@ -546,15 +624,25 @@ bool IniStore::ParseText(std::wstring_view text) {
         pos = end + 1;
 
         std::wstring t = Trim(line);
-        if (t.empty() || t[0] == L';') continue;  // blank lines and comments
+        if (t.empty()) {
+            keepComments();
+            continue;
+        }
+        if (t[0] == L';') {
+            comments.push_back(std::move(t));
+            continue;
+        }
         // Only a line that both begins with "[" and ends with "]" opens a
         // section; "[x" or "[x] ;note" is read as a key line.
         if (t.size() >= 2 && t.front() == L'[' && t.back() == L']') {
             std::wstring name = Trim(std::wstring_view(t).substr(1, t.size() - 2));
             cur = Find(name);  // a repeated section merges into the first
-            if (cur) whole = false;
-            if (!cur) {
-                sections_.push_back(Section{name, {}});
+            if (cur) {
+                whole = false;
+                keepComments();
+            } else {
+                sections_.push_back(Section{name, {}, std::move(comments)});
+                comments.clear();
                 seen.emplace_back();
                 cur = &sections_.back();
             }
@@ -565,6 +653,7 @@ bool IniStore::ParseText(std::wstring_view text) {
             whole = false;
             continue;
         }
+        keepComments();
         size_t eq = t.find(L'=');
         std::wstring key, value;
         if (eq == std::wstring::npos) {
@@ -583,11 +672,13 @@ bool IniStore::ParseText(std::wstring_view text) {
             dup = SameText(cur->entries[it->second].key, key);
         if (!dup) {
             seen[curIndex].emplace(std::move(folded), cur->entries.size());
-            cur->entries.push_back(Entry{std::move(key), std::move(value)});
+            cur->entries.push_back(Entry{std::move(key), std::move(value), false});
         } else {
             whole = false;
         }
     }
+    if (cur) keepComments();
+    for (auto& c : comments) loose_.push_back(std::move(c));
     return whole;
 }
 

@@ -13,6 +13,12 @@
 // refuses to write over it until it reads again. A file that read but not
 // cleanly (bytes that are no text of its encoding, lines the reader drops,
 // duplicates it merges) is kept as a copy before it is first written over.
+//
+// Comment lines (";" first) stay where the user put them: in front of the
+// section header they precede, between the keys of a section, after the last
+// key. A new key goes after the section's last key, before the comments that
+// end the section. Readers never see them. A change that drops a comment (its
+// section erased or rewritten) keeps a copy of the file before the write.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -97,8 +103,10 @@ public:
     // before (what the bytes hold is what memory holds then).
     using FileWriter = std::function<bool(const std::wstring& path, const std::function<std::string()>& bytes)>;
     bool UpdateFile(const FileWriter& writer = {});
+    // Why a copy of the file was kept before a write.
+    enum class CopyReason { Damaged, Comments };
     // The copy kept before the last write, once; empty when none was made.
-    std::wstring TakeKeptCopy();
+    std::wstring TakeKeptCopy(CopyReason* why = nullptr);
     // "<file>.bak", or "<file>.2.bak", ... : the first name not taken.
     static std::wstring CopyName(const std::wstring& fileName);
 
@@ -129,7 +137,8 @@ public:
     template <class Visit>
     void ForEachKey(std::wstring_view section, Visit&& visit) const {
         if (const Section* s = Find(section))
-            for (const Entry& e : s->entries) visit(e.key, e.value);
+            for (const Entry& e : s->entries)
+                if (!e.comment) visit(e.key, e.value);
     }
 
     void Clear();
@@ -143,17 +152,21 @@ public:
     void EndJournal();
     bool Journaling() const { return journaling_; }
 
-    // Text form: "[name]" lines and "key=value" lines, CRLF line ends.
+    // Text form: "[name]" lines and "key=value" lines, CRLF line ends, and
+    // the comment lines where they stand.
     std::wstring GetText() const;
     void SetText(std::wstring_view text);
 
 private:
+    // A key line, or a comment line (key holds the whole line).
     struct Entry {
         std::wstring key, value;
+        bool comment = false;
     };
     struct Section {
         std::wstring name;
         std::vector<Entry> entries;
+        std::vector<std::wstring> head;  // comment lines in front of the header
     };
     Section* Find(std::wstring_view name);
     const Section* Find(std::wstring_view name) const;
@@ -164,6 +177,7 @@ private:
         size_t section = 0, index = 0;
         Entry entry;
         std::vector<Section> sections;
+        std::vector<std::wstring> loose;  // Replaced: the comments of a text without sections
     };
     std::vector<Undo> journal_;
     bool journaling_ = false;
@@ -175,16 +189,24 @@ private:
     // again over the file's content once it can (see Recover).
     void Changed(std::function<void(IniStore&)> redo);
     bool ParseText(std::wstring_view text);  // false when it dropped or merged lines
+    // Every comment line, sorted: those of the file as last read or written
+    // are checked against memory before each write.
+    std::vector<std::wstring> Comments() const;
+    // Where a new key of the section goes: after its last key.
+    static size_t KeyInsertPoint(const Section& s);
 
     LoadState state_ = LoadState::Missing;
     bool modified_ = false;
     std::wstring keptCopy_;
-    bool copied_ = false;  // the damaged file's copy is made
+    CopyReason keptWhy_ = CopyReason::Damaged;
+    bool copied_ = false;  // the file's copy is made
+    std::vector<std::wstring> fileComments_;
     std::vector<std::function<void(IniStore&)>> pending_;
 
     std::wstring fileName_;
     TextEncoding encoding_ = TextEncoding::Ansi;
     std::vector<Section> sections_;
+    std::vector<std::wstring> loose_;  // comments of a text that has no section
 };
 
 }  // namespace rt

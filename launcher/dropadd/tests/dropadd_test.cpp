@@ -212,7 +212,7 @@ TEST_F(DropAddTest, MailboxTargetRules) {
     // A target differing from the current list in case: the same section, no rows.
     Write(listsFile_, L"[AddList]\r\nT=work\r\nF=" + a + L"\r\n", rt::TextEncoding::Ansi);
     Reload();
-    store_->FListsIni().WriteString(L"Work", L"x", L"y");
+    store_->Commit([](rt::IniStore& ini) { ini.WriteString(L"Work", L"x", L"y"); });
     EXPECT_EQ(vr::dropadd::ProcessMailbox(*store_, L"Work", &rows_), 1);
     EXPECT_EQ(OnDisk().ReadSection(L"Work"), (std::vector<std::wstring>{L"x", L"a"}));
     EXPECT_TRUE(rows_.rows.empty());

@@ -70,8 +70,9 @@ protected:
             for (int i = 0; i < tabs->Count(); ++i)
                 if (tabs->Section(i) == list) return tabs->Delete(i);
         };
-        w.config = &config;
-        w.saveConfig = [this] { return ++configWrites, true; };
+        ASSERT_TRUE(rt::WriteFileAtomic(dir + L"Config.ini", ""));
+        config = std::make_unique<ConfigStore>(dir + L"Config.ini");
+        w.config = config.get();
         w.loadPageIcon = [](const std::wstring&) { return 3; };
         w.ask = [this](const std::wstring& q) {
             questions.push_back(q);
@@ -127,8 +128,7 @@ protected:
 
     std::wstring dir, file;
     AllFilesThere files;
-    rt::IniStore config;
-    int configWrites = 0;
+    std::unique_ptr<ConfigStore> config;
     bool answerYes = true;
     std::vector<std::wstring> questions;
     FakeWarnings warnings;
@@ -303,12 +303,13 @@ TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {
     EXPECT_EQ(Disk().Lists(kApplication), (std::vector<std::wstring>{L"B", L"新A", L"C"}));
 
     pages[0]->SetItemIndex(1);
-    config.WriteString(L"ShowList", L"新A", L"新A");
+    ASSERT_TRUE(config->AddShownList(L"新A"));
+    ASSERT_TRUE(config->AddShownList(L"B"));
     Run(PageEntry(L"Delete2"));
     EXPECT_EQ(questions.back(), kAskDeleteList);
     EXPECT_EQ(pages[0]->Count(), 2);
     EXPECT_EQ(tabs->Count(), 0);
-    EXPECT_EQ(configWrites, 1);
+    EXPECT_EQ(rt::IniStore(dir + L"Config.ini").ReadSection(L"ShowList"), std::vector<std::wstring>{L"B"});
     EXPECT_FALSE(Disk().FListsIni().SectionExists(L"新A"));
 }
 

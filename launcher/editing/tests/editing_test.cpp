@@ -202,13 +202,12 @@ TEST_F(EditingTest, ArgumentAndIconForSeveralRowsInOneWrite) {
 
 TEST_F(EditingTest, AFailedWriteLeavesTheStoreAsItWas) {
     Open(kBase);
-    // The file's folder turns into a plain file: no write can succeed.
-    std::wstring blocked = dir + L"blocked";
-    ASSERT_TRUE(rt::WriteFileAtomic(blocked, "x"));
-    store->FListsIni().SetFileName(blocked + L"\\Lists.ini");
+    // A read-only file: no write can succeed.
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     std::wstring before = store->FListsIni().GetText();
     EXPECT_FALSE(editor->RenameItem(R(L"工具", L"Word"), L"新"));
     EXPECT_FALSE(editor->Cut({R(L"工具", L"Word")}));
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(editor->Buffer().Empty());
     EXPECT_EQ(store->FListsIni().GetText(), before);
     ASSERT_EQ(warnings.shown.size(), 2u);
@@ -333,13 +332,10 @@ TEST_F(EditingTest, DeletingWithTheBinOffLogsSo) {
 
 TEST_F(EditingTest, DeleteListRemovesItsKeysSectionAndShownEntry) {
     Open(L"[Application]\r\nA=A\r\nI-A=a.ico\r\nN-A=n\r\nB=B\r\n\r\n[A]\r\nx=C:\\x.exe\r\nA-x=-q\r\n\r\n[B]\r\ny=1\r\n\r\n");
-    rt::IniStore config;
-    config.WriteString(L"ShowList", L"A", L"A");
-    config.WriteString(L"ShowList", L"B", L"B");
-    bool changed = false;
-    ASSERT_TRUE(editor->DeleteList(kApplication, L"A", &config, &changed));
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(config.ReadSection(L"ShowList"), std::vector<std::wstring>{L"B"});
+    ASSERT_TRUE(rt::WriteFileAtomic(dir + L"Config.ini", "[ShowList]\r\nA=A\r\nB=B\r\n"));
+    ConfigStore config(dir + L"Config.ini");
+    ASSERT_TRUE(editor->DeleteList(kApplication, L"A", &config));
+    EXPECT_EQ(rt::IniStore(dir + L"Config.ini").ReadSection(L"ShowList"), std::vector<std::wstring>{L"B"});
     ItemStore disk(file);
     EXPECT_EQ(disk.Lists(kApplication), std::vector<std::wstring>{L"B"});
     EXPECT_FALSE(disk.FListsIni().SectionExists(L"A"));

@@ -110,8 +110,10 @@ TEST_F(GoneCheckTest, RemovalSkipsItemsChangedSinceTheCheckAndWritesTheStoreOnce
                                        rt::TextEncoding::Ansi));
     ItemStore store(folder + L"Lists.ini");
     // Meanwhile b was pointed elsewhere and c deleted.
-    store.FListsIni().WriteString(L"L", L"b", L"C:\\new\\b.exe");
-    store.FListsIni().DeleteKey(L"L", L"c");
+    store.Commit([](rt::IniStore& ini) {
+        ini.WriteString(L"L", L"b", L"C:\\new\\b.exe");
+        ini.DeleteKey(L"L", L"c");
+    });
     FakeLog log;
     std::vector<std::wstring> removed = RemoveGoneItems(
         store, L"L", {{L"a", L"C:\\gone\\a.exe"}, {L"b", L"C:\\gone\\b.exe"}, {L"c", L"C:\\gone\\c.exe"}}, &log);

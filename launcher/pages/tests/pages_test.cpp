@@ -250,15 +250,7 @@ TEST(PagesRules, CategoryLabelByTheFirstKeyContainingTheName) {
     EXPECT_EQ(GetListCategoryLabel(lists, L""), L"");
 }
 
-TEST(PagesRules, ShownListComparesExactly) {
-    rt::IniStore config;
-    config.SetText(L"[ShowList]\r\nWork=Work\r\n常用=常用\r\n");
-    EXPECT_TRUE(IsShownList(config, L"Work"));
-    EXPECT_TRUE(IsShownList(config, L"常用"));
-    EXPECT_FALSE(IsShownList(config, L"work"));
-    EXPECT_FALSE(IsShownList(config, L"Wor"));
-    EXPECT_EQ(ShownListText(L"常用"), L"→常用");
-}
+TEST(PagesRules, ShownListLogText) { EXPECT_EQ(ShownListText(L"常用"), L"→常用"); }
 
 TEST(PagesRules, PageEntriesInStoredOrderWithIconAndNote) {
     rt::IniStore lists;

@@ -51,7 +51,7 @@ protected:
         panel_->SetBounds(0, 0, 520, 360);
         dialog_ = new ui::OpenDialog(form_.get());
         messages_ = new KqNVCp::TkqMessageBox(form_.get());
-        config_ = rt::IniStore(program_ + L"Config\\Config.ini");
+        config_ = std::make_unique<vr::ConfigStore>(program_ + L"Config\\Config.ini");
         rt::ModalSeam::Arm();
     }
     void TearDown() override {
@@ -65,8 +65,7 @@ protected:
             vr::PluginWiring w;
             w.application = rt::Application::Instance().Handle();
             w.programFolder = program_;
-            w.config = &config_;
-            w.saveConfig = [this] { return config_.UpdateFile(); };
+            w.config = config_.get();
             w.menu = plugins_;
             w.icons = icons_;
             w.view = view_;
@@ -85,7 +84,7 @@ protected:
     std::wstring Install(const std::wstring& file, const std::wstring& name, bool icon = true,
                          const wchar_t* built = L"VrPlugRecorder") {
         std::wstring path = Stage(PluginDir(), built, file, name, L"关于" + name, shared_, icon);
-        config_.WriteString(L"Plugins", rt::ExtractFileName(file), name);
+        config_->Change([&](rt::IniStore& ini) { ini.WriteString(L"Plugins", rt::ExtractFileName(file), name); });
         return path;
     }
     std::vector<std::wstring> Captions() {
@@ -118,7 +117,7 @@ protected:
     ui::Panel* panel_ = nullptr;
     ui::OpenDialog* dialog_ = nullptr;
     KqNVCp::TkqMessageBox* messages_ = nullptr;
-    rt::IniStore config_;
+    std::unique_ptr<vr::ConfigStore> config_;
     FakeLog log_;
     std::wstring category_ = L"应用-启动项目";
     std::unique_ptr<vr::PluginFeature> feature_;
@@ -129,11 +128,11 @@ TEST_F(PluginFeatureTest, StartLoadsTheEnabledPluginsBesideTheProgramOnly) {
     Install(L"sub\\d.dll", L"丁插件", false);  // a subfolder counts, under its bare file name
     Stage(PluginDir(), L"VrPlugRecorder", L"nokey.dll", L"无键", L"", shared_);
     Install(L"empty.dll", L"空值");
-    config_.WriteString(L"Plugins", L"empty.dll", L"");
+    config_->Change([](rt::IniStore& ini) { ini.WriteString(L"Plugins", L"empty.dll", L""); });
     // One in the current directory's Plugins\, with a key: never looked at.
     std::wstring elsewhere = tmp_.path + L"cwd\\";
     Stage(elsewhere + L"Plugins\\", L"VrPlugRecorder", L"cwd.dll", L"别处", L"", shared_);
-    config_.WriteString(L"Plugins", L"cwd.dll", L"别处");
+    config_->Change([](rt::IniStore& ini) { ini.WriteString(L"Plugins", L"cwd.dll", L"别处"); });
     std::wstring oldCwd = rt::CurrentDirectory();
     ASSERT_TRUE(rt::SetCurrentDirectoryPath(elsewhere));
     Feature().LoadPlugins();
@@ -245,7 +244,7 @@ TEST_F(PluginFeatureTest, DeleteAsksForAChoiceAndNoKeepsEverything) {
     EXPECT_EQ(req[1].text, L"确定需要删除此插件?");
     EXPECT_EQ(plugins_->Count(), 1);
     EXPECT_EQ(Feature().Host()->Count(), 1);
-    EXPECT_EQ(config_.ReadString(L"Plugins", L"a.dll", L""), L"甲");
+    EXPECT_EQ(config_->Ini().ReadString(L"Plugins", L"a.dll", L""), L"甲");
 }
 
 TEST_F(PluginFeatureTest, AddingMovesALibraryIntoThePluginFolderLoadsItAndRecordsItsKey) {
@@ -303,7 +302,7 @@ TEST_F(PluginFeatureTest, AddingFromInsideThePluginFolderLeavesTheFileAndAFailed
     }
     EXPECT_TRUE(rt::FileExists(inside)) << "not moved";
     EXPECT_TRUE(rt::FileExists(clash)) << "a failed move keeps the file";
-    EXPECT_EQ(config_.ReadString(L"Plugins", L"in.dll", L""), L"里面");
+    EXPECT_EQ(config_->Ini().ReadString(L"Plugins", L"in.dll", L""), L"里面");
 }
 
 TEST_F(PluginFeatureTest, ClearUnloadsEveryPluginAndErasesTheSection) {
@@ -314,7 +313,6 @@ TEST_F(PluginFeatureTest, ClearUnloadsEveryPluginAndErasesTheSection) {
 
     Install(L"a.dll", L"甲");
     Install(L"b.dll", L"乙");
-    config_.UpdateFile();
     Feature().LoadPlugins();
     Feature().FillPluginList();
     Feature().Button_ClearPlugClick();
@@ -347,7 +345,7 @@ TEST_F(PluginFeatureTest, AFaultingPluginIsReportedByNameAndUnloadedAndTheOthers
     EXPECT_EQ(Feature().Host()->Count(), 1);
     EXPECT_EQ(Feature().Plug_List->Items(), std::vector<std::wstring>{L"好插件"});
     EXPECT_TRUE(log_.rows.empty());
-    EXPECT_EQ(config_.ReadString(L"Plugins", L"crash.dll", L""), L"坏插件") << "tried again at the next start";
+    EXPECT_EQ(config_->Ini().ReadString(L"Plugins", L"crash.dll", L""), L"坏插件") << "tried again at the next start";
     EXPECT_EQ(GetModuleHandleW((PluginDir() + L"crash.dll").c_str()), nullptr);
 
     plugins_->Item(0)->Click();
@@ -377,7 +375,9 @@ TEST_F(PluginFeatureTest, TheButtonsShowTheirHintsInTheSkinnedHintWindow) {
 }
 
 TEST_F(PluginFeatureTest, TheMorePluginsLinkFollowsItsSetting) {
-    config_.WriteString(L"Settings", L"PluginsPage", L"http://mirror.example.test/plugins/");
+    config_->Change([](rt::IniStore& ini) {
+        ini.WriteString(L"Settings", L"PluginsPage", L"http://mirror.example.test/plugins/");
+    });
     EXPECT_EQ(Feature().Link_MorePlugins->Link(), L"http://mirror.example.test/plugins/");
 }
 

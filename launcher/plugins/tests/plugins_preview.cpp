@@ -37,12 +37,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         vr::TForm_Process form(log, recycle);
 
         const std::wstring plugins = dir + L"Plugins\\";
-        rt::IniStore config(dir + L"Config.ini");
+        vr::ConfigStore config(dir + L"Config.ini");
         plugtest::Stage(plugins, L"VrPlugRecorder", L"RowRecorder.dll", L"记录选中的启动项目",
                         L"把选中的启动项目的名称、路径和参数记录到插件目录下的文件中. 版本 1.0");
         plugtest::Stage(plugins, L"VrPlugRecorder", L"CopyPath.dll", L"复制路径到剪贴板", L"复制路径");
-        config.WriteString(vr::kPluginsSection, L"RowRecorder.dll", L"记录选中的启动项目");
-        config.WriteString(vr::kPluginsSection, L"CopyPath.dll", L"复制路径到剪贴板");
+        config.Change([](rt::IniStore& ini) {
+            ini.WriteString(vr::kPluginsSection, L"RowRecorder.dll", L"记录选中的启动项目");
+            ini.WriteString(vr::kPluginsSection, L"CopyPath.dll", L"复制路径到剪贴板");
+        });
 
         ui::ImageList icons(nullptr);
         ui::PopupMenu menu(nullptr);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "damaged_files.h"
 #include "kq_units.h"
-#include "launcher/settings/load_settings.h"
 #include "launcher/settings/config_ini.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -91,21 +89,6 @@ TEST(ConfigIniTest, ConfigPathIsBesideTheProgramNotTheCurrentDirectory) {
     EXPECT_EQ(cfg::ConfigIniPath(), rt::ProgramFolder() + L"Config\\Config.ini");
 }
 
-TEST(ConfigIniTest, SaveMakesAMissingConfigFolderAndReportsAFailedWrite) {
-    TempFolder tmp;
-    rt::IniStore ini;
-    ini.SetFileName(tmp.path + L"Config\\Config.ini");
-    cfg::Write(ini, cfg::Log, false);
-    ASSERT_TRUE(cfg::SaveConfig(ini));
-    rt::IniStore back(tmp.path + L"Config\\Config.ini");
-    EXPECT_FALSE(cfg::Read(back, cfg::Log));
-
-    // A file where the folder should be: nothing can be written.
-    Touch(tmp.path + L"Blocked");
-    ini.SetFileName(tmp.path + L"Blocked\\Config.ini");
-    EXPECT_FALSE(cfg::SaveConfig(ini));
-}
-
 TEST(ConfigIniTest, BrowserFallsBackToInternetExplorerWithoutTest) {
     TempFolder tmp;
     std::wstring browser = tmp.path + L"browser.exe";
@@ -141,76 +124,3 @@ TEST(ConfigIniTest, SliderAndTransparencyMirrorEachOther) {
     EXPECT_EQ(cfg::AlphaFromSlider(225), 0);
 }
 
-// Config.ini held by another program at start: the settings are the
-// defaults for this run, but neither a change nor the exit write puts the
-// defaults over the user's file; once it reads, the change is written over
-// what it holds.
-TEST(ConfigIniTest, AHeldFileKeepsTheUsersSettings) {
-    TempFolder tmp;
-    const std::wstring file = tmp.path + L"Config.ini";
-    const std::string original = rt::ToAnsi(corpus::kText);
-    ASSERT_TRUE(rt::WriteFileAtomic(file, original));
-    corpus::Holder holder(file);
-    ASSERT_TRUE(holder.Holds());
-    rt::IniStore ini(file);
-    vr::Settings read = vr::LoadSettings(ini, [] { return false; });
-    EXPECT_TRUE(read.On(vr::Flag::WriteLog));  // the default: the file said 0
-
-    cfg::Write(ini, cfg::WindowSize, true);  // a change, then the exit write
-    EXPECT_FALSE(cfg::SaveConfig(ini));
-    EXPECT_EQ(cfg::SaveNotice(ini, false, L"failed"), cfg::UnreadableText(file));
-    holder.Release();
-    std::string now;
-    ASSERT_TRUE(rt::ReadFileBytes(file, now));
-    EXPECT_EQ(now, original);
-
-    ASSERT_TRUE(cfg::SaveConfig(ini));
-    rt::IniStore back(file);
-    EXPECT_FALSE(cfg::Read(back, cfg::Log));
-    EXPECT_FALSE(cfg::Read(back, cfg::CheckUpdate));
-    EXPECT_TRUE(back.ValueExists(cfg::kShowList, L"软件"));
-    EXPECT_TRUE(cfg::Read(back, cfg::WindowSize));
-}
-
-// The damaged-file corpus as Config.ini: the exit write with nothing changed
-// leaves the file as it is; a change writes it, after keeping a copy of a
-// file the reader could not take in whole and saying so once.
-TEST(ConfigIniTest, DamagedFilesAreKeptUntilAChangeAndCopiedBeforeIt) {
-    TempFolder tmp;
-    const std::wstring file = tmp.path + L"Config.ini";
-    for (const corpus::Case& c : corpus::Cases()) {
-        SCOPED_TRACE(c.name);
-        DeleteFileW((file + L".bak").c_str());
-        ASSERT_TRUE(rt::WriteFileAtomic(file, c.bytes));
-        rt::IniStore ini(file);
-        vr::Settings read = vr::LoadSettings(ini, [] { return false; });
-        if (c.intact) {
-            EXPECT_FALSE(read.On(vr::Flag::WriteLog));
-            EXPECT_FALSE(read.On(vr::Flag::CheckUpdate));
-        }
-
-        ASSERT_TRUE(cfg::SaveConfig(ini));
-        std::string now;
-        ASSERT_TRUE(rt::ReadFileBytes(file, now));
-        EXPECT_EQ(now, c.bytes);
-        EXPECT_EQ(cfg::SaveNotice(ini, true, L"failed"), L"");
-
-        cfg::Write(ini, cfg::WindowSize, true);
-        ASSERT_TRUE(cfg::SaveConfig(ini));
-        std::string copy;
-        EXPECT_EQ(rt::ReadFileBytes(file + L".bak", copy), c.lossy);
-        std::wstring notice = cfg::SaveNotice(ini, true, L"failed");
-        if (c.lossy) {
-            EXPECT_EQ(copy, c.bytes);
-            EXPECT_TRUE(rt::Contains(notice, file + L".bak")) << rt::ToUtf8(notice);
-        } else {
-            EXPECT_EQ(notice, L"");
-        }
-        EXPECT_EQ(cfg::SaveNotice(ini, true, L"failed"), L"");  // once
-        rt::IniStore back(file);
-        EXPECT_TRUE(cfg::Read(back, cfg::WindowSize));
-        if (c.intact) {
-            EXPECT_FALSE(cfg::Read(back, cfg::Log));
-        }
-    }
-}

@@ -7,7 +7,6 @@
 
 #include "launcher/settings/config_ini.h"
 #include "launcher/settings/load_settings.h"
-#include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -100,22 +99,24 @@ class SettingsKeeperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = rt::MakeTempFolder(L"vrkeep");
-        ini.SetFileName(folder + L"Config.ini");
-        ini.WriteString(L"Other", L"Kept", L"1");
-        settings = vr::LoadSettings(ini, {});
+        ASSERT_TRUE(rt::WriteFileAtomic(folder + L"Config.ini", "[Other]\r\nKept=1\r\n"));
+        config = std::make_unique<vr::ConfigStore>(folder + L"Config.ini");
+        config->SetWarnings([this](const std::wstring& text) { warnings.push_back(text); });
+        settings = vr::LoadSettings(config->Ini(), {});
         settings.SetFloatingDllPath(L"E:\\F.dll");
-        keeper = std::make_unique<vr::SettingsKeeper>(
-            settings, ini, vr::SettingsKeeper::Owners{&owners, &owners, &owners, {}});
+        keeper = std::make_unique<vr::SettingsKeeper>(settings, *config,
+                                                      vr::SettingsKeeper::Owners{&owners, &owners, &owners});
     }
     void TearDown() override {
         keeper.reset();
-        rt::ModalSeam::Disarm();
+        SetFileAttributesW((folder + L"Config.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
         rt::RemoveTree(folder);
     }
     rt::IniStore File() const { return rt::IniStore(folder + L"Config.ini"); }
 
     std::wstring folder;
-    rt::IniStore ini;
+    std::unique_ptr<vr::ConfigStore> config;
+    std::vector<std::wstring> warnings;
     vr::Settings settings;
     Owners owners;
     std::unique_ptr<vr::SettingsKeeper> keeper;
@@ -149,8 +150,12 @@ TEST_F(SettingsKeeperTest, AWithdrawnBarHidesAndIsStoredOffUntilSomeoneWritesOn)
 }
 
 TEST_F(SettingsKeeperTest, StartWithWindowsWritesNoKey) {
+    std::string before;
+    ASSERT_TRUE(rt::ReadFileBytes(folder + L"Config.ini", before));
     settings.Set(Flag::AutoRun, true);
-    EXPECT_FALSE(rt::FileExists(folder + L"Config.ini"));
+    std::string after;
+    ASSERT_TRUE(rt::ReadFileBytes(folder + L"Config.ini", after));
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(owners.calls.empty());
 }
 
@@ -168,16 +173,21 @@ TEST_F(SettingsKeeperTest, MonitoringStartsWhenOnAndTheFloatingSettingIsReapplie
     EXPECT_EQ(File().ReadString(L"Settings", L"ShowFloating", L""), L"0");
 }
 
-TEST_F(SettingsKeeperTest, AFailedWriteIsReportedAndKeptInMemory) {
-    ASSERT_TRUE(rt::WriteFileAtomic(folder + L"Blocked", "x"));
-    ini.SetFileName(folder + L"Blocked\\Config.ini");
-    rt::ModalSeam::Arm();
-    settings.Set(Flag::WindowSize, true);
-    auto requests = rt::ModalSeam::Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].caption, L"警告");
-    EXPECT_TRUE(rt::StartsWith(requests[0].text, L"设置未能写入配置文件:")) << rt::ToUtf8(requests[0].text);
-    EXPECT_TRUE(ini.ReadBool(L"Settings", L"WindowSize", false));
+// A change the file refuses is said once, in the words every writer of
+// Config.ini uses, and leaves memory as the file holds it: the setting and
+// its owner go back.
+TEST_F(SettingsKeeperTest, AFailedWriteIsSaidOnceAndPutBack) {
+    ASSERT_TRUE(SetFileAttributesW((folder + L"Config.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    settings.Set(Flag::MonitorDesktop, false);
+    EXPECT_EQ(warnings, std::vector<std::wstring>{L"配置文件无法写入: " + folder + L"Config.ini"});
+    EXPECT_TRUE(settings.On(Flag::MonitorDesktop));
+    EXPECT_EQ(owners.calls, (std::vector<std::wstring>{L"ExitMonitoring", L"StartMonitoring"}));
+    EXPECT_FALSE(config->Ini().ValueExists(L"Settings", L"MonitorDesktop"));
+    // Once the file takes writes again, the next change is stored.
+    SetFileAttributesW((folder + L"Config.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    settings.Set(Flag::MonitorDesktop, false);
+    EXPECT_EQ(File().ReadString(L"Settings", L"MonitorDesktop", L""), L"0");
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ class FakeHost : public vr::DesktopWatcher,
                  public vr::FloatingControl,
                  public vr::hotkey_page::Registrar {
 public:
-    rt::IniStore ini;
     vr::Settings settings;
     std::vector<std::wstring> calls;
     bool registerResult = true;
@@ -76,6 +75,8 @@ protected:
     void TearDown() override {
         form.reset();
         keeper.reset();
+        config.reset();
+        SetFileAttributesW(configFile.c_str(), FILE_ATTRIBUTE_NORMAL);
         rt::ModalSeam::Disarm();
         ui::Form::SeamHook = nullptr;
         rt::Application::Instance().ProcessMessages();
@@ -89,7 +90,9 @@ protected:
             rt::ForceDirectories(folder + L"Config");
             ASSERT_TRUE(rt::WriteFileAtomic(configFile, rt::ToAnsi(text)));
         }
-        host.ini = rt::IniStore(configFile);
+        config = std::make_unique<vr::ConfigStore>(configFile);
+        // As the main window says them: a warning box.
+        config->SetWarnings([](const std::wstring& t) { rt::WarningBox(nullptr, t); });
         realAutoRun_ = realAutoRun;
     }
     // What the launcher does: the settings read before any window, kept in
@@ -104,15 +107,15 @@ protected:
             return autoRunValue && !arg.empty();
         };
         if (realAutoRun_)
-            host.settings = vr::LoadSettings(host.ini);
+            host.settings = vr::LoadSettings(config->Ini());
         else
-            host.settings = vr::LoadSettings(host.ini, [fakeSwitch] { return fakeSwitch(L"R"); });
-        keeper = std::make_unique<vr::SettingsKeeper>(host.settings, host.ini,
-                                                      vr::SettingsKeeper::Owners{&host, &host, &host, {}});
+            host.settings = vr::LoadSettings(config->Ini(), [fakeSwitch] { return fakeSwitch(L"R"); });
+        keeper = std::make_unique<vr::SettingsKeeper>(host.settings, *config,
+                                                      vr::SettingsKeeper::Owners{&host, &host, &host});
         keeper->StartMonitoringIfOn();
         if (beforeDialog) beforeDialog();
         vr::SettingsDialogParts parts;
-        parts.config = &host.ini;
+        parts.config = config.get();
         parts.settings = &host.settings;
         parts.hotKeys = &host;
         parts.floating = &host;
@@ -133,6 +136,7 @@ protected:
 
     std::wstring folder, configFile;
     FakeHost host;
+    std::unique_ptr<vr::ConfigStore> config;
     std::unique_ptr<vr::SettingsKeeper> keeper;
     std::unique_ptr<vr::TForm_Settings> form;
     bool realAutoRun_ = false;
@@ -448,17 +452,22 @@ TEST_F(SettingsDialogTest, StartWithWindowsThroughTheRealRunKey) {
     EXPECT_TRUE(goneAfter);
 }
 
-TEST_F(SettingsDialogTest, AFailedWriteIsReported) {
-    Open(L"");
+// A box or a field the file refuses is said once and shows what the file
+// holds: the box unticks again, the field keeps its text.
+TEST_F(SettingsDialogTest, AFailedWriteIsSaidAndTheDialogShowsTheFile) {
+    Open(L"[Settings]\r\nTitleEx=旧\r\n");
     Load();
-    Touch(folder + L"Blocked");
-    host.ini.SetFileName(folder + L"Blocked\\Config.ini");
+    ASSERT_TRUE(SetFileAttributesW(configFile.c_str(), FILE_ATTRIBUTE_READONLY));
     rt::ModalSeam::Arm();
     Click(*form->Check_WindowSize);
-    auto m = Messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_TRUE(rt::StartsWith(m[0], L"警告|设置未能写入配置文件:")) << rt::ToUtf8(m[0]);
-    EXPECT_TRUE(form->Check_WindowSize->Checked());  // kept in memory for this run
+    form->Edit_TitleEx->SetText(L"新");
+    form->Button_SaveDiyTitleClick();
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>(2, L"警告|配置文件无法写入: " + configFile)));
+    EXPECT_FALSE(form->Check_WindowSize->Checked());
+    EXPECT_FALSE(host.settings.On(vr::Flag::WindowSize));
+    EXPECT_EQ(host.settings.TitleExtension(), L"旧");
+    EXPECT_EQ(host.calls, std::vector<std::wstring>{L"StartMonitoring"});  // no caption changed
+    EXPECT_EQ(cfg::Read(FileNow(), cfg::TitleEx), L"旧");
 }
 
 TEST_F(SettingsDialogTest, HotKeysAreAddedAndDeletedInMemory) {
@@ -482,10 +491,10 @@ TEST_F(SettingsDialogTest, HotKeysAreAddedAndDeletedInMemory) {
     host.registerResult = true;
     form->Button_SetHotkeyClick();
     EXPECT_EQ(form->SetHotkeyImage(), 41);
-    EXPECT_EQ(host.ini.ReadString(L"Hotkey", L"SHWindow", L""), L"Shift+Ctrl+Alt+F12");
+    EXPECT_EQ(config->Ini().ReadString(L"Hotkey", L"SHWindow", L""), L"Shift+Ctrl+Alt+F12");
     EXPECT_FALSE(FileExistsNow() && FileNow().ValueExists(L"Hotkey", L"SHWindow"));  // memory only
     form->Button_SetHotkeyClick();  // delete
-    EXPECT_FALSE(host.ini.ValueExists(L"Hotkey", L"SHWindow"));
+    EXPECT_FALSE(config->Ini().ValueExists(L"Hotkey", L"SHWindow"));
     EXPECT_EQ(form->SETHOTKEY->Key(), 0);
     EXPECT_EQ(form->SetHotkeyImage(), 42);
     EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"StartMonitoring", L"Register0:Shift+Ctrl+Alt+F12",
@@ -548,7 +557,7 @@ TEST_F(SettingsDialogTest, FloatingPanelSliderBoxesAndReset) {
     Load();
     host.calls.clear();
     form->Slider_FA->SetPosition(0);
-    EXPECT_EQ(host.ini.ReadInteger(L"Settings", L"ABValue", -1), 225);
+    EXPECT_EQ(config->Ini().ReadInteger(L"Settings", L"ABValue", -1), 225);
     EXPECT_EQ(FileNow().ReadInteger(L"Settings", L"ABValue", -1), 10);  // until the mouse lets go
     form->Slider_FAMouseUp();
     EXPECT_EQ(FileNow().ReadInteger(L"Settings", L"ABValue", -1), 225);

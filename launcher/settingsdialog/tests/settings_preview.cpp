@@ -9,6 +9,7 @@
 #include "launcher/settingsdialog/settings_unit.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -29,13 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     auto& app = rt::Application::Instance();
     app.Initialize();
     PreviewOwners owners;
-    rt::IniStore ini;
     std::wstring folder = rt::MakeTempFolder(L"vrprev");
-    ini.SetFileName(folder + L"Config.ini");
-    ini.SetText(
-        L"[Settings]\r\nWindowSize=1\r\nDbClick=1\r\nLog=1\r\nTitleEx=我的启动器\r\nMTWav=C:\\Sounds\\prompt.wav\r\n"
-        L"ABValue=60\r\n[Hotkey]\r\nSHWindow=Ctrl+Alt+A\r\n");
-    vr::Settings settings = vr::LoadSettings(ini, [] { return false; });
+    rt::WriteFileAtomic(
+        folder + L"Config.ini",
+        rt::ToAnsi(L"[Settings]\r\nWindowSize=1\r\nDbClick=1\r\nLog=1\r\nTitleEx=我的启动器\r\nMTWav=C:\\Sounds\\prompt.wav\r\n"
+                   L"ABValue=60\r\n[Hotkey]\r\nSHWindow=Ctrl+Alt+A\r\n"));
+    vr::ConfigStore ini(folder + L"Config.ini");
+    vr::Settings settings = vr::LoadSettings(ini.Ini(), [] { return false; });
     vr::SettingsDialogParts parts;
     parts.config = &ini;
     parts.settings = &settings;

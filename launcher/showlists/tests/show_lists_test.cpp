@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "launcher/settings/config_ini.h"
 #include "launcher/showlists/show_lists.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -28,17 +30,17 @@ protected:
         for (auto& k : keys) text += k + L"=" + k + L"\r\n";
         text += L"[Hotkey]\r\nRunfile=0\r\n";
         ASSERT_TRUE(rt::WriteFileAtomic(File(), rt::EncodeText(text, rt::TextEncoding::Ansi)));
-        config_ = rt::IniStore(File());
-        ASSERT_TRUE(config_.Load());
+        config_ = std::make_unique<vr::ConfigStore>(File());
+        config_->SetWarnings([this](const std::wstring& t) { said_.push_back(t); });
     }
     std::wstring File() const { return dir_ + L"Config.ini"; }
     // The keys of ShowList as the file on disk holds them.
     std::vector<std::wstring> OnDisk() const {
         rt::IniStore back(File());
         back.Load();
-        for (auto& k : back.ReadSection(kSection))
-            EXPECT_EQ(back.ReadString(kSection, k, L""), k) << "key and value differ";
-        return back.ReadSection(kSection);
+        for (auto& k : back.ReadSection(vr::cfg::kShowList))
+            EXPECT_EQ(back.ReadString(vr::cfg::kShowList, k, L""), k) << "key and value differ";
+        return back.ReadSection(vr::cfg::kShowList);
     }
     std::vector<std::wstring> RowNames(const ShowListEditor& e) const {
         std::vector<std::wstring> n;
@@ -48,7 +50,8 @@ protected:
 
     std::wstring dir_;
     rt::IniStore lists_;
-    rt::IniStore config_;
+    std::unique_ptr<vr::ConfigStore> config_;
+    std::vector<std::wstring> said_;
 };
 
 using Names = std::vector<std::wstring>;
@@ -71,7 +74,7 @@ TEST_F(ShowListsTest, ShortLabelIsThatOfTheLastSectionWithAKeyHoldingTheName) {
 
 TEST_F(ShowListsTest, RowsFollowTheStoredOrderWithTheirLabels) {
     WriteConfig({L"网站", L"工具", L"不在了", L"文件夹"});
-    ShowListEditor e(config_, lists_);
+    ShowListEditor e(*config_, lists_);
     e.Load();
     ASSERT_EQ(e.Rows().size(), 4u);
     EXPECT_EQ(RowNames(e), (Names{L"网站", L"工具", L"不在了", L"文件夹"}));
@@ -84,7 +87,7 @@ TEST_F(ShowListsTest, RowsFollowTheStoredOrderWithTheirLabels) {
 
 TEST_F(ShowListsTest, MovesAreWrittenBackAtTheClosingOnly) {
     WriteConfig({L"甲", L"乙", L"丙"});
-    ShowListEditor e(config_, lists_);
+    ShowListEditor e(*config_, lists_);
     e.Load();
     EXPECT_EQ(e.MoveUp(0), -1);
     EXPECT_EQ(e.MoveDown(2), -1);
@@ -105,14 +108,15 @@ TEST_F(ShowListsTest, MovesAreWrittenBackAtTheClosingOnly) {
     EXPECT_EQ(back.ReadString(L"Settings", L"DbClick", L""), L"1");
     EXPECT_EQ(back.ReadString(L"Hotkey", L"Runfile", L""), L"0");
     // Reopened, the editor shows the new order.
-    ShowListEditor again(back, lists_);
+    vr::ConfigStore reopened(File());
+    ShowListEditor again(reopened, lists_);
     again.Load();
     EXPECT_EQ(RowNames(again), (Names{L"乙", L"丙", L"甲"}));
 }
 
 TEST_F(ShowListsTest, RemovingWritesAtOnceAndKeepsTheStoredOrder) {
     WriteConfig({L"甲", L"乙", L"丙", L"丁"});
-    ShowListEditor e(config_, lists_);
+    ShowListEditor e(*config_, lists_);
     e.Load();
     EXPECT_FALSE(e.Remove(4));
     ASSERT_TRUE(e.Remove(1));
@@ -121,15 +125,14 @@ TEST_F(ShowListsTest, RemovingWritesAtOnceAndKeepsTheStoredOrder) {
     EXPECT_FALSE(e.OrderChanged());
     // Without a move the closing writes nothing: a key added meanwhile by
     // the main window stays.
-    config_.WriteString(kSection, L"戊", L"戊");
-    ASSERT_TRUE(config_.UpdateFile());
+    ASSERT_TRUE(config_->AddShownList(L"戊"));
     ASSERT_TRUE(e.WriteBack());
     EXPECT_EQ(OnDisk(), (Names{L"甲", L"丙", L"丁", L"戊"}));
 }
 
 TEST_F(ShowListsTest, MovingThenRemovingEveryRowLeavesNoShownList) {
     WriteConfig({L"甲", L"乙"});
-    ShowListEditor e(config_, lists_);
+    ShowListEditor e(*config_, lists_);
     e.Load();
     ASSERT_EQ(e.MoveDown(0), 1);
     ASSERT_TRUE(e.Remove(0));
@@ -142,11 +145,20 @@ TEST_F(ShowListsTest, MovingThenRemovingEveryRowLeavesNoShownList) {
     EXPECT_EQ(back.ReadString(L"Settings", L"DbClick", L""), L"1");
 }
 
-TEST_F(ShowListsTest, AFailedWriteIsReported) {
-    WriteConfig({L"甲", L"乙"});
-    ShowListEditor e(config_, lists_);
+// A removal or a new order the file refuses leaves the rows and the settings
+// in memory as the file holds them, and is said once.
+TEST_F(ShowListsTest, AFailedWriteLeavesRowsAndMemoryAsTheFile) {
+    WriteConfig({L"甲", L"乙", L"丙"});
+    ShowListEditor e(*config_, lists_);
     e.Load();
-    config_.SetFileName(dir_ + L"no-such-folder\\Config.ini");
-    EXPECT_FALSE(e.Remove(0));
-    ASSERT_EQ(e.MoveDown(0), 1 - 1 + 0 == 0 ? -1 : -1);
+    ASSERT_TRUE(SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(e.Remove(1));
+    EXPECT_EQ(RowNames(e), (Names{L"甲", L"乙", L"丙"}));
+    EXPECT_EQ(config_->ShownLists(), (Names{L"甲", L"乙", L"丙"}));
+    ASSERT_EQ(e.MoveDown(0), 1);
+    EXPECT_FALSE(e.WriteBack());
+    EXPECT_EQ(config_->ShownLists(), (Names{L"甲", L"乙", L"丙"}));
+    SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(OnDisk(), (Names{L"甲", L"乙", L"丙"}));
+    EXPECT_EQ(said_, (Names(2, vr::ConfigStore::WriteFailedText(File()))));
 }

@@ -69,9 +69,10 @@ int wmain() {
 
     vr::ItemStore store(file);
     std::vector<double> rewrites, adds, batches;
+    rt::IniStore bare(file);  // the same content, written without the store's change path
     for (int r = 0; r < kAdds; ++r) {
         double t0 = Now();
-        store.FListsIni().UpdateFile();
+        bare.UpdateFile();
         rewrites.push_back(Now() - t0);
     }
     for (int r = 0; r < kAdds; ++r) {
@@ -84,7 +85,7 @@ int wmain() {
     constexpr int kBatches = 7, kBatchSize = 1000;
     for (int r = 0; r < kBatches; ++r) {
         double t0 = Now();
-        store.Batch([&] {
+        store.Batch([&](rt::IniStore&) {
             for (int i = 0; i < kBatchSize; ++i)
                 store.AddAppItem(L"批量" + std::to_wstring(r), exe, L"", L"", nullptr, L"项" + std::to_wstring(i));
         });

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "damaged_files.h"
+#include "hostile_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -52,7 +53,7 @@ struct FakeBin : RecycleBin {
     void AddToRecycleBin(const TCutData& item, std::wstring_view origin) override {
         auto e = std::make_pair(item, std::wstring(origin));
         if (!store) return entries.push_back(e);
-        store->Commit([] {}, [this, e] { entries.push_back(e); });
+        store->Commit([](rt::IniStore&) {}, [this, e] { entries.push_back(e); });
     }
 };
 
@@ -526,7 +527,7 @@ TEST_F(ItemStoreTest, AFailedWriteRollsTheChangeBack) {
         {"delete", [&](ItemStore& s) { return s.DeleteItem(L"软件", TCutData{L"旧", app, L"", L""}, L"", &rows, 0); }},
         {"replace", [&](ItemStore& s) { return s.AddAppItem(L"软件", icon, L"", L"", &rows, L"旧").result; }},
         {"batch", [&](ItemStore& s) {
-             return s.Batch([&] {
+             return s.Batch([&](rt::IniStore&) {
                  s.AddAppItem(L"软件", app, L"", icon, &rows, L"一");
                  s.AddDirItem(L"软件", L"二", folder, L"", &rows);
              });
@@ -600,7 +601,7 @@ TEST_F(ItemStoreTest, ValuesBeyondWhatTheSystemOpensAreRefused) {
 // the file holds all of it afterwards.
 TEST_F(ItemStoreTest, ABatchWritesOnceAtItsEnd) {
     auto s = Open();
-    StoreResult r = s->Batch([&] {
+    StoreResult r = s->Batch([&](rt::IniStore&) {
         EXPECT_TRUE(s->AddAppItem(L"软件", app, L"", L"", &rows, L"一").Added());
         EXPECT_TRUE(s->AddDirItem(L"软件", L"二", folder, L"", &rows).Added());
         EXPECT_TRUE(rows.rows.empty());
@@ -611,7 +612,34 @@ TEST_F(ItemStoreTest, ABatchWritesOnceAtItsEnd) {
     EXPECT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(log.rows.size(), 2u);
     EXPECT_EQ(rt::IniStore(file).ReadSection(L"软件"), (std::vector<std::wstring>{L"一", L"二"}));
-    EXPECT_EQ(s->Batch([] {}), StoreResult::Skipped);
+    EXPECT_EQ(s->Batch([](rt::IniStore&) {}), StoreResult::Skipped);
+}
+
+// A change a batch makes straight to the store it holds is written like any
+// other, not taken for "nothing changed".
+TEST_F(ItemStoreTest, ABatchWritesAChangeMadeStraightToTheStore) {
+    auto s = Open();
+    EXPECT_EQ(s->Batch([&](rt::IniStore& ini) { ini.WriteString(L"Web", L"网址", L"网址"); }), StoreResult::Done);
+    EXPECT_TRUE(rt::IniStore(file).ValueExists(L"Web", L"网址"));
+    EXPECT_FALSE(s->FListsIni().Modified());
+}
+
+// A failed rewrite of the file's only section (an item or list renamed)
+// leaves the store as the file holds it: one section, not two.
+TEST_F(ItemStoreTest, AFailedRewriteOfTheOnlySectionLeavesTheStoreAsTheFile) {
+    auto s = Open(L"[L]\r\na=" + app + L"\r\n\r\n");
+    const std::wstring before = s->FListsIni().GetText();
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(s->Commit([&](rt::IniStore& ini) {
+        ini.EraseSection(L"L");
+        std::wstring text = ini.GetText() + L"[L]\r\nb=" + app + L"\r\n";
+        ini.Clear();
+        ini.SetText(text);
+    }),
+              StoreResult::WriteFailed);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(s->FListsIni().ReadSections(), std::vector<std::wstring>{L"L"});
+    EXPECT_EQ(s->FListsIni().GetText(), before);
 }
 
 // --- files that cannot be read, or not cleanly -----------------------------
@@ -652,6 +680,52 @@ TEST_F(ItemStoreTest, AHeldFileIsNeverTakenAsAnEmptyStore) {
     EXPECT_EQ(warnings.shown.size(), 4u);
 }
 
+// Lists.ini as other programs and accidents leave it (hostile_files.h): what
+// the store reads of each, whether a change reaches the file, whether a copy
+// is kept first, and that a refusal is said and changes nothing.
+TEST_F(ItemStoreTest, HostileFilesAreRefusedOrSurvived) {
+    for (const corpus::Hostile& c : corpus::HostileCases()) {
+        SCOPED_TRACE(c.name);
+        corpus::Laid laid(file, c);
+        warnings.shown.clear();
+        ItemStore s(file);
+        s.SetWarnings(&warnings);
+        s.SayIfUnreadable();
+        if (c.reads >= 0) {
+            EXPECT_EQ(s.ItemValue(L"软件", L"记事本"), c.reads == 1 ? L"C:\\Windows\\notepad.exe" : L"");
+            EXPECT_EQ(s.Lists(kApplication).empty(), c.reads == 0);
+        }
+        StoreResult r = s.AddList(kWeb, L"网址", L"", L"");
+        laid.Lift();
+        corpus::ExpectOutcome(c, file, r == StoreResult::Done, warnings.shown.size());
+        EXPECT_EQ(s.FListsIni().ValueExists(L"Web", L"网址"), c.stored);
+        if (r == StoreResult::Done) {
+            rt::IniStore back(file);
+            EXPECT_TRUE(back.ValueExists(L"Web", L"网址"));
+            if (c.reads == 1) {
+                EXPECT_EQ(back.ReadString(L"软件", L"记事本", L""), L"C:\\Windows\\notepad.exe");
+            }
+        } else {
+            EXPECT_EQ(r, StoreResult::WriteFailed);
+        }
+    }
+}
+
+// Comments survive the changes that leave their section; a change that
+// rewrites a section holding one keeps the file as it was first, and says so.
+TEST_F(ItemStoreTest, ACommentDroppedByAChangeIsKeptInACopy) {
+    auto s = Open(L"; 我的列表\r\n[Application]\r\n软件=软件\r\n\r\n[软件]\r\n; 常用\r\n记事本=" + app + L"\r\n");
+    ASSERT_TRUE(s->AddAppItem(L"软件", app, L"", L"", nullptr, L"写字板").Added());
+    std::string before = Bytes(file);
+    EXPECT_NE(before.find(Ansi(L"; 常用\r\n记事本=")), std::string::npos);
+    EXPECT_NE(before.find(Ansi(L"; 我的列表\r\n[Application]")), std::string::npos);
+    EXPECT_FALSE(rt::FileExists(file + L".bak"));
+    EXPECT_TRUE(warnings.shown.empty());
+    ASSERT_EQ(s->Commit([](rt::IniStore& ini) { ini.EraseSection(L"软件"); }), StoreResult::Done);
+    EXPECT_EQ(Bytes(file + L".bak"), before);
+    EXPECT_EQ(warnings.shown, std::vector<std::wstring>{ItemStore::CommentsKeptText(file + L".bak")});
+}
+
 // The damaged-file corpus: a change that changes nothing writes nothing; the
 // first real change keeps a copy of a file the reader could not take in
 // whole, says so once, and writes.
@@ -668,8 +742,8 @@ TEST_F(ItemStoreTest, DamagedFilesAreKeptUntilAChangeAndCopiedBeforeIt) {
         }
 
         // What a start does when nothing is to be purged or taken in.
-        EXPECT_EQ(s.Batch([] {}), StoreResult::Skipped);
-        EXPECT_EQ(s.Commit([&] { s.FListsIni().DeleteKey(L"Recycle", L"gone"); }), StoreResult::Done);
+        EXPECT_EQ(s.Batch([](rt::IniStore&) {}), StoreResult::Skipped);
+        EXPECT_EQ(s.Commit([&](rt::IniStore& ini) { ini.DeleteKey(L"Recycle", L"gone"); }), StoreResult::Done);
         EXPECT_EQ(s.DeleteItem(L"软件", TCutData{L"没有", L"", L"", L""}, L""), StoreResult::Skipped);
         EXPECT_EQ(Bytes(file), c.bytes);
         EXPECT_TRUE(warnings.shown.empty());

@@ -508,8 +508,7 @@ TEST_F(ToolsWindowTest, ColumnsShowTheirTitlesAndTextsWhole) {
     const std::wstring file = dir_ + L"Config.ini";
     ASSERT_TRUE(rt::WriteFileAtomic(
         file, rt::EncodeText(L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n", rt::TextEncoding::Ansi)));
-    rt::IniStore config(file);
-    ASSERT_TRUE(config.Load());
+    vr::ConfigStore config(file);
     rt::IniStore lists;
     lists.SetText(L"[Application]\r\n甲=甲\r\n[Web]\r\n乙=乙\r\n[Directory]\r\n丙=丙\r\n");
     form_->AttachShowLists(config, lists);

@@ -236,8 +236,7 @@ TEST_F(TaskPanelsTest, ShownListsAreMovedAndRemovedThroughTheMenuAndWrittenAtThe
     const std::wstring file = dir_ + L"Config.ini";
     ASSERT_TRUE(rt::WriteFileAtomic(
         file, rt::EncodeText(L"[Settings]\r\nDbClick=1\r\n[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n", rt::TextEncoding::Ansi)));
-    rt::IniStore config(file);
-    ASSERT_TRUE(config.Load());
+    vr::ConfigStore config(file);
     rt::IniStore lists;
     lists.SetText(L"[Application]\r\n甲=甲\r\n[Web]\r\n乙=乙\r\n");
     f.AttachShowLists(config, lists);
@@ -281,5 +280,5 @@ TEST_F(TaskPanelsTest, ShownListsAreMovedAndRemovedThroughTheMenuAndWrittenAtThe
     f.ShowShowListEditor();
     EXPECT_EQ(rt::ModalSeam::Requests().back().caption, L"编辑显示列表");
     EXPECT_EQ(onDisk(), (std::vector<std::wstring>{L"乙", L"甲"}));
-    EXPECT_EQ(config.ReadString(L"Settings", L"DbClick", L""), L"1");
+    EXPECT_EQ(config.Ini().ReadString(L"Settings", L"DbClick", L""), L"1");
 }

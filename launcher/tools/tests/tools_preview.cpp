@@ -9,6 +9,7 @@
 #include "launcher/tools/process_unit.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
         form.RecList->SetChecked(2, false);
         form.Items = &store;
 
-        rt::IniStore config(dir + L"Config.ini");
-        config.SetText(L"[ShowList]\r\n常用工具=常用工具\r\n网站=网站\r\n系统=系统\r\n下载=下载\r\n");
+        rt::WriteFileAtomic(dir + L"Config.ini",
+                            rt::ToAnsi(L"[ShowList]\r\n常用工具=常用工具\r\n网站=网站\r\n系统=系统\r\n下载=下载\r\n"));
+        vr::ConfigStore config(dir + L"Config.ini");
         rt::IniStore lists;
         lists.SetText(L"[Application]\r\n常用工具=常用工具\r\n系统=系统\r\n[Web]\r\n网站=网站\r\n"
                       L"[Directory]\r\n下载=下载\r\n");

@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "launcher/viewoptions/view_menu.h"
 #include "runtime/application.h"
+#include "runtime/ini_store.h"
 #include "runtime/text.h"
+#include "temp_folder.h"
 #include "ui/image_list.h"
 #include "ui/panels.h"
 
@@ -45,11 +48,22 @@ protected:
     void TearDown() override {
         feature.reset();
         form.reset();
+        config.reset();
+        SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    void Create(const wchar_t* file) {
-        config.SetText(file);
+    std::wstring File() const { return tmp.path + L"Config.ini"; }
+    rt::IniStore OnDisk() const { return rt::IniStore(File()); }
+    std::string Bytes() const {
+        std::string b;
+        rt::ReadFileBytes(File(), b);
+        return b;
+    }
+    void Create(const wchar_t* text) {
+        ASSERT_TRUE(rt::WriteFileAtomic(File(), rt::ToAnsi(text)));
+        config = std::make_unique<vr::ConfigStore>(File());
+        config->SetWarnings([this](const std::wstring& t) { said.push_back(t); });
         feature = std::make_unique<vr::ViewOptionsFeature>(
-            config, vr::ViewParts{form.get(), status, search, header, list, ribbon, menu, tabMenu, [this] { ++saves; }});
+            *config, vr::ViewParts{form.get(), status, search, header, list, ribbon, menu, tabMenu});
         feature->SetRibbonRollUpAmount(rollUpAmount);
         form->Show();
     }
@@ -66,9 +80,10 @@ protected:
     ui::Panel *status = nullptr, *search = nullptr;
     ui::ListView* list = nullptr;
     ui::PopupMenu *menu = nullptr, *tabMenu = nullptr;
-    rt::IniStore config;
+    vtest::TempFolder tmp{L"vt-view-"};
+    std::unique_ptr<vr::ConfigStore> config;
+    std::vector<std::wstring> said;
     std::unique_ptr<vr::ViewOptionsFeature> feature;
-    int saves = 0;
 };
 
 TEST_F(ViewMenuTest, MenuHasTheEntriesInTheirSubMenus) {
@@ -108,7 +123,8 @@ TEST_F(ViewMenuTest, StoredViewIsAppliedAtTheFirstShowing) {
     EXPECT_EQ(ribbon->SideButton(0).image, 18);
     EXPECT_EQ(ribbon->Height(), fullHeight - rollUpAmount);
     EXPECT_EQ(CheckedEntries(), (std::vector<int>{3, 4, 8, 9}));
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Bytes(), rt::ToAnsi(L"[View]\r\nStatusBar=0\r\nSearch=0\r\nTrayButton=0\r\nReport=1\r\nLargeIcon=0\r\n"
+                                   L"Left=1\r\nTop=0\r\nRibbonRollup=18\r\n"));  // nothing written
     // The details view's columns, without headers.
     ASSERT_EQ(list->ColumnCount(), 3);
     EXPECT_NE(GetWindowLongW(list->Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER, 0);
@@ -122,7 +138,7 @@ TEST_F(ViewMenuTest, MenuClicksChangeThePartsAndWriteTheFile) {
 
     feature->EntryOf(vr::view::kHeaderControl)->Click();
     EXPECT_FALSE(header->Visible());
-    EXPECT_FALSE(config.ReadBool(L"View", L"HeaderControl", true));
+    EXPECT_FALSE(OnDisk().ReadBool(L"View", L"HeaderControl", true));
     // Tabs still come and go while the bar is hidden.
     header->Add(L"常用");
     EXPECT_EQ(header->Count(), 1);
@@ -130,7 +146,7 @@ TEST_F(ViewMenuTest, MenuClicksChangeThePartsAndWriteTheFile) {
     feature->EntryOf(vr::view::kSmallIcon)->Click();
     EXPECT_EQ(list->GetViewStyle(), ui::ViewStyle::List);
     EXPECT_FALSE(feature->EntryOf(vr::view::kLargeIcon)->Checked());
-    EXPECT_TRUE(config.ReadBool(L"View", L"SmallIcon", false));
+    EXPECT_TRUE(OnDisk().ReadBool(L"View", L"SmallIcon", false));
 
     feature->EntryOf(vr::view::kSmallIcon)->Click();  // the checked style again
     EXPECT_TRUE(feature->EntryOf(vr::view::kSmallIcon)->Checked());
@@ -142,7 +158,31 @@ TEST_F(ViewMenuTest, MenuClicksChangeThePartsAndWriteTheFile) {
 
     feature->EntryOf(vr::view::kRollupButton)->Click();
     EXPECT_FALSE(form->QuickButtonAt(1).visible);
-    EXPECT_EQ(saves, 5) << "every click writes the file, also one that changes nothing";
+    rt::IniStore back = OnDisk();
+    EXPECT_FALSE(back.ReadBool(L"View", L"RollupButton", true));
+    EXPECT_TRUE(back.ReadBool(L"View", L"Left", false));
+    EXPECT_TRUE(said.empty());
+}
+
+// A click the file refuses changes nothing on the window: the part stays,
+// the entry keeps its check, and it is said once.
+TEST_F(ViewMenuTest, AClickTheFileRefusesChangesNothing) {
+    Create(L"[View]\r\nStatusBar=1\r\n");
+    feature->ApplyStored();
+    ASSERT_TRUE(SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    feature->EntryOf(vr::view::kStatusBar)->Click();
+    EXPECT_TRUE(status->Visible());
+    EXPECT_TRUE(feature->EntryOf(vr::view::kStatusBar)->Checked());
+    EXPECT_TRUE(config->Ini().ReadBool(L"View", L"StatusBar", false));
+    int height = ribbon->Height();
+    feature->RibbonButtons0Click();
+    EXPECT_EQ(ribbon->Height(), height);
+    EXPECT_EQ(feature->Options().RibbonImage(), 19);
+    EXPECT_EQ(said, (std::vector<std::wstring>(2, vr::ConfigStore::WriteFailedText(File()))));
+    SetFileAttributesW(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    feature->EntryOf(vr::view::kStatusBar)->Click();
+    EXPECT_FALSE(status->Visible());
+    EXPECT_FALSE(OnDisk().ReadBool(L"View", L"StatusBar", true));
 }
 
 TEST_F(ViewMenuTest, RibbonRollsByItsAmountAndNeverGrowsPastItsHeight) {
@@ -156,14 +196,14 @@ TEST_F(ViewMenuTest, RibbonRollsByItsAmountAndNeverGrowsPastItsHeight) {
     feature->RibbonButtons0Click();     // taken for rolled up: rolls down
     EXPECT_EQ(ribbon->SideButton(0).image, 19);
     EXPECT_EQ(ribbon->Height(), full);
-    EXPECT_EQ(config.ReadInteger(L"View", L"RibbonRollup", 0), 19);
+    EXPECT_EQ(OnDisk().ReadInteger(L"View", L"RibbonRollup", 0), 19);
     feature->RibbonButtons0Click();
     EXPECT_EQ(ribbon->SideButton(0).image, 18);
     EXPECT_EQ(ribbon->Height(), full - amount);
-    EXPECT_EQ(config.ReadInteger(L"View", L"RibbonRollup", 0), 18);
+    EXPECT_EQ(OnDisk().ReadInteger(L"View", L"RibbonRollup", 0), 18);
     feature->RibbonButtons0Click();
     EXPECT_EQ(ribbon->Height(), full);
-    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(OnDisk().ReadInteger(L"View", L"RibbonRollup", 0), 19);
 }
 
 TEST_F(ViewMenuTest, TabMenuIsEnabledOnlyWithTabs) {

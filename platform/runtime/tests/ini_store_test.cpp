@@ -539,3 +539,55 @@ TEST(WriteAll, AShortWriteFailsWithAReason) {
 }
 
 }  // namespace
+// Text set on a store that holds nothing is a change like any other: a
+// rollback takes it away again (a rewrite of a file's only section).
+TEST(IniStore, RollbackUndoesTextSetOnAnEmptyStore) {
+    IniStore ini;
+    ini.SetText(L"[L]\r\na=1\r\n");
+    ini.BeginJournal();
+    ini.EraseSection(L"L");
+    ini.Clear();
+    ini.SetText(L"[L]\r\nb=2\r\n");
+    ini.Rollback();
+    EXPECT_EQ(ini.GetText(), L"[L]\r\na=1\r\n\r\n");
+}
+
+// Comments a user wrote into a clean file stay where they were through the
+// store's changes: in front of their section, between its keys, at the
+// file's head and end.
+TEST_F(IniFile, CommentsOfACleanFileSurviveChanges) {
+    const std::string original =
+        "; my launcher\r\n"
+        "[Settings]\r\n"
+        "; 1 = on\r\n"
+        "Log=1\r\n"
+        ";Browser=C:\\old.exe\r\n"
+        "\r\n"
+        "; the tabs\r\n"
+        "[ShowList]\r\n"
+        "A=A\r\n"
+        "; end\r\n";
+    Put(original);
+    IniStore ini(path_);
+    EXPECT_EQ(ini.State(), LoadState::Read);
+    EXPECT_EQ(ini.ReadSection(L"Settings"), std::vector<std::wstring>{L"Log"});
+    ini.WriteString(L"Settings", L"Log", L"0");
+    ini.WriteString(L"Settings", L"CheckUpdate", L"0");
+    ini.WriteString(L"ShowList", L"B", L"B");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(Get(),
+              "; my launcher\r\n"
+              "[Settings]\r\n"
+              "; 1 = on\r\n"
+              "Log=0\r\n"
+              "CheckUpdate=0\r\n"
+              ";Browser=C:\\old.exe\r\n"
+              "\r\n"
+              "; the tabs\r\n"
+              "[ShowList]\r\n"
+              "A=A\r\n"
+              "B=B\r\n"
+              "; end\r\n"
+              "\r\n");
+    EXPECT_EQ(ini.TakeKeptCopy(), L"");
+}
