@@ -1,7 +1,7 @@
 #pragma once
-// THxForm: the floating bar, a 200 x 73 layered tool window with three slots
-// for the launcher's run records, and the library's three calls behind the
-// exports of Hx.dll.
+// THxForm: the floating bar, a 200 x 73 layered tool window (at 96 DPI; it
+// grows with the screen's DPI) with three slots for the launcher's run
+// records, and the library's three calls behind the exports of Hx.dll.
 #include <windows.h>
 
 #include <array>

@@ -128,6 +128,16 @@ const Font& DefaultFont() {
     return f;
 }
 
+int LineHeight(const Font& font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
 Font PixelFont(const std::wstring& name, int pixels, bool bold, COLORREF color) {
     Font f;
     f.name = name;

@@ -164,16 +164,10 @@ LRESULT Edit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCCALCSIZE: {
         LRESULT r = Control::WndProc(msg, wp, lp);
         RECT& client = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : *reinterpret_cast<RECT*>(lp);
-        HDC dc = GetDC(hwnd_);
-        HGDIOBJ old = SelectObject(dc, font_.Handle());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd_, dc);
-        const int room = client.bottom - client.top;
-        if (tm.tmHeight > 0 && room > tm.tmHeight) {
-            client.top += (room - tm.tmHeight) / 2;
-            client.bottom = client.top + tm.tmHeight;
+        const int line = LineHeight(font_), room = client.bottom - client.top;
+        if (line > 0 && room > line) {
+            client.top += (room - line) / 2;
+            client.bottom = client.top + line;
         }
         return r;
     }

@@ -42,15 +42,7 @@ inline SIZE TextExtent(const ui::Font& font, const std::wstring& text, int wrapW
 }
 
 // The height of one line of text in `font`, as an edit lays it out.
-inline int LineHeight(const ui::Font& font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font.Handle());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return tm.tmHeight;
-}
+inline int LineHeight(const ui::Font& font) { return ui::LineHeight(font); }
 
 namespace dpifit {
 
