@@ -78,10 +78,16 @@ HICON& IconField(THXLPFS& r, int slot) { return slot == 1 ? r.I1 : slot == 2 ? r
 
 }  // namespace
 
-int SlotAt(int x, int y) {
-    for (int i = 0; i < 3; ++i) {
-        const RECT& r = kSlots[i].hit;
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i + 1;
+RECT SlotHit(int slot, int dpi) {
+    // Both edges scaled, so that the areas keep their gaps.
+    const RECT& r = kSlots[slot - 1].hit;
+    return {ScaleForDpi(r.left, dpi), ScaleForDpi(r.top, dpi), ScaleForDpi(r.right, dpi), ScaleForDpi(r.bottom, dpi)};
+}
+
+int SlotAt(int x, int y, int dpi) {
+    for (int slot = 1; slot <= 3; ++slot) {
+        const RECT r = SlotHit(slot, dpi);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return slot;
     }
     return 0;
 }
@@ -95,11 +101,14 @@ THintForm* Hint() { return g_hint; }
 
 void THxForm::FormCreate() {
     RegisterOnce(&THxForm::Proc);
+    dpi_ = ScreenDpi();
+    width_ = S(kBarWidth);
+    height_ = S(kBarHeight);
     // Centred on the desktop; layered, so the window shows only what
     // UpdateLayeredWindow gives it; topmost while it slides in.
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - kBarWidth) / 2;
-    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - kBarHeight) / 2;
-    hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kClass, L"", WS_POPUP, x, y, kBarWidth, kBarHeight,
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width_) / 2;
+    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height_) / 2;
+    hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_LAYERED, kClass, L"", WS_POPUP, x, y, width_, height_,
                             nullptr, nullptr, Module(), this);
     if (!hwnd_) throw PaintError("bar window");
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -108,8 +117,8 @@ void THxForm::FormCreate() {
 
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kBarWidth;
-    bi.bmiHeader.biHeight = -kBarHeight;
+    bi.bmiHeader.biWidth = width_;
+    bi.bmiHeader.biHeight = -height_;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -117,7 +126,7 @@ void THxForm::FormCreate() {
     memDC_ = CreateCompatibleDC(nullptr);
     if (!dib_ || !memDC_) throw PaintError("off-screen surface");
     oldBitmap_ = SelectObject(memDC_, dib_);
-    canvas_ = std::make_unique<Gdiplus::Bitmap>(kBarWidth, kBarHeight, kBarWidth * 4, PixelFormat32bppPARGB,
+    canvas_ = std::make_unique<Gdiplus::Bitmap>(width_, height_, width_ * 4, PixelFormat32bppPARGB,
                                                 static_cast<BYTE*>(bits_));
     Check(canvas_->GetLastStatus(), "canvas");
     graphics_.reset(Gdiplus::Graphics::FromImage(canvas_.get()));
@@ -141,7 +150,7 @@ void THxForm::FormCreate() {
     }
 
     timerOn_ = SetTimer(hwnd_, kSlideTimer, kSlideMs, nullptr) != 0;
-    g_hint = new THintForm(Module());
+    g_hint = new THintForm(Module(), dpi_);
 }
 
 THxForm::~THxForm() {
@@ -200,8 +209,17 @@ void THxForm::Store(const THXLPFS& slots) {
 void THxForm::DrawImageAt(int slot) {
     Gdiplus::Status s;
     if (slot == 0) {
-        // The bar picture, decoded from the library's resources.
-        HRSRC res = FindResourceW(Module(), L"Bar", MAKEINTRESOURCEW(10));  // RT_RCDATA
+        // The bar picture drawn for the screen's DPI, from the library's
+        // resources: "Bar" at 96 DPI, drawn at its natural size. Another
+        // DPI takes the picture drawn for it, or the next larger one
+        // scaled to the bar.
+        const BarPicture* chosen = &kBarPictures.back();
+        for (const BarPicture& p : kBarPictures)
+            if (p.dpi >= dpi_) {
+                chosen = &p;
+                break;
+            }
+        HRSRC res = FindResourceW(Module(), chosen->name, MAKEINTRESOURCEW(10));  // RT_RCDATA
         HGLOBAL data = res ? LoadResource(Module(), res) : nullptr;
         const void* bytes = data ? LockResource(data) : nullptr;
         if (!bytes) throw PaintError("bar picture");
@@ -209,9 +227,20 @@ void THxForm::DrawImageAt(int slot) {
         if (!stream) throw PaintError("bar picture stream");
         std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromStream(stream));
         const bool ok = picture && picture->GetLastStatus() == Gdiplus::Ok;
-        s = ok ? graphics_->DrawImage(picture.get(), 0, 0, static_cast<INT>(picture->GetWidth()),
-                                      static_cast<INT>(picture->GetHeight()))
-               : Gdiplus::GenericError;
+        if (!ok) {
+            s = Gdiplus::GenericError;
+        } else if (static_cast<int>(picture->GetWidth()) == width_ && static_cast<int>(picture->GetHeight()) == height_) {
+            s = graphics_->DrawImage(picture.get(), 0, 0, width_, height_);
+        } else {
+            graphics_->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+            graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            s = graphics_->DrawImage(picture.get(), Gdiplus::Rect(0, 0, width_, height_), 0, 0,
+                                     static_cast<INT>(picture->GetWidth()), static_cast<INT>(picture->GetHeight()),
+                                     Gdiplus::UnitPixel);
+            // The icons are drawn at their natural size, pixel for pixel.
+            graphics_->SetInterpolationMode(Gdiplus::InterpolationModeDefault);
+            graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeDefault);
+        }
         picture.reset();
         stream->Release();
         Check(s, "bar picture");
@@ -231,9 +260,11 @@ void THxForm::DrawImageAt(int slot) {
     Gdiplus::Bitmap image(drawn.width, drawn.height, drawn.width * 4, PixelFormat32bppARGB,
                           reinterpret_cast<BYTE*>(drawn.argb.data()));
     Check(image.GetLastStatus(), "icon image");
+    // At its natural size, centred where an icon of the screen's size
+    // (32 px at 96 DPI) has its place: at 96 DPI exactly that place.
     const POINT at = kSlots[slot - 1].icon;
-    Check(graphics_->DrawImage(&image, static_cast<INT>(at.x), static_cast<INT>(at.y), drawn.width, drawn.height),
-          "icon");
+    const int x = S(at.x) + (S(32) - drawn.width) / 2, y = S(at.y) + (S(32) - drawn.height) / 2;
+    Check(graphics_->DrawImage(&image, static_cast<INT>(x), static_cast<INT>(y), drawn.width, drawn.height), "icon");
 }
 
 void THxForm::PaintBar() {
@@ -247,11 +278,11 @@ void THxForm::PaintBar() {
     for (int slot = 1; slot <= 3; ++slot) DrawImageAt(slot);
     graphics_->Flush(Gdiplus::FlushIntentionSync);
     GdiFlush();
-    if (const HxHostSeams* s = HostSeams(); s && s->painted) s->painted(bits_, kBarWidth, kBarHeight);
+    if (const HxHostSeams* s = HostSeams(); s && s->painted) s->painted(bits_, width_, height_);
     RECT r;
     GetWindowRect(hwnd_, &r);
     POINT dst{r.left, r.top}, src{0, 0};
-    SIZE size{kBarWidth, kBarHeight};
+    SIZE size{width_, height_};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     if (!UpdateLayeredWindow(hwnd_, nullptr, &dst, &size, memDC_, &src, 0, &blend, ULW_ALPHA))
         throw PaintError("UpdateLayeredWindow");
@@ -294,7 +325,7 @@ void THxForm::SlotEntered(int slot, bool withHint) {
     RECT r;
     GetWindowRect(hwnd_, &r);
     g_hint->SetText(hints_[slot - 1]);
-    g_hint->ShowAt(r.left, r.top + (r.bottom - r.top) + 18);
+    g_hint->ShowAt(r.left, r.top + (r.bottom - r.top) + S(18));
 }
 
 void THxForm::SlotLeft() {
@@ -322,7 +353,7 @@ bool THxForm::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             return false;
         case WM_MOUSEMOVE: {
-            const int slot = SlotAt(x, y);
+            const int slot = SlotAt(x, y, dpi_);
             if (slot != hover_) {
                 if (hover_) SlotLeft();
                 hover_ = slot;
@@ -350,7 +381,7 @@ bool THxForm::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             return false;
         case WM_LBUTTONDOWN: {
-            const int slot = SlotAt(x, y);
+            const int slot = SlotAt(x, y, dpi_);
             if (slot) {
                 SlotEntered(slot, false);
                 pressed_ = slot;
@@ -368,7 +399,7 @@ bool THxForm::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             const int slot = pressed_;
             pressed_ = 0;
             if (GetCapture() == hwnd_) ReleaseCapture();
-            if (slot && SlotAt(x, y) == slot) RunItem(slot);
+            if (slot && SlotAt(x, y, dpi_) == slot) RunItem(slot);
             result = 0;
             return true;
         }

@@ -57,4 +57,12 @@ const HxHostSeams* HostSeams() {
 #endif
 }
 
+int ScreenDpi() {
+    if (const HxHostSeams* s = HostSeams(); s && s->dpi) return s->dpi();
+    HDC dc = GetDC(nullptr);
+    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc) ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
 }  // namespace hx

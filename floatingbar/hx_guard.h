@@ -27,4 +27,7 @@ HINSTANCE Module();
 // The host program's test seams, or null (always null in a shipped build).
 const HxHostSeams* HostSeams();
 
+// The screen's logical pixels (96 = 100 %).
+int ScreenDpi();
+
 }  // namespace hx

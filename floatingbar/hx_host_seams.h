@@ -19,6 +19,8 @@ struct HxHostSeams {
     // After each paint: the off-screen picture, premultiplied BGRA, rows
     // top-down, `width` * 4 bytes each.
     void (*painted)(const void* pixels, int width, int height);
+    // The screen's logical pixels (96 = 100 %) a new bar is laid out for.
+    int (*dpi)();
 };
 
 using HxHostSeamsFn = HxHostSeams* (*)();

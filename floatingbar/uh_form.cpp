@@ -15,8 +15,11 @@ constexpr COLORREF kFrame = RGB(150, 150, 150);
 constexpr COLORREF kLabelFill = RGB(153, 204, 255);
 constexpr COLORREF kTextFrom = RGB(128, 128, 128);
 constexpr COLORREF kTextTo = RGB(128, 0, 255);
-// Lab_Name's place on the panel.
+// Lab_Name's place on the panel and its font's height, at 96 DPI.
 constexpr RECT kLabel{1, 2, 1 + 199, 2 + 24};
+constexpr int kFontPixels = 21;
+
+int Scaled(int px96, int dpi) { return MulDiv(px96, dpi, 96); }
 
 void RegisterOnce(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -61,31 +64,33 @@ std::uint32_t Bgra(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (Ge
 
 }  // namespace
 
-void RenderHint(const std::wstring& text, void* pixels) {
+void RenderHint(const std::wstring& text, void* pixels, int dpi) {
     auto* out = static_cast<std::uint32_t*>(pixels);
-    const int W = THintForm::kWidth, H = THintForm::kHeight;
+    const int W = Scaled(THintForm::kWidth, dpi), H = Scaled(THintForm::kHeight, dpi);
+    const RECT label{Scaled(kLabel.left, dpi), Scaled(kLabel.top, dpi), Scaled(kLabel.right, dpi),
+                     Scaled(kLabel.bottom, dpi)};
     // The panel picture: light grey with a grey frame.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool frame = x == 0 || y == 0 || x == W - 1 || y == H - 1;
             out[y * W + x] = Bgra(frame ? kFrame : kPanel);
         }
-    for (int y = kLabel.top; y < kLabel.bottom && y < H - 1; ++y)
-        for (int x = kLabel.left; x < kLabel.right && x < W - 1; ++x) out[y * W + x] = Bgra(kLabelFill);
+    for (int y = label.top; y < label.bottom && y < H - 1; ++y)
+        for (int x = label.left; x < label.right && x < W - 1; ++x) out[y * W + x] = Bgra(kLabelFill);
     if (text.empty()) return;
 
     // The text's coverage, drawn white on black by GDI (which finds a font
     // for every character), then coloured along the gradient.
-    const int lw = kLabel.right - kLabel.left, lh = kLabel.bottom - kLabel.top;
+    const int lw = label.right - label.left, lh = label.bottom - label.top;
     Dib mask(lw, lh);
     if (!mask.ok()) return;
     std::memset(mask.px, 0, static_cast<size_t>(lw) * lh * 4);
-    HFONT font = CreateFontW(-21, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    HFONT font = CreateFontW(-Scaled(kFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
     HGDIOBJ oldFont = SelectObject(mask.dc, font);
     SetBkMode(mask.dc, TRANSPARENT);
     SetTextColor(mask.dc, RGB(255, 255, 255));
-    RECT r{2, 0, lw, lh};
+    RECT r{Scaled(2, dpi), 0, lw, lh};
     DrawTextW(mask.dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     GdiFlush();
@@ -101,16 +106,17 @@ void RenderHint(const std::wstring& text, void* pixels) {
             const double tr = mix(GetRValue(kTextFrom), GetRValue(kTextTo));
             const double tg = mix(GetGValue(kTextFrom), GetGValue(kTextTo));
             const double tb = mix(GetBValue(kTextFrom), GetBValue(kTextTo));
-            std::uint32_t& d = out[(y + kLabel.top) * W + x + kLabel.left];
+            std::uint32_t& d = out[(y + label.top) * W + x + label.left];
             const double a = cover / 255.0;
             auto blend = [a](double src, int dst) { return static_cast<std::uint32_t>(src * a + dst * (1 - a) + 0.5); };
             d = 0xFF000000u | blend(tr, d >> 16 & 0xFF) << 16 | blend(tg, d >> 8 & 0xFF) << 8 | blend(tb, d & 0xFF);
         }
 }
 
-THintForm::THintForm(HINSTANCE instance) {
+THintForm::THintForm(HINSTANCE instance, int dpi)
+    : dpi_(dpi), width_(Scaled(kWidth, dpi)), height_(Scaled(kHeight, dpi)) {
     RegisterOnce(instance, &THintForm::Proc);
-    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr,
+    hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP, 0, 0, width_, height_, nullptr,
                             nullptr, instance, this);
     if (hwnd_) SetLayeredWindowAttributes(hwnd_, 0, kAlpha, LWA_ALPHA);
 }
@@ -131,7 +137,7 @@ void THintForm::SetText(const std::wstring& text) {
 
 void THintForm::ShowAt(int left, int top) {
     if (!hwnd_) return;
-    SetWindowPos(hwnd_, HWND_TOP, left, top, kWidth, kHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(hwnd_, HWND_TOP, left, top, width_, height_, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(hwnd_);
 }
 
@@ -140,10 +146,10 @@ void THintForm::Hide() {
 }
 
 void THintForm::Paint(HDC dc) {
-    Dib pic(kWidth, kHeight);
+    Dib pic(width_, height_);
     if (!pic.ok()) return;
-    RenderHint(text_, pic.px);
-    BitBlt(dc, 0, 0, kWidth, kHeight, pic.dc, 0, 0, SRCCOPY);
+    RenderHint(text_, pic.px, dpi_);
+    BitBlt(dc, 0, 0, width_, height_, pic.dc, 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK THintForm::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {

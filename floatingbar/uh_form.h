@@ -9,10 +9,11 @@ namespace hx {
 
 class THintForm {
 public:
+    // At 96 DPI; the hint grows with the screen's DPI, as its bar does.
     static constexpr int kWidth = 200, kHeight = 30;
     static constexpr BYTE kAlpha = 188;
 
-    explicit THintForm(HINSTANCE instance);
+    THintForm(HINSTANCE instance, int dpi);
     ~THintForm();
     THintForm(const THintForm&) = delete;
     THintForm& operator=(const THintForm&) = delete;
@@ -30,11 +31,14 @@ private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     void Paint(HDC dc);
     HWND hwnd_ = nullptr;
+    int dpi_ = 96;
+    int width_ = kWidth, height_ = kHeight;
     std::wstring text_;
 };
 
-// The hint's picture: panel, label fill and the text in its gradient, as
-// premultiplied BGRA rows top-down (kWidth x kHeight). Drawn by Paint.
-void RenderHint(const std::wstring& text, void* pixels);
+// The hint's picture for a screen of `dpi`: panel, label fill and the text
+// in its gradient, as premultiplied BGRA rows top-down (kWidth x kHeight
+// scaled to the DPI). Drawn by Paint.
+void RenderHint(const std::wstring& text, void* pixels, int dpi);
 
 }  // namespace hx

@@ -6,7 +6,10 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "newswindow/news_download.h"
 #include "newswindow/news_info.h"
@@ -14,6 +17,8 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "skin/icons.h"
+#include "ui/skinned.h"
 
 namespace news {
 
@@ -45,30 +50,50 @@ std::string FileBytes(const std::wstring& path) {
     return bytes;
 }
 
-// The picture decoded by GDI+ into a bitmap that plain GDI can draw.
-HBITMAP DecodePicture(const std::string& bytes) {
+// The picture decoded by GDI+ and drawn at width x height, as rows of
+// 0xAARRGGBB pixels; empty when it cannot be decoded.
+std::vector<std::uint32_t> DecodePicture(const std::string& bytes, int width, int height) {
     using namespace Gdiplus;
     using namespace Gdiplus::DllExports;
-    if (bytes.empty()) return nullptr;
+    std::vector<std::uint32_t> out;
+    if (bytes.empty() || width <= 0 || height <= 0) return out;
     IStream* s = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
-    if (!s) return nullptr;
-    HBITMAP out = nullptr;
-    GpBitmap* b = nullptr;
-    if (GdipCreateBitmapFromStream(s, &b) == Ok) {
-        GdipCreateHBITMAPFromBitmap(b, &out, 0xFFFFFFFF);
-        GdipDisposeImage(b);
+    if (!s) return out;
+    GpBitmap* picture = nullptr;
+    GpBitmap* target = nullptr;
+    GpGraphics* g = nullptr;
+    if (GdipCreateBitmapFromStream(s, &picture) == Ok &&
+        GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &target) == Ok &&
+        GdipGetImageGraphicsContext(target, &g) == Ok) {
+        GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
+        GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+        // Mirrored past its edges while it is scaled: no pale seam where the
+        // picture ends.
+        GpImageAttributes* mirror = nullptr;
+        GdipCreateImageAttributes(&mirror);
+        if (mirror) GdipSetImageAttributesWrapMode(mirror, WrapModeTileFlipXY, 0, FALSE);
+        UINT pw = 0, ph = 0;
+        GdipGetImageWidth(picture, &pw);
+        GdipGetImageHeight(picture, &ph);
+        GdipDrawImageRectRectI(g, picture, 0, 0, width, height, 0, 0, INT(pw), INT(ph), UnitPixel, mirror, nullptr,
+                               nullptr);
+        if (mirror) GdipDisposeImageAttributes(mirror);
+        GdipDeleteGraphics(g);
+        BitmapData data{};
+        GpRect all{0, 0, width, height};
+        if (GdipBitmapLockBits(target, &all, ImageLockModeRead, PixelFormat32bppARGB, &data) == Ok) {
+            out.resize(static_cast<size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(out.data() + static_cast<size_t>(y) * width,
+                            static_cast<const BYTE*>(data.Scan0) + static_cast<size_t>(y) * data.Stride,
+                            static_cast<size_t>(width) * 4);
+            GdipBitmapUnlockBits(target, &data);
+        }
     }
+    if (target) GdipDisposeImage(target);
+    if (picture) GdipDisposeImage(picture);
     s->Release();
     return out;
-}
-
-ui::Font TahomaBold(int points, COLORREF color) {
-    ui::Font f;
-    f.name = L"Tahoma";
-    f.size = points;  // 8 pt is 11 pixels and 9 pt 12 pixels high at 96 dpi
-    f.bold = true;
-    f.color = color;
-    return f;
 }
 
 constexpr wchar_t kLabelClass[] = L"TNewsLabel";
@@ -131,26 +156,31 @@ TForm_Brivel::TForm_Brivel(WindowConfig config)
     f.name = L"Tahoma";
     f.size = 8;
     SetFont(f);
-    SetClientSize(kWidth, kHeight);
+    // Laid out in 96-DPI pixels, as the news file places its picture; the
+    // window grows with the screen, as its pixel fonts do.
+    SetClientSize(ui::Scale(kWidth), ui::Scale(kHeight));
 
-    std::string background = ResourceBytes(kBackgroundResource);
-    backdrop_ = DecodePicture(background);
+    const auto background = DecodePicture(ResourceBytes(kBackgroundResource), ClientWidth(), ClientHeight());
+    void* bits = nullptr;
+    if (!background.empty() && (backdrop_ = skin::TopDownArgbBitmap(ClientWidth(), ClientHeight(), &bits)) && bits)
+        std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
 
     IMGDIALOG = new ui::Image(this);
-    IMGDIALOG->SetBounds(0, 0, kWidth, kHeight);
+    IMGDIALOG->SetBounds(0, 0, ClientWidth(), ClientHeight());
     IMGDIALOG->Fit = ui::ImageFit::Center;
-    IMGDIALOG->LoadFromMemory(background.data(), background.size());
+    if (!background.empty()) IMGDIALOG->LoadFromPixels(background.data(), ClientWidth(), ClientHeight());
     IMGDIALOG->OnMouseDown = [this](ui::Control&, ui::MouseButton b, unsigned, int, int) { IMGDIALOGMouseDown(b); };
 
     IMGCLOSE = new ui::Image(this);
-    IMGCLOSE->SetBounds(234, 3, 16, 16);
+    IMGCLOSE->SetBounds(ui::Scale(234), ui::Scale(3), ui::Scale(16), ui::Scale(16));
+    IMGCLOSE->Fit = ui::ImageFit::Stretch;
     std::string close = ResourceBytes(kCloseResource);
     IMGCLOSE->LoadFromMemory(close.data(), close.size());
     IMGCLOSE->SetCursor(LoadCursorW(nullptr, IDC_HAND));
     IMGCLOSE->OnClick = [this](ui::Control&) { IMGCLOSEClick(); };
 
     IMG_INFO = new ui::Image(this);
-    IMG_INFO->SetBounds(8, 28, 88, 146);
+    IMG_INFO->SetBounds(ui::Scale(8), ui::Scale(28), ui::Scale(88), ui::Scale(146));
     IMG_INFO->Fit = ui::ImageFit::Normal;
     IMG_INFO->OnClick = [this](ui::Control&) { IMG_INFOClick(); };
 
@@ -159,8 +189,8 @@ TForm_Brivel::TForm_Brivel(WindowConfig config)
     };
     for (int i = 0; i < 6; ++i) {
         NewsLabel* l = new NewsLabel(this, backdrop);
-        l->SetFont(TahomaBold(8, kLinkColor));
-        l->SetBounds(112, 33 + 24 * i, 0, l->Height());
+        l->SetFont(ui::PixelFont(L"Tahoma", 11, true, kLinkColor));
+        l->SetBounds(ui::Scale(112), ui::Scale(33 + 24 * i), 0, l->Height());
         l->SetCursor(LoadCursorW(nullptr, IDC_HAND));
         l->OnClick = [this](ui::Control& sender) { LAB_Text1Click(sender); };
         l->OnMouseEnter = [](ui::Control& sender) {
@@ -177,8 +207,8 @@ TForm_Brivel::TForm_Brivel(WindowConfig config)
         LAB_Text[i] = l;
     }
     LAB_CAPTION = new NewsLabel(this, backdrop);
-    LAB_CAPTION->SetFont(TahomaBold(9, CLR_DEFAULT));
-    LAB_CAPTION->SetBounds(5, 5, 0, LAB_CAPTION->Height());
+    LAB_CAPTION->SetFont(ui::PixelFont(L"Tahoma", 12, true));
+    LAB_CAPTION->SetBounds(ui::Scale(5), ui::Scale(5), 0, LAB_CAPTION->Height());
     LAB_CAPTION->SetCursor(LoadCursorW(nullptr, IDC_HAND));
     LAB_CAPTION->OnClick = [this](ui::Control&) { IMG_INFOClick(); };
     LAB_CAPTION->Show();
@@ -213,7 +243,7 @@ void TForm_Brivel::FormCreate() {
     SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, WS_EX_TOOLWINDOW | WS_EX_LAYERED);
     SetLayeredWindowAttributes(hwnd_, 0, kAlpha, LWA_ALPHA);
     SetStayOnTop(true);
-    SetWindowRgn(hwnd_, CreateRoundRectRgn(-1, -1, Width(), Height(), 5, 5), TRUE);
+    SetWindowRgn(hwnd_, CreateRoundRectRgn(-1, -1, Width(), Height(), ui::Scale(5), ui::Scale(5)), TRUE);
     // Out of view until the news is there.
     RECT area = WorkArea();
     SetBounds(area.right - area.left - Width() - 5, area.bottom - area.top + Width(), Width(), Height());
@@ -238,28 +268,31 @@ void TForm_Brivel::kqThreadExecute() {
 
 void TForm_Brivel::kqThreadTerminate() {
     if (!rt::FileExists(infoFileName_) || kqThread->Tag != 1) return;
-    LoadInfo(infoFileName_);
+    // A file that gives nothing to show is a failed download: an empty
+    // pop-up would tell the user nothing.
+    if (!LoadInfo(infoFileName_)) return;
     RECT area = WorkArea();
     SetTop(area.bottom - area.top - Height() - 5);
 }
 
-void TForm_Brivel::LoadInfo(const std::wstring& file) {
+bool TForm_Brivel::LoadInfo(const std::wstring& file) {
     NewsContent news = ReadNews(FileBytes(file));
     bool pictureDamaged = false;
     for (const PictureSetting& s : news.picture) {
         if (pictureDamaged) break;
         switch (s.prop) {
+        // The file places the picture in the window's 96-DPI pixels.
         case PictureProp::Left:
-            IMG_INFO->SetLeft(s.number);
+            IMG_INFO->SetLeft(ui::Scale(s.number));
             break;
         case PictureProp::Top:
-            IMG_INFO->SetTop(s.number);
+            IMG_INFO->SetTop(ui::Scale(s.number));
             break;
         case PictureProp::Width:
-            IMG_INFO->SetWidth(std::max(0, s.number));
+            IMG_INFO->SetWidth(ui::Scale(std::max(0, s.number)));
             break;
         case PictureProp::Height:
-            IMG_INFO->SetHeight(std::max(0, s.number));
+            IMG_INFO->SetHeight(ui::Scale(std::max(0, s.number)));
             break;
         case PictureProp::Hint:
             IMG_INFO->SetHint(s.text);
@@ -288,6 +321,9 @@ void TForm_Brivel::LoadInfo(const std::wstring& file) {
     }
     if (news.captionText) LAB_CAPTION->SetText(*news.captionText);
     if (news.captionLink) LAB_CAPTION->SetHint(*news.captionLink);
+    bool shows = !LAB_CAPTION->Text().empty() || (IMG_INFO->Visible() && !IMG_INFO->Empty());
+    for (const NewsLabel* l : LAB_Text) shows = shows || !l->Text().empty();
+    return shows;
 }
 
 void TForm_Brivel::OpenLink(const std::wstring& link) {
@@ -328,7 +364,7 @@ void TForm_Brivel::PaintBackdrop(HDC dc, int left, int top, int width, int heigh
     BITMAP bm{};
     GetObjectW(backdrop_, sizeof bm, &bm);
     // The picture is centred in the window, as the background image shows it.
-    int ox = (kWidth - bm.bmWidth) / 2, oy = (kHeight - bm.bmHeight) / 2;
+    int ox = (ClientWidth() - bm.bmWidth) / 2, oy = (ClientHeight() - bm.bmHeight) / 2;
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, backdrop_);
     BitBlt(dc, ox - left, oy - top, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
@@ -339,10 +375,10 @@ void TForm_Brivel::PaintBackdrop(HDC dc, int left, int top, int width, int heigh
 void TForm_Brivel::StrokeBorder() {
     HDC dc = GetWindowDC(hwnd_);
     if (!dc) return;
-    HPEN pen = CreatePen(PS_SOLID, 5, kBorderColor);
+    HPEN pen = CreatePen(PS_SOLID, ui::Scale(5), kBorderColor);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, -1, -1, Width(), Height(), 5, 5);
+    RoundRect(dc, -1, -1, Width(), Height(), ui::Scale(5), ui::Scale(5));
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(pen);

@@ -42,6 +42,7 @@ private:
 class TForm_Brivel : public ui::Form {
 public:
     static constexpr wchar_t kClassName[] = L"TForm_Brivel";
+    // At 96 DPI; the window grows with the screen's DPI.
     static constexpr int kWidth = 255, kHeight = 182;
     static constexpr BYTE kAlpha = 188;
     static constexpr COLORREF kLinkColor = RGB(0, 128, 255);
@@ -62,7 +63,9 @@ public:
 
     const std::wstring& InfoFileName() const { return infoFileName_; }
 
-    void LoadInfo(const std::wstring& file);
+    // Shows the news of the file; false when it gives nothing to show (no
+    // caption, no link, no picture).
+    bool LoadInfo(const std::wstring& file);
     void IMGCLOSEClick();
     void TimerTimer();
     void IMG_INFOClick();

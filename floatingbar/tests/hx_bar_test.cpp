@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
+
+#include "floatingbar/hx_bar.h"
 #include "hx_test_support.h"
 #include "runtime/paths.h"
 
@@ -128,6 +131,76 @@ TEST_F(Bar, AnIconsTransparentFrameShowsThePadBeneath) {
         EXPECT_EQ(PixelAt(p.x, p.y), pad) << "at " << p.x << "," << p.y;
     }
     EXPECT_GE(checked, 2) << "the pad lies under too few of the frame's points";
+}
+
+// The bar, its pads and its slots grow with the screen's DPI, so that the
+// shell's icons of that screen (32 px at 96 DPI, 48 at 144) lie whole on
+// their pads, and the mouse over an icon finds its slot.
+TEST_F(Bar, OnEachDpiTheScreensIconsLieWholeOnTheirPads) {
+    const std::wstring t[9] = {L"一", file, L"", L"二", folder, L"", L"三", L"http://x", browser};
+    const std::uint32_t colors[3] = {kRed, kGreen, kBlue};
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        CloseBar()();
+        Pump();
+        g_dpi = dpi;
+        const double scale = dpi / 96.0;
+        const int size = MulDiv(32, dpi, 96);
+        Show(t, SolidIcon(colors[0], size), SolidIcon(colors[1], size), SolidIcon(colors[2], size));
+        const RECT bar = Where(BarWindow());
+        EXPECT_EQ(bar.right - bar.left, MulDiv(200, dpi, 96));
+        EXPECT_EQ(bar.bottom - bar.top, MulDiv(73, dpi, 96));
+        ASSERT_EQ(g_paintWidth, bar.right - bar.left);
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(slot + 1);
+            RECT box{g_paintWidth, g_paintHeight, -1, -1};
+            for (int y = 0; y < g_paintHeight; ++y)
+                for (int x = 0; x < g_paintWidth; ++x)
+                    if (PixelAt(x, y) == colors[slot]) {
+                        box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                        box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+                    }
+            ASSERT_EQ(box.right - box.left, size) << "the icon is not drawn whole";
+            ASSERT_EQ(box.bottom - box.top, size) << "the icon is not drawn whole";
+            const hx::PadGeometry& pad = hx::kSlots[slot].pad;
+            for (POINT corner : {POINT{box.left, box.top}, POINT{box.right, box.top}, POINT{box.left, box.bottom},
+                                 POINT{box.right, box.bottom}}) {
+                const double dx = (corner.x - pad.cx * scale) / (pad.rx * scale);
+                const double dy = (corner.y - pad.cy * scale) / (pad.ry * scale);
+                EXPECT_LE(dx * dx + dy * dy, 1.0) << "the corner " << corner.x << "," << corner.y << " lies off the pad";
+            }
+            SendMessageW(BarWindow(), WM_MOUSEMOVE, 0,
+                         MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+            EXPECT_EQ(WindowText(HintWindow()), t[slot * 3]);
+            EXPECT_TRUE(IsWindowVisible(HintWindow()));
+            SendMessageW(BarWindow(), WM_MOUSELEAVE, 0, 0);
+        }
+    }
+}
+
+// The pads of the picture lie where the bar places its icons, at each DPI:
+// lighter inside their edge than just outside it.
+TEST_F(Bar, ThePictureHasItsPadsWhereTheBarPlacesThem) {
+    const std::wstring none[9] = {L"", L"", L"", L"", L"", L"", L"", L"", L""};
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        CloseBar()();
+        Pump();
+        g_dpi = dpi;
+        Show(none);
+        const double k = dpi / 96.0;
+        auto alpha = [](std::uint32_t p) { return static_cast<int>(p >> 24); };
+        for (const hx::SlotGeometry& slot : hx::kSlots) {
+            const int cx = static_cast<int>(slot.pad.cx * k), cy = static_cast<int>(slot.pad.cy * k);
+            const int rx = static_cast<int>(slot.pad.rx * k), ry = static_cast<int>(slot.pad.ry * k);
+            const int in = static_cast<int>(3 * k) + 1, out = static_cast<int>(3 * k) + 1;
+            SCOPED_TRACE(cx);
+            EXPECT_GT(alpha(PixelAt(cx, cy + ry - in)), alpha(PixelAt(cx, cy + ry + out)) + 20) << "the bottom edge";
+            EXPECT_GT(alpha(PixelAt(cx + rx - in, cy)), alpha(PixelAt(cx + rx + out, cy)) + 20) << "the right edge";
+            if (&slot != &hx::kSlots[0])  // the first pad's left edge is near the bar's own
+                EXPECT_GT(alpha(PixelAt(cx - rx + in, cy)), alpha(PixelAt(cx - rx - out, cy)) + 20) << "the left edge";
+        }
+    }
 }
 
 TEST_F(Bar, RefillingReplacesIconsKeepsHintsOfMissingTargetsAndFetchesShellIcons) {

@@ -5,7 +5,9 @@ namespace hxtest {
 std::vector<ShellCall> g_shell;
 std::vector<BoxCall> g_boxes;
 std::vector<std::uint32_t> g_paint;
+int g_paintWidth = 0, g_paintHeight = 0;
 int g_paints = 0;
+std::atomic<int> g_dpi{0};
 std::atomic<long> g_cursorX{-1}, g_cursorY{-1};
 std::atomic<int> g_screenWidth{0};
 
@@ -30,10 +32,19 @@ int SeamScreenWidth() { return g_screenWidth ? g_screenWidth.load() : GetSystemM
 void SeamPainted(const void* pixels, int width, int height) {
     auto* p = static_cast<const std::uint32_t*>(pixels);
     g_paint.assign(p, p + static_cast<size_t>(width) * height);
+    g_paintWidth = width;
+    g_paintHeight = height;
     ++g_paints;
 }
+int SeamDpi() {
+    if (g_dpi) return g_dpi;
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+}
 
-HxHostSeams g_seams{SeamShellOpen, SeamMessageBox, SeamCursor, SeamScreenWidth, SeamPainted};
+HxHostSeams g_seams{SeamShellOpen, SeamMessageBox, SeamCursor, SeamScreenWidth, SeamPainted, SeamDpi};
 
 }  // namespace
 
@@ -41,7 +52,9 @@ void ResetSeams() {
     g_shell.clear();
     g_boxes.clear();
     g_paint.clear();
+    g_paintWidth = g_paintHeight = 0;
     g_paints = 0;
+    g_dpi = 0;
     g_cursorX = -1;
     g_cursorY = -1;
     g_screenWidth = 0;
@@ -155,8 +168,8 @@ bool IconAlive(HICON icon) {
 }
 
 std::uint32_t PixelAt(int x, int y) {
-    const size_t i = static_cast<size_t>(y) * 200 + x;
-    return i < g_paint.size() ? g_paint[i] : 0xDEADBEEF;
+    if (x < 0 || y < 0 || x >= g_paintWidth || y >= g_paintHeight) return 0xDEADBEEF;
+    return g_paint[static_cast<size_t>(y) * g_paintWidth + x];
 }
 
 }  // namespace hxtest

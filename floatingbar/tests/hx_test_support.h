@@ -26,7 +26,9 @@ struct BoxCall {
 extern std::vector<ShellCall> g_shell;
 extern std::vector<BoxCall> g_boxes;
 extern std::vector<std::uint32_t> g_paint;  // the last paint, premultiplied BGRA
+extern int g_paintWidth, g_paintHeight;
 extern int g_paints;
+extern std::atomic<int> g_dpi;  // the DPI new bars see; 0: the screen's
 extern std::atomic<long> g_cursorX, g_cursorY;
 extern std::atomic<int> g_screenWidth;
 void ResetSeams();

@@ -5,6 +5,9 @@
 writes
   Bar.png   200 x 73, 32-bit RGBA: a frosted glass strip with three
             translucent oval pads, one under each slot
+  Bar120.png, Bar144.png, Bar192.png
+            the same drawn for screens of 120, 144 and 192 DPI (250 x 91,
+            300 x 110, 400 x 146)
   Hand.cur  a 50 x 51 colour hand cursor, hot spot (0, 0)
 """
 import math
@@ -15,9 +18,17 @@ import zlib
 
 W, H = 200, 73
 # Centre of each slot's icon (the icons are drawn at x = 16, 81, 148 and
-# y = 8, 32 px): the pads lie under them, nearly centred.
+# y = 8, 32 px): the pads lie under them, nearly centred. The bar's code
+# holds the same numbers (kSlots in hx_bar.h).
 PADS = [32, 97, 164]
 PAD_Y, PAD_RX, PAD_RY = 27, 29, 24
+# The DPIs the bar is drawn for, besides 96, and their files.
+DPIS = [(120, 'Bar120.png'), (144, 'Bar144.png'), (192, 'Bar192.png')]
+
+
+def scaled(v, dpi):
+    """A length of the 96-DPI bar on a screen of `dpi`, rounded as MulDiv does."""
+    return int(v * dpi / 96 + 0.5)
 
 
 def clamp(v):
@@ -36,6 +47,15 @@ def over(dst, src):
 
 def rrect_cover(x, y, left, top, right, bottom, r):
     """Coverage (0..1) of pixel (x, y) by a rounded rectangle, 4x4 samples."""
+    # A pixel well inside or well outside needs no samples.
+    cx = min(max(x + 0.5, left + r), right - r)
+    cy = min(max(y + 0.5, top + r), bottom - r)
+    inside_box = left + 1 <= x and x + 1 <= right - 1 and top + 1 <= y and y + 1 <= bottom - 1
+    d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+    if inside_box and d <= r - 1:
+        return 1.0
+    if x + 1 < left or x > right or y + 1 < top or y > bottom or d > r + 1:
+        return 0.0
     hits = 0
     for sy in range(4):
         for sx in range(4):
@@ -48,6 +68,12 @@ def rrect_cover(x, y, left, top, right, bottom, r):
 
 
 def ellipse_cover(x, y, cx, cy, rx, ry):
+    d = math.hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry)
+    margin = 1.0 / min(rx, ry)
+    if d <= 1 - margin:
+        return 1.0
+    if d >= 1 + margin:
+        return 0.0
     hits = 0
     for sy in range(4):
         for sx in range(4):
@@ -57,36 +83,43 @@ def ellipse_cover(x, y, cx, cy, rx, ry):
     return hits / 16.0
 
 
-def bar_pixels():
-    px = [[(0, 0, 0, 0)] * W for _ in range(H)]
-    for y in range(H):
-        t = y / (H - 1)
-        for x in range(W):
+def bar_pixels(dpi=96):
+    """The bar for a screen of `dpi`: every length of the 96-DPI drawing scaled."""
+    k = dpi / 96.0
+    w, h = scaled(W, dpi), scaled(H, dpi)
+    pad_y, rx, ry = PAD_Y * k, PAD_RX * k, PAD_RY * k
+    line = k  # the rim and the pads' rings
+    px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    for y in range(h):
+        t = y / (h - 1)
+        for x in range(w):
             # The glass strip: a vertical gradient, a light rim.
-            body = rrect_cover(x, y, 1, 1, W - 1, H - 1, 16)
+            body = rrect_cover(x, y, line, line, w - line, h - line, 16 * k)
             if body > 0:
                 col = (clamp(236 - 60 * t), clamp(244 - 40 * t), 255, clamp((118 - 34 * t) * body))
                 px[y][x] = over(px[y][x], col)
-                inner = rrect_cover(x, y, 2, 2, W - 2, H - 2, 15)
+                inner = rrect_cover(x, y, 2 * line, 2 * line, w - 2 * line, h - 2 * line, 16 * k - line)
                 rim = body - inner
                 if rim > 0:
                     px[y][x] = over(px[y][x], (255, 255, 255, clamp(200 * rim)))
             # The glossy upper half.
-            gloss = rrect_cover(x, y, 4, 3, W - 4, 30, 12)
+            gloss = rrect_cover(x, y, 4 * k, 3 * k, w - 4 * k, 30 * k, 12 * k)
             if gloss > 0:
-                px[y][x] = over(px[y][x], (255, 255, 255, clamp(40 * gloss * (1 - y / 30.0))))
+                px[y][x] = over(px[y][x], (255, 255, 255, clamp(40 * gloss * (1 - y / (30.0 * k)))))
             # The pads: an oval under each slot, lighter towards its centre.
             for cx in PADS:
-                c = ellipse_cover(x, y, cx, PAD_Y, PAD_RX, PAD_RY)
+                cx *= k
+                if abs(x + 0.5 - cx) > rx + 2 or abs(y + 0.5 - pad_y) > ry + 2:
+                    continue
+                c = ellipse_cover(x, y, cx, pad_y, rx, ry)
                 if c > 0:
-                    d = math.hypot((x + 0.5 - cx) / PAD_RX, (y + 0.5 - PAD_Y) / PAD_RY)
+                    d = math.hypot((x + 0.5 - cx) / rx, (y + 0.5 - pad_y) / ry)
                     a = (70 + 70 * (1 - d)) * c
                     px[y][x] = over(px[y][x], (250, 252, 255, clamp(a)))
-                ring = (ellipse_cover(x, y, cx, PAD_Y, PAD_RX, PAD_RY) -
-                        ellipse_cover(x, y, cx, PAD_Y, PAD_RX - 1, PAD_RY - 1))
+                ring = c - ellipse_cover(x, y, cx, pad_y, rx - line, ry - line)
                 if ring > 0:
                     px[y][x] = over(px[y][x], (90, 130, 200, clamp(150 * ring)))
-    return px
+    return px, w, h
 
 
 def png(pixels, w, h):
@@ -145,8 +178,9 @@ def cur(pixels, w, h, hot=(0, 0)):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    with open(os.path.join(out, 'Bar.png'), 'wb') as f:
-        f.write(png(bar_pixels(), W, H))
+    for dpi, name in [(96, 'Bar.png')] + DPIS:
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(png(*bar_pixels(dpi)))
     with open(os.path.join(out, 'Hand.cur'), 'wb') as f:
         f.write(cur(hand_pixels(), 50, 51))
 

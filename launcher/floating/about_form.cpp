@@ -83,20 +83,22 @@ std::uint32_t Argb(int a, int r, int g, int b) {
 int Mix(int from, int to, double t) { return static_cast<int>(std::lround(from + (to - from) * t)); }
 
 // The background: a pale blue wash, a deeper band at the top with a sheen,
-// a soft glow behind the program's picture and a thin frame.
-std::vector<std::uint32_t> BackgroundPixels(int w, int h) {
+// a soft glow behind the program's picture and a thin frame; `k` is the
+// screen's scale (1 at 96 DPI).
+std::vector<std::uint32_t> BackgroundPixels(int w, int h, double k) {
     std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
-    const double gx = 66, gy = 150, gr = 92;  // glow behind the picture
+    const double gx = 66 * k, gy = 150 * k, gr = 92 * k;  // glow behind the picture
+    const int band = static_cast<int>(34 * k + 0.5);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             double t = double(y) / (h - 1);
             int r = Mix(214, 246, t), g = Mix(230, 250, t), b = Mix(250, 255, t);
-            if (y < 34) {
-                const double s = double(y) / 34;
+            if (y < band) {
+                const double s = double(y) / band;
                 r = Mix(70, 118, s), g = Mix(128, 170, s), b = Mix(206, 232, s);
             }
             const double d = std::hypot(x - gx, y - gy) / gr;
-            if (y >= 34 && d < 1) {
+            if (y >= band && d < 1) {
                 const double k = (1 - d) * (1 - d) * 0.55;
                 r = Mix(r, 255, k), g = Mix(g, 255, k), b = Mix(b, 255, k);
             }
@@ -108,14 +110,14 @@ std::vector<std::uint32_t> BackgroundPixels(int w, int h) {
 }
 
 // The close mark: a white cross on a rounded red square, anti-aliased.
-std::vector<std::uint32_t> ClosePixels(int w, int h) {
+std::vector<std::uint32_t> ClosePixels(int w, int h, double k) {
     std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double cx = x + 0.5 - w / 2.0, cy = y + 0.5 - h / 2.0;
             const double d1 = std::fabs(cx - cy) / std::sqrt(2.0), d2 = std::fabs(cx + cy) / std::sqrt(2.0);
-            const bool inCross = std::max(std::fabs(cx), std::fabs(cy)) < 4.2;
-            const double line = inCross ? std::clamp(1.6 - std::min(d1, d2), 0.0, 1.0) : 0.0;
+            const bool inCross = std::max(std::fabs(cx), std::fabs(cy)) < 4.2 * k;
+            const double line = inCross ? std::clamp(1.6 * k - std::min(d1, d2), 0.0, 1.0) : 0.0;
             const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
             const int a = corner ? 0 : 255;
             px[static_cast<size_t>(y) * w + x] =
@@ -134,34 +136,13 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     SetBorderStyle(ui::BorderStyle::None);
     SetCaption(L"关于");
     Position = ui::FormPosition::ScreenCenter;
-    SetClientSize(kWidth, kHeight);
 
+    // Laid out in 96-DPI pixels, then grown with the screen as the fonts
+    // are; the pictures are drawn at the size they get.
     IMG_Form = new ui::Image(this);
     IMG_Form->Name = L"IMG_Form";
     IMG_Form->SetBounds(0, 0, kWidth, kHeight);
     IMG_Form->Fit = ui::ImageFit::Normal;
-    const auto background = BackgroundPixels(kWidth, kHeight);
-    IMG_Form->LoadFromPixels(background.data(), kWidth, kHeight);
-    // The same picture through GDI as the form's own paint: GDI+ has been
-    // seen to leave a picture this large unpainted at the first showing.
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kWidth;
-    bi.bmiHeader.biHeight = -kHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    backdrop_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (backdrop_ && bits) std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
-    OnPaint = [this](ui::Control&, HDC dc) {
-        if (!backdrop_) return;
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, backdrop_);
-        BitBlt(dc, 0, 0, kWidth, kHeight, mem, 0, 0, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    };
 
     Image = new ui::Image(this);
     Image->Name = L"Image";
@@ -178,8 +159,6 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     CLOSE_IMG->SetCursor(LoadCursorW(nullptr, IDC_HAND));
     CLOSE_IMG->SetHint(L"关闭");
     CLOSE_IMG->ShowHint = true;
-    const auto cross = ClosePixels(14, 15);
-    CLOSE_IMG->LoadFromPixels(cross.data(), 14, 15);
     CLOSE_IMG->OnClick = [this](ui::Control&) { CLOSE_IMGClick(); };
 
     AboutMemo = new ui::MemoPanel(this);
@@ -187,6 +166,29 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     AboutMemo->Radius = 10;
     AboutMemo->SetBounds(kWidth - 183 - 8, kHeight - 246 - 2, 183, 246);
     AboutMemo->SetLines(AboutDesignLines());
+
+    const int width = ui::Scale(kWidth), height = ui::Scale(kHeight);
+    const double k = ui::ScreenDpi() / 96.0;
+    SetClientSize(width, height);
+    ui::ScaleChildren(*this);
+
+    const auto background = BackgroundPixels(width, height, k);
+    IMG_Form->LoadFromPixels(background.data(), width, height);
+    // The same picture through GDI as the form's own paint: GDI+ has been
+    // seen to leave a picture this large unpainted at the first showing.
+    void* bits = nullptr;
+    backdrop_ = skin::TopDownArgbBitmap(width, height, &bits);
+    if (backdrop_ && bits) std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
+    OnPaint = [this](ui::Control&, HDC dc) {
+        if (!backdrop_) return;
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, backdrop_);
+        BitBlt(dc, 0, 0, IMG_Form->Width(), IMG_Form->Height(), mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    };
+    const auto cross = ClosePixels(CLOSE_IMG->Width(), CLOSE_IMG->Height(), k);
+    CLOSE_IMG->LoadFromPixels(cross.data(), CLOSE_IMG->Width(), CLOSE_IMG->Height());
 
     // Each link shows its line's value in the memo's font and covers the
     // memo's own drawing of it.

@@ -39,7 +39,8 @@ public:
     explicit TForm_About(std::function<std::wstring()> aboutSource, rt::TComponent* owner = nullptr);
     ~TForm_About() override;
 
-    // Size of the background picture; the box takes it.
+    // Size of the background picture at 96 DPI; the box takes it, and both
+    // grow with the screen's DPI.
     static constexpr int kWidth = 322, kHeight = 275;
     // Constant alpha of the box while it is dragged: still easy to read.
     static constexpr BYTE kDragAlpha = 200;

@@ -207,7 +207,11 @@ void PluginFeature::BuildEditor(ui::Panel* panel) {
     Link_MorePlugins = new TkqLabelLink(panel);
     Link_MorePlugins->Name = L"Link_MorePlugins";
     Link_MorePlugins->SetText(L"获取更多插件");
-    Link_MorePlugins->SetBounds(380, 300, 120, 18);
+    Link_MorePlugins->SetBounds(380, 298, 120, 22);
+    // Laid out above in 96-DPI pixels, like the panel the tools window sizes
+    // for the screen: the controls grow with it and with their fonts.
+    ui::ScaleChildren(*panel);
+    ui::ScaleChildren(*Group_Plug);
     std::wstring page = w_.config ? w_.config->Ini().ReadString(L"Settings", kPluginsPageKey, L"") : std::wstring();
     Link_MorePlugins->SetLink(page.empty() ? DefaultPluginsPage() : page);
 }

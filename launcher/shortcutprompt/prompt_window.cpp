@@ -11,17 +11,6 @@ namespace {
 constexpr COLORREF kLinkColor = RGB(0, 84, 166);
 constexpr COLORREF kTitleColor = RGB(40, 40, 40);
 
-// Tahoma bold, its character height in 96-DPI pixels: it grows with the
-// screen as the toast does.
-ui::Font TahomaBold(int pixels, COLORREF color) {
-    ui::Font f;
-    f.name = L"Tahoma";
-    f.pixels = pixels;
-    f.bold = true;
-    f.color = color;
-    return f;
-}
-
 RECT WorkArea() {
     RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
@@ -60,7 +49,7 @@ TForm_CL_Prompt::TForm_CL_Prompt(int dpi) : ui::Form(kClassName, nullptr), dpi_(
 
     LAB_Title = new ui::Label(this);
     LAB_Title->Name = L"LAB_Title";
-    LAB_Title->SetFont(TahomaBold(11, kTitleColor));
+    LAB_Title->SetFont(ui::PixelFont(L"Tahoma", 11, true, kTitleColor));
     LAB_Title->AutoSize = false;
     LAB_Title->EndEllipsis = true;
     LAB_Title->SetBounds(5, 3, 205, 16);
@@ -68,7 +57,7 @@ TForm_CL_Prompt::TForm_CL_Prompt(int dpi) : ui::Form(kClassName, nullptr), dpi_(
 
     LAB_ButtonOK = new ui::Label(this);
     LAB_ButtonOK->Name = L"LAB_ButtonOK";
-    LAB_ButtonOK->SetFont(TahomaBold(12, kLinkColor));
+    LAB_ButtonOK->SetFont(ui::PixelFont(L"Tahoma", 12, true, kLinkColor));
     LAB_ButtonOK->AutoSize = false;
     LAB_ButtonOK->Alignment = ui::TextAlign::Center;
     LAB_ButtonOK->SetBounds(112, 40, 99, 22);

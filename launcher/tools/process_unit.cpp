@@ -177,7 +177,7 @@ void TForm_Process::BuildRecyclePanel() {
 
     auto* bar = new ui::Panel(Panel_Rec);
     bar->ShowCaption = false;
-    bar->SetBounds(0, 0, kRecSize.w, 36);
+    bar->SetBounds(0, 0, kRecSize.w, ui::Scale(36));
     bar->SetAlign(ui::Align::Top);
     int x = 8;
     auto button = [&](ui::Button*& b, const wchar_t* caption, std::function<void()> click) {
@@ -190,6 +190,7 @@ void TForm_Process::BuildRecyclePanel() {
     button(Button_BKSelect, L"反选", [this] { Button_BKSelectClick(); });
     button(Button_ReList, L"还原", [this] { Button_ReListClick(); });
     button(Button_RecycleClear, L"清空", [this] { Button_RecycleClearClick(); });
+    ui::ScaleChildren(*bar);  // laid out in 96-DPI pixels above
 
     RecList = new ui::ListView(Panel_Rec);
     RecList->Name = L"RecList";
@@ -197,11 +198,11 @@ void TForm_Process::BuildRecyclePanel() {
     RecList->SetRowSelect(true);
     RecList->SetCheckBoxes(true);
     RecList->SetAlign(ui::Align::Client);
-    RecList->AddColumn(L"原: 分类 - 列表", 168);
-    RecList->AddColumn(L"名称", 110);
-    RecList->AddColumn(L"路径", 268);
-    RecList->AddColumn(L"", 100);
-    RecList->AddColumn(L"", 268);
+    RecList->AddColumn(L"原: 分类 - 列表", ui::Scale(168));
+    RecList->AddColumn(L"名称", ui::Scale(110));
+    RecList->AddColumn(L"路径", ui::Scale(268));
+    RecList->AddColumn(L"", ui::Scale(100));
+    RecList->AddColumn(L"", ui::Scale(268));
     RecList->OnSelectItem = [this](ui::ListView& v, int row, bool) { RowSelected(v, row); };
 
     PM_RecList = new ui::PopupMenu(this);
@@ -221,7 +222,7 @@ void TForm_Process::BuildLogPanel() {
     LPanel = new ui::Panel(Panel_Log);
     LPanel->Name = L"LPanel";
     LPanel->ShowCaption = false;
-    LPanel->SetBounds(0, 0, 170, kLogSize.h);
+    LPanel->SetBounds(0, 0, ui::Scale(170), kLogSize.h);
     LPanel->SetAlign(ui::Align::Left);
     DBDateList = new ui::ListBox(LPanel);
     DBDateList->Name = L"DBDateList";
@@ -232,7 +233,7 @@ void TForm_Process::BuildLogPanel() {
     SplitterEx = new ui::Panel(Panel_Log);
     SplitterEx->Name = L"SplitterEx";
     SplitterEx->ShowCaption = false;
-    SplitterEx->SetBounds(170, 0, 5, kLogSize.h);
+    SplitterEx->SetBounds(ui::Scale(170), 0, ui::Scale(5), kLogSize.h);
     SplitterEx->SetAlign(ui::Align::Left);
     SplitterEx->SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
     SplitterEx->OnMouseDown = [this](ui::Control& c, ui::MouseButton b, unsigned, int x, int) {
@@ -242,7 +243,8 @@ void TForm_Process::BuildLogPanel() {
     };
     SplitterEx->OnMouseMove = [this](ui::Control&, unsigned, int x, int) {
         if (splitFrom_ < 0) return;
-        int w = std::clamp(LPanel->Width() + x - splitFrom_, 60, std::max(60, Panel_Log->Width() - 120));
+        const int least = ui::Scale(60);
+        int w = std::clamp(LPanel->Width() + x - splitFrom_, least, std::max(least, Panel_Log->Width() - ui::Scale(120)));
         if (w != LPanel->Width()) {
             LPanel->SetWidth(w);
             Panel_Log->Realign();

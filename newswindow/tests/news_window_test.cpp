@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dpi_fit.h"
 #include "news_fixture.h"
 #include "newswindow/news_download.h"
 #include "newswindow/news_window.h"
@@ -192,13 +193,48 @@ TEST_F(NewsWindow, ClosingTheWindowOtherwiseAlsoDeletesTheLocalCopy) {
     EXPECT_FALSE(rt::FileExists(form_->InfoFileName()));
 }
 
-TEST_F(NewsWindow, MalformedNewsStillComesIntoViewWithNothingRead) {
-    std::string bad = "<?xml version=\"1.0\"?><News><Text><i>a</i><i>b</i></Text><Link><i>http://x/";
-    Run(&bad);
-    EXPECT_TRUE(InView());
-    EXPECT_EQ(LabelTexts(), std::vector<std::wstring>(6));
-    EXPECT_TRUE(form_->LAB_CAPTION->Text().empty());
-    EXPECT_TRUE(form_->IMG_INFO->Empty());
+// A news file that gives nothing to show (nothing in it can be read) is
+// treated as a failed download: the window never comes into view, and the
+// timer ends the program.
+TEST_F(NewsWindow, ANewsFileWithNothingToShowLeavesTheWindowOutOfView) {
+    struct Case {
+        const char* name;
+        std::string news;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"no XML", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"cut short", "<?xml version=\"1.0\"?><News><Text><i>a</i><i>b</i></Text><Link><i>http://x/"},
+        {"no news in it", "<?xml version=\"1.0\"?><News/>"},
+        {"one text alone", NewsXml("", {"only"}, {"http://h/1"}, {"T"}, {"http://h/"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(&c.news);
+        EXPECT_EQ(form_->kqThread->Tag, 1) << "the download itself succeeded";
+        EXPECT_FALSE(InView());
+        EXPECT_TRUE(form_->Timer->Enabled());
+        form_->TimerTimer();
+        EXPECT_EQ(ended_, 1);
+        PumpUntil([&] { return form_->kqThread->RunningCount() == 0; });
+        delete form_;
+        form_ = nullptr;
+        ended_ = 0;
+    }
+}
+
+// A local copy another program holds (another instance writing it) cannot
+// be read: it gives nothing to show.
+TEST_F(NewsWindow, ANewsFileThatCannotBeReadGivesNothingToShow) {
+    const std::wstring file = folder_ + L"held.xml";
+    ASSERT_TRUE(WriteAll(file, SampleNews()));
+    form_ = new TForm_Brivel({server_.Url(L""), folder_, [this] { ++ended_; }});
+    HANDLE hold = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(form_->LoadInfo(file));
+    CloseHandle(hold);
+    EXPECT_TRUE(form_->LoadInfo(file)) << "once it is free";
+    EXPECT_EQ(form_->LAB_CAPTION->Text(), L"Vantorel 资讯");
 }
 
 TEST_F(NewsWindow, FewerLinksThanTextsFillOnlyThoseLabels) {
@@ -289,7 +325,7 @@ TEST_F(NewsWindow, LinksTurnRedUnderTheMouse) {
     Run(&sample);
     auto* label = form_->LAB_Text[1];
     EXPECT_EQ(label->GetFont().color, TForm_Brivel::kLinkColor);
-    EXPECT_EQ(label->GetFont().size, 8);
+    EXPECT_EQ(label->GetFont().pixels, 11) << "a height in pixels, growing with the screen";
     EXPECT_TRUE(label->GetFont().bold);
     EXPECT_EQ(label->GetFont().name, L"Tahoma");
     SendMessageW(label->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
@@ -321,6 +357,27 @@ TEST_F(NewsWindow, TheLeftButtonOnTheBackgroundDragsTheWindow) {
     SendMessageW(form_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     EXPECT_EQ(moves, std::vector<WPARAM>{0xF012});
     form_->OnMessage = nullptr;
+}
+
+// On a screen of any DPI the window grows with its fonts (pixel heights,
+// as at 96 DPI): the caption, the links and the picture stay inside it.
+TEST_F(NewsWindow, TheNewsFitsTheWindowAtEachDpi) {
+    std::string sample = SampleNews();
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        Run(&sample);
+        ASSERT_TRUE(InView());
+        ASSERT_EQ(form_->LAB_Text[1]->Text(), L"使用技巧：快速启动");
+        EXPECT_EQ(testsupport::DpiFitReport(*form_), "");
+        EXPECT_EQ(form_->LAB_Text[0]->GetFont().LogicalHeight(dpi), -MulDiv(11, dpi, 96));
+        EXPECT_EQ(form_->LAB_CAPTION->GetFont().LogicalHeight(dpi), -MulDiv(12, dpi, 96));
+        // The picture where the news file puts it, in the window's measure.
+        EXPECT_EQ(form_->IMG_INFO->Width(), MulDiv(88, dpi, 96));
+        PumpUntil([&] { return form_->kqThread->RunningCount() == 0; });
+        delete form_;
+        form_ = nullptr;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/application.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -104,23 +105,45 @@ int Font::LogicalHeight(int dpi) const {
 }
 
 HFONT Font::Handle() const {
-    static std::vector<std::pair<Font, HFONT>> cache;
+    struct Entry {
+        Font font;
+        int dpi;
+        HFONT handle;
+    };
+    static std::vector<Entry> cache;
     Font key = *this;
     key.color = CLR_DEFAULT;
-    for (auto& [f, h] : cache)
-        if (f == key) return h;
-    HDC dc = GetDC(nullptr);
-    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const int dpi = ScreenDpi();
+    for (const Entry& e : cache)
+        if (e.dpi == dpi && e.font == key) return e.handle;
     HFONT h = CreateFontW(LogicalHeight(dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, name.c_str());
-    cache.emplace_back(key, h);
+    cache.push_back({key, dpi, h});
     return h;
 }
 
 const Font& DefaultFont() {
     static const Font f{};
+    return f;
+}
+
+int LineHeight(const Font& font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
+Font PixelFont(const std::wstring& name, int pixels, bool bold, COLORREF color) {
+    Font f;
+    f.name = name;
+    f.pixels = pixels;
+    f.bold = bold;
+    f.color = color;
     return f;
 }
 

@@ -50,6 +50,11 @@ struct Font {
 };
 // The application's UI font: "微软雅黑" 9 pt (WenQuanYi under our Wine prefix).
 const Font& DefaultFont();
+// A font of a window drawn in pixels: its character height is `pixels` at
+// 96 DPI, and grows with the screen as the window does.
+Font PixelFont(const std::wstring& name, int pixels, bool bold = false, COLORREF color = CLR_DEFAULT);
+// The height of one line of text in the font, as an edit lays it out.
+int LineHeight(const Font& font);
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
 enum class TextAlign { Left, Center, Right };

@@ -3,6 +3,7 @@
 #include "runtime/time_seam.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <map>
@@ -115,6 +116,79 @@ Edit::Edit(Control* parent) : Edit(parent, ES_AUTOHSCROLL) {}
 Edit::Edit(Control* parent, DWORD style) : Control(parent) {
     bounds_ = {0, 0, 121, 24};
     CreateHandle(WC_EDITW, WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | style, WS_EX_CLIENTEDGE);
+    FontChanged();  // the client area as the font makes it
+}
+
+bool Edit::SingleLine() const { return hwnd_ && !(GetWindowLongPtrW(hwnd_, GWL_STYLE) & ES_MULTILINE); }
+
+void Edit::FontChanged() {
+    if (SingleLine())
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Edit::PaintPadding() {
+    RECT window{}, client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    OffsetRect(&window, -window.left, -window.top);
+    // Inside the frame the system drew.
+    const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE), ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    if (ex & WS_EX_CLIENTEDGE) InflateRect(&window, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    if (style & WS_BORDER) InflateRect(&window, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+    if (client.top <= window.top && client.bottom >= window.bottom) return;
+    HDC dc = GetWindowDC(hwnd_);
+    if (!dc) return;
+    // The brush the edit paints its own background with.
+    const UINT msg = (!IsWindowEnabled(hwnd_) || (style & ES_READONLY)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    HWND parent = GetParent(hwnd_);
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, msg, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(hwnd_)));
+    if (!brush)
+        brush = reinterpret_cast<HBRUSH>(
+            DefWindowProcW(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)));
+    const RECT above{window.left, window.top, window.right, client.top};
+    const RECT below{window.left, client.bottom, window.right, window.bottom};
+    const RECT left{window.left, client.top, client.left, client.bottom};
+    const RECT right{client.right, client.top, window.right, client.bottom};
+    for (const RECT& r : {above, below, left, right})
+        if (r.right > r.left && r.bottom > r.top) FillRect(dc, &r, brush);
+    ReleaseDC(hwnd_, dc);
+}
+
+LRESULT Edit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!SingleLine()) return Control::WndProc(msg, wp, lp);
+    switch (msg) {
+    case WM_NCCALCSIZE: {
+        LRESULT r = Control::WndProc(msg, wp, lp);
+        RECT& client = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : *reinterpret_cast<RECT*>(lp);
+        const int line = LineHeight(font_), room = client.bottom - client.top;
+        if (line > 0 && room > line) {
+            client.top += (room - line) / 2;
+            client.bottom = client.top + line;
+        }
+        return r;
+    }
+    case WM_NCPAINT: {
+        LRESULT r = Control::WndProc(msg, wp, lp);
+        PaintPadding();
+        return r;
+    }
+    case WM_NCHITTEST: {
+        // The room above and below the line is the edit's own.
+        LRESULT r = Control::WndProc(msg, wp, lp);
+        if (r == HTNOWHERE || r == HTBORDER) {
+            RECT window{};
+            GetWindowRect(hwnd_, &window);
+            const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            if (PtInRect(&window, p)) return HTCLIENT;
+        }
+        return r;
+    }
+    }
+    return Control::WndProc(msg, wp, lp);
 }
 
 void Edit::SetReadOnly(bool v) { SendMessageW(hwnd_, EM_SETREADONLY, v, 0); }

@@ -64,6 +64,15 @@ public:
 protected:
     Edit(Control* parent, DWORD style);
     bool HandleCommand(WORD code) override;
+    // A single-line edit taller than its line keeps the room above and
+    // below the line outside its client area, so that the text shows in the
+    // middle, as in an edit of the height Windows gives it.
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void FontChanged() override;
+
+private:
+    bool SingleLine() const;
+    void PaintPadding();
 };
 
 // An edit with a button at its right end ("..." or an image).

@@ -6,6 +6,7 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "ui/controls.h"
+#include "ui/skinned.h"
 
 namespace ui {
 
@@ -15,6 +16,36 @@ std::wstring g_seamDetail;
 
 const std::wstring& SeamDetail() { return g_seamDetail; }
 
+InputBoxForm::InputBoxForm(const std::wstring& caption, const std::wstring& prompt, const std::wstring& value)
+    : Form(L"VantorelInputBox") {
+    SetBorderStyle(BorderStyle::Dialog);
+    SetText(caption);
+    Position = FormPosition::OwnerCenter;
+    Prompt = new Label(this);
+    Prompt->AutoSize = true;
+    Prompt->SetBounds(12, 12, 336, 20);
+    Value = new Edit(this);
+    Value->SetBounds(12, 38, 336, 24);
+    Value->SetText(value);
+    Ok = new Button(this, L"确定");
+    Ok->SetBounds(192, 80, 75, 26);
+    Ok->ModalResult = mrOk;
+    Ok->SetDefault(true);
+    Cancel = new Button(this, L"取消");
+    Cancel->SetBounds(273, 80, 75, 26);
+    Cancel->ModalResult = mrCancel;
+    CancelButton = Cancel;
+    // Laid out above in 96-DPI pixels: the box grows with the screen, as its
+    // font does.
+    SetClientSize(Scale(360), Scale(118));
+    ScaleChildren(*this);
+    Prompt->SetText(prompt);  // sized to its text in the font of the screen
+    OnShow = [this](Form&) {
+        Value->SetFocus();
+        Value->SelectAll();
+    };
+}
+
 bool InputQuery(const std::wstring& caption, const std::wstring& prompt, std::wstring& value, HWND owner) {
     if (auto a = rt::ModalSeam::Take(rt::ModalRequest{L"InputBox", caption, prompt, 0, owner})) {
         g_seamDetail = value;
@@ -22,33 +53,10 @@ bool InputQuery(const std::wstring& caption, const std::wstring& prompt, std::ws
         value = a->text;
         return true;
     }
-    Form f(L"VantorelInputBox");
-    f.SetBorderStyle(BorderStyle::Dialog);
-    f.SetText(caption);
-    f.SetClientSize(360, 118);
-    f.Position = FormPosition::OwnerCenter;
-    auto* label = new Label(&f);
-    label->AutoSize = true;
-    label->SetBounds(12, 12, 336, 20);
-    label->SetText(prompt);
-    auto* edit = new Edit(&f);
-    edit->SetBounds(12, 38, 336, 24);
-    edit->SetText(value);
-    auto* ok = new Button(&f, L"确定");
-    ok->SetBounds(192, 80, 75, 26);
-    ok->ModalResult = mrOk;
-    ok->SetDefault(true);
-    auto* cancel = new Button(&f, L"取消");
-    cancel->SetBounds(273, 80, 75, 26);
-    cancel->ModalResult = mrCancel;
-    f.CancelButton = cancel;
-    f.OnShow = [edit](Form&) {
-        edit->SetFocus();
-        edit->SelectAll();
-    };
+    InputBoxForm f(caption, prompt, value);
     if (owner) SetWindowLongPtrW(f.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     if (f.ShowModal() != mrOk) return false;
-    value = edit->Text();
+    value = f.Value->Text();
     return true;
 }
 

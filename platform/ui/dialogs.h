@@ -7,8 +7,19 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/controls.h"
 
 namespace ui {
+
+// The input box's window: the prompt over one edit line, OK and cancel.
+class InputBoxForm : public Form {
+public:
+    InputBoxForm(const std::wstring& caption, const std::wstring& prompt, const std::wstring& value);
+    Label* Prompt = nullptr;
+    Edit* Value = nullptr;
+    Button* Ok = nullptr;
+    Button* Cancel = nullptr;
+};
 
 // Asks for a text; true with value set when the user confirmed.
 // Seam: caption, text = prompt; the answer's text is the value (result

@@ -177,6 +177,13 @@ static RECT MemoBodyRect(HDC dc, const RECT& r, const std::wstring& title) {
     return t;
 }
 
+RECT MemoPanel::TextRect() const {
+    HDC dc = GetDC(nullptr);
+    const RECT t = MemoBodyRect(dc, ClientRect(), Title);
+    ReleaseDC(nullptr, dc);
+    return t;
+}
+
 POINT MemoPanel::TextPosition(size_t line, size_t column) const {
     HDC dc = GetDC(nullptr);
     RECT t = MemoBodyRect(dc, ClientRect(), Title);

@@ -58,6 +58,8 @@ public:
     POINT TextPosition(size_t line, size_t column) const;
     // The font the text is drawn in.
     Font TextFont() const;
+    // The box the lines are drawn into (client pixels), below the title.
+    RECT TextRect() const;
 
 protected:
     void PaintBackground(HDC dc, const RECT& r) override;

@@ -119,7 +119,15 @@ Font SkinFont(bool caption) {
 
 // ---------------------------------------------------------------- DPI
 
+namespace {
+int g_seamDpi = 0;
+}  // namespace
+
+void DpiSeam::Set(int dpi) { g_seamDpi = dpi > 0 ? dpi : 0; }
+void DpiSeam::Clear() { g_seamDpi = 0; }
+
 int ScreenDpi() {
+    if (g_seamDpi) return g_seamDpi;
     static int dpi = 0;
     if (!dpi) {
         HDC dc = GetDC(nullptr);

@@ -41,8 +41,15 @@ Font SkinFont(bool caption = false);
 
 // ---------------------------------------------------------------- DPI
 
-// Logical pixels of the screen (96 = 100 %).
+// Logical pixels of the screen (96 = 100 %), or those DpiSeam sets.
 int ScreenDpi();
+// Test seam: from Set until Clear, ScreenDpi() and the fonts made meanwhile
+// are those of a screen of `dpi`, so that a test builds a window as that
+// screen shows it. Windows made before keep their layout.
+struct DpiSeam {
+    static void Set(int dpi);
+    static void Clear();
+};
 // A length in 96-DPI pixels scaled to the screen.
 int Scale(int px96);
 // For a panel laid out in 96-DPI pixels: the places and sizes of the

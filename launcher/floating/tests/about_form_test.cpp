@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "dpi_fit.h"
 #include "kq_stdctrls.h"
 #include "launcher/floating/about_form.h"
 #include "runtime/modal_seam.h"
@@ -204,6 +206,34 @@ TEST_F(AboutFormTest, MailAndSiteAreLinksThatOpenTheirTargets) {
     SendMessageW(f.AboutMemo->Handle(), WM_LBUTTONUP, 0, beside);
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     rt::ShellSeam::Disarm();
+}
+
+// On a screen of any DPI the box grows with its fonts: all its lines show
+// inside the memo, the mail address and the web site stay whole links on
+// lines of their own, and nothing lies past the box.
+TEST_F(AboutFormTest, EverythingFitsAtEachDpi) {
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        TForm_About& f = Make(L" Kq 悬浮窗 1.0\r\n 拖动移动, 双击显示主窗口, 右键菜单可隐藏.");
+        rt::ModalSeam::Push(IDCANCEL);
+        f.ShowModal();
+        EXPECT_EQ(testsupport::DpiFitReport(f), "");
+        const Lines lines = f.AboutMemo->Lines();
+        const int lineHeight = testsupport::LineHeight(f.AboutMemo->TextFont());
+        for (TkqLabelLink* link : {f.MailLink, f.SiteLink}) {
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::wstring& l) {
+                return l.size() >= link->Text().size() && l.compare(l.size() - link->Text().size(), std::wstring::npos,
+                                                                    link->Text()) == 0;
+            });
+            ASSERT_NE(at, lines.end()) << rt::ToUtf8(link->Text());
+            const size_t i = static_cast<size_t>(at - lines.begin());
+            EXPECT_EQ(f.AboutMemo->TextPosition(i + 1, 0).y - f.AboutMemo->TextPosition(i, 0).y, lineHeight)
+                << rt::ToUtf8(link->Text()) << " wraps";
+        }
+        delete form_;
+        form_ = nullptr;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "dpi_fit.h"
 #include "launcher/plugins/plugin_feature.h"
 #include "plugin_fixture.h"
 #include "runtime/application.h"
@@ -379,6 +380,26 @@ TEST_F(PluginFeatureTest, TheMorePluginsLinkFollowsItsSetting) {
         ini.WriteString(L"Settings", L"PluginsPage", L"http://mirror.example.test/plugins/");
     });
     EXPECT_EQ(Feature().Link_MorePlugins->Link(), L"http://mirror.example.test/plugins/");
+}
+
+// The tools window gives the editor a panel of its size on the screen; the
+// editor's controls grow with it and with their fonts.
+TEST_F(PluginFeatureTest, TheEditorFitsItsPanelAtEachDpi) {
+    Install(L"RowRecorder.dll", L"记录选中的启动项目");
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        feature_.reset();
+        delete panel_;
+        panel_ = new ui::Panel(form_.get());
+        panel_->SetBounds(0, 0, ui::Scale(520), ui::Scale(360));
+        Feature().LoadPlugins();
+        Feature().FillPluginList();
+        Feature().Plug_ListChange();
+        EXPECT_EQ(testsupport::DpiFitReport(*panel_), "");
+        // The buttons keep their row inside the group, the link beside it.
+        EXPECT_LT(Feature().Group_Plug->Left() + Feature().Group_Plug->Width(), Feature().Link_MorePlugins->Left());
+    }
 }
 
 }  // namespace

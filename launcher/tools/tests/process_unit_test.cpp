@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "damaged_files.h"
+#include "dpi_fit.h"
 #include "launcher/tools/process_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -46,7 +47,7 @@ protected:
         RunLogDatabase::Options o;
         o.liveFile = dir_ + L"VrLog.db";
         o.backupFolder = dir_ + L"DB\\";
-        o.clock = [] { return Day(); };
+        o.clock = [this] { return day_; };
         o.recycleFile = [](const std::wstring& p) { return DeleteFileW(p.c_str()) != 0; };
         log_ = std::make_unique<RunLogDatabase>(std::move(o), &host_);
         store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
@@ -75,6 +76,7 @@ protected:
     }
 
     std::wstring dir_, exe_;
+    SYSTEMTIME day_ = Day();  // the log's clock
     FakeHost host_;
     std::unique_ptr<RunLogDatabase> log_;
     std::unique_ptr<ItemStore> store_;
@@ -545,4 +547,35 @@ TEST_F(ToolsWindowTest, FileInformationTextHasItsOwnSize) {
     RECT panel;
     GetWindowRect(form_->Panel_FileInfo->Handle(), &panel);
     EXPECT_TRUE(r.left > panel.left && r.top > panel.top && r.right < panel.right && r.bottom < panel.bottom);
+}
+
+// On a screen of any DPI the bin and the log grow with their fonts: the
+// buttons keep their captions, the bin's columns their origins, and the day
+// list its days, also beside its scroll bar.
+TEST_F(ToolsWindowTest, TheBinAndTheLogFitAtEachDpi) {
+    ASSERT_EQ(store_->AddList(kApplication, L"常用工具", L"", L""), StoreResult::Done);
+    store_->AddAppItem(L"常用工具", exe_, L"", L"", nullptr, L"");
+    store_->DeleteItem(L"常用工具", store_->Item(L"常用工具", L"tool"), L"");
+    for (int d = 1; d <= 40; ++d) {
+        day_.wMonth = static_cast<WORD>(10 + d / 29);
+        day_.wDay = static_cast<WORD>(1 + d % 28);
+        log_->WriteRunLog(L";执行启动项目", exe_);
+    }
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        TForm_Process form(*log_, *bin_);
+        form.LoadRecycleBin();
+        rt::ModalSeam::Push(IDCANCEL);
+        form.ShowRecycleBin();
+        ASSERT_EQ(form.RecList->Count(), 1);
+        ASSERT_EQ(form.RecList->Row(0).caption, L"应用-启动项目|常用工具");
+        EXPECT_EQ(testsupport::DpiFitReport(form), "");
+        EXPECT_GE(form.RecList->ColumnWidth(0), NeededWidth(*form.RecList, 0)) << "the origin is cut";
+
+        rt::ModalSeam::Push(IDCANCEL);
+        form.ShowLogViewer();
+        ASSERT_GE(form.DBDateList->Count(), 40);
+        EXPECT_EQ(testsupport::DpiFitReport(form), "");
+    }
 }

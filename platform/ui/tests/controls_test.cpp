@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "dpi_fit.h"
 #include "ui/controls.h"
 #include "ui/extras.h"
 #include "ui/mask_edit.h"
+#include "ui/panels.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -86,6 +88,43 @@ TEST_F(ControlsTest, FontHeightsInPointsOrPixelsFollowTheDpi) {
         EXPECT_EQ(lf.lfHeight, f->LogicalHeight(dpi));
     }
     EXPECT_NE(points.Handle(), pixels.Handle());
+    // Made for the DPI a test lays a window out for.
+    const HFONT atScreen = points.Handle();
+    testsupport::ScopedDpi scoped(144);
+    LOGFONTW lf{};
+    ASSERT_TRUE(GetObjectW(points.Handle(), sizeof lf, &lf));
+    EXPECT_EQ(lf.lfHeight, -18);
+    EXPECT_NE(points.Handle(), atScreen);
+}
+
+// A single-line edit taller than its line shows the text in its middle, as
+// an edit of the height Windows gives it does; with its own frame or the
+// skin's flat one, at any DPI.
+TEST_F(ControlsTest, ASingleLineEditShowsItsTextInItsMiddle) {
+    struct Case {
+        int dpi, height;
+        bool flat;
+    } cases[] = {{96, 24, false}, {96, 24, true}, {96, 40, false}, {144, 36, false}, {144, 36, true}, {144, 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.height << " px" << (c.flat ? ", flat" : ""));
+        testsupport::ScopedDpi scoped(c.dpi);
+        auto* edit = new ui::Edit(&form);
+        edit->SetBounds(10, 10, 200, c.height);
+        if (c.flat) ui::SkinEdit(*edit);
+        edit->SetText(L"器Ag");
+        const HWND h = edit->Handle();
+        const LRESULT at = SendMessageW(h, EM_POSFROMCHAR, 0, 0);
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        RECT window{};
+        GetWindowRect(h, &window);
+        const int top = origin.y - window.top + static_cast<short>(HIWORD(at));
+        const int line = testsupport::LineHeight(edit->GetFont());
+        EXPECT_NEAR(top + line / 2.0, c.height / 2.0, 1.0) << "the line starts " << top << " px down";
+        // The room above the line is the edit's: a click there reaches it.
+        EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(origin.x + 20, window.top + top / 2 + 1)), HTCLIENT);
+        delete edit;
+    }
 }
 
 TEST_F(ControlsTest, MemoLinesRoundTrip) {

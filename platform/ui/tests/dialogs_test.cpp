@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dpi_fit.h"
 #include "ui/menu.h"
 #include "ui/tray.h"
 #include "ui_fixture.h"
@@ -26,6 +27,20 @@ TEST_F(DialogsTest, InputBoxGoesThroughTheSeam) {
     EXPECT_EQ(req[0].kind, L"InputBox");
     EXPECT_EQ(req[0].caption, L"重命名");
     EXPECT_EQ(req[0].text, L"请输入名称:");
+}
+
+// On a screen of any DPI the box grows with its font: the prompt, the edit
+// line with its text and the buttons with their captions all keep room.
+TEST_F(DialogsTest, TheInputBoxFitsItsTextAtEachDpi) {
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        ui::InputBoxForm f(L"重命名", L"输入一个新名称.", L"注册表编辑器");
+        EXPECT_EQ(testsupport::DpiFitReport(f), "");
+        EXPECT_GE(f.Value->Top(), f.Prompt->Top() + f.Prompt->Height());
+        EXPECT_GE(f.Ok->Top(), f.Value->Top() + f.Value->Height());
+        EXPECT_GE(f.Cancel->Left(), f.Ok->Left() + f.Ok->Width());
+    }
 }
 
 TEST_F(DialogsTest, FileDialogsGoThroughTheSeam) {
