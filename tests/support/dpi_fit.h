@@ -101,7 +101,7 @@ inline void CheckCaption(const ui::Control& c, std::vector<std::string>& out) {
         const LONG_PTR style = GetWindowLongPtrW(c.Handle(), GWL_STYLE);
         const LONG_PTR ex = GetWindowLongPtrW(c.Handle(), GWL_EXSTYLE);
         const int frame = (ex & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CYEDGE) : (style & WS_BORDER) ? 1 : 0;
-        const int need = LineHeight(font) + 2;
+        const int need = ui::LineHeight(font) + 2;
         if (h - 2 * frame < need) tooSmall("a line of text", SIZE{0, need + 2 * frame});
         return;
     }
