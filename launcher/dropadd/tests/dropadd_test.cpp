@@ -479,3 +479,44 @@ TEST_F(DropAddTest, ADropOverAnItemOfTheSameNameRecyclesTheOldOne) {
 }
 
 }  // namespace
+
+// Files dropped from anywhere: a name the list file cannot hold, a shortcut
+// that is no shortcut or leads nowhere, an internet shortcut of garbage. Each
+// is refused or passed over; nothing else enters the file, no section is made
+// from a name, and the drop's good files are still added.
+TEST_F(DropAddTest, HostileDroppedFilesAreRefusedOrPassedOver) {
+    struct Case {
+        std::wstring file;
+        std::string bytes;  // empty: an ordinary file
+        bool added;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {L"a=b.exe", "", false, true},           // '=' would split the key
+        {L";注释.exe", "", false, true},          // read back as a comment
+        {L"[节].exe", "", false, true},           // read back as a section
+        {L"工具 A-1.exe", "", false, true},       // hidden by the list's reader
+        {L"坏.lnk", "not a shortcut", false, false},
+        {L"空.lnk", "", false, false},
+        {L"乱.url", std::string("\xff\xfe[\0I\0", 6), false, true},
+        {L"好.exe", "", true, false},
+    };
+    std::vector<std::wstring> paths;
+    for (const Case& c : cases) {
+        std::wstring p = folder_ + c.file;
+        ASSERT_TRUE(rt::WriteFileAtomic(p, c.bytes.empty() ? std::string("x") : c.bytes)) << c.file;
+        paths.push_back(p);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        warnings_.shown.clear();
+        EXPECT_EQ(vr::dropadd::AddDroppedPaths(Ctx(), L"常用", {paths[i]}), cases[i].added ? 1 : 0)
+            << cases[i].file;
+        EXPECT_EQ(!warnings_.shown.empty(), cases[i].warned) << cases[i].file;
+    }
+    rt::IniStore disk = OnDisk();
+    EXPECT_EQ(disk.ReadSection(L"常用"), (std::vector<std::wstring>{L"好", L"I-好"}));
+    EXPECT_EQ(disk.ReadSections(), (std::vector<std::wstring>{L"Application", L"常用"}));
+    // All at once, the good file is still taken (it replaces itself).
+    EXPECT_EQ(vr::dropadd::AddDroppedPaths(Ctx(), L"常用", paths), 1);
+    EXPECT_EQ(OnDisk().ReadSection(L"常用"), (std::vector<std::wstring>{L"好", L"I-好"}));
+}
