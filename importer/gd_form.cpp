@@ -126,4 +126,6 @@ void TForm_GD::ShowInformation(const std::string& text) {
     kqMessageBox->ShowInformation(rt::FromAnsi(text));
 }
 
+void TForm_GD::ShowWarning(const std::string& text) { kqMessageBox->ShowWarning(rt::FromAnsi(text)); }
+
 }  // namespace gd

@@ -45,6 +45,7 @@ private:
     void AddRow(const ImportRow& row) override;
     void SetImporting(bool importing) override;
     void ShowInformation(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
 
     std::string programFolder_;
     // The window was closed while an import ran: it closes once the import

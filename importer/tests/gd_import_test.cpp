@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "damaged_files.h"
 #include "gd_fixture.h"
 #include "gd_import.h"
 #include "gd_units.h"
@@ -22,11 +23,23 @@ using gdtest::FixtureFolders;
 
 std::string A(std::wstring_view s) { return rt::ToAnsi(s); }
 
+// A line's bytes in a file of that encoding, without the file's mark.
+std::string LineBytes(const std::wstring& line, rt::TextEncoding e) {
+    const std::string b = rt::EncodeText(line, e);
+    switch (e) {
+        case rt::TextEncoding::Utf8Bom: return b.substr(3);
+        case rt::TextEncoding::Utf16LE:
+        case rt::TextEncoding::Utf16BE: return b.substr(2);
+        default: return b;
+    }
+}
+
 class FakeHost : public gd::ImportHost {
 public:
     bool ticked[3] = {true, true, true};
     std::vector<gd::ImportRow> rows;
     std::vector<std::string> infos;
+    std::vector<std::string> warnings;
     bool importing = false;
     int clears = 0;
     std::function<void(const gd::ImportRow&)> onRow;
@@ -46,6 +59,7 @@ public:
         infos.push_back(text);
         if (onInfo) onInfo();
     }
+    void ShowWarning(const std::string& text) { warnings.push_back(text); }
 };
 
 class ImportTest : public testing::Test {
@@ -351,20 +365,108 @@ TEST_F(ImportTest, ACounterOfAnUntickedBoxKeepsItsValueForShowList) {
     EXPECT_EQ(host.infos.back().find(A(L"共添加文件")), std::string::npos) << "only ticked boxes are summed up";
 }
 
-TEST_F(ImportTest, AKeyThatCannotBeWrittenEndsTheImportWithAnError) {
-    fx.MakeInstallFiles();
-    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
-    // Another program holds the file shut.
-    HANDLE lock = CreateFileW(fx.ListsIni().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    gd::TImporter& imp = Importer();
-    EXPECT_THROW(imp.Start(), rt::Exception);
-    CloseHandle(lock);
-    EXPECT_FALSE(imp.Importing());
-    EXPECT_TRUE(host.infos.empty());
-    EXPECT_TRUE(host.importing) << "the buttons keep their state until Stop";
-    imp.Start();
-    EXPECT_EQ(fx.Lists().ReadString(L"软件", L"记事本", L""), fx.targets + L"编辑器.exe");
+// The launcher keeps Lists.ini and Config.ini in the encoding it found them
+// in, and copies a damaged one before it first writes over it: the import
+// writes both the same way, whatever another program or an editor left.
+TEST_F(ImportTest, BothFilesAreWrittenAsTheLauncherKeepsThemWhateverTheyHeld) {
+    const std::wstring target = fx.Target(L"写字板.exe");
+    fx.Shortcut(fx.desktop + L"写字板.lnk", target);
+    fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/");
+    host.ticked[2] = false;
+    for (const corpus::Case& c : corpus::Cases()) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& f : {fx.ListsIni(), fx.ConfigIni()}) {
+            DeleteFileW((f + L".bak").c_str());
+            ASSERT_TRUE(gdtest::WriteBytes(f, c.bytes));
+        }
+        host.infos.clear();
+        host.warnings.clear();
+        gd::TImporter imp(nullptr, host, folders, A(fx.program));
+        ASSERT_NO_THROW(imp.Start());
+        EXPECT_TRUE(host.warnings.empty()) << host.warnings.front();
+        ASSERT_EQ(host.infos.size(), 1u);
+
+        rt::TextEncoding was = rt::TextEncoding::Ansi, now = was;
+        rt::DecodeText(c.bytes, was);
+        struct File {
+            std::wstring path, line;
+        } files[] = {{fx.ListsIni(), L"写字板=" + target + L"\r\n"}, {fx.ConfigIni(), L"收藏夹=收藏夹\r\n"}};
+        for (const File& f : files) {
+            SCOPED_TRACE(rt::ToUtf8(f.path));
+            const std::string bytes = gdtest::ReadBytes(f.path);
+            const std::wstring text = rt::DecodeText(bytes, now);
+            EXPECT_EQ(now, was) << "the file changed its encoding";
+            EXPECT_NE(bytes.find(LineBytes(f.line, was)), std::string::npos) << "the import's line is not there";
+            if (c.intact) {
+                EXPECT_NE(text.find(L"记事本=C:\\Windows\\notepad.exe\r\n"), std::wstring::npos) << "a line was damaged";
+                EXPECT_NE(text.find(L"[Settings]\r\nLog=0\r\n"), std::wstring::npos) << "a line was damaged";
+            }
+            if (c.lossy) {
+                EXPECT_TRUE(gdtest::ReadBytes(f.path + L".bak") == c.bytes) << "no copy was kept of the damaged file";
+                EXPECT_NE(host.infos[0].find(A(f.path + L".bak")), std::string::npos) << host.infos[0];
+            } else {
+                EXPECT_FALSE(rt::FileExists(f.path + L".bak"));
+            }
+        }
+        rt::IniStore lists = fx.Lists(), config = fx.Config();
+        EXPECT_EQ(lists.ReadString(L"软件", L"写字板", L""), target);
+        EXPECT_EQ(lists.ReadString(L"Application", L"I-软件", L""), L"Icons\\27.ico");
+        EXPECT_EQ(config.ReadSection(L"ShowList"), (std::vector<std::wstring>{L"软件", L"收藏夹"}));
+    }
+}
+
+// A file that another program holds shut is said as a failure; nothing of
+// the import is written into it, nor into Config.ini when it is Lists.ini.
+TEST_F(ImportTest, AFileHeldByAnotherProgramIsSaidAndLeftAsItWas) {
+    const std::wstring target = fx.Target(L"写字板.exe");
+    fx.Shortcut(fx.desktop + L"写字板.lnk", target);
+    host.ticked[1] = host.ticked[2] = false;
+    const std::string before = rt::ToAnsi(corpus::kText);
+    struct Case {
+        const char* name;
+        std::wstring held;
+        bool listsWritten;
+    } cases[] = {
+        {"Lists.ini held", fx.ListsIni(), false},
+        {"Config.ini held", fx.ConfigIni(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& f : {fx.ListsIni(), fx.ConfigIni()}) ASSERT_TRUE(gdtest::WriteBytes(f, before));
+        host.infos.clear();
+        host.warnings.clear();
+        gd::TImporter imp(nullptr, host, folders, A(fx.program));
+        {
+            corpus::Holder holder(c.held);
+            ASSERT_TRUE(holder.Holds());
+            EXPECT_NO_THROW(imp.Start());
+        }
+        EXPECT_FALSE(imp.Importing());
+        EXPECT_FALSE(host.importing) << "the buttons are back";
+        ASSERT_EQ(host.warnings.size(), 1u);
+        EXPECT_NE(host.warnings[0].find(A(c.held)), std::string::npos) << host.warnings[0];
+        EXPECT_TRUE(host.infos.empty()) << "a failed import was summed up as done";
+        EXPECT_EQ(gdtest::ReadBytes(fx.ConfigIni()), before) << "ShowList names lists that were not written";
+        if (c.listsWritten)
+            EXPECT_EQ(fx.Lists().ReadString(L"软件", L"写字板", L""), target);
+        else
+            EXPECT_EQ(gdtest::ReadBytes(fx.ListsIni()), before);
+    }
+}
+
+// What an import finds reaches the file at its end, in one write: a file
+// read while the search runs is still the one from before.
+TEST_F(ImportTest, NothingIsWrittenBeforeTheImportEnds) {
+    const std::string before = rt::ToAnsi(corpus::kText);
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ListsIni(), before));
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ConfigIni(), before));
+    for (const wchar_t* n : {L"一", L"二"}) fx.Shortcut(fx.desktop + n + L".lnk", fx.Target(std::wstring(n) + L".exe"));
+    std::vector<std::string> seen;
+    host.onRow = [&](const gd::ImportRow&) { seen.push_back(gdtest::ReadBytes(fx.ListsIni())); };
+    Importer().Start();
+    ASSERT_EQ(seen.size(), 3u) << "two shortcuts and the favourites folder";
+    for (const std::string& s : seen) EXPECT_EQ(s, before) << "written during the search";
+    EXPECT_EQ(fx.Lists().ReadSection(L"软件").size(), 3u) << "记事本 of the file and the two found";
 }
 
 TEST(StorableName, NamesTheLauncherCannotShowOrKeep) {
