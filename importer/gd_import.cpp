@@ -22,6 +22,11 @@ std::string Decimal(int n) { return std::to_string(n); }
 // A value the item store keeps on its line.
 bool StorableValue(std::string_view s) { return vr::CheckValue(rt::FromAnsi(s)).empty(); }
 
+// Arguments that fill the shortcut reader's field may have been cut: a
+// program started with half its arguments does something else. (A cut
+// target or icon names no file and is left out anyway.)
+bool MayBeCut(std::string_view s) { return rt::FromAnsi(s).size() >= KqOaFile::kLinkFieldMax; }
+
 // The three sources: category, list, its note and page icon, and the
 // summary lines.
 struct SourceText {
@@ -187,13 +192,19 @@ void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
         icon = url.IconFile;
     } else {
         KqOaFile::LINK_FILE_INFOA link;
+        // One bad shortcut must not end the import: it is left out and
+        // reported once in the summary.
+        auto unreadable = [&](const std::wstring& why) {
+            if (UnreadableCount++ == 0) FirstReadError = path + " : " + A(why);
+        };
+        // A name with characters outside the ANSI code page comes from the
+        // search with "?" in their place and opens nothing: the reader would
+        // leave the record empty without a word.
+        if (!FileExistsA(path)) return unreadable(L"无法按此名称打开, 名称中可能有当前代码页无法表示的字符.");
         try {
             kqLink->GetLinkInfo(path, link);
         } catch (const rt::Exception& e) {
-            // One bad shortcut must not end the import: it is left out and
-            // reported once in the summary.
-            if (UnreadableCount++ == 0) FirstReadError = path + " : " + A(e.Message());
-            return;
+            return unreadable(e.Message());
         }
         target = link.Target;
         icon = link.IconLocation;
@@ -210,7 +221,8 @@ void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
     }
     // A name the launcher would hide, or a value that would break its line,
     // is not written; the entry counts as skipped instead.
-    if (kept && (!StorableName(name) || !StorableValue(target) || !StorableValue(arguments) || !StorableValue(icon))) {
+    if (kept && (!StorableName(name) || !StorableValue(target) || !StorableValue(arguments) || !StorableValue(icon) ||
+                 (!favourite && MayBeCut(arguments)))) {
         ++SkippedCount;
         return;
     }

@@ -15,6 +15,7 @@
 #include "gd_import.h"
 #include "gd_units.h"
 #include "runtime/text.h"
+#include "store/item_store.h"
 
 namespace {
 
@@ -467,6 +468,162 @@ TEST_F(ImportTest, NothingIsWrittenBeforeTheImportEnds) {
     ASSERT_EQ(seen.size(), 3u) << "two shortcuts and the favourites folder";
     for (const std::string& s : seen) EXPECT_EQ(s, before) << "written during the search";
     EXPECT_EQ(fx.Lists().ReadSection(L"软件").size(), 3u) << "记事本 of the file and the two found";
+}
+
+// Shortcuts as a desktop may hold them, each named by what becomes of it:
+// written as an item the launcher shows, refused for its name or values
+// (counted as skipped), unreadable (counted, the first one named), or
+// passed over without a word (a dead target, a file that is no shortcut).
+// Whatever the mix, the import ends, the rest is written, and the file
+// reads back cleanly.
+TEST_F(ImportTest, HostileShortcutsAreRefusedOrSurvivedOneByOne) {
+    fx.MakeInstallFiles();
+    enum Outcome { Written, Refused, Unreadable, Passed };
+    struct Case {
+        const char* what;
+        std::wstring file;  // under the desktop
+        Outcome outcome;
+        std::wstring item;       // the item's name when written
+        std::wstring arguments;  // given to the shortcut
+        std::wstring target;     // filled in below: a file of its own
+    };
+    const std::wstring longName(200, L'n');
+    std::wstring deep;
+    for (int i = 0; i < 12; ++i) deep += L"很深的一层文件夹名字" + std::to_wstring(i) + L"\\";
+    std::vector<Case> cases = {
+        {"a plain name", L"记事本.lnk", Written, L"记事本"},
+        {"\"=\" in the name", L"键=值.lnk", Refused},
+        {"\"[\" leading the name", L"[节.lnk", Refused},
+        {"a name in brackets", L"[全].lnk", Refused},
+        {"brackets inside the name", L"中[间]尾].lnk", Written, L"中[间]尾]"},
+        {"\";\" leading the name", L";注释.lnk", Refused},
+        {"\";\" inside the name", L"分;号.lnk", Written, L"分;号"},
+        {"a blank leading the name", L" 前空.lnk", Refused},
+        {"\"A-\" in the name", L"A-备份.lnk", Refused},
+        {"\"I-\" in the name", L"工I-具.lnk", Refused},
+        {"\"IL-\" in the name", L"XIL-1.lnk", Refused},
+        {"\"N-\" in the name (a list's mark only)", L"N-备注.lnk", Written, L"N-备注"},
+        {"a fixed section's name", L"Application.lnk", Written, L"Application"},
+        {"a 200-character name", longName + L".lnk", Written, longName},
+        {"a path past 260 characters", deep + L"深.lnk", Written, L"深"},
+        {"arguments over two lines", L"两行.lnk", Refused, L"", L"-a\r\n-b"},
+        // The shortcut reader takes 259 characters of them: a longer
+        // argument would come out cut, and a full one may have been.
+        {"arguments of 258 characters", L"参数.lnk", Written, L"参数", std::wstring(258, L'x')},
+        {"arguments of 1000 characters", L"长参数.lnk", Refused, L"", std::wstring(1000, L'x')},
+        {"\"=\" and \"[\" in the target", L"等号.lnk", Written, L"等号"},
+        {"a dead target", L"失效.lnk", Passed},
+        {"an empty .lnk", L"空.lnk", Unreadable},
+        {"4 KB of junk as .lnk", L"乱码.lnk", Unreadable},
+        {"an internet shortcut named .lnk", L"网址.lnk", Unreadable},
+        {"a folder named .lnk", L"文件夹.lnk", Passed},
+        {"a text file beside them", L"说明.txt", Passed},
+        {"a name outside the code page", L"한글.lnk", Unreadable},
+    };
+    int refused = 0, unreadable = 0, written = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        const std::wstring path = fx.desktop + c.file;
+        std::wstring file = L"目标" + std::to_wstring(i) + L".exe";
+        if (c.item == L"等号") file = L"a=b[c];d.exe";
+        c.target = fx.Target(file);
+        if (c.file == L"空.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, ""));
+        } else if (c.file == L"乱码.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, corpus::Junk(4096)));
+        } else if (c.file == L"网址.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, "[InternetShortcut]\r\nURL=http://example.com/\r\n"));
+        } else if (c.file == L"文件夹.lnk") {
+            ASSERT_TRUE(rt::ForceDirectories(path));
+        } else if (c.file == L"说明.txt") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, "x"));
+        } else {
+            fx.Shortcut(path, c.target, c.arguments);
+            if (c.outcome != Passed || c.file == L"失效.lnk")
+                ASSERT_TRUE(rt::FileExists(path)) << c.what;
+        }
+        if (c.file == L"失效.lnk") ASSERT_TRUE(DeleteFileW(c.target.c_str()));
+        refused += c.outcome == Refused;
+        unreadable += c.outcome == Unreadable;
+        written += c.outcome == Written;
+    }
+    // Junk around them: files of other kinds, and a folder of them.
+    for (int i = 0; i < 200; ++i)
+        gdtest::WriteBytes(fx.desktop + L"杂物\\" + std::to_wstring(i) + (i % 2 ? L".tmp" : L".dat"),
+                           corpus::Junk(64 + i));
+    // A special folder whose name the store cannot keep.
+    const std::wstring oddFolder = fx.root + L"系=统";
+    ASSERT_TRUE(rt::ForceDirectories(oddFolder));
+    folders.paths[37] = oddFolder;
+    ++refused;
+    host.ticked[1] = false;
+
+    gd::TImporter& imp = Importer();
+    ASSERT_NO_THROW(imp.Start());
+    EXPECT_FALSE(imp.Importing());
+    EXPECT_TRUE(host.warnings.empty());
+    ASSERT_EQ(host.infos.size(), 1u);
+
+    rt::IniStore raw = fx.Lists();
+    EXPECT_EQ(raw.State(), rt::LoadState::Read) << "the launcher's reader drops or merges a line";
+    vr::ItemStore lists(fx.ListsIni());
+    const std::vector<std::wstring> items = lists.Items(L"软件");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int holding = 0;  // items whose value is this case's target
+        for (const std::wstring& item : items) holding += lists.ItemValue(L"软件", item) == c.target;
+        if (c.outcome == Written) {
+            EXPECT_EQ(lists.ItemValue(L"软件", c.item), c.target);
+            EXPECT_EQ(lists.ItemArgument(L"软件", c.item), c.arguments);
+            EXPECT_EQ(holding, 1);
+        } else {
+            EXPECT_EQ(holding, 0) << "written";
+            EXPECT_FALSE(raw.GetText().find(c.target) != std::wstring::npos) << "a key was written for it";
+        }
+    }
+    EXPECT_EQ(int(items.size()), written) << "an item was written that the table does not name";
+    EXPECT_EQ(lists.Items(L"系统目录"), std::vector<std::wstring>{L"收藏夹"}) << "the odd folder was written";
+    EXPECT_EQ(imp.SkippedCount, refused);
+    EXPECT_EQ(imp.UnreadableCount, unreadable);
+    EXPECT_NE(host.infos[0].find(A(L"跳过无法读取的快捷方式: ") + std::to_string(unreadable)), std::string::npos)
+        << host.infos[0];
+}
+
+// Names that meet: the same name in two folders, or the same name in
+// another case, leave one item with the value found last, spelt as found
+// first; an item already in the list takes the new value in place.
+TEST_F(ImportTest, ShortcutsOfTheSameNameLeaveOneItem) {
+    fx.MakeInstallFiles();
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ListsIni(), A(L"[软件]\r\n旧项=C:\\旧.exe\r\n在前=C:\\a.exe\r\n")));
+    fx.Shortcut(fx.desktop + L"甲\\同名.lnk", fx.Target(L"甲.exe"));
+    fx.Shortcut(fx.desktop + L"乙\\同名.lnk", fx.Target(L"乙.exe"));
+    fx.Shortcut(fx.desktop + L"甲\\Tool.lnk", fx.Target(L"t1.exe"));
+    fx.Shortcut(fx.desktop + L"乙\\TOOL.lnk", fx.Target(L"t2.exe"));
+    fx.Shortcut(fx.desktop + L"旧项.lnk", fx.Target(L"新.exe"));
+    host.ticked[1] = host.ticked[2] = false;
+    Importer().Start();
+
+    std::vector<std::string> order;  // the targets in the order found
+    for (const auto& r : host.rows) order.push_back(r.target);
+    ASSERT_EQ(order.size(), 5u);
+    auto later = [&](const wchar_t* a, const wchar_t* b) {
+        auto ia = std::find(order.begin(), order.end(), A(fx.targets + a));
+        auto ib = std::find(order.begin(), order.end(), A(fx.targets + b));
+        return ia > ib ? fx.targets + a : fx.targets + b;
+    };
+    std::wstring firstTool;
+    for (const auto& r : host.rows)
+        if (firstTool.empty() && rt::SameText(rt::FromAnsi(r.caption), L"tool")) firstTool = rt::FromAnsi(r.caption);
+    rt::IniStore lists = fx.Lists();
+    const auto keys = lists.ReadSection(L"软件");
+    ASSERT_EQ(keys.size(), 4u) << "case differs only: one key";
+    EXPECT_EQ(std::vector<std::wstring>(keys.begin(), keys.begin() + 2), (std::vector<std::wstring>{L"旧项", L"在前"}));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), L"同名"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), firstTool), keys.end()) << "spelt as found first";
+    EXPECT_EQ(lists.ReadString(L"软件", L"同名", L""), later(L"甲.exe", L"乙.exe"));
+    EXPECT_EQ(lists.ReadString(L"软件", L"tool", L""), later(L"t1.exe", L"t2.exe"));
+    EXPECT_EQ(lists.ReadString(L"软件", L"旧项", L""), fx.targets + L"新.exe");
+    EXPECT_EQ(lists.ReadString(L"软件", L"在前", L""), L"C:\\a.exe");
 }
 
 TEST(StorableName, NamesTheLauncherCannotShowOrKeep) {
