@@ -20,7 +20,8 @@ inline constexpr int kClientHeight = 399;
 class TForm_GD : public ui::Form, private ImportHost {
 public:
     // folders: where the shell's folders are; programFolder: the folder of
-    // Config\ and of the launcher, with its backslash.
+    // Config\ and of the launcher, with its backslash. Laid out for the
+    // screen's DPI.
     TForm_GD(ShellFolders& folders, std::string programFolder, rt::TComponent* owner = nullptr);
     ~TForm_GD() override;
 
