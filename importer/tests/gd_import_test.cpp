@@ -483,9 +483,9 @@ TEST_F(ImportTest, HostileShortcutsAreRefusedOrSurvivedOneByOne) {
         const char* what;
         std::wstring file;  // under the desktop
         Outcome outcome;
-        std::wstring item;       // the item's name when written
-        std::wstring arguments;  // given to the shortcut
-        std::wstring target;     // filled in below: a file of its own
+        std::wstring item{};       // the item's name when written
+        std::wstring arguments{};  // given to the shortcut
+        std::wstring target{};     // filled in below: a file of its own
     };
     const std::wstring longName(200, L'n');
     std::wstring deep;
@@ -539,10 +539,11 @@ TEST_F(ImportTest, HostileShortcutsAreRefusedOrSurvivedOneByOne) {
             ASSERT_TRUE(gdtest::WriteBytes(path, "x"));
         } else {
             fx.Shortcut(path, c.target, c.arguments);
-            if (c.outcome != Passed || c.file == L"失效.lnk")
-                ASSERT_TRUE(rt::FileExists(path)) << c.what;
+            ASSERT_TRUE(rt::FileExists(path)) << c.what;
         }
-        if (c.file == L"失效.lnk") ASSERT_TRUE(DeleteFileW(c.target.c_str()));
+        if (c.file == L"失效.lnk") {
+            ASSERT_TRUE(DeleteFileW(c.target.c_str()));
+        }
         refused += c.outcome == Refused;
         unreadable += c.outcome == Unreadable;
         written += c.outcome == Written;
