@@ -5,7 +5,7 @@
 #include "gd_units.h"
 #include "kq_oafile.h"
 #include "kq_units.h"
-#include "launcher/showlists/show_lists.h"
+#include "launcher/settings/config_ini.h"
 #include "runtime/application.h"
 #include "runtime/text.h"
 #include "store/item_store.h"
@@ -298,7 +298,7 @@ std::string TImporter::WriteStores() {
     rt::IniStore config(rt::FromAnsi(ConfigFile()));
     if (config.State() == rt::LoadState::Unreadable) return HeldText(config.FileName(), false);
     for (int box = 0; box < 3; ++box)
-        if (counts[box] > 0) config.WriteString(vr::showlists::kSection, kSources[box].list, kSources[box].list);
+        if (counts[box] > 0) config.WriteString(vr::cfg::kShowList, kSources[box].list, kSources[box].list);
     if (config.Modified() && !config.UpdateFile())
         return config.State() == rt::LoadState::Unreadable ? HeldText(config.FileName(), false)
                                                             : WriteFailedText(config.FileName(), false);
