@@ -6,6 +6,7 @@
 #include "kq_oafile.h"
 #include "kq_units.h"
 #include "launcher/settings/config_ini.h"
+#include "launcher/settings/config_store.h"
 #include "runtime/application.h"
 #include "runtime/text.h"
 #include "store/item_store.h"
@@ -254,8 +255,7 @@ std::string TImporter::SummaryText() const {
     if (UnreadableCount > 0)
         text += A(L"跳过无法读取的快捷方式: ") + Decimal(UnreadableCount) + A(L" 个.") + "\r\n" + FirstReadError +
                 "\r\n";
-    for (const std::wstring& copy : KeptCopies)
-        text += A(L"文件中有无法识别的内容, 写入前已将原文件备份为: " + copy) + "\r\n";
+    for (const std::wstring& note : Notes) text += A(note) + "\r\n";
     return text;
 }
 
@@ -274,35 +274,56 @@ void TImporter::Stop() {
     host_.SetImporting(false);
 }
 
+namespace {
+
+// What a store says of a write (a copy kept of a damaged file, or why it
+// failed), kept for the summary or the warning.
+struct StoreNotes : vr::StoreWarnings {
+    std::vector<std::wstring> texts;
+    void ShowWarning(std::wstring_view text) override { texts.emplace_back(text); }
+};
+
+}  // namespace
+
 std::string TImporter::WriteStores() {
-    KeptCopies.clear();
+    Notes.clear();
     std::unique_ptr<rt::IniStore> found = std::move(ini_);
     if (found && !found->ReadSections().empty()) {
-        rt::IniStore lists(rt::FromAnsi(ListsFile()));
-        if (lists.State() == rt::LoadState::Unreadable) return HeldText(lists.FileName(), true);
-        // Replayed in the order found: new keys go to the end of their
-        // section, new sections to the end of the file, as one key at a
-        // time would have put them.
-        for (const std::wstring& section : found->ReadSections())
-            found->ForEachKey(section, [&](const std::wstring& key, const std::wstring& value) {
-                lists.WriteString(section, key, value);
-            });
-        if (lists.Modified() && !lists.UpdateFile())
-            return lists.State() == rt::LoadState::Unreadable ? HeldText(lists.FileName(), true)
-                                                               : WriteFailedText(lists.FileName(), true);
-        if (std::wstring copy = lists.TakeKeptCopy(); !copy.empty()) KeptCopies.push_back(copy);
+        // Through the launcher's item store: its encoding kept, a damaged
+        // file copied first, and the file held while it is rewritten, so
+        // that a request another program appends to [AddList] meanwhile is
+        // kept or refused to it, never written over.
+        vr::ItemStore lists(rt::FromAnsi(ListsFile()));
+        StoreNotes notes;
+        lists.SetWarnings(&notes);
+        const vr::StoreResult result = lists.Commit([&](rt::IniStore& ini) {
+            // Replayed in the order found: new keys go to the end of their
+            // section, new sections to the end of the file, as one key at a
+            // time would have put them.
+            for (const std::wstring& section : found->ReadSections())
+                found->ForEachKey(section, [&](const std::wstring& key, const std::wstring& value) {
+                    ini.WriteString(section, key, value);
+                });
+        });
+        if (result == vr::StoreResult::WriteFailed)
+            return lists.ReadOnly() ? HeldText(lists.FileName(), true) : WriteFailedText(lists.FileName(), true);
+        Notes = std::move(notes.texts);
     }
 
     const int counts[] = {LinkCount, FavoriteCount, FolderCount};
     if (!FileExistsA(ConfigFile()) || (counts[0] <= 0 && counts[1] <= 0 && counts[2] <= 0)) return {};
-    rt::IniStore config(rt::FromAnsi(ConfigFile()));
-    if (config.State() == rt::LoadState::Unreadable) return HeldText(config.FileName(), false);
-    for (int box = 0; box < 3; ++box)
-        if (counts[box] > 0) config.WriteString(vr::cfg::kShowList, kSources[box].list, kSources[box].list);
-    if (config.Modified() && !config.UpdateFile())
-        return config.State() == rt::LoadState::Unreadable ? HeldText(config.FileName(), false)
-                                                            : WriteFailedText(config.FileName(), false);
-    if (std::wstring copy = config.TakeKeptCopy(); !copy.empty()) KeptCopies.push_back(copy);
+    // Through the settings' owner, as the launcher changes the file.
+    vr::ConfigStore config(rt::FromAnsi(ConfigFile()));
+    std::vector<std::wstring> said;
+    config.SetWarnings([&](const std::wstring& text) { said.push_back(text); });
+    const bool written = config.Change([&](rt::IniStore& ini) {
+        for (int box = 0; box < 3; ++box)
+            if (counts[box] > 0) ini.WriteString(vr::cfg::kShowList, kSources[box].list, kSources[box].list);
+    });
+    if (!written)
+        return config.Ini().State() == rt::LoadState::Unreadable ? HeldText(config.FileName(), false)
+                                                                  : WriteFailedText(config.FileName(), false);
+    Notes.insert(Notes.end(), said.begin(), said.end());
     return {};
 }
 

@@ -3,9 +3,11 @@
 // the shell's special folders harvested into three lists of
 // Config\Lists.ini, and the lists that received something shown at start
 // (Config.ini's ShowList). What an import finds is gathered in memory and
-// written at its end, each file once and whole through the launcher's own
-// INI store: kept in its encoding, a damaged file copied first, a file held
-// by another program left as it was and said. No window here: the form
+// written at its end, each file once and whole as the launcher writes it
+// (Lists.ini through its item store, Config.ini through the settings'
+// owner): kept in its encoding, a damaged file copied first, a file held by
+// another program left as it was and said, an [AddList] request appended
+// meanwhile kept. No window here: the form
 // hands in its check boxes, rows, buttons and message boxes through
 // ImportHost, and where the shell's folders are through ShellFolders.
 #include <memory>
@@ -113,9 +115,9 @@ public:
     int SkippedCount = 0;
     int UnreadableCount = 0;
     std::string FirstReadError;
-    // Of the last write: copies kept of damaged files before they were
-    // written over (said in the summary).
-    std::vector<std::wstring> KeptCopies;
+    // Of the last write: what the stores said of it (a copy kept of a
+    // damaged file before it was written over), added to the summary.
+    std::vector<std::wstring> Notes;
 
     // The stop request: 0 at the start of an import, 1 once Stop ran.
     int StopRequest() const { return stopRequest_; }

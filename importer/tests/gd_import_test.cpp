@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "damaged_files.h"
@@ -453,6 +455,50 @@ TEST_F(ImportTest, AFileHeldByAnotherProgramIsSaidAndLeftAsItWas) {
         else
             EXPECT_EQ(gdtest::ReadBytes(fx.ListsIni()), before);
     }
+}
+
+// Outside programs may append [AddList] requests to Lists.ini with the
+// system's profile functions at any time, also while the importer writes
+// it. Each request is either in the file afterwards (its call returned
+// TRUE) or refused to its writer, which repeats it: none is written over.
+TEST_F(ImportTest, RequestsOtherProgramsAppendWhileTheImportWritesAreNeverLost) {
+    fx.MakeInstallFiles();
+    // Two desktops in turn, so that every import changes the file.
+    const std::wstring other = fx.root + L"桌面二\\";
+    fx.Shortcut(fx.desktop + L"工具.lnk", fx.Target(L"甲.exe"));
+    fx.Shortcut(other + L"工具.lnk", fx.Target(L"乙.exe"));
+    host.ticked[1] = host.ticked[2] = false;
+    const std::wstring lists = fx.ListsIni();
+
+    // The writer appends without pause until the imports are done.
+    std::atomic<bool> done{false};
+    std::atomic<int> refused{0};
+    int requests = 0;
+    std::thread appender([&] {
+        while (!done) {
+            const std::wstring key = L"R" + std::to_wstring(1000 + requests);
+            if (WritePrivateProfileStringW(L"AddList", key.c_str(), L"C:\\x.exe", lists.c_str()))
+                ++requests;
+            else
+                ++refused;  // written again next time round
+        }
+    });
+    gd::TImporter& imp = Importer();
+    constexpr int kImports = 6;
+    for (int i = 0; i < kImports && host.warnings.empty(); ++i) {
+        folders.paths[gd::kDesktopDirectory] = rt::ExcludeTrailingBackslash(i % 2 ? other : fx.desktop);
+        imp.Start();
+    }
+    done = true;
+    appender.join();
+    ASSERT_TRUE(host.warnings.empty()) << host.warnings.front();
+    EXPECT_EQ(fx.Lists().ReadString(L"软件", L"工具", L""), fx.targets + L"乙.exe") << "the last import";
+    std::vector<std::wstring> lost;
+    rt::IniStore disk = fx.Lists();
+    for (int i = 0; i < requests; ++i)
+        if (!disk.ValueExists(L"AddList", L"R" + std::to_wstring(1000 + i))) lost.push_back(std::to_wstring(1000 + i));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << requests << " requests lost over " << kImports
+                              << " imports (" << refused << " refused and repeated)";
 }
 
 // What an import finds reaches the file at its end, in one write: a file
