@@ -64,9 +64,9 @@ TShellLink ReadShellLink(const std::wstring& path) {
     Check(link->Resolve(nullptr, SLR_NO_UI | SLR_ANY_MATCH));
 
     TShellLink out;
-    wchar_t buf[MAX_PATH];
+    wchar_t buf[kLinkFieldMax + 1];
     auto take = [&](std::wstring& field) {
-        buf[MAX_PATH - 1] = L'\0';
+        buf[kLinkFieldMax] = L'\0';
         field = buf;
     };
     buf[0] = L'\0';

@@ -10,6 +10,11 @@
 
 namespace KqOaFile {
 
+// A text field of a link (path, arguments, description, working folder,
+// icon) is read into a buffer of MAX_PATH characters: one this long may
+// have been cut.
+inline constexpr size_t kLinkFieldMax = MAX_PATH - 1;
+
 struct LINK_FILE_INFO {
     std::wstring Target;
     std::wstring WorkingDirectory;

@@ -4,6 +4,7 @@
 #include "kq_units.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "ui/skinned.h"
 
 namespace gd {
 
@@ -15,17 +16,19 @@ constexpr int kPanelHeight = 38;
 
 TForm_GD::TForm_GD(ShellFolders& folders, std::string programFolder, rt::TComponent* owner)
     : ui::Form(kFormClass, owner), programFolder_(std::move(programFolder)) {
+    // Laid out below in 96-DPI pixels: the window, the strip and the
+    // columns grow with the screen, as its font does.
     Name = L"Form_GD";
     SetFont(ui::Font{L"Tahoma", 8});
     SetBorderStyle(ui::BorderStyle::Single);
     SetBorderIcons(true, false, false);
     Position = ui::FormPosition::ScreenCenter;
     SetCaption(kCaption);
-    SetClientSize(kClientWidth, kClientHeight);
+    SetClientSize(ui::Scale(kClientWidth), ui::Scale(kClientHeight));
 
     Panel = new ui::Panel(this);
     Panel->Name = L"Panel";
-    Panel->SetBounds(0, 0, kClientWidth, kPanelHeight);
+    Panel->SetBounds(0, 0, ui::Scale(kClientWidth), ui::Scale(kPanelHeight));
     Panel->SetAlign(ui::Align::Top);
     Panel->SetBevel(ui::BevelStyle::Raised);
 
@@ -49,6 +52,7 @@ TForm_GD::TForm_GD(ShellFolders& folders, std::string programFolder, rt::TCompon
     Button_Stop->SetBounds(406, 7, 80, 25);
     Button_Stop->SetEnabled(false);
     Button_Stop->OnClick = [this](ui::Control&) { Button_StopClick(); };
+    ui::ScaleChildren(*Panel);
 
     ListView = new ui::ListView(this);
     ListView->Name = L"ListView";
@@ -56,7 +60,7 @@ TForm_GD::TForm_GD(ShellFolders& folders, std::string programFolder, rt::TCompon
     ListView->SetViewStyle(ui::ViewStyle::Report);
     ListView->SetGridLines(true);
     ListView->SetRowSelect(true);
-    for (int width : {120, 260, 100, 180}) ListView->AddColumn(L"", width);
+    for (int width : {120, 260, 100, 180}) ListView->AddColumn(L"", ui::Scale(width));
     // FormCreate: the rows show the shell's small icons.
     KqUnits::AttachSysImageListA(ListView->Handle());
 
@@ -125,5 +129,7 @@ void TForm_GD::SetImporting(bool importing) {
 void TForm_GD::ShowInformation(const std::string& text) {
     kqMessageBox->ShowInformation(rt::FromAnsi(text));
 }
+
+void TForm_GD::ShowWarning(const std::string& text) { kqMessageBox->ShowWarning(rt::FromAnsi(text)); }
 
 }  // namespace gd

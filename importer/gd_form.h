@@ -20,7 +20,8 @@ inline constexpr int kClientHeight = 399;
 class TForm_GD : public ui::Form, private ImportHost {
 public:
     // folders: where the shell's folders are; programFolder: the folder of
-    // Config\ and of the launcher, with its backslash.
+    // Config\ and of the launcher, with its backslash. Laid out for the
+    // screen's DPI.
     TForm_GD(ShellFolders& folders, std::string programFolder, rt::TComponent* owner = nullptr);
     ~TForm_GD() override;
 
@@ -45,6 +46,7 @@ private:
     void AddRow(const ImportRow& row) override;
     void SetImporting(bool importing) override;
     void ShowInformation(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
 
     std::string programFolder_;
     // The window was closed while an import ran: it closes once the import

@@ -5,8 +5,12 @@
 #include "gd_units.h"
 #include "kq_oafile.h"
 #include "kq_units.h"
+#include "launcher/settings/config_ini.h"
+#include "launcher/settings/config_store.h"
 #include "runtime/application.h"
 #include "runtime/text.h"
+#include "store/item_store.h"
+#include "store/name_rules.h"
 
 namespace gd {
 
@@ -16,26 +20,43 @@ std::string A(std::wstring_view text) { return rt::ToAnsi(text); }
 
 std::string Decimal(int n) { return std::to_string(n); }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A value the item store keeps on its line.
+bool StorableValue(std::string_view s) { return vr::CheckValue(rt::FromAnsi(s)).empty(); }
 
-// The three sources: list, its note and page icon, and the summary lines.
+// Arguments that fill the shortcut reader's field may have been cut: a
+// program started with half its arguments does something else. (A cut
+// target or icon names no file and is left out anyway.)
+bool MayBeCut(std::string_view s) { return rt::FromAnsi(s).size() >= KqOaFile::kLinkFieldMax; }
+
+// The three sources: category, list, its note and page icon, and the
+// summary lines.
 struct SourceText {
-    const char* section;
+    vr::CategoryKind kind;
     const wchar_t* list;
     const wchar_t* note;
-    const wchar_t* icon;
     const wchar_t* listLine;
     const wchar_t* countLine;
 };
 
 constexpr SourceText kSources[] = {
-    {"Application", L"软件", L"常用的一些软件.", L"Icons\\27.ico", L"在应用启动分类创建 [软件] 列表",
-     L"共添加文件: "},
-    {"Web", L"收藏夹", L"IE的收藏夹内的网址.", L"Icons\\26.ico", L"在网页启动分类创建 [收藏夹] 列表",
-     L"共添加网页: "},
-    {"Directory", L"系统目录", L"系统中的一些文件夹.", L"Icons\\17.ico",
-     L"在目录启动分类创建 [系统目录] 列表", L"共添加目录: "},
+    {vr::kApplication, L"软件", L"常用的一些软件.", L"在应用启动分类创建 [软件] 列表", L"共添加文件: "},
+    {vr::kWeb, L"收藏夹", L"IE的收藏夹内的网址.", L"在网页启动分类创建 [收藏夹] 列表", L"共添加网页: "},
+    {vr::kDirectory, L"系统目录", L"系统中的一些文件夹.", L"在目录启动分类创建 [系统目录] 列表",
+     L"共添加目录: "},
 };
+
+// The warnings of a store that could not be read or written.
+std::string HeldText(const std::wstring& file, bool lists) {
+    return A(L"无法读取 " + file + L" , 它可能正被其他程序使用.\r\n" +
+             (lists ? L"本次导入的内容都没有写入; 请关闭该程序后再导入一次."
+                    : L"列表已经导入, 但没有加入启动时显示的列表; 请关闭该程序后再导入一次."));
+}
+
+std::string WriteFailedText(const std::wstring& file, bool lists) {
+    return A(L"无法写入 " + file + L" .\r\n" +
+             (lists ? L"本次导入的内容都没有写入, 文件保持原样."
+                    : L"列表已经导入, 但没有加入启动时显示的列表."));
+}
 
 // Leaves a counter of depth on scope exit, also when an error unwinds.
 struct Depth {
@@ -46,27 +67,13 @@ struct Depth {
 
 }  // namespace
 
+const wchar_t* const kListIcons[3] = {L"Icons\\27.ico", L"Icons\\26.ico", L"Icons\\17.ico"};
+
 // --- the item store -----------------------------------------------------------
 
-void ProfileIni::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), fileName_.c_str()))
-        throw rt::Exception(L"无法写入 " + rt::FromAnsi(fileName_) + L" : [" + rt::FromAnsi(section) + L"] " +
-                            rt::FromAnsi(key));
-}
-
-bool StorableName(std::string_view name) {
-    if (name.empty() || name.front() == '[' || name.front() == ';') return false;
-    if (name.find_first_of("=\r\n") != std::string_view::npos) return false;
-    // The readers trim blanks around keys: "A-" + name would no longer match.
-    if (static_cast<unsigned char>(name.front()) <= 32 || static_cast<unsigned char>(name.back()) <= 32)
-        return false;
-    // ASCII bytes never occur inside a double-byte character of the ANSI code
-    // page except as its trail byte, so the test runs on the UTF-16 form.
-    std::wstring wide = rt::FromAnsi(name);
-    for (std::wstring_view mark : {L"A-", L"I-", L"IL-"})
-        if (rt::Contains(wide, mark)) return false;
-    return true;
-}
+// The rules run on the UTF-16 form: the trail byte of a double-byte
+// character of the ANSI code page may equal "[" or "]".
+bool StorableName(std::string_view name) { return vr::CheckItemNameRules(rt::FromAnsi(name)).empty(); }
 
 // --- the import -----------------------------------------------------------------
 
@@ -93,12 +100,16 @@ TImporter::~TImporter() {
     kqFindfile->Stop();
 }
 
-void TImporter::WriteCategory(const char* section, std::wstring_view list, std::wstring_view note,
+void TImporter::WriteCategory(unsigned kind, std::wstring_view list, std::wstring_view note,
                               std::wstring_view icon) {
-    const std::string name = A(list);
-    ini_->WriteString(section, name, name);
-    ini_->WriteString(section, A(L"N-") + name, A(note));
-    ini_->WriteString(section, A(L"I-") + name, A(icon));
+    const std::wstring section = vr::CategorySection(kind);
+    ini_->WriteString(section, list, list);
+    ini_->WriteString(section, L"N-" + std::wstring(list), note);
+    ini_->WriteString(section, L"I-" + std::wstring(list), icon);
+}
+
+void TImporter::WriteItem(std::wstring_view list, const std::string& key, const std::string& value) {
+    ini_->WriteString(list, rt::FromAnsi(key), rt::FromAnsi(value));
 }
 
 void TImporter::Start() {
@@ -116,12 +127,12 @@ void TImporter::Start() {
     host_.SetImporting(true);
 
     if (!FileExistsA(ListsFile())) return;
-    if (!ini_) ini_ = std::make_unique<ProfileIni>(ListsFile());
+    ini_ = std::make_unique<rt::IniStore>();
 
     if (host_.Ticked(0)) {
         kqFindfile->Tag = 0;
         const SourceText& s = kSources[0];
-        WriteCategory(s.section, s.list, s.note, s.icon);
+        WriteCategory(s.kind, s.list, s.note, kListIcons[0]);
         kqFindfile->SetExtlist({".lnk"});
         kqFindfile->SetLocation(folders_.Path(kDesktopDirectory));
         kqFindfile->Start();
@@ -129,7 +140,7 @@ void TImporter::Start() {
     if (stopRequest_ == 0 && host_.Ticked(1)) {
         kqFindfile->Tag = 1;
         const SourceText& s = kSources[1];
-        WriteCategory(s.section, s.list, s.note, s.icon);
+        WriteCategory(s.kind, s.list, s.note, kListIcons[1]);
         kqFindfile->SetExtlist({".url"});
         kqFindfile->SetLocation(folders_.Path(kFavorites));
         kqFindfile->Start();
@@ -143,19 +154,18 @@ void TImporter::Start() {
 
 void TImporter::ImportFolders() {
     const SourceText& s = kSources[2];
-    WriteCategory(s.section, s.list, s.note, s.icon);
-    const std::string section = A(s.list);
+    WriteCategory(s.kind, s.list, s.note, kListIcons[2]);
     for (int id : kSpecialFolders) {
         const std::string path = folders_.Path(id);
         // A folder the shell cannot give is left out rather than written as
         // an empty name.
         if (path.empty()) continue;
         const std::string name = KqDialog::TkqDirectoryDialogA::GetDirectoryName(path);
-        if (!StorableName(name) || HasLineBreak(path)) {
+        if (!StorableName(name) || !StorableValue(path)) {
             ++SkippedCount;
             continue;
         }
-        ini_->WriteString(section, name, path);
+        WriteItem(s.list, name, path);
         host_.AddRow({name, path, "", path});
         ++FolderCount;
         if (stopRequest_ != 0) return;
@@ -170,6 +180,8 @@ void TImporter::kqFindfileStart() {
 }
 
 void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
+    // What was found is written at the stop: nothing after it.
+    if (stopRequest_ != 0 || !ini_) return;
     const std::string& path = info.FullPath;
     const std::string name = RemoveFileExt(path);
     const bool favourite = kqFindfile->Tag == 1;
@@ -181,13 +193,19 @@ void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
         icon = url.IconFile;
     } else {
         KqOaFile::LINK_FILE_INFOA link;
+        // One bad shortcut must not end the import: it is left out and
+        // reported once in the summary.
+        auto unreadable = [&](const std::wstring& why) {
+            if (UnreadableCount++ == 0) FirstReadError = path + " : " + A(why);
+        };
+        // A name with characters outside the ANSI code page comes from the
+        // search with "?" in their place and opens nothing: the reader would
+        // leave the record empty without a word.
+        if (!FileExistsA(path)) return unreadable(L"无法按此名称打开, 名称中可能有当前代码页无法表示的字符.");
         try {
             kqLink->GetLinkInfo(path, link);
         } catch (const rt::Exception& e) {
-            // One bad shortcut must not end the import: it is left out and
-            // reported once in the summary.
-            if (UnreadableCount++ == 0) FirstReadError = path + " : " + A(e.Message());
-            return;
+            return unreadable(e.Message());
         }
         target = link.Target;
         icon = link.IconLocation;
@@ -204,17 +222,18 @@ void TImporter::kqFindfileFileMatch(const KqOaFile::TFileInfoA& info) {
     }
     // A name the launcher would hide, or a value that would break its line,
     // is not written; the entry counts as skipped instead.
-    if (kept && (!StorableName(name) || HasLineBreak(target) || HasLineBreak(arguments) || HasLineBreak(icon))) {
+    if (kept && (!StorableName(name) || !StorableValue(target) || !StorableValue(arguments) || !StorableValue(icon) ||
+                 (!favourite && MayBeCut(arguments)))) {
         ++SkippedCount;
         return;
     }
     if (!kept) return;
 
     const bool iconExists = FileExistsA(icon);
-    const std::string section = A(favourite ? kSources[1].list : kSources[0].list);
-    ini_->WriteString(section, name, target);
-    if (!arguments.empty()) ini_->WriteString(section, A(L"A-") + name, arguments);
-    if (iconExists) ini_->WriteString(section, A(L"I-") + name, icon);
+    const std::wstring_view list = favourite ? kSources[1].list : kSources[0].list;
+    WriteItem(list, name, target);
+    if (!arguments.empty()) WriteItem(list, A(L"A-") + name, arguments);
+    if (iconExists) WriteItem(list, A(L"I-") + name, icon);
     // Counted once written, and shown then: the summary and the rows tell
     // what the lists hold.
     if (favourite)
@@ -236,6 +255,7 @@ std::string TImporter::SummaryText() const {
     if (UnreadableCount > 0)
         text += A(L"跳过无法读取的快捷方式: ") + Decimal(UnreadableCount) + A(L" 个.") + "\r\n" + FirstReadError +
                 "\r\n";
+    for (const std::wstring& note : Notes) text += A(note) + "\r\n";
     return text;
 }
 
@@ -245,23 +265,73 @@ void TImporter::StopSearch() {
 }
 
 void TImporter::Stop() {
-    const std::string text = SummaryText();
     StopSearch();
-    host_.ShowInformation(text);
+    const std::string warning = WriteStores();
+    if (warning.empty())
+        host_.ShowInformation(SummaryText());
+    else
+        host_.ShowWarning(warning);
     host_.SetImporting(false);
-    ShowListsWithItems();
 }
 
-void TImporter::ShowListsWithItems() {
+namespace {
+
+// What a store says of a write (a copy kept of a damaged file, or why it
+// failed), kept for the summary or the warning.
+struct StoreNotes : vr::StoreWarnings {
+    std::vector<std::wstring> texts;
+    void ShowWarning(std::wstring_view text) override { texts.emplace_back(text); }
+};
+
+}  // namespace
+
+std::string TImporter::WriteStores() {
+    Notes.clear();
+    std::unique_ptr<rt::IniStore> found = std::move(ini_);
+    if (found && !found->ReadSections().empty()) {
+        // Through the launcher's item store: its encoding kept, a damaged
+        // file copied first, and the file held while it is rewritten, so
+        // that a request another program appends to [AddList] meanwhile is
+        // kept or refused to it, never written over.
+        vr::ItemStore lists(rt::FromAnsi(ListsFile()));
+        StoreNotes notes;
+        lists.SetWarnings(&notes);
+        const vr::StoreResult result = lists.Commit([&](rt::IniStore& ini) {
+            // Replayed in the order found: new keys go to the end of their
+            // section, new sections to the end of the file, as one key at a
+            // time would have put them.
+            for (const std::wstring& section : found->ReadSections())
+                found->ForEachKey(section, [&](const std::wstring& key, const std::wstring& value) {
+                    ini.WriteString(section, key, value);
+                });
+        });
+        if (result == vr::StoreResult::WriteFailed)
+            return lists.ReadOnly() ? HeldText(lists.FileName(), true) : WriteFailedText(lists.FileName(), true);
+        Notes = std::move(notes.texts);
+    }
+
     const int counts[] = {LinkCount, FavoriteCount, FolderCount};
-    for (int box = 0; box < 3; ++box)
-        if (counts[box] > 0) AddToShowList(ConfigFile(), A(kSources[box].list));
+    if (!FileExistsA(ConfigFile()) || (counts[0] <= 0 && counts[1] <= 0 && counts[2] <= 0)) return {};
+    // Through the settings' owner, as the launcher changes the file.
+    vr::ConfigStore config(rt::FromAnsi(ConfigFile()));
+    std::vector<std::wstring> said;
+    config.SetWarnings([&](const std::wstring& text) { said.push_back(text); });
+    const bool written = config.Change([&](rt::IniStore& ini) {
+        for (int box = 0; box < 3; ++box)
+            if (counts[box] > 0) ini.WriteString(vr::cfg::kShowList, kSources[box].list, kSources[box].list);
+    });
+    if (!written)
+        return config.Ini().State() == rt::LoadState::Unreadable ? HeldText(config.FileName(), false)
+                                                                  : WriteFailedText(config.FileName(), false);
+    Notes.insert(Notes.end(), said.begin(), said.end());
+    return {};
 }
 
 void TImporter::Abort() {
     if (depth_ == 0) return;
     StopSearch();
-    ShowListsWithItems();
+    const std::string warning = WriteStores();
+    if (!warning.empty()) host_.ShowWarning(warning);
 }
 
 bool TImporter::ReleaseListsIni() {

@@ -1,16 +1,23 @@
 #pragma once
 // The import of the first run: desktop shortcuts, Internet favourites and
 // the shell's special folders harvested into three lists of
-// Config\Lists.ini, written key by key through the system's profile
-// functions in the ANSI code page. No window here: the form hands in its
-// check boxes, rows, buttons and message box through ImportHost, and where
-// the shell's folders are through ShellFolders.
+// Config\Lists.ini, and the lists that received something shown at start
+// (Config.ini's ShowList). What an import finds is gathered in memory and
+// written at its end, each file once and whole as the launcher writes it
+// (Lists.ini through its item store, Config.ini through the settings'
+// owner): kept in its encoding, a damaged file copied first, a file held by
+// another program left as it was and said, an [AddList] request appended
+// meanwhile kept. No window here: the form
+// hands in its check boxes, rows, buttons and message boxes through
+// ImportHost, and where the shell's folders are through ShellFolders.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kq_ansi.h"
 #include "runtime/component.h"
+#include "runtime/ini_store.h"
 
 namespace gd {
 
@@ -65,24 +72,16 @@ public:
     virtual void SetImporting(bool importing) = 0;
     // The information box "信息".
     virtual void ShowInformation(const std::string& text) = 0;
+    // The warning box "警告".
+    virtual void ShowWarning(const std::string& text) = 0;
 };
 
-// The item store written one key at a time through the profile functions.
-class ProfileIni {
-public:
-    explicit ProfileIni(std::string fileName) : fileName_(std::move(fileName)) {}
-    const std::string& FileName() const { return fileName_; }
-    // Raises rt::Exception when the key cannot be written.
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-
-private:
-    std::string fileName_;
-};
+// The page icons of the three lists, relative to the program folder, in the
+// order of the boxes.
+extern const wchar_t* const kListIcons[3];
 
 // Whether an item or folder name survives the item store and is shown by
-// the launcher: not empty; no "=", no line break; not led by "[" or ";"; no
-// blank at either end; no
-// "A-", "I-" or "IL-" anywhere (the readers take such keys for companions).
+// the launcher: the item store's own name rules (ANSI text).
 bool StorableName(std::string_view name);
 
 class TImporter : public rt::TComponent {
@@ -93,15 +92,17 @@ public:
 
     // The import button. Ignored while an earlier import still unwinds.
     void Start();
-    // The stop button, also called at the end of an import: the summary,
-    // the buttons back, the lists that received something into ShowList.
+    // The stop button, also called at the end of an import: what was found
+    // written (Lists.ini, then the lists that received something into
+    // ShowList), the summary or the warning of a failed write, the buttons
+    // back.
     void Stop();
-    // A closing window: a running import is stopped as Stop does, without
-    // the summary.
+    // A closing window: a running import is stopped and written as Stop
+    // does, without the summary (a failed write is still said).
     void Abort();
     // An import is on the call stack (searching, or showing its summary).
     bool Importing() const { return depth_ > 0; }
-    // Frees the INI object; refused (false) while an import unwinds.
+    // Frees what the import gathered; refused (false) while an import unwinds.
     bool ReleaseListsIni();
     bool HasListsIni() const { return ini_ != nullptr; }
 
@@ -114,6 +115,9 @@ public:
     int SkippedCount = 0;
     int UnreadableCount = 0;
     std::string FirstReadError;
+    // Of the last write: what the stores said of it (a copy kept of a
+    // damaged file before it was written over), added to the summary.
+    std::vector<std::wstring> Notes;
 
     // The stop request: 0 at the start of an import, 1 once Stop ran.
     int StopRequest() const { return stopRequest_; }
@@ -127,17 +131,21 @@ public:
 private:
     void kqFindfileStart();
     void kqFindfileFileMatch(const KqOaFile::TFileInfoA& info);
-    void WriteCategory(const char* section, std::wstring_view list, std::wstring_view note,
-                       std::wstring_view icon);
+    void WriteCategory(unsigned kind, std::wstring_view list, std::wstring_view note, std::wstring_view icon);
+    void WriteItem(std::wstring_view list, const std::string& key, const std::string& value);
     void ImportFolders();
     void StopSearch();
-    // ShowList gets the lists whose counter is above 0.
-    void ShowListsWithItems();
+    // Writes what the import gathered into Lists.ini and then the lists whose
+    // counter is above 0 into ShowList, each file read and written once. The
+    // warning to show, empty when all was written; nothing of a file that
+    // failed is written, and Config.ini is left alone when Lists.ini failed.
+    std::string WriteStores();
 
     ImportHost& host_;
     ShellFolders& folders_;
     std::string programFolder_;
-    std::unique_ptr<ProfileIni> ini_;
+    // What the running import found, in the order found (no file).
+    std::unique_ptr<rt::IniStore> ini_;
     int stopRequest_ = 0;
     int depth_ = 0;
 };

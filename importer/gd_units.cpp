@@ -34,11 +34,6 @@ std::string RemoveFileExt(std::string_view path) {
 bool FileExistsA(std::string_view path) { return !path.empty() && rt::FileExists(rt::FromAnsi(path)); }
 bool DirectoryExistsA(std::string_view path) { return !path.empty() && rt::DirectoryExists(rt::FromAnsi(path)); }
 
-void AddToShowList(const std::string& configIni, const std::string& name) {
-    if (!FileExistsA(configIni)) return;
-    WritePrivateProfileStringA("ShowList", name.c_str(), name.c_str(), configIni.c_str());
-}
-
 std::string ProgramFolderA() { return rt::ToAnsi(rt::ProgramFolder()); }
 
 }  // namespace gd

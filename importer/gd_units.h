@@ -18,9 +18,6 @@ std::string RemoveFileExt(std::string_view path);
 bool FileExistsA(std::string_view path);       // an existing file, not a folder
 bool DirectoryExistsA(std::string_view path);  // an existing folder
 
-// When configIni exists, writes name = name into its section ShowList.
-void AddToShowList(const std::string& configIni, const std::string& name);
-
 // The folder of the running program, with its trailing backslash.
 std::string ProgramFolderA();
 

@@ -30,9 +30,11 @@ CFG="$BUILD/shoot-screens${SHOOT_ENV:-}"
 rm -rf "$CFG"
 mkdir -p "$CFG"
 lists() {
-  printf '%s\r\n' '[Application]' '常用软件=常用软件' 'N-常用软件=每天都用的程序' '系统目录=系统目录' \
-    'N-系统目录=磁盘、注册表与任务管理' '软件=软件' '[Web]' '网站收藏=网站收藏' 'N-网站收藏=常去的网站' \
-    '[Directory]' '工作目录=工作目录' \
+  # Page icons from the installed set (Icons\ beside the programs).
+  printf '%s\r\n' '[Application]' '常用软件=常用软件' 'N-常用软件=每天都用的程序' 'I-常用软件=Icons\27.ico' \
+    '系统目录=系统目录' 'N-系统目录=磁盘、注册表与任务管理' 'I-系统目录=Icons\17.ico' '软件=软件' \
+    'I-软件=Icons\16.ico' '[Web]' '网站收藏=网站收藏' 'N-网站收藏=常去的网站' 'I-网站收藏=Icons\26.ico' \
+    '[Directory]' '工作目录=工作目录' 'I-工作目录=Icons\25.ico' \
     '[常用软件]' '记事本=C:\windows\notepad.exe' '写字板=C:\windows\system32\write.exe' \
     '命令提示符=C:\windows\system32\cmd.exe' '资源管理器=C:\windows\explorer.exe' \
     '控制面板=C:\windows\system32\control.exe' '扫雷=C:\windows\system32\winemine.exe' \

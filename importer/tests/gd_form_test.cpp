@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "dpi_fit.h"
 #include "gd_fixture.h"
 #include "gd_form.h"
 #include "runtime/application.h"
@@ -82,6 +83,21 @@ TEST_F(FormTest, TheWindowAsItOpens) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(form->ListView->ColumnWidth(i), widths[i]);
     EXPECT_NE(SendMessageW(form->ListView->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0)
         << "no system image list";
+}
+
+// Laid out in 96-DPI pixels, the window grows with the screen: at 120 and
+// 144 DPI every control stays inside its parent and every caption fits.
+TEST_F(FormTest, EveryControlAndCaptionFitsAt96And120And144Dpi) {
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        gd::TForm_GD f(folders, rt::ToAnsi(fx.program));
+        EXPECT_EQ(testsupport::DpiFitReport(f), "");
+        const RECT client = f.ClientRect();
+        EXPECT_EQ(client.right, MulDiv(496, dpi, 96));
+        EXPECT_EQ(client.bottom, MulDiv(399, dpi, 96));
+        EXPECT_EQ(f.ListView->ColumnWidth(1), MulDiv(260, dpi, 96));
+    }
 }
 
 TEST_F(FormTest, ImportButtonFillsTheListAndSumsUpThenCloseStartsTheLauncher) {

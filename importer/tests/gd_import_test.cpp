@@ -6,14 +6,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "damaged_files.h"
 #include "gd_fixture.h"
 #include "gd_import.h"
 #include "gd_units.h"
 #include "runtime/text.h"
+#include "store/item_store.h"
 
 namespace {
 
@@ -22,11 +26,23 @@ using gdtest::FixtureFolders;
 
 std::string A(std::wstring_view s) { return rt::ToAnsi(s); }
 
+// A line's bytes in a file of that encoding, without the file's mark.
+std::string LineBytes(const std::wstring& line, rt::TextEncoding e) {
+    const std::string b = rt::EncodeText(line, e);
+    switch (e) {
+        case rt::TextEncoding::Utf8Bom: return b.substr(3);
+        case rt::TextEncoding::Utf16LE:
+        case rt::TextEncoding::Utf16BE: return b.substr(2);
+        default: return b;
+    }
+}
+
 class FakeHost : public gd::ImportHost {
 public:
     bool ticked[3] = {true, true, true};
     std::vector<gd::ImportRow> rows;
     std::vector<std::string> infos;
+    std::vector<std::string> warnings;
     bool importing = false;
     int clears = 0;
     std::function<void(const gd::ImportRow&)> onRow;
@@ -46,6 +62,7 @@ public:
         infos.push_back(text);
         if (onInfo) onInfo();
     }
+    void ShowWarning(const std::string& text) { warnings.push_back(text); }
 };
 
 class ImportTest : public testing::Test {
@@ -351,20 +368,309 @@ TEST_F(ImportTest, ACounterOfAnUntickedBoxKeepsItsValueForShowList) {
     EXPECT_EQ(host.infos.back().find(A(L"共添加文件")), std::string::npos) << "only ticked boxes are summed up";
 }
 
-TEST_F(ImportTest, AKeyThatCannotBeWrittenEndsTheImportWithAnError) {
+// The launcher keeps Lists.ini and Config.ini in the encoding it found them
+// in, and copies a damaged one before it first writes over it: the import
+// writes both the same way, whatever another program or an editor left.
+TEST_F(ImportTest, BothFilesAreWrittenAsTheLauncherKeepsThemWhateverTheyHeld) {
+    const std::wstring target = fx.Target(L"写字板.exe");
+    fx.Shortcut(fx.desktop + L"写字板.lnk", target);
+    fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/");
+    host.ticked[2] = false;
+    for (const corpus::Case& c : corpus::Cases()) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& f : {fx.ListsIni(), fx.ConfigIni()}) {
+            DeleteFileW((f + L".bak").c_str());
+            ASSERT_TRUE(gdtest::WriteBytes(f, c.bytes));
+        }
+        host.infos.clear();
+        host.warnings.clear();
+        gd::TImporter imp(nullptr, host, folders, A(fx.program));
+        ASSERT_NO_THROW(imp.Start());
+        EXPECT_TRUE(host.warnings.empty()) << host.warnings.front();
+        ASSERT_EQ(host.infos.size(), 1u);
+
+        rt::TextEncoding was = rt::TextEncoding::Ansi, now = was;
+        rt::DecodeText(c.bytes, was);
+        struct File {
+            std::wstring path, line;
+        } files[] = {{fx.ListsIni(), L"写字板=" + target + L"\r\n"}, {fx.ConfigIni(), L"收藏夹=收藏夹\r\n"}};
+        for (const File& f : files) {
+            SCOPED_TRACE(rt::ToUtf8(f.path));
+            const std::string bytes = gdtest::ReadBytes(f.path);
+            const std::wstring text = rt::DecodeText(bytes, now);
+            EXPECT_EQ(now, was) << "the file changed its encoding";
+            EXPECT_NE(bytes.find(LineBytes(f.line, was)), std::string::npos) << "the import's line is not there";
+            if (c.intact) {
+                EXPECT_NE(text.find(L"记事本=C:\\Windows\\notepad.exe\r\n"), std::wstring::npos) << "a line was damaged";
+                EXPECT_NE(text.find(L"[Settings]\r\nLog=0\r\n"), std::wstring::npos) << "a line was damaged";
+            }
+            if (c.lossy) {
+                EXPECT_TRUE(gdtest::ReadBytes(f.path + L".bak") == c.bytes) << "no copy was kept of the damaged file";
+                EXPECT_NE(host.infos[0].find(A(f.path + L".bak")), std::string::npos) << host.infos[0];
+            } else {
+                EXPECT_FALSE(rt::FileExists(f.path + L".bak"));
+            }
+        }
+        rt::IniStore lists = fx.Lists(), config = fx.Config();
+        EXPECT_EQ(lists.ReadString(L"软件", L"写字板", L""), target);
+        EXPECT_EQ(lists.ReadString(L"Application", L"I-软件", L""), L"Icons\\27.ico");
+        EXPECT_EQ(config.ReadSection(L"ShowList"), (std::vector<std::wstring>{L"软件", L"收藏夹"}));
+    }
+}
+
+// A file that another program holds shut is said as a failure; nothing of
+// the import is written into it, nor into Config.ini when it is Lists.ini.
+TEST_F(ImportTest, AFileHeldByAnotherProgramIsSaidAndLeftAsItWas) {
+    const std::wstring target = fx.Target(L"写字板.exe");
+    fx.Shortcut(fx.desktop + L"写字板.lnk", target);
+    host.ticked[1] = host.ticked[2] = false;
+    const std::string before = rt::ToAnsi(corpus::kText);
+    struct Case {
+        const char* name;
+        std::wstring held;
+        bool listsWritten;
+    } cases[] = {
+        {"Lists.ini held", fx.ListsIni(), false},
+        {"Config.ini held", fx.ConfigIni(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::wstring& f : {fx.ListsIni(), fx.ConfigIni()}) ASSERT_TRUE(gdtest::WriteBytes(f, before));
+        host.infos.clear();
+        host.warnings.clear();
+        gd::TImporter imp(nullptr, host, folders, A(fx.program));
+        {
+            corpus::Holder holder(c.held);
+            ASSERT_TRUE(holder.Holds());
+            EXPECT_NO_THROW(imp.Start());
+        }
+        EXPECT_FALSE(imp.Importing());
+        EXPECT_FALSE(host.importing) << "the buttons are back";
+        ASSERT_EQ(host.warnings.size(), 1u);
+        EXPECT_NE(host.warnings[0].find(A(c.held)), std::string::npos) << host.warnings[0];
+        EXPECT_TRUE(host.infos.empty()) << "a failed import was summed up as done";
+        EXPECT_EQ(gdtest::ReadBytes(fx.ConfigIni()), before) << "ShowList names lists that were not written";
+        if (c.listsWritten)
+            EXPECT_EQ(fx.Lists().ReadString(L"软件", L"写字板", L""), target);
+        else
+            EXPECT_EQ(gdtest::ReadBytes(fx.ListsIni()), before);
+    }
+}
+
+// Outside programs may append [AddList] requests to Lists.ini with the
+// system's profile functions at any time, also while the importer writes
+// it. Each request is either in the file afterwards (its call returned
+// TRUE) or refused to its writer, which repeats it: none is written over.
+TEST_F(ImportTest, RequestsOtherProgramsAppendWhileTheImportWritesAreNeverLost) {
     fx.MakeInstallFiles();
-    fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"));
-    // Another program holds the file shut.
-    HANDLE lock = CreateFileW(fx.ListsIni().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    // Two desktops in turn, so that every import changes the file.
+    const std::wstring other = fx.root + L"桌面二\\";
+    fx.Shortcut(fx.desktop + L"工具.lnk", fx.Target(L"甲.exe"));
+    fx.Shortcut(other + L"工具.lnk", fx.Target(L"乙.exe"));
+    host.ticked[1] = host.ticked[2] = false;
+    const std::wstring lists = fx.ListsIni();
+
+    // The writer appends without pause until the imports are done.
+    std::atomic<bool> done{false};
+    std::atomic<int> refused{0};
+    int requests = 0;
+    std::thread appender([&] {
+        while (!done) {
+            const std::wstring key = L"R" + std::to_wstring(1000 + requests);
+            if (WritePrivateProfileStringW(L"AddList", key.c_str(), L"C:\\x.exe", lists.c_str()))
+                ++requests;
+            else
+                ++refused;  // written again next time round
+        }
+    });
     gd::TImporter& imp = Importer();
-    EXPECT_THROW(imp.Start(), rt::Exception);
-    CloseHandle(lock);
+    constexpr int kImports = 6;
+    for (int i = 0; i < kImports && host.warnings.empty(); ++i) {
+        folders.paths[gd::kDesktopDirectory] = rt::ExcludeTrailingBackslash(i % 2 ? other : fx.desktop);
+        imp.Start();
+    }
+    done = true;
+    appender.join();
+    ASSERT_TRUE(host.warnings.empty()) << host.warnings.front();
+    EXPECT_EQ(fx.Lists().ReadString(L"软件", L"工具", L""), fx.targets + L"乙.exe") << "the last import";
+    std::vector<std::wstring> lost;
+    rt::IniStore disk = fx.Lists();
+    for (int i = 0; i < requests; ++i)
+        if (!disk.ValueExists(L"AddList", L"R" + std::to_wstring(1000 + i))) lost.push_back(std::to_wstring(1000 + i));
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << requests << " requests lost over " << kImports
+                              << " imports (" << refused << " refused and repeated)";
+}
+
+// What an import finds reaches the file at its end, in one write: a file
+// read while the search runs is still the one from before.
+TEST_F(ImportTest, NothingIsWrittenBeforeTheImportEnds) {
+    const std::string before = rt::ToAnsi(corpus::kText);
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ListsIni(), before));
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ConfigIni(), before));
+    for (const wchar_t* n : {L"一", L"二"}) fx.Shortcut(fx.desktop + n + L".lnk", fx.Target(std::wstring(n) + L".exe"));
+    std::vector<std::string> seen;
+    host.onRow = [&](const gd::ImportRow&) { seen.push_back(gdtest::ReadBytes(fx.ListsIni())); };
+    Importer().Start();
+    ASSERT_EQ(seen.size(), 3u) << "two shortcuts and the favourites folder";
+    for (const std::string& s : seen) EXPECT_EQ(s, before) << "written during the search";
+    EXPECT_EQ(fx.Lists().ReadSection(L"软件").size(), 3u) << "记事本 of the file and the two found";
+}
+
+// Shortcuts as a desktop may hold them, each named by what becomes of it:
+// written as an item the launcher shows, refused for its name or values
+// (counted as skipped), unreadable (counted, the first one named), or
+// passed over without a word (a dead target, a file that is no shortcut).
+// Whatever the mix, the import ends, the rest is written, and the file
+// reads back cleanly.
+TEST_F(ImportTest, HostileShortcutsAreRefusedOrSurvivedOneByOne) {
+    fx.MakeInstallFiles();
+    enum Outcome { Written, Refused, Unreadable, Passed };
+    struct Case {
+        const char* what;
+        std::wstring file;  // under the desktop
+        Outcome outcome;
+        std::wstring item{};       // the item's name when written
+        std::wstring arguments{};  // given to the shortcut
+        std::wstring target{};     // filled in below: a file of its own
+    };
+    const std::wstring longName(200, L'n');
+    std::wstring deep;
+    for (int i = 0; i < 12; ++i) deep += L"很深的一层文件夹名字" + std::to_wstring(i) + L"\\";
+    std::vector<Case> cases = {
+        {"a plain name", L"记事本.lnk", Written, L"记事本"},
+        {"\"=\" in the name", L"键=值.lnk", Refused},
+        {"\"[\" leading the name", L"[节.lnk", Refused},
+        {"a name in brackets", L"[全].lnk", Refused},
+        {"brackets inside the name", L"中[间]尾].lnk", Written, L"中[间]尾]"},
+        {"\";\" leading the name", L";注释.lnk", Refused},
+        {"\";\" inside the name", L"分;号.lnk", Written, L"分;号"},
+        {"a blank leading the name", L" 前空.lnk", Refused},
+        {"\"A-\" in the name", L"A-备份.lnk", Refused},
+        {"\"I-\" in the name", L"工I-具.lnk", Refused},
+        {"\"IL-\" in the name", L"XIL-1.lnk", Refused},
+        {"\"N-\" in the name (a list's mark only)", L"N-备注.lnk", Written, L"N-备注"},
+        {"a fixed section's name", L"Application.lnk", Written, L"Application"},
+        {"a 200-character name", longName + L".lnk", Written, longName},
+        {"a path past 260 characters", deep + L"深.lnk", Written, L"深"},
+        {"arguments over two lines", L"两行.lnk", Refused, L"", L"-a\r\n-b"},
+        // The shortcut reader takes 259 characters of them: a longer
+        // argument would come out cut, and a full one may have been.
+        {"arguments of 258 characters", L"参数.lnk", Written, L"参数", std::wstring(258, L'x')},
+        {"arguments of 1000 characters", L"长参数.lnk", Refused, L"", std::wstring(1000, L'x')},
+        {"\"=\" and \"[\" in the target", L"等号.lnk", Written, L"等号"},
+        {"a dead target", L"失效.lnk", Passed},
+        {"an empty .lnk", L"空.lnk", Unreadable},
+        {"4 KB of junk as .lnk", L"乱码.lnk", Unreadable},
+        {"an internet shortcut named .lnk", L"网址.lnk", Unreadable},
+        {"a folder named .lnk", L"文件夹.lnk", Passed},
+        {"a text file beside them", L"说明.txt", Passed},
+        {"a name outside the code page", L"한글.lnk", Unreadable},
+    };
+    int refused = 0, unreadable = 0, written = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        const std::wstring path = fx.desktop + c.file;
+        std::wstring file = L"目标" + std::to_wstring(i) + L".exe";
+        if (c.item == L"等号") file = L"a=b[c];d.exe";
+        c.target = fx.Target(file);
+        if (c.file == L"空.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, ""));
+        } else if (c.file == L"乱码.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, corpus::Junk(4096)));
+        } else if (c.file == L"网址.lnk") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, "[InternetShortcut]\r\nURL=http://example.com/\r\n"));
+        } else if (c.file == L"文件夹.lnk") {
+            ASSERT_TRUE(rt::ForceDirectories(path));
+        } else if (c.file == L"说明.txt") {
+            ASSERT_TRUE(gdtest::WriteBytes(path, "x"));
+        } else {
+            fx.Shortcut(path, c.target, c.arguments);
+            ASSERT_TRUE(rt::FileExists(path)) << c.what;
+        }
+        if (c.file == L"失效.lnk") {
+            ASSERT_TRUE(DeleteFileW(c.target.c_str()));
+        }
+        refused += c.outcome == Refused;
+        unreadable += c.outcome == Unreadable;
+        written += c.outcome == Written;
+    }
+    // Junk around them: files of other kinds, and a folder of them.
+    for (int i = 0; i < 200; ++i)
+        gdtest::WriteBytes(fx.desktop + L"杂物\\" + std::to_wstring(i) + (i % 2 ? L".tmp" : L".dat"),
+                           corpus::Junk(64 + i));
+    // A special folder whose name the store cannot keep.
+    const std::wstring oddFolder = fx.root + L"系=统";
+    ASSERT_TRUE(rt::ForceDirectories(oddFolder));
+    folders.paths[37] = oddFolder;
+    ++refused;
+    host.ticked[1] = false;
+
+    gd::TImporter& imp = Importer();
+    ASSERT_NO_THROW(imp.Start());
     EXPECT_FALSE(imp.Importing());
-    EXPECT_TRUE(host.infos.empty());
-    EXPECT_TRUE(host.importing) << "the buttons keep their state until Stop";
-    imp.Start();
-    EXPECT_EQ(fx.Lists().ReadString(L"软件", L"记事本", L""), fx.targets + L"编辑器.exe");
+    EXPECT_TRUE(host.warnings.empty());
+    ASSERT_EQ(host.infos.size(), 1u);
+
+    rt::IniStore raw = fx.Lists();
+    EXPECT_EQ(raw.State(), rt::LoadState::Read) << "the launcher's reader drops or merges a line";
+    vr::ItemStore lists(fx.ListsIni());
+    const std::vector<std::wstring> items = lists.Items(L"软件");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int holding = 0;  // items whose value is this case's target
+        for (const std::wstring& item : items) holding += lists.ItemValue(L"软件", item) == c.target;
+        if (c.outcome == Written) {
+            EXPECT_EQ(lists.ItemValue(L"软件", c.item), c.target);
+            EXPECT_EQ(lists.ItemArgument(L"软件", c.item), c.arguments);
+            EXPECT_EQ(holding, 1);
+        } else {
+            EXPECT_EQ(holding, 0) << "written";
+            EXPECT_FALSE(raw.GetText().find(c.target) != std::wstring::npos) << "a key was written for it";
+        }
+    }
+    EXPECT_EQ(int(items.size()), written) << "an item was written that the table does not name";
+    EXPECT_EQ(lists.Items(L"系统目录"), std::vector<std::wstring>{L"收藏夹"}) << "the odd folder was written";
+    EXPECT_EQ(imp.SkippedCount, refused);
+    EXPECT_EQ(imp.UnreadableCount, unreadable);
+    EXPECT_NE(host.infos[0].find(A(L"跳过无法读取的快捷方式: ") + std::to_string(unreadable)), std::string::npos)
+        << host.infos[0];
+}
+
+// Names that meet: the same name in two folders, or the same name in
+// another case, leave one item with the value found last, spelt as found
+// first; an item already in the list takes the new value in place.
+TEST_F(ImportTest, ShortcutsOfTheSameNameLeaveOneItem) {
+    fx.MakeInstallFiles();
+    ASSERT_TRUE(gdtest::WriteBytes(fx.ListsIni(), A(L"[软件]\r\n旧项=C:\\旧.exe\r\n在前=C:\\a.exe\r\n")));
+    fx.Shortcut(fx.desktop + L"甲\\同名.lnk", fx.Target(L"甲.exe"));
+    fx.Shortcut(fx.desktop + L"乙\\同名.lnk", fx.Target(L"乙.exe"));
+    fx.Shortcut(fx.desktop + L"甲\\Tool.lnk", fx.Target(L"t1.exe"));
+    fx.Shortcut(fx.desktop + L"乙\\TOOL.lnk", fx.Target(L"t2.exe"));
+    fx.Shortcut(fx.desktop + L"旧项.lnk", fx.Target(L"新.exe"));
+    host.ticked[1] = host.ticked[2] = false;
+    Importer().Start();
+
+    std::vector<std::string> order;  // the targets in the order found
+    for (const auto& r : host.rows) order.push_back(r.target);
+    ASSERT_EQ(order.size(), 5u);
+    auto later = [&](const wchar_t* a, const wchar_t* b) {
+        auto ia = std::find(order.begin(), order.end(), A(fx.targets + a));
+        auto ib = std::find(order.begin(), order.end(), A(fx.targets + b));
+        return ia > ib ? fx.targets + a : fx.targets + b;
+    };
+    std::wstring firstTool;
+    for (const auto& r : host.rows)
+        if (firstTool.empty() && rt::SameText(rt::FromAnsi(r.caption), L"tool")) firstTool = rt::FromAnsi(r.caption);
+    rt::IniStore lists = fx.Lists();
+    const auto keys = lists.ReadSection(L"软件");
+    ASSERT_EQ(keys.size(), 4u) << "case differs only: one key";
+    EXPECT_EQ(std::vector<std::wstring>(keys.begin(), keys.begin() + 2), (std::vector<std::wstring>{L"旧项", L"在前"}));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), L"同名"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), firstTool), keys.end()) << "spelt as found first";
+    EXPECT_EQ(lists.ReadString(L"软件", L"同名", L""), later(L"甲.exe", L"乙.exe"));
+    EXPECT_EQ(lists.ReadString(L"软件", L"tool", L""), later(L"t1.exe", L"t2.exe"));
+    EXPECT_EQ(lists.ReadString(L"软件", L"旧项", L""), fx.targets + L"新.exe");
+    EXPECT_EQ(lists.ReadString(L"软件", L"在前", L""), L"C:\\a.exe");
 }
 
 TEST(StorableName, NamesTheLauncherCannotShowOrKeep) {

@@ -15,8 +15,9 @@ start_wineserver
 PID=$!
 sleep "${SHOOT_WAIT:-10}"
 "$ROOT/scripts/screenshot.sh" "$BUILD_DIR/shoot-importer-full.png"
-# The window's frame around its 496 x 399 client area.
-convert "$BUILD_DIR/shoot-importer-full.png" -crop 504x432+18+18 +repage "$OUT"
+# The window alone (the black screen around it trimmed), at whatever size
+# the prefix's DPI gives it.
+convert "$BUILD_DIR/shoot-importer-full.png" -trim +repage "$OUT"
 kill "$PID" 2>/dev/null || true
 wait "$PID" 2>/dev/null || true
 echo "[shot] $OUT"

@@ -6,6 +6,10 @@ primitives; icon_index.h gives each icon its index. This tool draws every icon
 at every size with anti-aliasing (no imaging library needed) and writes:
   icons_<size>.png  one strip per size, icon i at x = i * size (32-bit RGBA)
   app.ico, tray.ico the program and tray icons (32-bit DIB entries)
+
+  mkicons.py --numbered list_icons.txt out_dir
+draws a source whose icons are numbered 1..N instead (the pictures of the
+lists, installed into Icons\) and writes out_dir/<n>.ico for each.
 """
 import math
 import os
@@ -295,9 +299,28 @@ def read_icons(path):
     return icons
 
 
+NUMBERED_SIZES = [16, 24, 32, 48]
+
+
+def numbered(src, out):
+    icons = read_icons(src)
+    if not all(name.isdigit() for name in icons):
+        fail('%s: icons are named by their numbers' % src)
+    numbers = sorted(int(name) for name in icons)
+    if numbers != list(range(1, len(numbers) + 1)):
+        fail('%s: numbers must run 1..N without gaps' % src)
+    os.makedirs(out, exist_ok=True)
+    for name, icon in icons.items():
+        with open(os.path.join(out, '%d.ico' % int(name)), 'wb') as f:
+            f.write(ico([(s, render(icon, s)) for s in NUMBERED_SIZES]))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == '--numbered':
+        numbered(sys.argv[2], sys.argv[3])
+        return
     if len(sys.argv) != 4:
-        fail('usage: mkicons.py icons.txt icon_index.h out_dir')
+        fail('usage: mkicons.py icons.txt icon_index.h out_dir | --numbered list_icons.txt out_dir')
     src, header, out = sys.argv[1:]
     names, count = read_index(header)
     icons = read_icons(src)
