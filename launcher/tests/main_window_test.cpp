@@ -1040,7 +1040,7 @@ TEST_F(MainWindowTest, InputDuringTheFirstShowingWaitsForItsEnd) {
     };
     std::vector<Seen> seen;
     window_->Lifecycle().EndProcess = [&](UINT) {
-        seen.push_back({window_->FirstShowingRuns(), window_->WindowShown(), window_->Lifecycle().PagesBuilt()});
+        seen.push_back({window_->CommandMessages().Holding(), window_->WindowShown(), window_->Lifecycle().FirstShowingDone()});
     };
     int id = window_->HotKeys().State(vr::HotKeyKind::SHWindow).id;
     PostMessageW(window_->Handle(), WM_HOTKEY, static_cast<WPARAM>(id), 0);

@@ -2,10 +2,13 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "launcher/app/command_queue.h"
+#include "runtime/application.h"
 #include "runtime/time_seam.h"
 #include "ui/control.h"
 
@@ -47,16 +50,56 @@ TEST_F(CommandQueueTest, EachCodeRunsItsOwnActionAndOthersNothing) {
     }
 }
 
-TEST_F(CommandQueueTest, InputsDuringTheFirstShowingRunAtItsEndInTheirOrder) {
-    queue->BeginFirstShowing();
-    queue->Receive(0, 1);
-    EXPECT_TRUE(queue->DeferWhileFirstShowing([this] { ran.push_back(100); }));
-    queue->Receive(0, 0);
-    queue->Receive(1, 0);  // still nothing, also at the end
-    EXPECT_TRUE(ran.empty());
-    queue->EndFirstShowing();
+// While a hold exists (the window is made, a start-up sequence runs) every
+// input waits; the last hold's end runs them once each, in their order.
+TEST_F(CommandQueueTest, InputsWhileHeldRunAtTheLastHoldsEndInTheirOrder) {
+    std::vector<bool> changes;
+    queue->OnHoldChanged = [&](bool held) { changes.push_back(held); };
+    {
+        vr::CommandQueue::Hold outer(*queue);
+        queue->Receive(0, 1);
+        {
+            vr::CommandQueue::Hold inner(*queue);
+            queue->Take([this] { ran.push_back(100); });
+            queue->Receive(0, 0);
+        }
+        EXPECT_TRUE(ran.empty()) << "the outer hold still waits";
+        EXPECT_TRUE(queue->Holding());
+        queue->Receive(1, 0);  // still nothing, also at the end
+    }
     EXPECT_EQ(ran, (std::vector<LPARAM>{1, 100, 0}));
-    EXPECT_FALSE(queue->DeferWhileFirstShowing([this] { ran.push_back(200); }));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(queue->Holding());
+    queue->Take([this] { ran.push_back(200); });
+    EXPECT_EQ(ran.back(), 200);
+}
+
+// At a hold's end an input that throws is reported and the next one still
+// runs; one that begins a hold of its own leaves the rest waiting for it.
+// What is dropped (the window goes) never runs.
+TEST_F(CommandQueueTest, AHeldInputThatFailsOrHoldsAgainLeavesTheRestInOrder) {
+    std::vector<std::wstring> reports;
+    rt::Application::Instance().OnException = [&](const std::wstring& text) { reports.push_back(text); };
+    std::optional<vr::CommandQueue::Hold> again;
+    {
+        vr::CommandQueue::Hold hold(*queue);
+        queue->Take([] { throw std::runtime_error("boom"); });
+        queue->Receive(0, 3);
+        queue->Take([&] { again.emplace(*queue); });
+        queue->Receive(0, 4);
+    }
+    rt::Application::Instance().OnException = nullptr;
+    EXPECT_EQ(reports, std::vector<std::wstring>{L"boom"});
+    EXPECT_EQ(ran, std::vector<LPARAM>{3});
+    again.reset();
+    EXPECT_EQ(ran, (std::vector<LPARAM>{3, 4}));
+
+    {
+        vr::CommandQueue::Hold hold(*queue);
+        queue->Receive(0, 0);
+        queue->DropHeld();
+    }
+    EXPECT_EQ(ran, (std::vector<LPARAM>{3, 4}));
 }
 
 TEST_F(CommandQueueTest, StoreCodesWaitForTheModalWindowOthersDoNot) {
