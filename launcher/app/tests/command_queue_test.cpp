@@ -9,6 +9,7 @@
 
 #include "launcher/app/command_queue.h"
 #include "runtime/application.h"
+#include "runtime/modal_seam.h"
 #include "runtime/time_seam.h"
 #include "ui/control.h"
 
@@ -123,6 +124,35 @@ TEST_F(CommandQueueTest, StoreCodesWaitForTheModalWindowOthersDoNot) {
     queue->Receive(0, 5);
     EXPECT_EQ(ran.back(), 5);
     EXPECT_EQ(queue->Pending(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Codes 4 and 5 wait while a modal box or dialog is open: the main window
+// or the application window disabled, or a form shown modally.
+TEST(ModalWindowOpenTest, ADisabledWindowOrAFormShownModally) {
+    rt::Application::Instance().Initialize(L"test");
+    ui::Form main(L"TForm_ModalMainTest");
+    HWND app = rt::Application::Instance().Handle();
+    EXPECT_FALSE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(main.Handle(), FALSE);
+    EXPECT_TRUE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(main.Handle(), TRUE);
+    EnableWindow(app, FALSE);
+    EXPECT_TRUE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(app, TRUE);
+
+    ui::Form dialog(L"TForm_ModalDialogTest");
+    bool during = false;
+    rt::ModalSeam::Push(IDCANCEL);
+    ui::Form::SeamHook = [&](ui::Form&, const rt::ModalAnswer&) { during = vr::ModalWindowOpen(main.Handle()); };
+    dialog.ShowModal();
+    ui::Form::SeamHook = nullptr;
+    rt::ModalSeam::Disarm();
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(vr::ModalWindowOpen(main.Handle()));
 }
 
 }  // namespace
