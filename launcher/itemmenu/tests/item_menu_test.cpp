@@ -95,8 +95,9 @@ TEST_F(ItemMenuTest, EntriesFollowTheSelectionAndTheFirstPopUpAddsTheWholeCatego
     ASSERT_EQ(menu->Items().Count(), 21);
     EXPECT_EQ(menu->Items().Item(20)->Caption(), L"分类所有列表");
     EXPECT_EQ(menu->Items().Item(20)->Count(), 3);
-    for (int i = 0; i <= 18; ++i)
+    for (int i = 0; i <= 18; ++i) {
         if (i != 5) EXPECT_FALSE(menu->Items().Item(i)->Enabled()) << i;
+    }
     EXPECT_EQ(menu->Items().Item(9)->Caption(), L"更改浏览器");
     menu_->Update();
     EXPECT_EQ(menu->Items().Count(), 21);

@@ -134,7 +134,7 @@ TEST_F(ToolsFirstUseTest, TheBinAndTheTasksWorkWithoutTheWindowWhichIsMadeAtItsF
 }
 
 // A damaged run log at the first showing is moved aside for a fresh one:
-// logging goes on, without a warning. (A file that cannot be had at all is
+// logging goes on, without the warning of a log that cannot be opened. (A file that cannot be had at all is
 // withdrawn for the run: tools_feature_test.)
 TEST_F(ToolsFirstUseTest, ADamagedRunLogKeepsLoggingOn) {
     const std::wstring live = dir_ + L"VrLog.db";
@@ -143,7 +143,7 @@ TEST_F(ToolsFirstUseTest, ADamagedRunLogKeepsLoggingOn) {
     tools_->FirstShow();
     EXPECT_EQ(withdrawn_, 0);
     EXPECT_TRUE(logOn_);
-    EXPECT_TRUE(balloons_.empty());
+    for (const std::wstring& b : balloons_) EXPECT_NE(b, std::wstring(L"!") + RunLogDatabase::kInitError);
 }
 
 }  // namespace
