@@ -1,6 +1,5 @@
 #include "vr_startup.h"
 
-#include "command_message.h"
 #include "contracts/handshake.h"
 #include "runtime/library.h"
 #include "runtime/paths.h"

@@ -58,30 +58,23 @@ bool StartOwnProgram(const wchar_t* fileName) {
 // "更换皮肤": a file that is no skin is reported and not remembered (the
 // next start would only fall back to the stored skin).
 void ChooseSkin(const MainParts& p) {
-    ui::OpenDialog& d = *p.openDialog;
+    ui::OpenDialog& d = p.openDialog;
     d.Filter = kSkinFilter;
     d.InitialDir = KqUnits::GetFullPath(L"Skin\\");
-    if (!d.Execute(p.form->Handle())) return;
+    if (!d.Execute(p.form.Handle())) return;
     std::wstring path = d.FileName;
     std::wstring error;
     if (!ui::LoadSkin(path, error)) {
         p.warn(error.empty() ? path : error);
         return;
     }
-    p.config->Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::SkinPath, path); });
+    p.config.Change([&](rt::IniStore& ini) { cfg::Write(ini, cfg::SkinPath, path); });
 }
 
 void PopupCategoryMenu(const MainParts& p) {
     POINT pt{};
     GetCursorPos(&pt);
-    p.categoryMenu->Popup(pt.x, pt.y);
-}
-
-void AddToShownLists(const MainParts& p, const std::wstring& list) {
-    // Logged once the file holds it; a failed write is said by the owner.
-    if (!p.config->AddShownList(list)) return;
-    if (p.runLog && p.runLog->LogEnabled())
-        p.runLog->WriteRunLog(pages::kLogAddedToShown, pages::ShownListText(list));
+    p.categoryMenu.Popup(pt.x, pt.y);
 }
 
 // The CALLFLOATING hot key calls up the floating window.
@@ -89,20 +82,19 @@ void CallFloatingWindow(const MainParts& p) {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // V2 = 0: the box "显示悬浮窗" applied again, as its click does.
-    p.floating->CallUp(work.right - work.left, [&p] { p.keeper->ReapplyShowFloating(); });
+    p.floating.CallUp(work.right - work.left, [&p] { p.keeper.ReapplyShowFloating(); });
 }
 
 }  // namespace
 
 void RunHotKey(const MainParts& p, WPARAM id) {
-    if (p.commandQueue->DeferWhileFirstShowing([&p, id] { RunHotKey(p, id); })) return;
-    p.hotKeys->Dispatch(id, {[&p] { p.tray->ToggleWindow(); }, [&p] { p.launch->RunHotKeyFile(); },
-                             [&p] { CallFloatingWindow(p); }});
+    p.hotKeys.Dispatch(id, {[&p] { p.tray.ToggleWindow(); }, [&p] { p.launch.RunHotKeyFile(); },
+                            [&p] { CallFloatingWindow(p); }});
 }
 
 void BindCommands(chrome::CommandTable& table, const MainParts& parts, Lifecycle& lifecycle) {
     const MainParts* p = &parts;
-    auto current = [p] { return p->view->CurrentList(); };
+    auto current = [p] { return p->view.CurrentList(); };
     table.Bind(kCmdNewItems, [] {
         if (TForm_New* f = NewListForm()) f->Show();
     });
@@ -121,15 +113,15 @@ void BindCommands(chrome::CommandTable& table, const MainParts& parts, Lifecycle
     table.Bind(kCmdWindowSet, [p] { p->settingsDialog().ShowProgramSettings(); });
     table.Bind(kCmdFB, [p] { p->settingsDialog().ShowFloatingSettings(); });
     table.Bind(kCmdSkins, [p] { ChooseSkin(*p); });
-    table.Bind(kCmdRec, [p] { p->tools->Form().ShowRecycleBin(); });
-    table.Bind(kCmdLogs, [p] { p->tools->Form().ShowLogViewer(); });
-    table.Bind(kCmdSelectItems, [p] { p->tools->Form().ShowShowListEditor(); });
+    table.Bind(kCmdRec, [p] { p->tools.Form().ShowRecycleBin(); });
+    table.Bind(kCmdLogs, [p] { p->tools.Form().ShowLogViewer(); });
+    table.Bind(kCmdSelectItems, [p] { p->tools.Form().ShowShowListEditor(); });
     table.Bind(kCmdINIBACK, [p] {
         if (!StartOwnProgram(L"backup.exe")) p->warn(kBackupMissing);
     });
     table.Bind(kCmdView, [p] { PopupCategoryMenu(*p); });
-    table.Bind(kCmdTimerTask, [p] { p->tools->Form().ShowTimedTasks(); });
-    table.Bind(kCmdShowEditPlug, [p] { p->tools->Form().ShowPluginEditor(); });
+    table.Bind(kCmdTimerTask, [p] { p->tools.Form().ShowTimedTasks(); });
+    table.Bind(kCmdShowEditPlug, [p] { p->tools.Form().ShowPluginEditor(); });
     table.Bind(kCmdHome, [] { OpenWebPage(HomePageUrl()); });
     table.Bind(kCmdBreak, [] { OpenWebPage(FeedbackPageUrl()); });
     table.Bind(kCmdAbout, [] {
@@ -139,63 +131,45 @@ void BindCommands(chrome::CommandTable& table, const MainParts& parts, Lifecycle
     table.Bind(kCmdChm, [] { StartOwnProgram(L"Help.exe"); });
 
     // Both side buttons belong to the view options.
-    auto viewMade = [p] { return p->viewOptions != nullptr; };
-    table.Bind(kCmdRibbonRollUp, [p] { p->viewOptions->RibbonButtons0Click(); }, viewMade);
-    table.Bind(kCmdViewMenu, [p] { p->viewOptions->RibbonButtons1Click(); }, viewMade);
+    table.Bind(kCmdRibbonRollUp, [p] { p->viewOptions.RibbonButtons0Click(); });
+    table.Bind(kCmdViewMenu, [p] { p->viewOptions.RibbonButtons1Click(); });
 
-    // The tray menu is withheld while the window starts; from outside, the
-    // two wait as well.
-    auto started = [p] { return p->tray && !p->commandQueue->FirstShowingRuns(); };
-    table.Bind(kCmdHideOrShow, [p] { p->tray->ToggleWindow(); }, started);
+    // The tray menu is withheld while the window starts, and so are these
+    // two from the quick button; from outside they wait in the queue.
+    auto started = [p] { return !p->commandQueue.Holding(); };
+    table.Bind(kCmdHideOrShow, [p] { p->tray.ToggleWindow(); }, started);
     Lifecycle* l = &lifecycle;
-    table.Bind(kCmdExit, [l] { l->Exit(); }, [p] { return !p->commandQueue->FirstShowingRuns(); });
+    table.Bind(kCmdExit, [l] { l->Exit(); }, started);
 
     for (UINT id = editing::kCmdDelete1; id <= editing::kCmdEditingLast; ++id)
-        table.Bind(id, [p, id] { p->editing->RunCommand(id); }, [p] { return p->editing != nullptr; });
+        table.Bind(id, [p, id] { p->editing.RunCommand(id); });
 }
 
 void BindCommandCodes(CommandQueue& queue, const MainParts& parts, Lifecycle& lifecycle) {
     const MainParts* p = &parts;
     Lifecycle* l = &lifecycle;
     queue.SetAction(UP_EXIT, [l] { l->Exit(); });
-    // A code that arrives while the window is still being built finds its
-    // parts missing and does nothing.
     queue.SetAction(UP_SHOW, [p] {
-        if (p->tray && !p->tray->WindowShown()) p->tray->ToggleWindow();
+        if (!p->tray.WindowShown()) p->tray.ToggleWindow();
     });
-    queue.SetAction(UP_NEWSHORTCUT, [p] {
-        if (p->prompt) p->prompt->ShowShortcutPrompt(p->watchEdit->Text());
-    });
+    queue.SetAction(UP_NEWSHORTCUT, [p] { p->prompt.ShowShortcutPrompt(p->watchEdit.Text()); });
     queue.SetAction(UP_ADDLIST, [p] {
-        if (!p->view) return;
-        dropadd::ProcessMailbox(*p->store, p->view->CurrentList(), p->view);
-        p->view->Arrange();
+        dropadd::ProcessMailbox(p->store, p->view.CurrentList(), &p->view);
+        p->view.Arrange();
     });
     queue.SetAction(UP_REBUILDPAGES, [p] {
-        if (!p->pages) return;
         // The store in memory wins over the file; the pages come from memory.
-        p->store->WriteAll();  // a failed write is reported by the store
-        p->pages->Build();
+        p->store.WriteAll();  // a failed write is reported by the store
+        p->pages.Build();
     });
     queue.SetAction(UP_RUNBARFAILED, [p] {
         // The dialog follows the withdrawn setting: its box unticks, which
         // runs the box's handler (the bar hides and EnabledHX = 0 is written
         // at once), and is disabled. The bar then stays off for this run,
         // but is on again at the next start.
-        p->settings->Withdraw(Flag::RunRecords);
-        p->config->Hold([](rt::IniStore& ini) { cfg::Write(ini, cfg::EnabledHX, true); });
+        p->settings.Withdraw(Flag::RunRecords);
+        p->config.Hold([](rt::IniStore& ini) { cfg::Write(ini, cfg::EnabledHX, true); });
     });
-}
-
-void AddPageListToShownLists(const MainParts& p) {
-    std::wstring name = p.pages->SelectedList();
-    if (!name.empty()) AddToShownLists(p, name);
-}
-
-void AddCurrentListToShownLists(const MainParts& p) {
-    const std::wstring& list = p.view->CurrentList();
-    if (list.empty() || p.config->IsShownList(list)) return;
-    AddToShownLists(p, list);
 }
 
 }  // namespace app

@@ -25,7 +25,10 @@ void CommandQueue::SetAction(LPARAM code, Action action) {
 
 void CommandQueue::Receive(WPARAM wParam, LPARAM lParam) {
     if (wParam != 0) return;
-    if (DeferWhileFirstShowing([this, lParam] { Receive(0, lParam); })) return;
+    if (Holding()) {
+        held_.push_back([this, lParam] { Receive(0, lParam); });
+        return;
+    }
     if ((lParam == UP_ADDLIST || lParam == UP_REBUILDPAGES) && modalOpen_ && modalOpen_()) {
         pending_.push_back(lParam);
         poll_->SetEnabled(true);
@@ -47,17 +50,34 @@ void CommandQueue::RunPending() {
     for (LPARAM code : codes) Run(code);
 }
 
-bool CommandQueue::DeferWhileFirstShowing(std::function<void()> input) {
-    if (!firstShowing_) return false;
-    held_.push_back(std::move(input));
-    return true;
+void CommandQueue::Take(std::function<void()> input) {
+    if (Holding())
+        held_.push_back(std::move(input));
+    else
+        input();
 }
 
-void CommandQueue::EndFirstShowing() {
-    firstShowing_ = false;
-    std::vector<std::function<void()>> inputs;
-    inputs.swap(held_);
-    for (auto& input : inputs) input();
+CommandQueue::Hold::Hold(CommandQueue& queue) : queue_(queue) { queue_.BeginHold(); }
+
+CommandQueue::Hold::~Hold() { queue_.EndHold(); }
+
+void CommandQueue::BeginHold() {
+    if (holds_++ == 0 && OnHoldChanged) OnHoldChanged(true);
+}
+
+// Runs at the end of a scope, also while an exception unwinds it: an input
+// that throws is reported and the next one still runs. One that begins a
+// hold of its own leaves the rest waiting for that hold's end.
+void CommandQueue::EndHold() {
+    if (--holds_ > 0) return;
+    rt::GuardedVoid([this] {
+        if (OnHoldChanged) OnHoldChanged(false);
+    });
+    while (!Holding() && !held_.empty()) {
+        std::function<void()> input = std::move(held_.front());
+        held_.pop_front();
+        rt::GuardedVoid(input);
+    }
 }
 
 }  // namespace vr

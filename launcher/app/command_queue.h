@@ -1,19 +1,22 @@
 #pragma once
-// The command message (WM_USERPRO) as the main window takes it: each code
-// runs its action from one table. What arrives while the first showing runs
-// waits for its end, in arrival order, together with the other inputs held
-// then (hot keys, tray clicks). Codes 4 and 5 change the pages and the store
-// under an open dialog's feet: while a modal box or dialog is open they are
-// held and a timer looks every 150 ms whether it has closed (tests fire it
-// through the time seam).
+// What reaches the main window from outside and from the tray: the command
+// message (WM_USERPRO) with its code → action table, and every other input
+// (a fixed command id, a hot key, a tray click, the session's end). While a
+// hold exists (the window is being made, the first showing runs, the steps
+// after the first paint run) each input waits; when the last hold ends they
+// run once each, in their arrival order. Codes 4 and 5 change the pages and
+// the store under an open dialog's feet: while a modal box or dialog is open
+// they are held and a timer looks every 150 ms whether it has closed (tests
+// fire it through the time seam).
 #include <windows.h>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "launcher/command_message.h"
+#include "contracts/launcher_window.h"
 #include "ui/controls.h"
 
 namespace vr {
@@ -38,27 +41,41 @@ public:
     // WM_USERPRO: any non-zero wParam does nothing.
     void Receive(WPARAM wParam, LPARAM lParam);
 
-    // The first showing: inputs are held from Begin until End, which runs
-    // them in their order.
-    void BeginFirstShowing() { firstShowing_ = true; }
-    void EndFirstShowing();
-    bool FirstShowingRuns() const { return firstShowing_; }
-    // Holds another input while the first showing runs; false when it may
-    // run now.
-    bool DeferWhileFirstShowing(std::function<void()> input);
+    // Inputs wait while it exists; the last one to end runs them. A scope
+    // guard: a sequence that throws releases its hold all the same.
+    class Hold {
+    public:
+        explicit Hold(CommandQueue& queue);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        CommandQueue& queue_;
+    };
+    bool Holding() const { return holds_ > 0; }
+    // Told when the holding begins (true) and ends (false).
+    std::function<void(bool held)> OnHoldChanged;
+
+    // Runs an input now, or holds it while a hold exists.
+    void Take(std::function<void()> input);
+    // What is held and never ran goes (the window is being destroyed).
+    void DropHeld() { held_.clear(); }
 
     // Codes held for an open modal window, and the timer that runs them.
     int Pending() const { return static_cast<int>(pending_.size()); }
     ui::Timer& PollTimer() { return *poll_; }
 
 private:
+    void BeginHold();
+    void EndHold();
     void Run(LPARAM code);
     void RunPending();
 
     std::function<bool()> modalOpen_;
     std::array<Action, UP_RUNBARFAILED + 1> actions_{};
-    bool firstShowing_ = false;
-    std::vector<std::function<void()>> held_;
+    int holds_ = 0;
+    std::deque<std::function<void()>> held_;
     std::vector<LPARAM> pending_;
     std::unique_ptr<ui::Timer> poll_;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The parts of the main window as the pieces of app/ reach them: the
-// window's own controls and the features it owns. The window fills this
-// while it builds them (a part still null is not made yet) and hands a
-// reference to the lifecycle and the command actions. Nothing here is owned.
+// The parts of the main window as the pieces of app/ reach them (its first
+// showing and exit, the commands, the command codes, the dialogs' host):
+// the window's own controls and the features it owns. The window makes this
+// once every part exists, and only then binds what reaches it; nothing here
+// is owned, and nothing here is missing.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,40 +57,41 @@ class ItemMenu;
 }
 
 struct MainParts {
-    ui::SkinnedForm* form = nullptr;
+    ui::SkinnedForm& form;
     // Config.ini's owner: every change of the file goes through it.
-    ConfigStore* config = nullptr;
-    Settings* settings = nullptr;
+    ConfigStore& config;
+    Settings& settings;
     // The warning box owned by the application window.
     std::function<void(std::wstring_view)> warn;
     // The settings dialog, made when first asked for.
     std::function<TForm_Settings&()> settingsDialog;
+    // Where launching and the pages write now (VrLog.db, or a test's log).
+    std::function<RunLog&()> runLog;
 
-    ui::Ribbon* ribbon = nullptr;
-    ui::OpenDialog* openDialog = nullptr;
-    KqNVCp::TkqMessageBox* messages = nullptr;
-    ui::PopupMenu* categoryMenu = nullptr;  // PM_VIEWITEMS
-    ui::Edit* watchEdit = nullptr;          // the hidden edit the desktop watcher writes
+    ui::Ribbon& ribbon;
+    ui::OpenDialog& openDialog;
+    KqNVCp::TkqMessageBox& messages;
+    ui::PopupMenu& categoryMenu;  // PM_VIEWITEMS
+    ui::Edit& watchEdit;          // the hidden edit the desktop watcher writes
 
-    CommandQueue* commandQueue = nullptr;
-    chrome::Tray* tray = nullptr;
-    ItemStore* store = nullptr;
-    pages::ItemView* view = nullptr;
-    pages::CategoryPages* pages = nullptr;
-    pages::ListTabs* tabs = nullptr;
-    ToolsFeature* tools = nullptr;
-    editing::EditingMenus* editing = nullptr;
-    PluginFeature* plugins = nullptr;
-    itemmenu::ItemMenu* itemMenu = nullptr;
-    ViewOptionsFeature* viewOptions = nullptr;
-    SettingsKeeper* keeper = nullptr;
-    HotKeyRegistry* hotKeys = nullptr;
-    FloatingClient* floating = nullptr;
-    Companions* companions = nullptr;
-    launching::Launcher* launcher = nullptr;
-    launching::LaunchActions* launch = nullptr;
-    ShortcutPrompt* prompt = nullptr;
-    RunLog* runLog = nullptr;  // where launching and the pages write
+    CommandQueue& commandQueue;
+    chrome::Tray& tray;
+    ItemStore& store;
+    pages::ItemView& view;
+    pages::CategoryPages& pages;
+    pages::ListTabs& tabs;
+    launching::Launcher& launcher;
+    launching::LaunchActions& launch;
+    HotKeyRegistry& hotKeys;
+    SettingsKeeper& keeper;
+    ToolsFeature& tools;
+    itemmenu::ItemMenu& itemMenu;
+    ViewOptionsFeature& viewOptions;
+    editing::EditingMenus& editing;
+    PluginFeature& plugins;
+    ShortcutPrompt& prompt;
+    FloatingClient& floating;
+    Companions& companions;
 };
 
 }  // namespace vr

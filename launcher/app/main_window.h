@@ -5,17 +5,23 @@
 //
 // The window is the composition root: it reads Config.ini and the settings
 // before its own window exists (StartConfig), lays out its controls through
-// chrome/main_layout, makes the features and parts (app/feature_wiring),
-// hands each the references it needs (MainParts) and connects their events.
-// What happens lives in the parts: the commands
-// in chrome/ (the table) and app/command_actions, the tray in chrome/tray,
-// the first showing and the exit in app/lifecycle, the command message in
-// app/command_queue, the item view, pages and tabs in pages/, the search
-// panel in search/, the launch entry points in launching/.
+// chrome/main_layout and makes its parts in one order (app/feature_wiring),
+// each handed the parts made before it. Only once every part exists does it
+// record them (MainParts) and bind what reaches them: the commands, the
+// command codes, the hot keys, the tray's clicks and the start-up timers.
+// Until its ready message has come through the message loop, every input
+// waits in the command queue and then runs in its order; nothing opens a box
+// while the window is made. What happens lives in the parts: the commands in
+// chrome/ (the table) and app/command_actions, the tray in chrome/tray, the
+// first showing and the exit in app/lifecycle and app/main_steps, the
+// command message in app/command_queue, the item view, pages and tabs in
+// pages/, the search panel in search/, the launch entry points in
+// launching/.
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "launcher/app/command_queue.h"
@@ -23,6 +29,7 @@
 #include "launcher/app/dialog_host.h"
 #include "launcher/app/lifecycle.h"
 #include "launcher/app/main_parts.h"
+#include "launcher/app/main_steps.h"
 #include "launcher/chrome/commands.h"
 #include "launcher/chrome/main_layout.h"
 #include "launcher/chrome/tray.h"
@@ -64,6 +71,9 @@ struct StartConfig {
 class TForm_Vantorel : private StartConfig, public ui::SkinnedForm {
 public:
     static constexpr wchar_t kCaption[] = L"Kq-Vantorel";
+    // Posted by the window to itself once every part exists: from the
+    // message loop on, it is ready.
+    static constexpr UINT kReadyMessage = WM_APP + 1;
 
     // FormCreate: opens Config\Lists.ini and Config\Config.ini in
     // configFolder (default: the program's own folder + "Config\") and
@@ -71,6 +81,10 @@ public:
     explicit TForm_Vantorel(std::wstring configFolder = DefaultConfigFolder());
     ~TForm_Vantorel() override;
     static std::wstring DefaultConfigFolder();
+
+    // Its ready message has come: inputs held since its creation have run
+    // (or wait for the first showing's end) and the start-up timers count.
+    bool Ready() const { return ready_; }
 
     // ---- the parts ----
     // Config.ini in memory, to read; it changes through Config().
@@ -104,7 +118,6 @@ public:
     // The hidden edit the desktop watcher writes new shortcuts' paths into.
     HWND PathEdit() const { return layout_.Edit_Path_ML->Handle(); }
     bool WindowShown() const { return tray_->WindowShown(); }
-    bool FirstShowingRuns() const { return commandQueue_->FirstShowingRuns(); }
     // The exports HideORShow_Form and PopupTrayPM.
     void ToggleMainWindow() { tray_->ToggleWindow(); }
     void PopupTrayMenu(int x, int y) { tray_->Popup(x, y); }
@@ -116,39 +129,51 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void MakeParts();
     void AddQuickButtons();
-    void ShowWarning(std::wstring_view text);
+    void BecomeReady();
+    void ForgetHeldInputs();
 
     std::wstring configFolder_;
-    MainParts parts_;
+    // First of all: whatever arrives while the window is made waits here.
+    std::unique_ptr<CommandQueue> commandQueue_;
+    std::optional<CommandQueue::Hold> constructionHold_;
+    chrome::CommandTable commandTable_;
     // The controls, owned by the window as its components.
     chrome::MainLayout layout_;
-    chrome::CommandTable commandTable_;
-    std::unique_ptr<CommandQueue> commandQueue_;
-    std::unique_ptr<app::Lifecycle> lifecycle_;
-    std::unique_ptr<app::MainDialogHost> dialogHost_;
+    KqNVCp::TkqMessageBox* messages_ = nullptr;
+    ui::OpenDialog* openDialog_ = nullptr;
+    app::WarningBoxSink warnings_;
+    Companions companions_;
+    FloatingClient floating_;
+    RunLog* runLog_ = nullptr;
+    // The parts, in the order they are made: each reaches only those above it.
     std::unique_ptr<chrome::Tray> tray_;
     std::unique_ptr<ItemStore> store_;
-    std::unique_ptr<ToolsFeature> tools_;
-    std::unique_ptr<editing::EditingMenus> editing_;
-    std::unique_ptr<PluginFeature> plugins_;
-    std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
-    Companions companions_;
-    std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<pages::ItemView> itemView_;
     std::unique_ptr<pages::CategoryPages> pages_;
     std::unique_ptr<pages::ListTabs> tabs_;
     std::unique_ptr<search::SearchPanel> search_;
+    std::unique_ptr<launching::Launcher> launcher_;
     std::unique_ptr<launching::LaunchActions> launch_;
-    FloatingClient floating_;
     std::unique_ptr<HotKeyRegistry> hotKeys_;
-    // After the owners it reaches.
     std::unique_ptr<SettingsKeeper> keeper_;
-    std::unique_ptr<TForm_Settings> settingsDialog_;
-    std::unique_ptr<ViewOptionsFeature> view_;
+    std::unique_ptr<ToolsFeature> tools_;
     std::unique_ptr<itemmenu::ItemMenu> itemMenu_;
-    ui::OpenDialog* OpenDialog = nullptr;
-    KqNVCp::TkqMessageBox* kqMessageBox = nullptr;
+    std::unique_ptr<ViewOptionsFeature> view_;
+    std::unique_ptr<editing::EditingMenus> editing_;
+    std::unique_ptr<PluginFeature> plugins_;
+    std::unique_ptr<ShortcutPrompt> prompt_;  // after tools_: its toasts hand rows to it
+    // Once every part above exists: what reaches them.
+    std::unique_ptr<MainParts> parts_;
+    std::unique_ptr<app::MainDialogHost> dialogHost_;
+    std::unique_ptr<app::MainSteps> steps_;
+    std::unique_ptr<app::Lifecycle> lifecycle_;
+    // Made at its first use; it reaches the registry, the floating client
+    // and the settings.
+    std::unique_ptr<TForm_Settings> settingsDialog_;
+    bool built_ = false;
+    bool ready_ = false;
 };
 
 // The one main window; null until it is created.

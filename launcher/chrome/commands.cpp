@@ -79,8 +79,12 @@ bool CommandTable::Run(UINT id) const {
     return true;
 }
 
+bool CommandTable::Takes(WPARAM wp, LPARAM lp) const {
+    return lp == 0 && HIWORD(wp) == 0 && Find(LOWORD(wp));
+}
+
 bool CommandTable::Dispatch(WPARAM wp, LPARAM lp) const {
-    if (lp != 0 || HIWORD(wp) != 0) return false;
+    if (!Takes(wp, lp)) return false;
     return Run(LOWORD(wp));
 }
 

@@ -77,6 +77,8 @@ public:
     // WM_COMMAND with lParam 0 and notification 0 (a menu choice, or a
     // message from another program): true when the id is the table's.
     bool Dispatch(WPARAM wp, LPARAM lp) const;
+    // Whether Dispatch takes this WM_COMMAND (without running it).
+    bool Takes(WPARAM wp, LPARAM lp) const;
 
     std::vector<UINT> Ids() const;
 

@@ -10,6 +10,7 @@ std::mutex g_lock;
 bool g_armed = false;
 std::deque<ModalAnswer> g_answers;
 std::vector<ModalRequest> g_requests;
+std::function<void(const ModalRequest&)> g_hook;
 }  // namespace
 
 void ModalSeam::Arm() {
@@ -20,6 +21,7 @@ void ModalSeam::Arm() {
 void ModalSeam::Disarm() {
     std::lock_guard<std::mutex> l(g_lock);
     g_armed = false;
+    g_hook = nullptr;
     g_answers.clear();
     g_requests.clear();
 }
@@ -38,13 +40,26 @@ void ModalSeam::Push(ModalAnswer answer) {
 void ModalSeam::Push(int result, std::wstring text) { Push(ModalAnswer{result, std::move(text)}); }
 
 std::optional<ModalAnswer> ModalSeam::Take(const ModalRequest& request) {
-    std::lock_guard<std::mutex> l(g_lock);
-    if (!g_armed) return std::nullopt;
-    g_requests.push_back(request);
-    if (g_answers.empty()) return ModalAnswer{};
-    ModalAnswer a = std::move(g_answers.front());
-    g_answers.pop_front();
+    ModalAnswer a;
+    std::function<void(const ModalRequest&)> hook;
+    {
+        std::lock_guard<std::mutex> l(g_lock);
+        if (!g_armed) return std::nullopt;
+        g_requests.push_back(request);
+        if (!g_answers.empty()) {
+            a = std::move(g_answers.front());
+            g_answers.pop_front();
+        }
+        hook = g_hook;
+    }
+    // Outside the lock: the hook may show further boxes.
+    if (hook) hook(request);
     return a;
+}
+
+void ModalSeam::SetHook(std::function<void(const ModalRequest&)> hook) {
+    std::lock_guard<std::mutex> l(g_lock);
+    g_hook = std::move(hook);
 }
 
 std::vector<ModalRequest> ModalSeam::Requests() {

@@ -5,6 +5,7 @@
 // default) it does nothing and the real dialog is shown.
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     static std::optional<ModalAnswer> Take(const ModalRequest& request);
     static std::vector<ModalRequest> Requests();
     static size_t Pending();
+    // Called with each request taken while armed, as if its box were open:
+    // what a test does here happens while the box is up. Disarm forgets it.
+    static void SetHook(std::function<void(const ModalRequest&)> hook);
 };
 
 // MessageBoxW through the seam.

@@ -2,10 +2,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "launcher/app/command_queue.h"
+#include "runtime/application.h"
+#include "runtime/modal_seam.h"
 #include "runtime/time_seam.h"
 #include "ui/control.h"
 
@@ -47,16 +51,56 @@ TEST_F(CommandQueueTest, EachCodeRunsItsOwnActionAndOthersNothing) {
     }
 }
 
-TEST_F(CommandQueueTest, InputsDuringTheFirstShowingRunAtItsEndInTheirOrder) {
-    queue->BeginFirstShowing();
-    queue->Receive(0, 1);
-    EXPECT_TRUE(queue->DeferWhileFirstShowing([this] { ran.push_back(100); }));
-    queue->Receive(0, 0);
-    queue->Receive(1, 0);  // still nothing, also at the end
-    EXPECT_TRUE(ran.empty());
-    queue->EndFirstShowing();
+// While a hold exists (the window is made, a start-up sequence runs) every
+// input waits; the last hold's end runs them once each, in their order.
+TEST_F(CommandQueueTest, InputsWhileHeldRunAtTheLastHoldsEndInTheirOrder) {
+    std::vector<bool> changes;
+    queue->OnHoldChanged = [&](bool held) { changes.push_back(held); };
+    {
+        vr::CommandQueue::Hold outer(*queue);
+        queue->Receive(0, 1);
+        {
+            vr::CommandQueue::Hold inner(*queue);
+            queue->Take([this] { ran.push_back(100); });
+            queue->Receive(0, 0);
+        }
+        EXPECT_TRUE(ran.empty()) << "the outer hold still waits";
+        EXPECT_TRUE(queue->Holding());
+        queue->Receive(1, 0);  // still nothing, also at the end
+    }
     EXPECT_EQ(ran, (std::vector<LPARAM>{1, 100, 0}));
-    EXPECT_FALSE(queue->DeferWhileFirstShowing([this] { ran.push_back(200); }));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(queue->Holding());
+    queue->Take([this] { ran.push_back(200); });
+    EXPECT_EQ(ran.back(), 200);
+}
+
+// At a hold's end an input that throws is reported and the next one still
+// runs; one that begins a hold of its own leaves the rest waiting for it.
+// What is dropped (the window goes) never runs.
+TEST_F(CommandQueueTest, AHeldInputThatFailsOrHoldsAgainLeavesTheRestInOrder) {
+    std::vector<std::wstring> reports;
+    rt::Application::Instance().OnException = [&](const std::wstring& text) { reports.push_back(text); };
+    std::optional<vr::CommandQueue::Hold> again;
+    {
+        vr::CommandQueue::Hold hold(*queue);
+        queue->Take([] { throw std::runtime_error("boom"); });
+        queue->Receive(0, 3);
+        queue->Take([&] { again.emplace(*queue); });
+        queue->Receive(0, 4);
+    }
+    rt::Application::Instance().OnException = nullptr;
+    EXPECT_EQ(reports, std::vector<std::wstring>{L"boom"});
+    EXPECT_EQ(ran, std::vector<LPARAM>{3});
+    again.reset();
+    EXPECT_EQ(ran, (std::vector<LPARAM>{3, 4}));
+
+    {
+        vr::CommandQueue::Hold hold(*queue);
+        queue->Receive(0, 0);
+        queue->DropHeld();
+    }
+    EXPECT_EQ(ran, (std::vector<LPARAM>{3, 4}));
 }
 
 TEST_F(CommandQueueTest, StoreCodesWaitForTheModalWindowOthersDoNot) {
@@ -80,6 +124,35 @@ TEST_F(CommandQueueTest, StoreCodesWaitForTheModalWindowOthersDoNot) {
     queue->Receive(0, 5);
     EXPECT_EQ(ran.back(), 5);
     EXPECT_EQ(queue->Pending(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Codes 4 and 5 wait while a modal box or dialog is open: the main window
+// or the application window disabled, or a form shown modally.
+TEST(ModalWindowOpenTest, ADisabledWindowOrAFormShownModally) {
+    rt::Application::Instance().Initialize(L"test");
+    ui::Form main(L"TForm_ModalMainTest");
+    HWND app = rt::Application::Instance().Handle();
+    EXPECT_FALSE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(main.Handle(), FALSE);
+    EXPECT_TRUE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(main.Handle(), TRUE);
+    EnableWindow(app, FALSE);
+    EXPECT_TRUE(vr::ModalWindowOpen(main.Handle()));
+    EnableWindow(app, TRUE);
+
+    ui::Form dialog(L"TForm_ModalDialogTest");
+    bool during = false;
+    rt::ModalSeam::Push(IDCANCEL);
+    ui::Form::SeamHook = [&](ui::Form&, const rt::ModalAnswer&) { during = vr::ModalWindowOpen(main.Handle()); };
+    dialog.ShowModal();
+    ui::Form::SeamHook = nullptr;
+    rt::ModalSeam::Disarm();
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(vr::ModalWindowOpen(main.Handle()));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(CommandTableTest, KnowsEveryRibbonSideTrayAndEditingId) {
 
 // WM_COMMAND reaches the table only as a menu choice or a message from
 // another program: a control's notification with the same low word, or an
-// id the table does not know, is left to the window.
+// id the table does not know, is left to the window. The window asks first
+// (its inputs may have to wait), without running anything.
 TEST_F(CommandTableTest, DispatchTakesOnlyPlainCommandsItKnows) {
     const struct {
         WPARAM wp;
@@ -61,6 +62,8 @@ TEST_F(CommandTableTest, DispatchTakesOnlyPlainCommandsItKnows) {
     for (const auto& c : cases) {
         ran.clear();
         SCOPED_TRACE(c.wp);
+        EXPECT_EQ(table.Takes(c.wp, c.lp), c.handled);
+        EXPECT_TRUE(ran.empty()) << "asking ran the command";
         EXPECT_EQ(table.Dispatch(c.wp, c.lp), c.handled);
         EXPECT_EQ(ran.size(), c.runs ? 1u : 0u);
         if (c.runs) EXPECT_EQ(ran[0], LOWORD(c.wp));

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "launcher/chrome/tray.h"
@@ -30,7 +31,7 @@ protected:
 };
 
 // Each entry of the menu runs its own command of the table and shows its
-// picture; the two sub-menus run none.
+// picture and caption; the two sub-menus run none.
 TEST_F(TrayTest, EachEntryRunsItsCommandOfTheTable) {
     const UINT ids[] = {vr::kCmdHideOrShow, vr::kCmdWindowSet, vr::kCmdFB, vr::kCmdHome, vr::kCmdBreak,
                         vr::kCmdAbout,      vr::kCmdDemo,      vr::kCmdChm, vr::kCmdExit};
@@ -43,6 +44,18 @@ TEST_F(TrayTest, EachEntryRunsItsCommandOfTheTable) {
         EXPECT_EQ(ran, std::vector<UINT>{id});
     }
     EXPECT_EQ(tray->EntryOf(vr::kCmdSkins), nullptr);
+    // The captions in their order, the two sub-menus' entries under theirs.
+    ui::MenuItem& root = tray->Menu().Items();
+    std::vector<std::wstring> captions;
+    for (int i = 0; i < root.Count(); ++i) captions.push_back(root.Item(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"隐藏", L"设置...", L"主页...", L"意见...", L"关于...", L"帮助...",
+                                                   L"退出"}));
+    EXPECT_EQ(tray->EntryOf(vr::kCmdWindowSet)->Caption(), L"基础设置");
+    EXPECT_EQ(tray->EntryOf(vr::kCmdFB)->Caption(), L"悬浮窗设置");
+    EXPECT_EQ(tray->EntryOf(vr::kCmdDemo)->Caption(), L"演示视频");
+    EXPECT_EQ(tray->EntryOf(vr::kCmdChm)->Caption(), L"帮助文档");
+    EXPECT_EQ(root.Item(1)->Item(0), tray->EntryOf(vr::kCmdWindowSet));
+    EXPECT_EQ(root.Item(5)->Item(1), tray->EntryOf(vr::kCmdChm));
     ran.clear();
     tray->Menu().Items().Item(1)->Click();  // "设置..."
     EXPECT_TRUE(ran.empty());

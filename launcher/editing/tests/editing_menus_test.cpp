@@ -80,6 +80,7 @@ protected:
         };
         w.openDialog = new ui::OpenDialog(form.get());
         w.programFolder = [this] { return dir; };
+        w.setAsShownList = [this] { ++shownListAdds; };
         menus = std::make_unique<EditingMenus>(*store, std::move(w));
         menus->Edit().SetWarnings(&warnings);
         // The item menu as the main window builds it, joined to the entries.
@@ -130,6 +131,7 @@ protected:
     AllFilesThere files;
     std::unique_ptr<ConfigStore> config;
     bool answerYes = true;
+    int shownListAdds = 0;
     std::vector<std::wstring> questions;
     FakeWarnings warnings;
     std::unique_ptr<ItemStore> store;
@@ -218,6 +220,22 @@ TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
     EXPECT_FALSE(menus->Edit().Buffer().Empty());
 }
 
+// Search hits of several lists: a delete reaches the hit's own list, not
+// the list shown before the search.
+TEST_F(EditingMenusTest, CommandsOnSearchHitsReachTheirOwnList) {
+    Show(L"A");
+    itemView->BeginSearchRows();
+    itemView->AddSearchRows(L"A", {TCutData{L"Word", L"C:\\w.exe", L"-x", L""}});
+    itemView->AddSearchRows(L"B", {TCutData{L"Word", L"C:\\other.exe", L"", L""}});
+    itemView->EndSearchRows();
+    ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"Word"}));
+    Select({1});
+    Run(menus->Delete1);
+    EXPECT_EQ(Disk().Items(L"B"), std::vector<std::wstring>{}) << "the hit left its own list";
+    EXPECT_EQ(Disk().Items(L"A"), (std::vector<std::wstring>{L"Word", L"b", L"c"})) << "the list shown before";
+    EXPECT_EQ(Captions(), std::vector<std::wstring>{L"Word"});
+}
+
 TEST_F(EditingMenusTest, CutAndPasteFollowTheCategoryOfTheListShown) {
     Show(L"A");
     Select({1, 2});
@@ -266,6 +284,21 @@ TEST_F(EditingMenusTest, PageMenuIsEnabledOnlyForAChosenEntryOfTheCurrentPage) {
         ASSERT_EQ(root.Count(), 8);
         for (int i = 0; i < root.Count(); ++i) EXPECT_EQ(root.Item(i)->Enabled(), c.on) << i;
     }
+}
+
+// The three pages share the page menu; its "设为启动显示" hands the choice to
+// the main window.
+TEST_F(EditingMenusTest, ThePagesShareThePageMenuWhoseShownListEntryIsHandedOn) {
+    for (ui::PageListBox* p : pages) EXPECT_EQ(p->PopupMenu, menus->PM_ItemsList);
+    ui::MenuItem* entry = PageEntry(L"SetAsList1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Caption(), L"设为启动显示");
+    EXPECT_EQ(shownListAdds, 0);
+    itemView->SetCurrentKind(kApplication);
+    pages[0]->SetItemIndex(1);
+    menus->UpdatePageMenu();
+    Run(entry);
+    EXPECT_EQ(shownListAdds, 1);
 }
 
 TEST_F(EditingMenusTest, PageMenuRenamesNotesMovesAndDeletesLists) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pages/gone_check.h"
+#include "pages/tests/recording_log.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
@@ -48,15 +49,6 @@ private:
             WaitForSingleObject(gateOpen, 10000);
         }
         return present.count(p) > 0;
-    }
-};
-
-class FakeLog : public RunLog {
-public:
-    std::vector<std::wstring> rows;
-    bool LogEnabled() const override { return true; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
-        rows.push_back(std::wstring(c) + L"|" + std::wstring(t));
     }
 };
 
@@ -114,7 +106,7 @@ TEST_F(GoneCheckTest, RemovalSkipsItemsChangedSinceTheCheckAndWritesTheStoreOnce
         ini.WriteString(L"L", L"b", L"C:\\new\\b.exe");
         ini.DeleteKey(L"L", L"c");
     });
-    FakeLog log;
+    vtest::RecordingLog log;
     std::vector<std::wstring> removed = RemoveGoneItems(
         store, L"L", {{L"a", L"C:\\gone\\a.exe"}, {L"b", L"C:\\gone\\b.exe"}, {L"c", L"C:\\gone\\c.exe"}}, &log);
     EXPECT_EQ(removed, std::vector<std::wstring>{L"a"});

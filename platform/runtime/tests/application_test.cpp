@@ -130,6 +130,28 @@ TEST_F(AppTest, DefaultErrorReportGoesThroughMessageBox) {
     EXPECT_EQ(req[0].owner, app.Handle());
 }
 
+// What a test does in the seam's hook happens while the box is up: before
+// the box's caller gets its answer. A box asked for from inside the hook is
+// answered too; Disarm forgets the hook.
+TEST(ModalSeamHook, RunsWhileTheBoxIsUpAndIsForgottenAtDisarm) {
+    std::vector<std::wstring> seen;
+    rt::ModalSeam::Push(IDYES);
+    rt::ModalSeam::Push(IDNO);
+    rt::ModalSeam::SetHook([&](const rt::ModalRequest& r) {
+        seen.push_back(r.text);
+        if (r.text == L"外")
+            EXPECT_EQ(rt::SeamMessageBox(nullptr, L"内", L"", MB_YESNO), IDNO);
+    });
+    EXPECT_EQ(rt::SeamMessageBox(nullptr, L"外", L"", MB_YESNO), IDYES);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"外", L"内"}));
+    rt::ModalSeam::Disarm();
+    rt::ModalSeam::Arm();
+    rt::WarningBox(nullptr, L"再");
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(rt::ModalSeam::Requests().size(), 1u);
+    rt::ModalSeam::Disarm();
+}
+
 TEST_F(AppTest, RunEndsOnTerminateFromWorker) {
     auto& app = Application::Instance();
     std::thread worker([&] {
