@@ -115,17 +115,26 @@ const std::vector<UINT>& LauncherSideButtons() {
 void BuildRibbon(ui::Ribbon& ribbon, const CommandTable& table, const std::vector<RibbonPageLayout>& pages,
                  const std::vector<UINT>& sideButtons) {
     const CommandTable* t = &table;
-    for (const RibbonPageLayout& p : pages) {
-        ui::RibbonPage* page = ribbon.AddPage(p.caption);
-        for (const RibbonGroupLayout& g : p.groups) {
-            ui::RibbonGroup* group = page->AddGroup(g.caption);
-            group->SetText(g.caption);  // also as the window's text, for tools that read it
-            for (UINT id : g.ids) {
-                const Command* c = table.Find(id);
-                if (!c) throw std::logic_error("ribbon button without a command");
-                ui::SpeedButton* b = group->AddButton(c->image, c->hint);
-                SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
-                b->OnClick = [t, id](ui::Control&) { t->Run(id); };
+    // Each group laid out once at the end, not again at every button.
+    struct Update {
+        ui::Ribbon& r;
+        explicit Update(ui::Ribbon& ribbon) : r(ribbon) { r.BeginUpdate(); }
+        ~Update() { r.EndUpdate(); }
+    };
+    {
+        Update update(ribbon);
+        for (const RibbonPageLayout& p : pages) {
+            ui::RibbonPage* page = ribbon.AddPage(p.caption);
+            for (const RibbonGroupLayout& g : p.groups) {
+                ui::RibbonGroup* group = page->AddGroup(g.caption);
+                group->SetText(g.caption);  // also as the window's text, for tools that read it
+                for (UINT id : g.ids) {
+                    const Command* c = table.Find(id);
+                    if (!c) throw std::logic_error("ribbon button without a command");
+                    ui::SpeedButton* b = group->AddButton(c->image, c->hint);
+                    SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
+                    b->OnClick = [t, id](ui::Control&) { t->Run(id); };
+                }
             }
         }
     }

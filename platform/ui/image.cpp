@@ -141,30 +141,43 @@ ImageList& ImageList::System(int size) {
     static ImageList* lists[3] = {};
     int slot = size <= 16 ? 0 : size <= 32 ? 1 : 2;
     if (!lists[slot]) {
-        HIMAGELIST h = nullptr;
-        SHFILEINFOW fi{};
-        if (slot == 0)
-            h = reinterpret_cast<HIMAGELIST>(
-                SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-        else if (slot == 1)
-            h = reinterpret_cast<HIMAGELIST>(
-                SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
-        else {
-            IImageList* il = nullptr;
-            if (SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, kIImageList, reinterpret_cast<void**>(&il))))
-                h = reinterpret_cast<HIMAGELIST>(il);
-            if (!h)
+        lists[slot] = new ImageList(SharedTag{}, nullptr, size);  // lives as long as the process
+        // Asking the shell for its lists builds its icon cache (a few hundred
+        // ms and about 3 MB under Wine): done when a list is first used.
+        lists[slot]->fill_ = [slot](ImageList& list) {
+            HIMAGELIST h = nullptr;
+            SHFILEINFOW fi{};
+            if (slot == 0)
+                h = reinterpret_cast<HIMAGELIST>(
+                    SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+            else if (slot == 1)
                 h = reinterpret_cast<HIMAGELIST>(
                     SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
-        }
-        int cx = size, cy = size;
-        if (h) ImageList_GetIconSize(h, &cx, &cy);
-        lists[slot] = new ImageList(SharedTag{}, h, cx);  // lives as long as the process
+            else {
+                IImageList* il = nullptr;
+                if (SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, kIImageList, reinterpret_cast<void**>(&il))))
+                    h = reinterpret_cast<HIMAGELIST>(il);
+                if (!h)
+                    h = reinterpret_cast<HIMAGELIST>(
+                        SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+            }
+            int cx = list.size_, cy = list.size_;
+            if (h) ImageList_GetIconSize(h, &cx, &cy);
+            list.handle_ = h;
+            list.size_ = cx;
+        };
     }
     return *lists[slot];
 }
 
-void ImageList::FillOnFirstUse(std::function<void(ImageList&)> fill) { fill_ = std::move(fill); }
+int ImageList::Size() const {
+    if (shared_) FillNow();  // a system list's size is the shell's
+    return size_;
+}
+
+void ImageList::FillOnFirstUse(std::function<void(ImageList&)> fill) {
+    if (!shared_) fill_ = std::move(fill);
+}
 
 void ImageList::FillNow() const {
     if (!fill_) return;

@@ -17,12 +17,13 @@ public:
     explicit ImageList(Component* owner, int size = 16);
     ~ImageList() override;
 
-    // The shell's list of file icons: 16, 32 or 48 px (shared, not owned).
+    // The shell's list of file icons: 16, 32 or 48 px (shared, not owned),
+    // taken from the shell at its first use.
     static ImageList& System(int size);
 
     // Filled first when a fill is pending (a control may draw from it).
     HIMAGELIST Handle() const;
-    int Size() const { return size_; }
+    int Size() const;
     bool Shared() const { return shared_; }
     int Count() const;
 
@@ -42,6 +43,9 @@ public:
     // no window shows yet costs nothing. Pictures added later go after the
     // filled ones; a Clear before the first use drops the fill.
     void FillOnFirstUse(std::function<void(ImageList&)> fill);
+    // A fill (or, for a system list, the shell's list) still waits for the
+    // first use: a list view takes such a list when it first paints.
+    bool Pending() const { return static_cast<bool>(fill_); }
 
     // A copy of an entry as an icon (the caller destroys it); nullptr when out of range.
     HICON GetIcon(int index) const;

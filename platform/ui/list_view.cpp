@@ -75,12 +75,31 @@ void ListView::SetAlignLeft(bool v) {
 
 void ListView::SetLargeImages(ImageList* images) {
     large_ = images;
-    ListView_SetImageList(hwnd_, images ? images->Handle() : nullptr, LVSIL_NORMAL);
+    TakeImages(large_, LVSIL_NORMAL);
 }
 
 void ListView::SetSmallImages(ImageList* images) {
     small_ = images;
-    ListView_SetImageList(hwnd_, images ? images->Handle() : nullptr, LVSIL_SMALL);
+    TakeImages(small_, LVSIL_SMALL);
+}
+
+// A list still waiting for its first use (the shell's lists, skin strips not
+// decoded yet) is taken at the first paint: a view that is made at start but
+// drawn later does not pay for it before the window shows.
+void ListView::TakeImages(ImageList* images, int which) {
+    if (images && images->Pending()) {
+        ListView_SetImageList(hwnd_, nullptr, which);
+        imagesWaiting_ = true;
+        return;
+    }
+    ListView_SetImageList(hwnd_, images ? images->Handle() : nullptr, which);
+}
+
+void ListView::TakeWaitingImages() {
+    if (!imagesWaiting_) return;
+    imagesWaiting_ = false;
+    ListView_SetImageList(hwnd_, large_ ? large_->Handle() : nullptr, LVSIL_NORMAL);
+    ListView_SetImageList(hwnd_, small_ ? small_->Handle() : nullptr, LVSIL_SMALL);
 }
 
 void ListView::Arrange() {
@@ -420,6 +439,9 @@ bool ListView::HandleNotify(NMHDR* nm, LRESULT& result) {
 
 LRESULT ListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_PAINT:
+        TakeWaitingImages();
+        break;
     case WM_DROPFILES: {
         HDROP drop = reinterpret_cast<HDROP>(wp);
         std::vector<std::wstring> files;

@@ -115,6 +115,8 @@ protected:
 
 private:
     void SetExStyle(DWORD mask, bool on);
+    void TakeImages(ImageList* images, int which);
+    void TakeWaitingImages();
     // The icon styles' placing of the rows (the control's arrange).
     void PlaceIcons();
     // Drawing off while many rows are placed; false when it stays on
@@ -133,6 +135,7 @@ private:
     bool updatePaused_ = false;
     ImageList* large_ = nullptr;
     ImageList* small_ = nullptr;
+    bool imagesWaiting_ = false;  // an image list is taken at the first paint
     int dragSource_ = -1;
 };
 

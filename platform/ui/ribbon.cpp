@@ -114,6 +114,7 @@ RECT RibbonGroup::CaptionRect() const {
 }
 
 void RibbonGroup::Layout() {
+    if (Ribbon* r = RibbonOf(this); r && r->Updating()) return;  // EndUpdate lays it out
     const int pad = Scale(6), gap = Scale(2), bs = Scale(Metrics().ribbonButtonSize), right = Scale(4);
     int n = ButtonCount();
     int w = 2 * pad + n * bs + std::max(0, n - 1) * gap;
@@ -212,6 +213,16 @@ RibbonPage* Ribbon::AddPage(const std::wstring& caption) {
     Realign();
     Invalidate();
     return p;
+}
+
+void Ribbon::EndUpdate() {
+    if (updating_ == 0 || --updating_ > 0) return;
+    for (RibbonPage* p : pages_) {
+        for (int i = 0; i < p->GroupCount(); ++i) p->Group(i)->Layout();
+        p->Realign();
+    }
+    Realign();
+    Invalidate();
 }
 
 void Ribbon::SetActivePageIndex(int i) {

@@ -104,6 +104,11 @@ public:
     std::wstring HintTitle;
 
     RibbonPage* AddPage(const std::wstring& caption);
+    // Between these the groups are not laid out at each added button; the
+    // end lays every group out once.
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
+    bool Updating() const { return updating_ > 0; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     RibbonPage* Page(int i) const { return pages_.at(i); }
     int ActivePageIndex() const { return active_; }
@@ -158,6 +163,7 @@ private:
     std::vector<RibbonSideButton> side_;
     int active_ = -1;
     bool rolledUp_ = false;
+    int updating_ = 0;
     int unrolledHeight_ = 0;
     HitInfo hot_;
     HitInfo pressed_;

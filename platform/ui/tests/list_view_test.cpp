@@ -4,6 +4,7 @@
 
 #include "ui/image_list.h"
 #include "ui/list_view.h"
+#include "pump.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -94,6 +95,31 @@ TEST_F(ListViewTest, DroppedFilesReachTheEvent) {
     EXPECT_EQ(got, (std::vector<std::wstring>{L"C:\\a b.exe", L"D:\\目录"}));
     EXPECT_EQ(where.x, 12);
     EXPECT_EQ(where.y, 34);
+}
+
+// A list whose pictures wait for their first use is taken when the view
+// first paints, not when it is handed over (a view made at start and shown
+// later costs nothing before); one already filled is taken at once.
+TEST_F(ListViewTest, WaitingImageListIsTakenAtTheFirstPaint) {
+    auto* waiting = new ui::ImageList(form.get(), 16);
+    int fills = 0;
+    waiting->FillOnFirstUse([&fills](ui::ImageList&) { ++fills; });
+    auto* ready = new ui::ImageList(form.get(), 32);
+    lv->SetSmallImages(waiting);
+    lv->SetLargeImages(ready);
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(ListView_GetImageList(lv->Handle(), LVSIL_SMALL), nullptr);
+    EXPECT_EQ(ListView_GetImageList(lv->Handle(), LVSIL_NORMAL), ready->Handle());
+    EXPECT_EQ(lv->SmallImages(), waiting);
+    lv->AddRow(L"甲");
+    form->Show();
+    ASSERT_TRUE(vtest::PumpUntil([&] { return ListView_GetImageList(lv->Handle(), LVSIL_SMALL) != nullptr; }));
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(ListView_GetImageList(lv->Handle(), LVSIL_SMALL), waiting->Handle());
+    EXPECT_EQ(ListView_GetImageList(lv->Handle(), LVSIL_NORMAL), ready->Handle());
+    // Taken away again before a paint: the view holds none.
+    lv->SetSmallImages(nullptr);
+    EXPECT_EQ(ListView_GetImageList(lv->Handle(), LVSIL_SMALL), nullptr);
 }
 
 TEST_F(ListViewTest, TenThousandRowsReplacedAtOnce) {

@@ -270,6 +270,31 @@ protected:
     std::vector<std::wstring> clicked;
 };
 
+// Groups filled inside an update are laid out once at its end, and come
+// out placed as the ones laid out at every added button (fixture's ribbon).
+TEST_F(RibbonTest, GroupsFilledInAnUpdateAreLaidOutAsButtonByButton) {
+    auto other = std::make_unique<ui::SkinnedForm>(L"TForm_UiRibbon");
+    other->SetContentSize(570, 494);
+    auto* updated = new ui::Ribbon(other.get());
+    updated->BeginUpdate();
+    for (const wchar_t* page : {L"开始", L"工具", L"帮助"}) {
+        ui::RibbonGroup* g = updated->AddPage(page)->AddGroup(std::wstring(page) + L"组");
+        for (int i = 0; i < 3; ++i) g->AddButton(i, std::wstring(page) + std::to_wstring(i));
+    }
+    updated->EndUpdate();
+    other->Show();
+    auto place = [](ui::Control* c) { return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()}; };
+    auto expected = ribbon->AllButtons(), got = updated->AllButtons();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(place(got[i]), place(expected[i])) << "button " << i;
+        EXPECT_EQ(place(got[i]->Parent()), place(expected[i]->Parent())) << "group of button " << i;
+    }
+    // Three buttons side by side in a group wider than them.
+    EXPECT_GT(got[1]->Left(), got[0]->Left() + got[0]->Width() - 1);
+    EXPECT_GT(got[0]->Parent()->Width(), 3 * got[0]->Width());
+}
+
 TEST_F(RibbonTest, SpeedButtonsClickByTheirStableCommandIds) {
     auto buttons = ribbon->AllButtons();
     ASSERT_EQ(buttons.size(), 9u);
