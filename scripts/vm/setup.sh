@@ -97,7 +97,8 @@ if [ ! -f "$DISK" ]; then
   truncate -s 2G "$DISK.new"
   mkfs.ext4 -q -F -L vantorel-prefix "$DISK.new"
   OUT=$(mktemp -d)
-  if "$HERE/boot.sh" "$HERE/prefix-job.sh" "$OUT" "$DISK.new" /vantorel-base/wine/prefix > "$OUT/console.log" 2>&1; then
+  if "$HERE/boot.sh" --disk "$DISK.new" --at /vantorel-base/wine/prefix "$HERE/prefix-job.sh" "$OUT" \
+       > "$OUT/console.log" 2>&1; then
     $SUDO mv "$DISK.new" "$DISK"
     $SUDO find "$VM" -maxdepth 1 -name 'prefix-win32-*.ext4' ! -name "$(basename "$DISK")" -delete
   else
