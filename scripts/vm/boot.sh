@@ -32,8 +32,9 @@ done
 JOB="$1" OUT="$2"
 CACHE_ROOT="${VANTOREL_CACHE:-$(head -n1 "$ROOT/cmake/cache-dir.txt")}"
 VM="$CACHE_ROOT/vm"
-INITRD="$(cat "$VM/initramfs.path")"
-[ -f "$VM/kernel/vmlinuz" ] && [ -f "$INITRD" ] || { echo "[vm] not set up: run scripts/setup.sh" >&2; exit 1; }
+INITRD=""
+[ ! -f "$VM/kernel/vmlinuz" ] || INITRD="$("$HERE/initramfs-path.sh" "$VM")"
+[ -n "$INITRD" ] && [ -f "$INITRD" ] || { echo "[vm] not set up: run scripts/setup.sh" >&2; exit 1; }
 CPUS="${VANTOREL_VM_CPUS:-$(nproc)}"
 MEM="${VANTOREL_VM_MEM:-4G}"
 ACCEL="tcg,thread=multi,tb-size=512"
