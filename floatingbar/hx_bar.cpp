@@ -12,6 +12,7 @@
 #include "floatingbar/hx_guard.h"
 #include "floatingbar/uh_form.h"
 #include "kq_units.h"
+#include "runtime/dib.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -115,14 +116,7 @@ void THxForm::FormCreate() {
     hand_ = LoadCursorW(Module(), L"CUR");
     if (!hand_) hand_ = LoadCursorW(nullptr, IDC_HAND);
 
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width_;
-    bi.bmiHeader.biHeight = -height_;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dib_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    dib_ = rt::TopDownArgbBitmap(width_, height_, &bits_);
     memDC_ = CreateCompatibleDC(nullptr);
     if (!dib_ || !memDC_) throw PaintError("off-screen surface");
     oldBitmap_ = SelectObject(memDC_, dib_);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runtime/test_hooks.h"
+
 namespace hx {
 
 namespace {
@@ -45,16 +47,8 @@ HINSTANCE Module() {
 }
 
 const HxHostSeams* HostSeams() {
-#ifdef HX_HOST_SEAMS
-    static HxHostSeams* seams = [] {
-        auto fn = reinterpret_cast<HxHostSeamsFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(nullptr), "HxTestSeams")));
-        return fn ? fn() : nullptr;
-    }();
+    static const HxHostSeams* seams = static_cast<const HxHostSeams*>(rt::TestHookHostSeams());
     return seams;
-#else
-    return nullptr;
-#endif
 }
 
 int ScreenDpi() {

@@ -24,7 +24,8 @@ void Retire(std::function<void()> free);
 // The library's module (its resources and window classes).
 HINSTANCE Module();
 
-// The host program's test seams, or null (always null in a shipped build).
+// The host program's test seams, or null (always null in what installs:
+// runtime/test_hooks.h).
 const HxHostSeams* HostSeams();
 
 // The screen's logical pixels (96 = 100 %).

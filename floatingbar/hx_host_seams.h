@@ -1,9 +1,9 @@
 #pragma once
 // Test seams of the floating bar, supplied by the program that loads it.
-// In a build with tests the library asks its host program for an export
-// named "HxTestSeams" (a function returning a pointer to this record); every
-// non-null member then replaces the real behaviour. The shipped library has
-// no such look-up.
+// The tested copy of the library (bin/tested/Hx.dll) asks its host program
+// for an export named "HxTestSeams" (a function returning a pointer to this
+// record; runtime/test_hooks.h); every non-null member then replaces the
+// real behaviour. The library that installs has no such look-up.
 #include <windows.h>
 
 struct HxHostSeams {
@@ -23,4 +23,3 @@ struct HxHostSeams {
     int (*dpi)();
 };
 
-using HxHostSeamsFn = HxHostSeams* (*)();

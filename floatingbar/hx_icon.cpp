@@ -1,18 +1,14 @@
 #include "floatingbar/hx_icon.h"
 
+#include "runtime/dib.h"
+
 namespace hx {
 
 namespace {
 
 // The bitmap's rows as 32-bit pixels, top-down; false on failure.
 bool Rows32(HDC dc, HBITMAP bmp, int width, int height, std::vector<std::uint32_t>& out) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = rt::TopDownArgbInfo(width, height);
     out.assign(static_cast<size_t>(width) * height, 0);
     return GetDIBits(dc, bmp, 0, height, out.data(), &bi, DIB_RGB_COLORS) == height;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "floatingbar/hx_guard.h"
+#include "runtime/dib.h"
 
 namespace hx {
 
@@ -39,15 +40,8 @@ struct Dib {
     HGDIOBJ old = nullptr;
     std::uint32_t* px = nullptr;
     Dib(int w, int h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bmp = rt::TopDownArgbBitmap(w, h, &bits);
         px = static_cast<std::uint32_t*>(bits);
         dc = CreateCompatibleDC(nullptr);
         if (bmp && dc) old = SelectObject(dc, bmp);

@@ -27,10 +27,6 @@ inline constexpr int kFavorites = 6;          // CSIDL_FAVORITES
 // The special folders of the third source, in the order they are listed.
 inline constexpr int kSpecialFolders[] = {37, 36, 6, 38, 43, 26, 9, 11, 13, 14, 39};
 
-// The variable that points a test build of the importer at a folder map
-// (tests and fixtures); the shipped program never reads it.
-inline constexpr char kShellFoldersVariable[] = "VANTOREL_SHELL_FOLDERS";
-
 // Where the shell's folders are.
 class ShellFolders {
 public:
@@ -39,18 +35,10 @@ public:
     virtual std::string Path(int csidl) = 0;
 };
 
-// The shell's own answer, the folder created when missing. In a test build,
-// when the environment variable VANTOREL_SHELL_FOLDERS names an existing INI file,
-// its section [Folders] (key: the decimal folder id, value: the path) is the
-// whole answer instead, and an id it does not list has no folder.
+// The shell's own answer, the folder created when missing.
 class SystemShellFolders : public ShellFolders {
 public:
-    SystemShellFolders();
     std::string Path(int csidl) override;
-    const std::string& MapFile() const { return map_; }
-
-private:
-    std::string map_;
 };
 
 // One row of the result list: caption, second and third column, and the file

@@ -4,6 +4,7 @@
 
 #include "net/http_client.h"
 #include "runtime/server.h"
+#include "runtime/test_hooks.h"
 
 namespace news {
 
@@ -21,11 +22,8 @@ bool IsLoopbackServer(std::wstring_view a) {
 }
 
 std::wstring NewsServer() {
-#ifdef VANTOREL_TEST_SEAMS
-    wchar_t value[256];
-    DWORD n = GetEnvironmentVariableW(kTestServerVariable, value, 256);
-    if (n > 0 && n < 256 && IsLoopbackServer(std::wstring_view(value, n))) return std::wstring(value, n);
-#endif
+    std::wstring test = rt::TestHookText(rt::TestHook::NewsServer);
+    if (!test.empty() && IsLoopbackServer(test)) return test;
     return rt::kMakerServer;
 }
 

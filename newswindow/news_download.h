@@ -11,11 +11,6 @@ namespace news {
 inline constexpr wchar_t kInfoFileName[] = L"Kq_Info.xml";
 // The news file's path on the server, two slashes as the server expects.
 inline constexpr wchar_t kNewsPath[] = L"//uploads/VR/VRXINFO.txt";
-// Tests point a test build of the program at a server of their own with this
-// variable; the shipped program never reads it. Only an http address on this
-// machine (127.0.0.1 or localhost) is taken, so that it can never send the
-// program to another host.
-inline constexpr wchar_t kTestServerVariable[] = L"VANTOREL_TEST_SERVER";
 
 // A news file is a few kilobytes with its picture; the window closes itself
 // 60 seconds after the download started.
@@ -23,8 +18,10 @@ inline constexpr net::Limits kNewsLimits{1 << 20, 30000};
 
 // True for "http://127.0.0.1[:port]" and "http://localhost[:port]".
 bool IsLoopbackServer(std::wstring_view address);
-// The maker's server, or (test builds only) the test server from the
-// environment variable.
+// The maker's server, or in a tested copy the test server of its hook
+// (runtime/test_hooks.h) when that is an http address on this machine
+// (127.0.0.1 or localhost), so that it can never send the program to
+// another host.
 std::wstring NewsServer();
 std::wstring NewsUrl(std::wstring_view server);
 

@@ -74,7 +74,8 @@ constexpr PropName kPictureProps[] = {
     {L"Visible", PictureProp::Visible}, {L"Picture", PictureProp::Picture},
 };
 
-// Part one: the root's children as properties of the picture control.
+// The first reading of the news file: the root's children as properties of
+// the picture control.
 void ReadPictureProps(const xml::Element& root, std::vector<PictureSetting>& out) {
     for (const auto& child : root.children) {
         const PropName* match = nullptr;
@@ -127,7 +128,7 @@ void ReadPictureProps(const xml::Element& root, std::vector<PictureSetting>& out
     }
 }
 
-// Part two: the four lists, by position.
+// The second reading: the four lists, by position.
 void ReadLinks(const xml::Element& root, NewsContent& out) {
     const xml::Element* text = root.Child(L"Text");
     if (!text || text->children.size() <= 1) return;

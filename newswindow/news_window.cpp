@@ -15,9 +15,9 @@
 #include "newswindow/news_info.h"
 #include "newswindow/news_resources.h"
 #include "runtime/application.h"
+#include "runtime/dib.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
-#include "skin/icons.h"
 #include "ui/skinned.h"
 
 namespace news {
@@ -162,7 +162,7 @@ TForm_Brivel::TForm_Brivel(WindowConfig config)
 
     const auto background = DecodePicture(ResourceBytes(kBackgroundResource), ClientWidth(), ClientHeight());
     void* bits = nullptr;
-    if (!background.empty() && (backdrop_ = skin::TopDownArgbBitmap(ClientWidth(), ClientHeight(), &bits)) && bits)
+    if (!background.empty() && (backdrop_ = rt::TopDownArgbBitmap(ClientWidth(), ClientHeight(), &bits)) && bits)
         std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
 
     IMGDIALOG = new ui::Image(this);

@@ -68,8 +68,9 @@ set_dpi() {
   wine_env wineserver -k >/dev/null 2>&1 || true
   wine_env wineserver -w >/dev/null 2>&1 || true
 }
-# The news window fetches its news file from a server on this machine (a test
-# build takes it from VANTOREL_TEST_SERVER), serving the tests' sample.
+# The news window fetches its news file from a server on this machine (the
+# tested copy in bin/tested/ takes it from VANTOREL_TEST_SERVER), serving the
+# tests' sample.
 NEWS_PID=""
 start_news_server() {
   local port_file="$CFG/news-port"
@@ -94,7 +95,7 @@ PY
   export VANTOREL_TEST_SERVER="http://127.0.0.1:$(cat "$port_file")"
   # The window keeps its news file beside the program: a copy of its own.
   mkdir -p "$CFG/news"
-  cp "$BIN/Brivel.exe" "$CFG/news/"
+  cp "$BIN/tested/Brivel.exe" "$CFG/news/"
 }
 cleanup() { [ -n "$NEWS_PID" ] && kill "$NEWS_PID" 2>/dev/null; set_dpi 96; stop_session; }
 if [ "${1:-}" != --index ]; then

@@ -7,6 +7,9 @@
 # runs no 32-bit code the x86_64 suite also runs, natively. Both results
 # print; the run fails when either fails. --arch runs one of them.
 # VANTOREL_I686_TESTS (a ctest -R pattern) narrows the suite in the VM.
+# A run without ctest arguments that uses the VM also tests the VM's scripts
+# from a checkout and build folder at paths with blanks under /tmp
+# (tests/vm_paths_test.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -57,6 +60,13 @@ if [ "$NATIVE" != i686 ] && [ "$ONLY" != x86_64 ] && [ "${VANTOREL_SKIP_I686:-0}
   [ -z "${VANTOREL_I686_TESTS:-}" ] || SELECT=(-R "$VANTOREL_I686_TESTS")
   if "$ROOT/scripts/vm/test-i686.sh" "$BUILD_DIR-i686" "${SELECT[@]}" "$@"; then RESULT[i686]="passed"; else RESULT[i686]="FAILED"; fi
   RESULT[i686]+=" in the VM ($((SECONDS - t1)) s)"
+  if [ $# -eq 0 ]; then
+    SUITES+=("VM scripts")
+    t2=$SECONDS
+    echo "[test] the VM's scripts at other paths"
+    if "$ROOT/tests/vm_paths_test.sh" "$BUILD_DIR-i686"; then RESULT["VM scripts"]="passed"; else RESULT["VM scripts"]="FAILED"; fi
+    RESULT["VM scripts"]+=" ($((SECONDS - t2)) s)"
+  fi
 fi
 
 echo

@@ -1,6 +1,7 @@
 // What ships starts on a bare Windows: every program and library in the
 // installed folder imports only DLLs that the folder holds or that every
 // Windows has. (Wine carries DLLs of its own, so a start here proves nothing.)
+// And it carries no test hook: no program or library there names one.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,10 +9,12 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_support.h"
 #include "pe_imports.h"
+#include "test_hook_names.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -107,6 +110,98 @@ TEST(InstalledFolder, ShippedImagesArePageAlignedInTheirFiles) {
         std::string bytes;
         ASSERT_TRUE(rt::ReadFileBytes(e2e::InstallFolder() + image, bytes)) << rt::ToUtf8(image);
         EXPECT_EQ(FileAlignment(bytes), 4096u) << rt::ToUtf8(image);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the project's environment variables in an image's bytes, as
+// wide (UTF-16) or narrow text: "VANTOREL_" and the capitals, digits and
+// underscores after it.
+std::set<std::string> VariableNames(const std::string& bytes) {
+    const std::string prefix = "VANTOREL_";
+    std::set<std::string> names;
+    auto nameChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    for (size_t step : {size_t(1), size_t(2)}) {
+        std::string needle;
+        for (char c : prefix) {
+            needle += c;
+            if (step == 2) needle += '\0';
+        }
+        for (size_t at = bytes.find(needle); at != std::string::npos; at = bytes.find(needle, at + 1)) {
+            std::string name;
+            for (size_t i = at; i + step - 1 < bytes.size() && nameChar(bytes[i]) && (step == 1 || bytes[i + 1] == 0);
+                 i += step)
+                name += bytes[i];
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+bool Contains(const std::string& bytes, const std::string& text) { return bytes.find(text) != std::string::npos; }
+
+std::string Wide(const wchar_t* text) {
+    std::string bytes;
+    for (const wchar_t* c = text; *c; ++c) {
+        bytes += static_cast<char>(*c & 0xFF);
+        bytes += static_cast<char>(*c >> 8);
+    }
+    return bytes;
+}
+
+// The diagnostics that stay in what ships, each listed in the README with
+// what it does.
+const std::set<std::string> kShippedDiagnostics = {"VANTOREL_STARTUP_TRACE"};
+
+// The names the hooks are read under, each with its bytes in both forms.
+std::vector<std::pair<std::string, std::string>> HookNames() {
+    std::vector<std::pair<std::string, std::string>> names{{vtest::kHostSeamsExport, vtest::kHostSeamsExport}};
+    for (const wchar_t* v : vtest::kHookVariables) {
+        names.emplace_back(rt::ToUtf8(v), rt::ToUtf8(v));
+        names.emplace_back(rt::ToUtf8(v) + " (wide)", Wide(v));
+    }
+    return names;
+}
+
+TEST(InstalledFolder, CarriesNoTestHook) {
+    const std::wstring folder = e2e::InstallFolder();
+    std::vector<std::wstring> images;
+    std::set<std::wstring> top;
+    Walk(folder, L"", images, top);
+    for (const wchar_t* shipped : {L"kq-vantorel.exe", L"update.exe", L"gandry.exe", L"brivel.exe", L"hx.dll",
+                                   L"monitoring.dll", L"floating.dll"})
+        ASSERT_TRUE(top.count(shipped)) << rt::ToUtf8(shipped) << " missing in " << rt::ToUtf8(folder);
+    for (const std::wstring& image : images) {
+        std::string bytes;
+        ASSERT_TRUE(rt::ReadFileBytes(folder + image, bytes)) << rt::ToUtf8(image);
+        for (const auto& [hook, hookBytes] : HookNames())
+            EXPECT_FALSE(Contains(bytes, hookBytes)) << rt::ToUtf8(image) << " names the test hook " << hook;
+        for (const std::string& name : VariableNames(bytes))
+            EXPECT_TRUE(kShippedDiagnostics.count(name))
+                << rt::ToUtf8(image) << " reads " << name << ", which is no diagnostic the README lists";
+    }
+}
+
+// The search above finds what it looks for: the tested copies carry the hooks.
+TEST(InstalledFolder, TheTestedCopiesNameTheirHooks) {
+    struct Case {
+        const wchar_t* copy;
+        std::string hook;
+    };
+    const Case cases[] = {
+        {L"Brivel.exe", rt::ToUtf8(vtest::kNewsServerVariable)},
+        {L"Update.exe", rt::ToUtf8(vtest::kUpdateServerVariable)},
+        {L"Hx.dll", vtest::kHostSeamsExport},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        ASSERT_TRUE(rt::ReadFileBytes(e2e::TestedFolder() + c.copy, bytes)) << rt::ToUtf8(c.copy);
+        const bool variable = c.hook.rfind("VANTOREL_", 0) == 0;
+        EXPECT_TRUE(variable ? VariableNames(bytes).count(c.hook) > 0 : Contains(bytes, c.hook))
+            << rt::ToUtf8(c.copy) << " does not name " << c.hook;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/paths.h"
 #include "runtime/server.h"
 #include "runtime/shell_seam.h"
+#include "runtime/test_hooks.h"
 #include "runtime/text.h"
 #include "updater/package.h"
 
@@ -44,14 +45,9 @@ ui::GradientPanel* CurvedPanel(ui::Control* parent, int x, int y, int w, int h) 
 UpdaterSettings ProgramSettings() {
     UpdaterSettings s;
     s.serverUrl = rt::kMakerServer;
-#ifdef VANTOREL_TEST_SEAMS
-    // Test builds only, and only a server on this machine.
-    wchar_t buf[512] = {};
-    DWORD n = GetEnvironmentVariableW(L"VANTOREL_UPDATE_SERVER", buf, 512);
-    if (n > 0 && n < 512 && IsLoopbackAddress(buf)) s.serverUrl = rt::ExcludeTrailingBackslash(buf);
-#else
-    (void)IsLoopbackAddress;
-#endif
+    // A tested copy's hook, and only a server on this machine.
+    const std::wstring test = rt::TestHookText(rt::TestHook::UpdateServer);
+    if (!test.empty() && IsLoopbackAddress(test)) s.serverUrl = rt::ExcludeTrailingBackslash(test);
     s.recordKey = vr::kInstallKey;
     s.localCopy = rt::ProgramFolder() + L"VrUpdate.upd";
     s.selfPath = rt::ModuleFileName();

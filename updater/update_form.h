@@ -31,8 +31,8 @@ struct UpdaterSettings {
     DWORD launcherExitWaitMs = 30000;
 };
 
-// The settings of the running program: the configured server (a test build
-// takes a loopback address from VANTOREL_UPDATE_SERVER instead).
+// The settings of the running program: the configured server (a tested copy
+// takes a loopback address from its hook instead, runtime/test_hooks.h).
 UpdaterSettings ProgramSettings();
 
 class TForm_Update : public ui::Form {

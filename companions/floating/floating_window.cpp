@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "runtime/dib.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -76,14 +77,7 @@ void DrawLogo(Gdiplus::Graphics& g, const Gdiplus::RectF& box) {
 void Paint(State& s) {
     if (!s.hwnd) return;
     Surface surface;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = kTileSize;
-    bi.bmiHeader.biHeight = -kTileSize;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    surface.dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &surface.bits, nullptr, 0);
+    surface.dib = rt::TopDownArgbBitmap(kTileSize, kTileSize, &surface.bits);
     surface.dc = CreateCompatibleDC(nullptr);
     if (!surface.dib || !surface.dc || !surface.bits) throw std::runtime_error("surface");
     surface.old = SelectObject(surface.dc, surface.dib);

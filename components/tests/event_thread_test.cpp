@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kq_nvcp.h"
+#include "pump.h"
 #include "runtime/application.h"
 
 using namespace KqNVCp;
@@ -29,13 +30,7 @@ protected:
     // not a speed goal).
     template <class Pred>
     bool PumpUntil(Pred pred) {
-        const ULONGLONG end = GetTickCount64() + 20000;
-        while (!pred()) {
-            if (GetTickCount64() > end) return false;
-            rt::Application::Instance().ProcessMessages();
-            Sleep(1);
-        }
-        return true;
+        return vtest::PumpUntil(pred, 20000);
     }
 
     void Log(std::string s) {

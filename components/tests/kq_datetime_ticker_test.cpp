@@ -6,6 +6,7 @@
 
 #include "kq_datetime_ticker.h"
 #include "kq_extctrls.h"
+#include "pump.h"
 #include "runtime/application.h"
 
 namespace {
@@ -16,14 +17,7 @@ struct Tick {
     DWORD thread;
 };
 
-bool PumpUntil(const std::function<bool()>& pred, DWORD ms) {
-    DWORD start = GetTickCount();
-    while (!pred() && GetTickCount() - start < ms) {
-        rt::Application::Instance().ProcessMessages();
-        Sleep(5);
-    }
-    return pred();
-}
+using vtest::PumpUntil;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "kq_processes.h"
 #include "retried.h"
+#include "started_process.h"
 #include "ui/control.h"
 #include "ui/list_view.h"
 #include "runtime/paths.h"
@@ -25,19 +26,20 @@ class HelperProcess {
 public:
     explicit HelperProcess(std::wstring exe = rt::ProgramFolder() + L"proclist_helper.exe") {
         path_ = exe;
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
         // Wine loses a process at start-up now and then when many start at
         // once (the test runner retries whole programs for it): a helper
         // that did not start is started once more, and the run says so.
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::wstring cmd = L"\"" + exe + L"\"";
-            if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
-                WaitForInputIdle(pi_.hProcess, 5000);
-                Sleep(200);
-                return;
-            }
+            if (vtest::StartRunning(exe.c_str(), cmd, nullptr, pi_)) return;
             error_ = GetLastError();
+            if (pi_.hProcess) {  // started but lost before it ran
+                TerminateProcess(pi_.hProcess, 0);
+                WaitForSingleObject(pi_.hProcess, 5000);
+                CloseHandle(pi_.hProcess);
+                CloseHandle(pi_.hThread);
+                pi_ = {};
+            }
             if (attempt == 0)
                 vtest::NoteRetried("the process-list helper did not start (error " + std::to_string(error_) + ")");
         }

@@ -9,6 +9,7 @@
 
 #include "kq_extctrls.h"
 #include "kq_stdctrls.h"
+#include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
@@ -30,14 +31,7 @@ protected:
         rt::ShellSeam::Disarm();
         form.reset();
     }
-    static bool PumpUntil(const std::function<bool()>& pred, DWORD ms) {
-        DWORD start = GetTickCount();
-        while (!pred() && GetTickCount() - start < ms) {
-            rt::Application::Instance().ProcessMessages();
-            Sleep(5);
-        }
-        return pred();
-    }
+    static bool PumpUntil(const std::function<bool()>& pred, DWORD ms) { return vtest::PumpUntil(pred, ms); }
     std::unique_ptr<ui::Form> form;
 };
 

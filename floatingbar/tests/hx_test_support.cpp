@@ -1,5 +1,7 @@
 #include "hx_test_support.h"
 
+#include "runtime/dib.h"
+
 namespace hxtest {
 
 std::vector<ShellCall> g_shell;
@@ -114,15 +116,8 @@ std::wstring WindowText(HWND h) {
 }
 
 HICON SolidIcon(std::uint32_t argb, int size) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color = rt::TopDownArgbBitmap(size, size, &bits);
     auto* px = static_cast<std::uint32_t*>(bits);
     for (int i = 0; i < size * size; ++i) px[i] = argb;
     std::vector<BYTE> zeros(static_cast<size_t>((size + 15) / 16 * 2) * size, 0);
@@ -135,15 +130,8 @@ HICON SolidIcon(std::uint32_t argb, int size) {
 }
 
 HICON FramedIcon(std::uint32_t argb, int border, int size) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color = rt::TopDownArgbBitmap(size, size, &bits);
     auto* px = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

@@ -1,12 +1,13 @@
 // The first-run hand-over end to end: with no install record, the installed
 // launcher starts Gandry.exe and ends; the import button is pressed by
-// message over fixture folders (named by the folder map the importer reads
-// from VANTOREL_SHELL_FOLDERS, never the user's own), the summary closed,
-// the window closed, and the launcher comes up with the imported lists as
-// its tabs.
+// message over fixture folders (the test prefix's own shell folders pointed
+// at them in its registry, as a user's can be), the summary closed, the
+// window closed, and the launcher comes up with the imported lists as its
+// tabs.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <optional>
@@ -84,6 +85,65 @@ HWND TabBar(HWND main) {
     return nullptr;
 }
 
+// Shell folders of this prefix's user pointed at other folders through the
+// registry's User Shell Folders, as a user's can be; every value touched
+// (there and in Shell Folders, which the shell writes after it) is put back.
+class RedirectedShellFolders {
+public:
+    // value: the registry name ("Desktop", "Favorites", "My Music").
+    bool Point(const std::wstring& value, const std::wstring& folder) {
+        for (const wchar_t* key : {kUserKey, kShellKey}) Save(key, value);
+        rt::RegKey key;
+        return key.Open(HKEY_CURRENT_USER, kUserKey, true) && key.WriteString(value, folder);
+    }
+    ~RedirectedShellFolders() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            rt::RegKey key;
+            if (!key.Open(HKEY_CURRENT_USER, it->key, true)) continue;
+            if (!it->existed)
+                key.DeleteValue(it->name);
+            else
+                RegSetValueExW(key.Handle(), it->name.c_str(), 0, it->type, it->data.data(),
+                               static_cast<DWORD>(it->data.size()));
+        }
+    }
+
+private:
+    static constexpr const wchar_t* kUserKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static constexpr const wchar_t* kShellKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    struct Saved {
+        const wchar_t* key;
+        std::wstring name;
+        bool existed = false;
+        DWORD type = 0;
+        std::vector<BYTE> data;
+    };
+    void Save(const wchar_t* path, const std::wstring& name) {
+        Saved s{path, name};
+        rt::RegKey key;
+        DWORD size = 0;
+        if (key.Open(HKEY_CURRENT_USER, path, false, KEY_READ) &&
+            RegQueryValueExW(key.Handle(), name.c_str(), nullptr, &s.type, nullptr, &size) == ERROR_SUCCESS) {
+            s.data.resize(size);
+            s.existed = RegQueryValueExW(key.Handle(), name.c_str(), nullptr, &s.type, s.data.data(), &size) ==
+                        ERROR_SUCCESS;
+        }
+        saved_.push_back(std::move(s));
+    }
+    std::vector<Saved> saved_;
+};
+
+// How many of the importer's special folders the shell has a folder for.
+int ShellFolderCount() {
+    int n = 0;
+    for (int id : gd::kSpecialFolders) {
+        wchar_t path[MAX_PATH] = {};
+        if (SHGetSpecialFolderPathW(nullptr, path, id, TRUE) && path[0]) ++n;
+    }
+    return n;
+}
+
 class GandryHandOver : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -108,7 +168,6 @@ protected:
         ASSERT_TRUE(rt::WriteFileAtomic(folder_ + L"Config\\Lists.ini", ""));
     }
     void TearDown() override {
-        SetEnvironmentVariableW(L"VANTOREL_SHELL_FOLDERS", nullptr);
         // A closed importer starts the launcher: the importers end first,
         // then every launcher, until no program of the staged copy runs.
         std::vector<HANDLE> importers;
@@ -141,12 +200,12 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     fx.Shortcut(fx.desktop + L"记事本.lnk", fx.Target(L"编辑器.exe"), L"-n");
     fx.Favourite(fx.favorites + L"新闻.url", L"http://news.example/");
     rt::ForceDirectories(fx.root + L"音乐");
-    rt::IniStore map(fx.root + L"folders.ini");
-    map.WriteString(L"Folders", L"16", rt::ExcludeTrailingBackslash(fx.desktop));
-    map.WriteString(L"Folders", L"6", rt::ExcludeTrailingBackslash(fx.favorites));
-    map.WriteString(L"Folders", L"13", fx.root + L"音乐");
-    ASSERT_TRUE(map.UpdateFile());
-    ASSERT_TRUE(SetEnvironmentVariableW(L"VANTOREL_SHELL_FOLDERS", (fx.root + L"folders.ini").c_str()));
+    RedirectedShellFolders shell;
+    ASSERT_TRUE(shell.Point(L"Desktop", rt::ExcludeTrailingBackslash(fx.desktop)));
+    ASSERT_TRUE(shell.Point(L"Favorites", rt::ExcludeTrailingBackslash(fx.favorites)));
+    ASSERT_TRUE(shell.Point(L"My Music", fx.root + L"音乐"));
+    // The system's folders (Windows, Program Files...) are the prefix's own.
+    const int folders = ShellFolderCount();
 
     rt::DeleteRegTree(HKEY_CURRENT_USER, kRecordKey);
     Process launcher;
@@ -172,7 +231,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     std::wstring summary = MessageBoxText(box);
     EXPECT_NE(summary.find(L"共添加文件: 1 个."), std::wstring::npos) << summary;
     EXPECT_NE(summary.find(L"共添加网页: 1 个."), std::wstring::npos) << summary;
-    EXPECT_NE(summary.find(L"共添加目录: 2 个."), std::wstring::npos) << summary;
+    EXPECT_NE(summary.find(L"共添加目录: " + std::to_wstring(folders) + L" 个."), std::wstring::npos) << summary;
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
 
@@ -193,6 +252,7 @@ TEST_F(GandryHandOver, FirstStartImportsAndTheLauncherShowsTheListsAsTabs) {
     EXPECT_EQ(lists.ReadString(L"软件", L"记事本", L""), fx.targets + L"编辑器.exe");
     EXPECT_EQ(lists.ReadString(L"收藏夹", L"新闻", L""), L"http://news.example/");
     EXPECT_EQ(lists.ReadString(L"系统目录", L"音乐", L""), fx.root + L"音乐");
+    EXPECT_EQ(lists.ReadString(L"系统目录", L"收藏夹", L""), rt::ExcludeTrailingBackslash(fx.favorites));
     auto record = ReadRecord();
     ASSERT_TRUE(record.has_value());
     EXPECT_TRUE(rt::SameText(record->path, folder_));

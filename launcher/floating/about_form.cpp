@@ -8,6 +8,7 @@
 
 #include "kq_stdctrls.h"
 #include "runtime/application.h"
+#include "runtime/dib.h"
 #include "runtime/server.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
@@ -177,7 +178,7 @@ TForm_About::TForm_About(std::function<std::wstring()> aboutSource, rt::TCompone
     // The same picture through GDI as the form's own paint: GDI+ has been
     // seen to leave a picture this large unpainted at the first showing.
     void* bits = nullptr;
-    backdrop_ = skin::TopDownArgbBitmap(width, height, &bits);
+    backdrop_ = rt::TopDownArgbBitmap(width, height, &bits);
     if (backdrop_ && bits) std::memcpy(bits, background.data(), background.size() * sizeof(background[0]));
     OnPaint = [this](ui::Control&, HDC dc) {
         if (!backdrop_) return;

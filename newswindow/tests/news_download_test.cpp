@@ -10,6 +10,7 @@
 #include "newswindow/news_download.h"
 #include "runtime/paths.h"
 #include "runtime/server.h"
+#include "test_hook_names.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ TEST(NewsServer, TheTestVariableOnlyReachesThisMachine) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(news::IsLoopbackServer(c.value), c.taken) << c.value;
-        SetEnvironmentVariableW(news::kTestServerVariable, c.value);
+        SetEnvironmentVariableW(vtest::kNewsServerVariable, c.value);
         EXPECT_EQ(news::NewsServer(), c.taken ? std::wstring(c.value) : std::wstring(rt::kMakerServer)) << c.value;
     }
-    SetEnvironmentVariableW(news::kTestServerVariable, nullptr);
+    SetEnvironmentVariableW(vtest::kNewsServerVariable, nullptr);
     EXPECT_EQ(news::NewsServer(), rt::kMakerServer);
     EXPECT_EQ(news::NewsUrl(L"http://h"), L"http://h//uploads/VR/VRXINFO.txt");
 }

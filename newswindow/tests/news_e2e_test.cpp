@@ -1,4 +1,5 @@
-// The installed Brivel.exe, started with "Start" against a local server.
+// Brivel.exe, started with "Start" against a local server: its tested copy,
+// which takes the server from its hook.
 #include "local_server.h"  // winsock2.h before windows.h
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,14 +12,13 @@
 #include "newswindow/news_download.h"
 #include "newswindow/news_window.h"
 #include "runtime/paths.h"
+#include "test_hook_names.h"
 
 namespace {
 
 using namespace newstest;
 
-std::wstring InstalledBrivel() {
-    return rt::IncludeTrailingBackslash(rt::FullPathName(rt::ProgramFolder() + L"..\\install")) + L"Brivel.exe";
-}
+std::wstring TestedBrivel() { return rt::ProgramFolder() + L"tested\\Brivel.exe"; }
 
 BOOL CALLBACK CollectChildText(HWND h, LPARAM p) {
     wchar_t text[256] = {};
@@ -45,20 +45,19 @@ BOOL CALLBACK FindNewsWindow(HWND h, LPARAM p) {
 }
 
 TEST(BrivelEndToEnd, ShowsTheNewsFromTheServerAndDeletesItsCopyWhenClosed) {
-    if (!rt::FileExists(InstalledBrivel())) GTEST_SKIP() << "install the build first (cmake --install)";
     nettest::LocalServer server;
     ASSERT_TRUE(server.Start());
     server.Put("//uploads/VR/VRXINFO.txt", SampleNews());
     std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"newse2e"));
-    ASSERT_TRUE(CopyFileW(InstalledBrivel().c_str(), (folder + L"Brivel.exe").c_str(), FALSE));
-    SetEnvironmentVariableW(news::kTestServerVariable, server.Url(L"").c_str());
+    ASSERT_TRUE(CopyFileW(TestedBrivel().c_str(), (folder + L"Brivel.exe").c_str(), FALSE));
+    SetEnvironmentVariableW(vtest::kNewsServerVariable, server.Url(L"").c_str());
 
     std::wstring cmd = L"\"" + folder + L"Brivel.exe\" Start";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi));
-    SetEnvironmentVariableW(news::kTestServerVariable, nullptr);
+    SetEnvironmentVariableW(vtest::kNewsServerVariable, nullptr);
 
     RECT area = news::WorkArea();
     Found found{pi.dwProcessId, nullptr};

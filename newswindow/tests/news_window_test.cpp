@@ -12,6 +12,7 @@
 #include "news_fixture.h"
 #include "newswindow/news_download.h"
 #include "newswindow/news_window.h"
+#include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
@@ -23,15 +24,7 @@ using news::TForm_Brivel;
 
 const std::string kNewsPath = "//uploads/VR/VRXINFO.txt";
 
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        rt::Application::Instance().ProcessMessages();
-        Sleep(10);
-    }
-    return true;
-}
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000) { return vtest::PumpUntil(done, ms); }
 
 class NewsWindow : public testing::Test {
 protected:

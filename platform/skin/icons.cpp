@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/dib.h"
 #include "skin/skin_resources.h"
 
 namespace skin {
@@ -68,24 +69,10 @@ bool LoadIconStrip(int size, IconStrip& out, HMODULE module) {
     return ok;
 }
 
-HBITMAP TopDownArgbBitmap(int width, int height, void** bits) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
 HICON IconFromArgb(const void* pixels, int stride, int size) {
     if (!pixels || size <= 0) return nullptr;
     void* bits = nullptr;
-    HBITMAP color = TopDownArgbBitmap(size, size, &bits);
+    HBITMAP color = rt::TopDownArgbBitmap(size, size, &bits);
     if (!color) return nullptr;
     for (int y = 0; y < size; ++y)
         std::memcpy(static_cast<BYTE*>(bits) + static_cast<std::size_t>(y) * size * 4,

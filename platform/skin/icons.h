@@ -48,10 +48,6 @@ struct IconStrip {
 };
 bool LoadIconStrip(int size, IconStrip& out, HMODULE module = nullptr);
 
-// A top-down 32-bit DIB section of width x height for 0xAARRGGBB pixels;
-// bits receives its memory. The caller deletes it; null when it failed.
-HBITMAP TopDownArgbBitmap(int width, int height, void** bits);
-
 // A size x size 32-bit icon with alpha from rows of 0xAARRGGBB pixels
 // (top-down, straight alpha, stride in bytes); the caller destroys it.
 HICON IconFromArgb(const void* pixels, int stride, int size);

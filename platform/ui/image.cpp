@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "skin/icons.h"
+#include "runtime/dib.h"
 #include "runtime/paths.h"
 #include "runtime/shell_icons.h"
 #include "runtime/text.h"
@@ -208,7 +209,7 @@ int ImageList::AddStrip(const void* argb, int count) {
     if (!argb || count <= 0 || !handle_) return -1;
     const int width = size_ * count;
     void* bits = nullptr;
-    HBITMAP color = skin::TopDownArgbBitmap(width, size_, &bits);
+    HBITMAP color = rt::TopDownArgbBitmap(width, size_, &bits);
     if (!color) return -1;
     std::memcpy(bits, argb, static_cast<size_t>(width) * size_ * 4);
     // As for an icon: the alpha channel decides, an all-zero mask keeps
@@ -277,16 +278,9 @@ HBITMAP ImageList::MenuBitmap(int index) {
     if (index < 0 || index >= Count()) return nullptr;
     if (menuBitmaps_.size() < size_t(Count())) menuBitmaps_.resize(Count(), nullptr);
     if (menuBitmaps_[index]) return menuBitmaps_[index];
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size_;
-    bi.bmiHeader.biHeight = -size_;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = rt::TopDownArgbInfo(size_, size_);
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
+    HBITMAP bmp = rt::TopDownArgbBitmap(size_, size_, &bits);
     if (!bmp) return nullptr;
     // Take the icon's own colour bitmap (with alpha) and premultiply it.
     HICON icon = GetIcon(index);
@@ -422,12 +416,7 @@ void Image::SetIcon(HICON icon) {
         BitmapData bd{};
         GpRect rc{0, 0, w, h};
         if (GdipBitmapLockBits(b, &rc, ImageLockModeWrite, PixelFormat32bppARGB, &bd) == Ok) {
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-            bi.bmiHeader.biWidth = w;
-            bi.bmiHeader.biHeight = -h;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
+            BITMAPINFO bi = rt::TopDownArgbInfo(w, h);
             std::vector<BYTE> px(size_t(w) * h * 4);
             HDC dc = CreateCompatibleDC(nullptr);
             GetDIBits(dc, ii.hbmColor, 0, h, px.data(), &bi, DIB_RGB_COLORS);

@@ -272,6 +272,10 @@ void PopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(*this);
     HMENU m = Handle();
     HWND host = MenuHost();
+    // Focus changes the window system still holds (a window shown and closed
+    // just before) are taken in first: inside the menu's loop, the owner's
+    // late loss of focus would close the menu at once.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     // The menu belongs to the active window of this thread, which stays
     // active (a drop-down such as the application menu closes when it loses
     // activation). Without one (the tray icon's menu), our own window takes

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runtime/application.h"
+#include "runtime/test_hooks.h"
 #include "skin/icons.h"
 #include "skin/skin_files.h"
 #include "skin/skin_gdi.h"
@@ -20,18 +21,17 @@ void EnsureGdiplus();  // image.cpp
 
 namespace {
 
-// The skin a program starts with: the built-in one, or in a test build, for
-// the pictures of the documentation, the skin file VANTOREL_PREVIEW_SKIN names.
+// The skin a program starts with: the built-in one, or in a preview program
+// or tested copy, for the pictures of the documentation, the skin file its
+// hook names (runtime/test_hooks.h).
 skin::Skin StartSkin() {
     skin::Skin s = skin::DefaultSkin();
-#ifdef VANTOREL_TEST_SEAMS
-    wchar_t path[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"VANTOREL_PREVIEW_SKIN", path, MAX_PATH) > 0) {
+    const std::wstring path = rt::TestHookText(rt::TestHook::PreviewSkin);
+    if (!path.empty()) {
         skin::Skin file;
         std::wstring error;
         if (skin::LoadSkinFile(path, file, error)) s = file;
     }
-#endif
     return s;
 }
 

@@ -6,7 +6,7 @@
 #   - kernel/: the vmlinuz of Debian's current linux-image package and the
 #     modules the guest loads (unpacked from the package, not installed);
 #   - an initramfs of static busybox, those modules and init.sh, named by
-#     a hash of what went into it (initramfs.path names the current one);
+#     a hash of what went into it (initramfs-path.sh names it);
 #   - prefix-win32-WINEVERSION-KEY.ext4: a disk holding a win32 Wine prefix
 #     after its first start (minutes under emulation) and the project's own
 #     preparation, made once per Wine version and version of the scripts that
@@ -67,9 +67,10 @@ if [ ! -f "$VM/kernel/vmlinuz" ]; then
   $SUDO mv "$VM/kernel.new" "$VM/kernel"
 fi
 
-# The initramfs.
-KEY=$(cat "$HERE/init.sh" "$VM/kernel/modules.list" "$VM/kernel/package" | sha256sum | cut -c1-16)
-INITRD="$VM/initramfs-$KEY.cpio.gz"
+# The initramfs. Those of other versions of init.sh stay (a few MB each):
+# checkouts of other versions may share this cache, and boot.sh takes the
+# one of its own init.sh.
+INITRD="$("$HERE/initramfs-path.sh" "$VM")"
 if [ ! -f "$INITRD" ]; then
   log "making the test VM's initramfs"
   R=$(mktemp -d)
@@ -82,9 +83,7 @@ if [ ! -f "$INITRD" ]; then
   (cd "$R" && find . | /bin/busybox cpio -o -H newc 2>/dev/null | gzip -1) > "$R.cpio.gz"
   $SUDO mv "$R.cpio.gz" "$INITRD"
   rm -rf "$R"
-  $SUDO find "$VM" -maxdepth 1 -name 'initramfs-*.cpio.gz' ! -name "$(basename "$INITRD")" -delete
 fi
-[ "$(cat "$VM/initramfs.path" 2>/dev/null)" = "$INITRD" ] || echo "$INITRD" | $SUDO tee "$VM/initramfs.path" >/dev/null
 
 # The disk with the prepared win32 prefix, per Wine version and per the
 # scripts that prepare it.
@@ -97,7 +96,8 @@ if [ ! -f "$DISK" ]; then
   truncate -s 2G "$DISK.new"
   mkfs.ext4 -q -F -L vantorel-prefix "$DISK.new"
   OUT=$(mktemp -d)
-  if "$HERE/boot.sh" "$HERE/prefix-job.sh" "$OUT" "$DISK.new" /vantorel-base/wine/prefix > "$OUT/console.log" 2>&1; then
+  if "$HERE/boot.sh" --disk "$DISK.new" --at /vantorel-base/wine/prefix "$HERE/prefix-job.sh" "$OUT" \
+       > "$OUT/console.log" 2>&1; then
     $SUDO mv "$DISK.new" "$DISK"
     $SUDO find "$VM" -maxdepth 1 -name 'prefix-win32-*.ext4' ! -name "$(basename "$DISK")" -delete
   else

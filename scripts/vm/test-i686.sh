@@ -22,6 +22,7 @@ rm -rf "$OUT"; mkdir -p "$OUT"
 : > "$OUT/ctest-args"
 for a in "$@"; do printf '%s\n' "$a" >> "$OUT/ctest-args"; done
 rc=0
-"$HERE/boot.sh" "$HERE/suite-job.sh" "$OUT" "$(cat "$CACHE_ROOT/vm/prefix.path")" "$BUILD_DIR/wine/prefix" snapshot || rc=$?
+"$HERE/boot.sh" --share "$BUILD_DIR" --disk "$(cat "$CACHE_ROOT/vm/prefix.path")" --at "$BUILD_DIR/wine/prefix" \
+  --snapshot "$HERE/suite-job.sh" "$OUT" || rc=$?
 if [ -n "${VANTOREL_RETRY_LOG:-}" ] && [ -s "$OUT/retried.log" ]; then cat "$OUT/retried.log" >> "$VANTOREL_RETRY_LOG"; fi
 exit "$rc"

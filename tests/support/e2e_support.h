@@ -146,6 +146,8 @@ inline std::wstring MessageBoxText(HWND box) {
 // --- a staged installation --------------------------------------------------
 
 inline std::wstring BinFolder() { return rt::ProgramFolder(); }
+// The tested copies of the programs that take the test hooks (runtime/test_hooks.h).
+inline std::wstring TestedFolder() { return BinFolder() + L"tested\\"; }
 inline std::wstring InstallFolder() { return rt::IncludeTrailingBackslash(rt::FullPathName(BinFolder() + L"..\\install")); }
 
 inline bool CopyFolderFiles(const std::wstring& from, const std::wstring& to) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "runtime/application.h"
+#include "runtime/dib.h"
 #include "updater/kq_label_text.h"
 
 namespace {
@@ -48,16 +49,9 @@ protected:
     }
     Ink Paint() {
         const int w = 400, h = 300;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP bmp = rt::TopDownArgbBitmap(w, h, &bits);
         HGDIOBJ old = SelectObject(dc, bmp);
         RECT all{0, 0, w, h};
         HBRUSH grey = CreateSolidBrush(kBack);

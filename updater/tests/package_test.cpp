@@ -10,6 +10,7 @@
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "started_process.h"
 #include "updater/package.h"
 #include "zip/tests/zip_writer.h"
 
@@ -20,6 +21,7 @@ namespace {
 struct SleepMode {
     SleepMode() {
         if (wcsstr(GetCommandLineW(), L"--updater-test-sleep")) {
+            vtest::SayRunning();
             Sleep(60000);
             ExitProcess(0);
         }
@@ -259,12 +261,10 @@ TEST_F(PackageInstall, RunningUpdaterFileIsReplaced) {
     const std::wstring self = install_ + L"Update.exe";
     ASSERT_TRUE(CopyFileW(rt::ModuleFileName().c_str(), self.c_str(), FALSE));
     std::wstring cmd = L"\"" + self + L"\" --updater-test-sleep";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, install_.c_str(), &si,
-                               &pi));
-    Sleep(500);
+    const bool running = vtest::StartRunning(nullptr, cmd, install_.c_str(), pi);
+    ASSERT_NE(pi.hProcess, nullptr) << "the copy did not start";
+    EXPECT_TRUE(running) << "the copy did not run";
     Package({{"Update.exe", "new updater"}, {"Hx.dll", "new dll"}});
     upd::InstallOptions options;
     options.inUse = {L"Update.exe"};

@@ -1,4 +1,5 @@
-// End to end: the installed Update.exe against a local server, with the
+// End to end: Update.exe against a local server (its tested copy, which
+// takes the server from its hook, in a staged installation), with the
 // installed launcher running. The offer is accepted by message, the
 // launcher ends, the update button is pressed by message, the package's
 // files land, the user's Config files stay, and the launcher starts again.
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include "e2e_support.h"
+#include "test_hook_names.h"
 #include "updater/package.h"
 #include "zip/tests/zip_writer.h"
 
@@ -59,7 +61,7 @@ protected:
         folder_ = StageInstall(L"vr-upd-e2e", why);
         ASSERT_FALSE(folder_.empty()) << why;
         DeleteFileW((folder_ + L"backup.exe").c_str());
-        ASSERT_TRUE(rt::FileExists(folder_ + L"Update.exe"));
+        ASSERT_TRUE(CopyFileW((TestedFolder() + L"Update.exe").c_str(), (folder_ + L"Update.exe").c_str(), FALSE));
         ASSERT_TRUE(rt::ForceDirectories(folder_ + L"Config"));
         WriteText(folder_ + L"Config\\Config.ini",
                   L"[Settings]\r\nCheckUpdate=0\r\nMonitorDesktop=0\r\nShowFloating=0\r\n[ShowList]\r\n常用=常用\r\n");
@@ -120,10 +122,10 @@ TEST_F(UpdaterE2E, AcceptedUpdateReplacesFilesAndRestartsTheLauncher) {
     Run(launcher, L"Kq-Vantorel.exe");
     ASSERT_NE(WaitForWindow(launcher.Pid(), L"TForm_Vantorel", nullptr, launcher.pi.hProcess), nullptr);
 
-    SetEnvironmentVariableW(L"VANTOREL_UPDATE_SERVER", rt::FromUtf8(server).c_str());
+    SetEnvironmentVariableW(vtest::kUpdateServerVariable, rt::FromUtf8(server).c_str());
     Process updater;
     Run(updater, L"Update.exe");
-    SetEnvironmentVariableW(L"VANTOREL_UPDATE_SERVER", nullptr);
+    SetEnvironmentVariableW(vtest::kUpdateServerVariable, nullptr);
 
     HWND offer = WaitForWindow(updater.Pid(), L"#32770", L"询问", updater.pi.hProcess);
     ASSERT_NE(offer, nullptr) << "no offer";

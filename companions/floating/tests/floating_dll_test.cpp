@@ -263,8 +263,10 @@ TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
         HWND m = nullptr;
         for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
-        Sleep(200);
-        HMENU h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
+        // Until the window holds its filled menu.
+        HMENU h = nullptr;
+        for (int i = 0; i < 250 && !done && !(h && GetMenuItemCount(h) > 0); ++i, Sleep(20))
+            h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
         seen = Entries(h);
         // Down to the hide entry (separators are passed over), then Enter.
         int downs = 0;

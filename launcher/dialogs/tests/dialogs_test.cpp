@@ -14,6 +14,7 @@
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "started_process.h"
 #include "ui/dialogs.h"
 
 using namespace vr;
@@ -336,13 +337,8 @@ TEST_F(SuperAddTest, ClosingTheDialogStopsTheSearchAndASecondStartIsIgnored) {
 class RunningHelper {
 public:
     RunningHelper() : path_(rt::ProgramFolder() + L"proclist_helper.exe") {
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
         std::wstring cmd = L"\"" + path_ + L"\"";
-        if (CreateProcessW(path_.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
-            WaitForInputIdle(pi_.hProcess, 5000);
-            Sleep(200);
-        }
+        running_ = vtest::StartRunning(path_.c_str(), cmd, nullptr, pi_);
     }
     ~RunningHelper() {
         if (!pi_.hProcess) return;
@@ -352,11 +348,12 @@ public:
         CloseHandle(pi_.hThread);
     }
     const std::wstring& Path() const { return path_; }
-    bool Running() const { return pi_.hProcess != nullptr; }
+    bool Running() const { return running_; }
 
 private:
     std::wstring path_;
     PROCESS_INFORMATION pi_{};
+    bool running_ = false;
 };
 
 TEST_F(SuperAddTest, ProcessPageListsARunningProgramAndAddsIt) {

@@ -19,12 +19,7 @@ using namespace vr::editing;
 
 namespace {
 
-struct FakeLog : RunLog {
-    bool on = true;
-    std::vector<std::pair<std::wstring, std::wstring>> rows;
-    bool LogEnabled() const override { return on; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override { rows.emplace_back(c, t); }
-};
+using vtest::FakeLog;
 using Log = std::vector<std::pair<std::wstring, std::wstring>>;
 
 using vtest::FakeWarnings;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launching/launching.h"
+#include "launcher/store/tests/store_fakes.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
@@ -18,15 +19,7 @@ using namespace vr::launching;
 
 void WriteFile(const std::wstring& path) { ASSERT_TRUE(rt::WriteFileAtomic(path, "x")); }
 
-class FakeLog : public RunLog {
-public:
-    bool enabled = true;
-    std::vector<std::wstring> rows;
-    bool LogEnabled() const override { return enabled; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
-        rows.push_back(std::wstring(c) + L"|" + std::wstring(t));
-    }
-};
+using vtest::FakeLog;
 
 class FakeBar : public RunRecordsSink {
 public:
@@ -114,8 +107,8 @@ TEST_F(LaunchingTest, EachKindOfPathOpensItsWay) {
     }
     // Every launch is logged, also when nothing started.
     ASSERT_EQ(log_.rows.size(), 6u);
-    EXPECT_EQ(log_.rows[0], L";执行启动项目|" + app_ + L" -x \"y\"");
-    EXPECT_EQ(log_.rows[4], L";执行启动项目|" + folder_ + L"nothere.exe ");
+    EXPECT_EQ(log_.Lines()[0], L";执行启动项目|" + app_ + L" -x \"y\"");
+    EXPECT_EQ(log_.Lines()[4], L";执行启动项目|" + folder_ + L"nothere.exe ");
 }
 
 TEST_F(LaunchingTest, WebItemWithoutAnyBrowserStartsNothingButIsLoggedAndRotated) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/store/tests/store_fakes.h"
 #include "pages/pages.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -20,20 +21,7 @@ void WriteFile(const std::wstring& path, const std::wstring& text) {
     ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
 }
 
-struct LogRow {
-    std::wstring category, text;
-    bool operator==(const LogRow&) const = default;
-};
-
-class FakeLog : public RunLog {
-public:
-    bool enabled = true;
-    std::vector<LogRow> rows;
-    bool LogEnabled() const override { return enabled; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
-        rows.push_back({std::wstring(c), std::wstring(t)});
-    }
-};
+using vtest::FakeLog;
 
 // Real files; volumes whose root is listed do not answer.
 class FilesWithDeadVolumes : public FileTests {
@@ -144,7 +132,7 @@ TEST_F(PagesTest, LoadListKeepsResolvesAndRemovesByTheRules) {
 
     // The gone items are logged, their keys deleted and the file written;
     // their companion keys stay.
-    EXPECT_EQ(log_.rows, (std::vector<LogRow>{{L";以下文件不存在已删除", L"Tools\\b.exe"},
+    EXPECT_EQ(log_.rows, (std::vector<FakeLog::Row>{{L";以下文件不存在已删除", L"Tools\\b.exe"},
                                               {L";以下文件不存在已删除", gone}}));
     rt::IniStore file(folder_ + L"Lists.ini");
     EXPECT_FALSE(file.ValueExists(L"常用", L"gone"));
@@ -166,7 +154,7 @@ TEST_F(PagesTest, ItemOnAVolumeThatDoesNotAnswerIsKept) {
     EXPECT_EQ(rows[1].item.Path, L"\\\\server\\share\\app.exe");
     // Only the file on a volume that answers is removed and logged.
     ASSERT_EQ(log_.rows.size(), 1u);
-    EXPECT_EQ(log_.rows[0].text, folder_ + L"nothere.exe");
+    EXPECT_EQ(log_.rows[0].second, folder_ + L"nothere.exe");
     rt::IniStore file(folder_ + L"Lists.ini");
     EXPECT_TRUE(file.ValueExists(L"U", L"stick"));
     EXPECT_TRUE(file.ValueExists(L"U", L"share"));

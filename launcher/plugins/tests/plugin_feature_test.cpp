@@ -11,6 +11,7 @@
 
 #include "dpi_fit.h"
 #include "launcher/plugins/plugin_feature.h"
+#include "launcher/store/tests/store_fakes.h"
 #include "plugin_fixture.h"
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
@@ -20,14 +21,7 @@ namespace {
 
 using namespace plugtest;
 
-struct FakeLog : vr::RunLog {
-    bool enabled = true;
-    std::vector<std::pair<std::wstring, std::wstring>> rows;
-    bool LogEnabled() const override { return enabled; }
-    void WriteRunLog(std::wstring_view category, std::wstring_view text) override {
-        rows.emplace_back(std::wstring(category), std::wstring(text));
-    }
-};
+using vtest::FakeLog;
 
 class PluginFeatureTest : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "launcher/recycle/recycle_bin.h"
+#include "launcher/store/tests/store_fakes.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -12,12 +13,7 @@ using namespace vr;
 
 namespace {
 
-struct FakeLog : RunLog {
-    bool on = true;
-    std::vector<std::pair<std::wstring, std::wstring>> rows;
-    bool LogEnabled() const override { return on; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override { rows.emplace_back(c, t); }
-};
+using vtest::FakeLog;
 
 class RecycleBinTest : public ::testing::Test {
 protected:
@@ -183,7 +179,7 @@ TEST_F(RecycleBinTest, RemoveAndClearEmptyTheFile) {
     ASSERT_EQ(log_.rows.size(), 2u);
     EXPECT_EQ(log_.rows[1], (std::pair<std::wstring, std::wstring>{
                                 L";清空了回收站内容", L"所以在回收站内的内容已经全部给清空,共清空内容 0 项."}));
-    log_.on = false;
+    log_.enabled = false;
     bin_->Clear(0);
     EXPECT_EQ(log_.rows.size(), 2u);
 }

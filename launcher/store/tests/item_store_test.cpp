@@ -34,14 +34,7 @@ struct FakeRows : ItemRows {
     }
 };
 
-struct FakeLog : RunLog {
-    bool on = true;
-    std::vector<std::pair<std::wstring, std::wstring>> rows;
-    bool LogEnabled() const override { return on; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
-        rows.emplace_back(std::wstring(c), std::wstring(t));
-    }
-};
+using vtest::FakeLog;
 
 // The bin's entry takes the store's change path, as the real bin's does:
 // it counts once the change is written.
@@ -159,7 +152,7 @@ TEST_F(ItemStoreTest, AppItemForMissingFileIsRefusedSilently) {
 // icon of it), and the view keeps one row for the name.
 TEST_F(ItemStoreTest, AnAddReplacesAnItemOfTheSameNameWhole) {
     auto s = Open(L"[L]\r\na=old\r\nA-a=arg\r\nI-a=old.ico\r\nb=other\r\n\r\n");
-    log.on = false;
+    log.enabled = false;
     struct ViewWithRows : FakeRows {
         std::vector<std::wstring> captions{L"A", L"b"};
         int RowOf(std::wstring_view name) override {
@@ -403,7 +396,7 @@ TEST_F(ItemStoreTest, DeleteItemWithBinOffAndLogOff) {
     EXPECT_TRUE(bin.entries.empty());
     EXPECT_EQ(log.rows, (Log{{L";删除启动项目", L"L - 启动项目删除没有放入回收站."}}));
     log.rows.clear();
-    log.on = false;
+    log.enabled = false;
     s->AddDirItem(L"L", L"y", folder, L"", nullptr);
     s->DeleteItem(L"L", TCutData{L"y", folder, L"", L""}, L"");
     EXPECT_TRUE(log.rows.empty());

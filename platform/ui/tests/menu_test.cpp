@@ -1,6 +1,7 @@
 #include "ui/menu.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "ui/image_list.h"
@@ -142,6 +143,46 @@ std::vector<DWORD> OpenedMenuPicture(ui::PopupMenu& menu, int& width, int& heigh
     menu.Popup(200, 200);
     watcher.join();
     return shot;
+}
+
+// A window shown and closed just before the menu opens leaves the window
+// system's focus changes pending; taken in inside the menu's loop, the main
+// window's late loss of focus closed the menu at once. The menu stays open
+// until it is used.
+TEST_F(MenuTest, AMenuOpenedRightAfterAnotherWindowClosedStaysOpenUntilUsed) {
+    ui::Form main(L"TForm_UiTestMenuMain");
+    main.SetBounds(100, 100, 300, 200);
+    main.Show();
+    SetForegroundWindow(main.Handle());
+    Pump();
+    ui::PopupMenu menu(&main);
+    int runs = 0;
+    menu.Items().Add(L"运行")->OnClick = [&](ui::MenuItem&) { ++runs; };
+    for (int round = 0; round < 3; ++round) {
+        {
+            // Nothing pumped between: its focus changes wait in the queue.
+            ui::Form other(L"TForm_UiTestMenuOther");
+            other.SetBounds(150, 150, 200, 100);
+            other.Show();
+            SetForegroundWindow(other.Handle());
+            other.Hide();
+        }
+        SetForegroundWindow(main.Handle());
+        std::atomic<bool> opened{false};
+        std::thread watcher([&] {
+            HWND m = nullptr;
+            for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
+            if (!m) return;
+            opened = true;
+            PostMessageW(m, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(m, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        menu.Popup(200, 200);
+        watcher.join();
+        EXPECT_TRUE(opened) << "round " << round << ": the menu was not seen open";
+        EXPECT_EQ(runs, round + 1) << "round " << round << ": the menu closed before its entry was chosen";
+        if (HWND m = testsupport::OwnOpenMenu()) PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
 }
 
 // An entry's icon keeps its transparency: the pixels of its transparent
