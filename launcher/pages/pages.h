@@ -70,6 +70,8 @@ FileTests& RealFileTests();
 std::wstring VolumeRoot(std::wstring_view path);
 // The letters https in any case, a colon and two slashes at the start.
 bool StartsWithHttps(std::wstring_view value);
+// "HTTP://" anywhere, its letters in any case: a web item's value.
+bool IsWebValue(std::wstring_view value);
 
 // ---- rows of the item view --------------------------------------------------
 
@@ -92,6 +94,12 @@ std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategor
 // The image of a search hit's row: its icon file when that exists, else its
 // value, or the default browser for a web address.
 std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, FileTests& files);
+
+// An item with the list that holds it (the rows of several lists in one view).
+struct ListedItem {
+    std::wstring list;
+    TCutData item;
+};
 
 struct LoadListContext {
     std::wstring programFolder;   // the launcher's folder, with its backslash
@@ -135,8 +143,14 @@ std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view li
 // The list keys of a category section (by section name, blanks around it
 // removed), for the whole-category view.
 std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section);
-// The rows of one list for the whole-category view: values as stored,
-// nothing resolved or deleted.
+// The items of a list in stored order (item keys only; with keep, only the
+// names it keeps), each with its "A-" and "I-" values (any case; empty when
+// missing), in one walk over the section: values as stored, nothing resolved
+// or deleted.
+std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list,
+                                const std::function<bool(const std::wstring& name)>& keep = {});
+// The rows of one list for the whole-category view: ListItems with their
+// image candidates.
 std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,
                                       const std::wstring& defaultBrowser);
 

@@ -3,6 +3,7 @@
 // matching, which hits are shown and with which icon, and the texts of the
 // search. Free of windows: the main window fills the item view with the
 // hits.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +25,47 @@ std::wstring CountText(size_t count);
 // upper-casing both, which changes only the letters a to z.
 bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase);
 
-struct Hit {
-    std::wstring list;
-    TCutData item;  // Name, Path (the stored value), Argument ("A-"), Icon ("I-")
+// item: Name, Path (the stored value), Argument ("A-"), Icon ("I-").
+using Hit = pages::ListedItem;
+
+// A search run in steps, so that a window can show the first hits at once
+// and keep answering while the rest are found. It reads the store afresh at
+// each list (by name, its keys in one walk), so the store may change between
+// steps: a list deleted meanwhile gives no hits, one read already gives the
+// hits it had then.
+//
+// The hits come in the order category, list, item, as the sections list
+// them. Scope 0 searches applications, web and directories; 1 to 3 one
+// category; any other scope nothing. Keys holding "I-" or "N-" are no lists,
+// keys holding "I-" or "A-" no items. A hit is kept only when its value names
+// an existing file or folder (a relative one against the current directory)
+// or holds "HTTP://" in any case. An empty text finds nothing.
+class SearchRun {
+public:
+    SearchRun(std::wstring text, bool matchCase, int scope);
+
+    // Searches on, asking goOn() after each piece of work (a list read, a
+    // hit's file tested) whether to go on, until it says no or the search
+    // ends; returns the hits found in this step.
+    std::vector<Hit> Step(const rt::IniStore& lists, pages::FileTests& files, const std::function<bool()>& goOn);
+    bool Done() const { return done_; }
+    // The hits found so far.
+    size_t Count() const { return count_; }
+
+private:
+    std::wstring text_, upperText_;
+    bool matchCase_;
+    std::vector<unsigned> kinds_;
+    size_t kindAt_ = 0;
+    std::vector<std::wstring> listNames_;  // of the category searched now
+    size_t listAt_ = 0;
+    std::vector<Hit> matched_;  // of the list read last, their files not yet tested
+    size_t matchedAt_ = 0;
+    size_t count_ = 0;
+    bool done_ = false;
 };
 
-// The hits in the order category, list, item, as the sections list them.
-// Scope 0 searches applications, web and directories; 1 to 3 one category;
-// any other scope nothing. Keys holding "I-" or "N-" are no lists, keys
-// holding "I-" or "A-" no items. A hit is kept only when its value names an
-// existing file or folder (a relative one against the current directory) or
-// holds "HTTP://" in any case. An empty text finds nothing.
+// The whole search at once.
 std::vector<Hit> SearchItems(const rt::IniStore& lists, std::wstring_view text, bool matchCase, int scope,
                              pages::FileTests& files);
 

@@ -372,8 +372,8 @@ TEST_F(EditingMenusTest, RowsOfARenamedListAreShownAgainNotActedOn) {
         {"search hits",
          [this] {
              itemView->BeginSearchRows();
-             itemView->AddSearchRows(L"A", {store->Item(L"A", L"Word"), store->Item(L"A", L"b")});
-             itemView->AddSearchRows(L"B", {store->Item(L"B", L"Word")});
+             itemView->AddSearchRows(
+                 {{L"A", store->Item(L"A", L"Word")}, {L"A", store->Item(L"A", L"b")}, {L"B", store->Item(L"B", L"Word")}});
              itemView->EndSearchRows();
          }},
     };
