@@ -10,21 +10,24 @@
 
 namespace vr::pages {
 
-namespace {
-
-// Section keys compare without regard to case, as the store's do.
 std::wstring KeyOf(std::wstring_view key) {
     std::wstring k(key);
     if (!k.empty()) CharUpperBuffW(k.data(), static_cast<DWORD>(k.size()));
     return k;
 }
 
+bool IsArgumentOrIconKey(std::wstring_view key) {
+    if (key.size() < 2 || key[1] != L'-') return false;
+    wchar_t c = key[0];
+    return c == L'A' || c == L'a' || c == L'I' || c == L'i';
+}
+
+namespace {
+
 // "A-", "I-" or "N-", in either case, at the start: a key that may be the
 // argument, icon or note of another key.
 bool MayBeCompanionKey(const std::wstring& key) {
-    if (key.size() < 2 || key[1] != L'-') return false;
-    wchar_t c = key[0];
-    return c == L'A' || c == L'a' || c == L'I' || c == L'i' || c == L'N' || c == L'n';
+    return IsArgumentOrIconKey(key) || (key.size() >= 2 && key[1] == L'-' && (key[0] == L'N' || key[0] == L'n'));
 }
 
 // One walk over a section, without copies: the keys that pass a test in
@@ -323,12 +326,10 @@ std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstri
     return keys;
 }
 
-std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list,
-                                const std::function<bool(const std::wstring& name)>& keep) {
+std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list) {
     std::vector<TCutData> items;
     if (list.empty()) return items;
-    SectionWalk walk(lists, list,
-                     [&](const std::wstring& key) { return IsItemKey(key) && (!keep || keep(key)); });
+    SectionWalk walk(lists, list, [](const std::wstring& key) { return IsItemKey(key); });
     items.reserve(walk.keys.size());
     for (const SectionWalk::Key& k : walk.keys) {
         const std::wstring& name = *k.name;

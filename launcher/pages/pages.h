@@ -72,6 +72,11 @@ std::wstring VolumeRoot(std::wstring_view path);
 bool StartsWithHttps(std::wstring_view value);
 // "HTTP://" anywhere, its letters in any case: a web item's value.
 bool IsWebValue(std::wstring_view value);
+// A key as section keys compare (without regard to case, as the store's do).
+std::wstring KeyOf(std::wstring_view key);
+// "A-" or "I-", in either case, at the start: a key that may be another
+// key's argument or icon.
+bool IsArgumentOrIconKey(std::wstring_view key);
 
 // ---- rows of the item view --------------------------------------------------
 
@@ -143,12 +148,10 @@ std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view li
 // The list keys of a category section (by section name, blanks around it
 // removed), for the whole-category view.
 std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section);
-// The items of a list in stored order (item keys only; with keep, only the
-// names it keeps), each with its "A-" and "I-" values (any case; empty when
-// missing), in one walk over the section: values as stored, nothing resolved
-// or deleted.
-std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list,
-                                const std::function<bool(const std::wstring& name)>& keep = {});
+// The items of a list in stored order (item keys only), each with its "A-"
+// and "I-" values (any case; empty when missing), in one walk over the
+// section: values as stored, nothing resolved or deleted.
+std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list);
 // The rows of one list for the whole-category view: ListItems with their
 // image candidates.
 std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,

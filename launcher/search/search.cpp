@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <algorithm>
+
 #include "runtime/text.h"
 
 namespace vr::search {
@@ -30,15 +32,31 @@ bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase)
 }
 
 SearchRun::SearchRun(std::wstring text, bool matchCase, int scope)
-    : text_(std::move(text)), upperText_(rt::AsciiUpper(text_)), matchCase_(matchCase) {
+    : text_(std::move(text)), upperText_(rt::AsciiUpper(text_)), keyText_(pages::KeyOf(text_)), matchCase_(matchCase) {
     // An empty text finds nothing.
     if (!text_.empty() && scope == 0) kinds_ = {kApplication, kWeb, kDirectory};
     if (!text_.empty() && scope >= 1 && scope <= 3) kinds_ = {static_cast<unsigned>(scope)};
     done_ = kinds_.empty();
 }
 
+void SearchRun::ReadList(const rt::IniStore& lists, const std::wstring& list) {
+    list_ = list;
+    items_.clear();
+    companionLines_.clear();
+    companions_.clear();
+    itemAt_ = companionAt_ = 0;
+    lists.ForEachKey(list, [&](const std::wstring& key, const std::wstring& value) {
+        if (pages::IsArgumentOrIconKey(key)) companionLines_.push_back({key, value});
+        if (IsItemKey(key) && (matchCase_ ? key.find(text_) != std::wstring::npos : ContainsUpper(key, upperText_)))
+            items_.push_back({key, value});
+    });
+    if (items_.empty()) companionLines_.clear();
+}
+
 std::vector<Hit> SearchRun::Step(const rt::IniStore& lists, pages::FileTests& files,
                                  const std::function<bool()>& goOn) {
+    // Lines of a list indexed or made into hits in one piece of work.
+    constexpr size_t kPiece = 512;
     std::vector<Hit> hits;
     while (!done_) {
         if (matchedAt_ < matched_.size()) {
@@ -48,14 +66,28 @@ std::vector<Hit> SearchRun::Step(const rt::IniStore& lists, pages::FileTests& fi
                 hits.push_back(std::move(hit));
                 ++count_;
             }
-        } else if (listAt_ < listNames_.size()) {
+        } else if (companionAt_ < companionLines_.size()) {
+            // A companion's key holds its item's name: only those holding the
+            // text (as keys compare) can belong to a hit.
+            for (size_t end = std::min(companionLines_.size(), companionAt_ + kPiece); companionAt_ < end; ++companionAt_) {
+                std::wstring key = pages::KeyOf(companionLines_[companionAt_].key);
+                if (key.find(keyText_, 2) != std::wstring::npos) companions_.emplace(std::move(key), companionAt_);
+            }
+        } else if (itemAt_ < items_.size()) {
             matched_.clear();
             matchedAt_ = 0;
-            const std::wstring& list = listNames_[listAt_++];
-            auto matches = [this](const std::wstring& name) {
-                return matchCase_ ? name.find(text_) != std::wstring::npos : ContainsUpper(name, upperText_);
+            auto companion = [this](std::wstring_view prefix, const std::wstring& name) {
+                auto it = companions_.find(pages::KeyOf(std::wstring(prefix) + name));
+                return it == companions_.end() ? std::wstring() : companionLines_[it->second].value;
             };
-            for (TCutData& item : pages::ListItems(lists, list, matches)) matched_.push_back({list, std::move(item)});
+            for (size_t end = std::min(items_.size(), itemAt_ + kPiece); itemAt_ < end; ++itemAt_) {
+                Line& line = items_[itemAt_];
+                std::wstring argument = companion(L"A-", line.key), icon = companion(L"I-", line.key);
+                matched_.push_back({list_, TCutData{std::move(line.key), std::move(line.value), std::move(argument),
+                                                    std::move(icon)}});
+            }
+        } else if (listAt_ < listNames_.size()) {
+            ReadList(lists, listNames_[listAt_++]);
         } else if (kindAt_ < kinds_.size()) {
             listNames_ = pages::CategoryListKeys(lists, CategorySection(kinds_[kindAt_++]));
             listAt_ = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/pages.h"
@@ -29,10 +30,12 @@ bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase)
 using Hit = pages::ListedItem;
 
 // A search run in steps, so that a window can show the first hits at once
-// and keep answering while the rest are found. It reads the store afresh at
-// each list (by name, its keys in one walk), so the store may change between
-// steps: a list deleted meanwhile gives no hits, one read already gives the
-// hits it had then.
+// and keep answering while the rest are found. A list is read in one walk
+// that copies out only its matching items and their possible companions;
+// its companions are indexed and its items made into hits a piece at a time,
+// so that a list of 100,000 hits is no single long step. The store is read
+// afresh at each list, so it may change between steps: a list deleted
+// meanwhile gives no hits, one read already gives the hits it had then.
 //
 // The hits come in the order category, list, item, as the sections list
 // them. Scope 0 searches applications, web and directories; 1 to 3 one
@@ -44,22 +47,34 @@ class SearchRun {
 public:
     SearchRun(std::wstring text, bool matchCase, int scope);
 
-    // Searches on, asking goOn() after each piece of work (a list read, a
-    // hit's file tested) whether to go on, until it says no or the search
-    // ends; returns the hits found in this step.
+    // Searches on, asking goOn() after each piece of work (a list's walk, a
+    // piece of its companions or items, a hit's file tested) whether to go
+    // on, until it says no or the search ends; returns the hits found in
+    // this step.
     std::vector<Hit> Step(const rt::IniStore& lists, pages::FileTests& files, const std::function<bool()>& goOn);
     bool Done() const { return done_; }
     // The hits found so far.
     size_t Count() const { return count_; }
 
 private:
-    std::wstring text_, upperText_;
+    struct Line {
+        std::wstring key, value;
+    };
+    void ReadList(const rt::IniStore& lists, const std::wstring& list);
+
+    std::wstring text_, upperText_, keyText_;  // keyText_: as section keys compare
     bool matchCase_;
     std::vector<unsigned> kinds_;
     size_t kindAt_ = 0;
     std::vector<std::wstring> listNames_;  // of the category searched now
     size_t listAt_ = 0;
-    std::vector<Hit> matched_;  // of the list read last, their files not yet tested
+    // The list read last: its matching items, the companions they may have
+    // and the companions indexed so far by key (the first of a key wins).
+    std::wstring list_;
+    std::vector<Line> items_, companionLines_;
+    size_t itemAt_ = 0, companionAt_ = 0;
+    std::unordered_map<std::wstring, size_t> companions_;
+    std::vector<Hit> matched_;  // their files not yet tested
     size_t matchedAt_ = 0;
     size_t count_ = 0;
     bool done_ = false;

@@ -6,9 +6,8 @@
 namespace vr::search {
 
 namespace {
-// A step's search time, and the pieces of work (lists read, files tested)
-// done before the clock counts.
-constexpr auto kStepTime = std::chrono::milliseconds(30);
+// The pieces of work (lists read, files tested) a step does before its
+// clock counts.
 constexpr int kMinStepWork = 64;
 // How often hits found after the first are shown.
 constexpr auto kShowEvery = std::chrono::milliseconds(500);
@@ -51,6 +50,8 @@ SearchPanel::SearchPanel(ui::ExpandPanel& panel, SearchPanelWiring wiring) : w_(
     Button_StartSearch->SetBounds(ui::Scale(460), row + ui::Scale(5), ui::Scale(72), ui::Scale(26));
     Button_StartSearch->OnClick = [this](ui::Control&) { Button_StartSearchClick(); };
     steps_ = std::make_unique<ui::Timer>(nullptr, 1);
+    // Work to be done, not a time to wait for: it runs under a held clock too.
+    steps_->SetHeldByTimeSeam(false);
     steps_->OnTimer = [this](ui::Timer&) { SearchOn(); };
 }
 
@@ -85,7 +86,7 @@ void SearchPanel::SearchOn() {
     // The clock counts only after some work, so that a small search ends
     // inside the click however loaded the machine is.
     std::vector<Hit> hits = run_->Step(view.Store().FListsIni(), pages::RealFileTests(),
-                                       [&] { return ++work < kMinStepWork || Clock::now() - start < kStepTime; });
+                                       [&] { return ++work < kMinStepWork || Clock::now() - start < stepTime_; });
     for (Hit& hit : hits) pending_.push_back(std::move(hit));
     // Every showing of rows costs the list view a repaint of a growing
     // count: after the first hits, the rest go in batches.

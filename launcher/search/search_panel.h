@@ -37,6 +37,9 @@ public:
     void Button_StartSearchClick();
     // A search still finding hits.
     bool Searching() const { return run_ != nullptr; }
+    // The time a step searches for once it has done its first pieces of
+    // work (30 ms).
+    void SetStepTime(std::chrono::milliseconds t) { stepTime_ = t; }
 
     ui::Edit* Edit_Search = nullptr;  // named "Edit_SearchName"
     ui::CheckBox* Check_CaseUpp = nullptr;
@@ -58,6 +61,7 @@ private:
     bool shownAny_ = false;
     Clock::time_point lastShown_;
     std::unique_ptr<ui::Timer> steps_;
+    std::chrono::milliseconds stepTime_{30};
 };
 
 }  // namespace vr::search
