@@ -367,6 +367,7 @@ ComboBox::ComboBox(Control* parent, bool dropDownList, bool withImages)
     if (plain_) {
         // A plain combo box: its window's height is the open list's room.
         CreateHandle(WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST, 0);
+        ownProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
         SetDropHeight();
         return;
     }
@@ -410,7 +411,7 @@ void ComboBox::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }
 
 void ComboBox::Insert(int index, const std::wstring& item, int imageIndex) {
     if (plain_) {
-        SendMessageW(hwnd_, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(item.c_str()));
+        ListMessage(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(item.c_str()));
         return;
     }
     COMBOBOXEXITEMW it{};
@@ -428,28 +429,32 @@ int ComboBox::Add(const std::wstring& item, int imageIndex) {
 
 void ComboBox::Delete(int index) { SendMessageW(hwnd_, plain_ ? CB_DELETESTRING : CBEM_DELETEITEM, index, 0); }
 
+// Straight to the combo box's own window procedure: the subclass chain costs
+// a look-up of the window's properties per message, which under Wine is a
+// round trip to the server, seconds over the entries of a long list. Only
+// for messages no subclass handles.
+LRESULT ComboBox::ListMessage(UINT msg, WPARAM wp, LPARAM lp) const {
+    return ownProc_ ? CallWindowProcW(ownProc_, hwnd_, msg, wp, lp) : SendMessageW(hwnd_, msg, wp, lp);
+}
+
 void ComboBox::SetItems(const std::vector<std::wstring>& items, int selected) {
-    // One repaint, and the plain box's room made once, for lists of thousands.
+    // One repaint for lists of thousands.
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     Clear();
-    if (plain_) {
-        size_t chars = 0;
-        for (const std::wstring& item : items) chars += item.size() + 1;
-        SendMessageW(hwnd_, CB_INITSTORAGE, items.size(), chars * sizeof(wchar_t));
-    }
     for (const std::wstring& item : items) Insert(-1, item);
     SetItemIndex(selected);
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
+
 int ComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
 
 std::wstring ComboBox::Item(int index) const {
     if (plain_) {
-        LRESULT n = SendMessageW(hwnd_, CB_GETLBTEXTLEN, index, 0);
+        LRESULT n = ListMessage(CB_GETLBTEXTLEN, index, 0);
         if (n == CB_ERR) return L"";
         std::wstring s(static_cast<size_t>(n) + 1, L'\0');
-        n = SendMessageW(hwnd_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(s.data()));
+        n = ListMessage(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(s.data()));
         s.resize(n == CB_ERR ? 0 : static_cast<size_t>(n));
         return s;
     }

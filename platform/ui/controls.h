@@ -173,8 +173,10 @@ protected:
 private:
     static constexpr int kDropHeight = 240;  // the open list's room at 96 DPI
     void SetDropHeight();
+    LRESULT ListMessage(UINT msg, WPARAM wp, LPARAM lp) const;  // plain box only
     bool list_;
     bool plain_;
+    WNDPROC ownProc_ = nullptr;  // the plain box's class procedure
     ImageList* images_ = nullptr;
 };
 

@@ -154,8 +154,16 @@ void WindowSearch(const std::wstring& label, int lists, int perList, int runs) {
                     first = Now() - a;
                 }
                 if (!w->Search().Searching()) break;
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-                app.ProcessMessages();
+                // One message at a time, as the program's loop takes them:
+                // the search's steps are always due, so a pump that empties
+                // the queue would return only once the search has ended.
+                MSG m;
+                if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&m);
+                    DispatchMessageW(&m);
+                } else {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                }
             }
             UpdateWindow(list);
             wholes.push_back(Now() - a);
