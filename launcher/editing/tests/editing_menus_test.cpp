@@ -225,8 +225,8 @@ TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
 TEST_F(EditingMenusTest, CommandsOnSearchHitsReachTheirOwnList) {
     Show(L"A");
     itemView->BeginSearchRows();
-    itemView->AddSearchRows(L"A", {TCutData{L"Word", L"C:\\w.exe", L"-x", L""}});
-    itemView->AddSearchRows(L"B", {TCutData{L"Word", L"C:\\other.exe", L"", L""}});
+    itemView->AddSearchRows(
+        {{L"A", TCutData{L"Word", L"C:\\w.exe", L"-x", L""}}, {L"B", TCutData{L"Word", L"C:\\other.exe", L"", L""}}});
     itemView->EndSearchRows();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"Word"}));
     Select({1});
