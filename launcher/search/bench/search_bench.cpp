@@ -4,7 +4,7 @@
 //    section;
 // 2. the search panel in the main window over a large store: 10,000 hits
 //    spread over 10,000 lists, and 100,000 hits in one list. From the click
-//    to the first hits painted, the longest a message sent to the window
+//    to the first hits shown, the longest a message sent to the window
 //    from another thread waited for its answer while the search ran, and the
 //    whole search to its count, beside a baseline of the same search without
 //    the window (the hits found, none shown).
@@ -147,6 +147,10 @@ void WindowSearch(const std::wstring& label, int lists, int perList, int runs) {
             UpdateWindow(list);
             prober.Start();
             double a = Now(), first = -1;
+            app.PreTranslate = [&](MSG&) {
+                if (first < 0 && w->View().List().Count() > 0) first = Now() - a;
+                return false;
+            };
             w->Search().Button_StartSearchClick();
             for (;;) {
                 if (first < 0 && w->View().List().Count() > 0) {
@@ -154,17 +158,12 @@ void WindowSearch(const std::wstring& label, int lists, int perList, int runs) {
                     first = Now() - a;
                 }
                 if (!w->Search().Searching()) break;
-                // One message at a time, as the program's loop takes them:
-                // the search's steps are always due, so a pump that empties
-                // the queue would return only once the search has ended.
-                MSG m;
-                if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-                    TranslateMessage(&m);
-                    DispatchMessageW(&m);
-                } else {
-                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-                }
+                // The pump empties the queue, and the search's steps keep
+                // coming: the first hits are looked for at every message.
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                app.ProcessMessages();
             }
+            app.PreTranslate = nullptr;
             UpdateWindow(list);
             wholes.push_back(Now() - a);
             answers.push_back(prober.Stop());
@@ -177,7 +176,7 @@ void WindowSearch(const std::wstring& label, int lists, int perList, int runs) {
         found = vr::search::SearchItems(w->Store().FListsIni(), L"hit", false, 0, vr::pages::RealFileTests()).size();
     });
     double first = Median(firsts), whole = Median(wholes);
-    std::printf("%ls: first hits painted median %.1f ms; longest wait for an answer median %.1f ms; whole search "
+    std::printf("%ls: first hits shown median %.1f ms; longest wait for an answer median %.1f ms; whole search "
                 "median %.1f ms (%zu of %zu shown); baseline search without the window median %.1f ms (%zu hits); "
                 "ratios first %.2f, whole %.2f (%d runs)\n",
                 label.c_str(), first, Median(answers), whole, shown, expected, baseline, found, first / baseline,
