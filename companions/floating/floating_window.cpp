@@ -132,6 +132,10 @@ void ShowMenu(HWND hwnd, POINT at) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCmdHide, L"隐藏悬浮窗");
     SetForegroundWindow(hwnd);
+    // The focus changes this brings (and any a window closed just before
+    // left pending) are taken in before the menu's loop: arriving inside it,
+    // a late loss of focus would close the menu at once.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr);
     PostMessageW(hwnd, WM_NULL, 0, 0);  // lets the menu close when clicked away
     DestroyMenu(menu);
