@@ -102,7 +102,8 @@ ui::Image* TForm_AddItem::AddIconRow(ui::Panel* page, int row, const wchar_t* se
 }
 
 ui::ComboBox* TForm_AddItem::AddListRow(ui::Panel* page, int row) {
-    auto* choice = new ui::ComboBox(page, true);
+    // A plain box: a category may hold thousands of lists.
+    auto* choice = new ui::ComboBox(page, true, false);
     AddField(page, L"列表: ", row, nullptr);
     choice->SetBounds(ui::Scale(kFieldLeft), Y(row), ui::Scale(kFieldWidth - 90), ui::Scale(kRowHeight));
     return choice;
@@ -207,7 +208,7 @@ void TForm_AddItem::BuildSearchPage() {
     for (int i = 0; i < 3; ++i) FileList->AddColumn(L"", ui::Scale(120));
     FileList->SetBounds(ui::Scale(146), ui::Scale(8), ui::Scale(kSuperWidth - 162), ui::Scale(302));
 
-    APPLIST = new ui::ComboBox(p, true);
+    APPLIST = new ui::ComboBox(p, true, false);
     APPLIST->SetBounds(ui::Scale(146), ui::Scale(319), ui::Scale(170), ui::Scale(kRowHeight));
     Button_AddToAppList = new ui::Button(p, L"添加到列表");
     Button_AddToAppList->SetBounds(ui::Scale(324), ui::Scale(318), ui::Scale(90), ui::Scale(kRowHeight + 2));
@@ -257,7 +258,7 @@ void TForm_AddItem::BuildProcessPage() {
     ProsseList->AddColumn(L"进程名", ui::Scale(138));
     ProsseList->AddColumn(L"路径", ui::Scale(368));
     ProsseList->SetBounds(ui::Scale(8), ui::Scale(8), ui::Scale(kSuperWidth - 24), ui::Scale(302));
-    AppList_1 = new ui::ComboBox(p, true);
+    AppList_1 = new ui::ComboBox(p, true, false);
     AppList_1->SetBounds(ui::Scale(8), ui::Scale(319), ui::Scale(170), ui::Scale(kRowHeight));
     Button_AddToVr = new ui::Button(p, L"添加到列表");
     Button_AddToVr->SetBounds(ui::Scale(186), ui::Scale(318), ui::Scale(90), ui::Scale(kRowHeight + 2));
@@ -361,8 +362,7 @@ bool TForm_AddItem::FillListCombo(unsigned kind, const std::wstring& list) {
         return false;
     }
     dialogs::ListChoice c = dialogs::ListChoiceOf(keys, kind == dialogs::kSuperAdd ? std::wstring() : list);
-    for (const std::wstring& name : c.names) choice->Add(name);
-    choice->SetItemIndex(c.selected);
+    choice->SetItems(c.names, c.selected);
     return true;
 }
 
@@ -622,9 +622,8 @@ void TForm_AddItem::Button_AddToAppListClick() {
 // ---- super add: the running programs ----
 
 void TForm_AddItem::ProssesListShow() {
-    AppList_1->Clear();
-    for (const std::wstring& name : APPLIST->Items()) AppList_1->Add(name);
-    if (AppList_1->Count() > 0) AppList_1->SetItemIndex(0);
+    std::vector<std::wstring> names = APPLIST->Items();
+    AppList_1->SetItems(names, names.empty() ? -1 : 0);
     kqProcessList->Refresh();
 }
 

@@ -161,6 +161,7 @@ unsigned long long ItemView::BeginFill(ViewMode mode) {
     mode_ = mode;
     orderChanged_ = false;
     rowLists_.clear();
+    rowListKeys_.clear();
     parts_.list->Clear();
     SetCategoryLabel(L"");
     SetText(parts_.listLabel, L"");
@@ -183,14 +184,16 @@ void ItemView::ShowWholeCategory(const std::wstring& sectionHint) {
     parts_.list->Arrange();
 }
 
-void ItemView::BeginSearchRows() { BeginFill(ViewMode::Search); }
+unsigned long long ItemView::BeginSearchRows() { return BeginFill(ViewMode::Search); }
 
-void ItemView::AddSearchRows(const std::wstring& list, std::vector<TCutData> items) {
-    std::vector<ViewRow> rows;
-    rows.reserve(items.size());
-    for (TCutData& item : items) rows.push_back({std::move(item), {}});
-    // Each row names its own list, so the item menu's commands reach it.
-    AddViewRows(std::move(rows), RowListKey(list));
+void ItemView::AddSearchRows(std::vector<ListedItem> hits) {
+    std::vector<ui::ListRow> rows;
+    rows.reserve(hits.size());
+    for (ListedItem& hit : hits) {
+        // Each row names its own list, so the item menu's commands reach it.
+        rows.push_back(ViewListRow(std::move(hit.item), RowListKey(hit.list)));
+    }
+    parts_.list->AddRows(std::move(rows));
 }
 
 void ItemView::EndSearchRows() { parts_.list->Arrange(); }
@@ -198,10 +201,9 @@ void ItemView::EndSearchRows() { parts_.list->Arrange(); }
 // ---- rows --------------------------------------------------------------------------
 
 intptr_t ItemView::RowListKey(const std::wstring& list) {
-    for (size_t i = 0; i < rowLists_.size(); ++i)
-        if (rowLists_[i] == list) return static_cast<intptr_t>(i + 1);
-    rowLists_.push_back(list);
-    return static_cast<intptr_t>(rowLists_.size());
+    auto [it, added] = rowListKeys_.try_emplace(list, static_cast<intptr_t>(rowLists_.size() + 1));
+    if (added) rowLists_.push_back(list);
+    return it->second;
 }
 
 std::wstring ItemView::RowList(int row) const {
@@ -218,26 +220,21 @@ std::vector<TCutData> ItemView::SelectedItems() const {
     return items;
 }
 
+ui::ListRow ItemView::ViewListRow(TCutData item, intptr_t listKey) {
+    ui::ListRow row;
+    row.caption = std::move(item.Name);
+    row.subItems = {std::move(item.Path), std::move(item.Argument), std::move(item.Icon)};
+    // Icons are looked up when a row is first painted, and cached.
+    row.image = ui::kImageOnDemand;
+    row.data = listKey;
+    return row;
+}
+
 void ItemView::AddViewRows(std::vector<ViewRow> rows, intptr_t listKey) {
     std::vector<ui::ListRow> viewRows;
     viewRows.reserve(rows.size());
-    for (ViewRow& r : rows) {
-        ui::ListRow row;
-        row.caption = std::move(r.item.Name);
-        row.subItems = {std::move(r.item.Path), std::move(r.item.Argument), std::move(r.item.Icon)};
-        // Icons are looked up when a row is first painted, and cached.
-        row.image = ui::kImageOnDemand;
-        row.data = listKey;
-        viewRows.push_back(std::move(row));
-    }
-    ui::ListView& v = *parts_.list;
-    if (v.Count() == 0) {
-        v.SetRows(std::move(viewRows));
-        return;
-    }
-    v.BeginUpdate();
-    for (ui::ListRow& row : viewRows) v.AddRow(std::move(row));
-    v.EndUpdate();
+    for (ViewRow& r : rows) viewRows.push_back(ViewListRow(std::move(r.item), listKey));
+    parts_.list->AddRows(std::move(viewRows));
 }
 
 int ItemView::RowImage(int index) {

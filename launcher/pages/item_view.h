@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/gone_check.h"
@@ -115,10 +116,11 @@ public:
     // Every list of a category section ("Application", ...), each row
     // tagged with its list; one log row per list.
     void ShowWholeCategory(const std::wstring& section);
-    // Empties the view for search hits; AddSearchRows appends the hits of
-    // one list, EndSearchRows lets the icons arrange.
-    void BeginSearchRows();
-    void AddSearchRows(const std::wstring& list, std::vector<TCutData> items);
+    // Empties the view for search hits and returns the fill's generation;
+    // AddSearchRows appends hits (each row naming its list) at once,
+    // EndSearchRows lets the icons arrange.
+    unsigned long long BeginSearchRows();
+    void AddSearchRows(std::vector<ListedItem> hits);
     void EndSearchRows();
 
     // ---- rows ----
@@ -151,6 +153,7 @@ private:
     // A fill begins: a new generation, a pending switch and check dropped,
     // the view emptied, its labels and the path box cleared.
     unsigned long long BeginFill(ViewMode mode);
+    static ui::ListRow ViewListRow(TCutData item, intptr_t listKey);
     void AddViewRows(std::vector<ViewRow> rows, intptr_t listKey = 0);
     intptr_t RowListKey(const std::wstring& list);
     void RemoveGoneRows(const std::wstring& list, const std::vector<ItemCheck>& gone);
@@ -174,6 +177,7 @@ private:
     unsigned long long generation_ = 0;
     // Row data n > 0 names rowLists_[n - 1]; 0 the current list.
     std::vector<std::wstring> rowLists_;
+    std::unordered_map<std::wstring, intptr_t> rowListKeys_;
     std::unique_ptr<IconCache> icons_;
     std::unique_ptr<GoneItemCheck> goneCheck_;
     std::unique_ptr<ListSwitch> switch_;

@@ -10,52 +10,63 @@
 
 namespace vr::pages {
 
-namespace {
-
-// Section keys compare without regard to case, as the store's do.
 std::wstring KeyOf(std::wstring_view key) {
     std::wstring k(key);
     if (!k.empty()) CharUpperBuffW(k.data(), static_cast<DWORD>(k.size()));
     return k;
 }
 
+bool IsArgumentOrIconKey(std::wstring_view key) {
+    if (key.size() < 2 || key[1] != L'-') return false;
+    wchar_t c = key[0];
+    return c == L'A' || c == L'a' || c == L'I' || c == L'i';
+}
+
+namespace {
+
 // "A-", "I-" or "N-", in either case, at the start: a key that may be the
 // argument, icon or note of another key.
 bool MayBeCompanionKey(const std::wstring& key) {
-    if (key.size() < 2 || key[1] != L'-') return false;
-    wchar_t c = key[0];
-    return c == L'A' || c == L'a' || c == L'I' || c == L'i' || c == L'N' || c == L'n';
+    return IsArgumentOrIconKey(key) || (key.size() >= 2 && key[1] == L'-' && (key[0] == L'N' || key[0] == L'n'));
 }
 
 // One walk over a section, without copies: the keys that pass a test in
 // stored order with their values, and the companion keys by upper-cased
 // name, so that a list of thousands of items is neither copied nor searched
-// per key. Valid while the store is not changed.
+// per key. The companions are indexed at the first look-up: a walk that
+// keeps no key pays nothing for them. Valid while the store is not changed.
 struct SectionWalk {
     struct Key {
         const std::wstring* name;
         const std::wstring* value;
     };
     std::vector<Key> keys;
-    std::unordered_map<std::wstring, const std::wstring*> companions;
 
     template <class Test>
     SectionWalk(const rt::IniStore& ini, std::wstring_view section, Test test) {
         ini.ForEachKey(section, [&](const std::wstring& name, const std::wstring& value) {
             if (test(name)) keys.push_back({&name, &value});
-            if (MayBeCompanionKey(name)) companions.emplace(KeyOf(name), &value);  // the first of a name wins
+            if (MayBeCompanionKey(name)) companionKeys_.push_back({&name, &value});
         });
     }
     // The value of prefix + name ("A-", "I-", "N-"), any case; empty when missing.
-    std::wstring Companion(std::wstring_view prefix, const std::wstring& name) const {
-        if (companions.empty()) return {};
-        auto it = companions.find(KeyOf(std::wstring(prefix) + name));
-        return it == companions.end() ? std::wstring() : *it->second;
+    std::wstring Companion(std::wstring_view prefix, const std::wstring& name) {
+        if (companionKeys_.empty()) return {};
+        if (companions_.empty())
+            for (const Key& k : companionKeys_) companions_.emplace(KeyOf(*k.name), k.value);  // the first of a name wins
+        auto it = companions_.find(KeyOf(std::wstring(prefix) + name));
+        return it == companions_.end() ? std::wstring() : *it->second;
     }
+
+private:
+    std::vector<Key> companionKeys_;
+    std::unordered_map<std::wstring, const std::wstring*> companions_;
 };
 
+}  // namespace
+
 // "HTTP://" anywhere, ASCII letters in any case; no copy of the value.
-bool IsWebValue(const std::wstring& v) {
+bool IsWebValue(std::wstring_view v) {
     static constexpr wchar_t kHttp[] = L"HTTP://";
     constexpr size_t n = 7;
     for (size_t i = 0; i + n <= v.size(); ++i) {
@@ -70,6 +81,8 @@ bool IsWebValue(const std::wstring& v) {
     }
     return false;
 }
+
+namespace {
 
 // A path that cannot be joined to a folder: drive-qualified or UNC.
 bool IsDriveOrUncPath(std::wstring_view v) {
@@ -313,17 +326,27 @@ std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstri
     return keys;
 }
 
+std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list) {
+    std::vector<TCutData> items;
+    if (list.empty()) return items;
+    SectionWalk walk(lists, list, [](const std::wstring& key) { return IsItemKey(key); });
+    items.reserve(walk.keys.size());
+    for (const SectionWalk::Key& k : walk.keys) {
+        const std::wstring& name = *k.name;
+        items.push_back(TCutData{name, *k.value, walk.Companion(L"A-", name), walk.Companion(L"I-", name)});
+    }
+    return items;
+}
+
 std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,
                                       const std::wstring& defaultBrowser) {
     std::vector<ViewRow> rows;
-    if (list.empty()) return rows;
-    SectionWalk walk(lists, list, [](const std::wstring& key) { return IsItemKey(key); });
-    rows.reserve(walk.keys.size());
-    for (const SectionWalk::Key& k : walk.keys) {
-        const std::wstring& name = *k.name;
+    std::vector<TCutData> items = ListItems(lists, list);
+    rows.reserve(items.size());
+    for (TCutData& item : items) {
         ViewRow row;
-        row.item = TCutData{name, *k.value, walk.Companion(L"A-", name), walk.Companion(L"I-", name)};
-        row.imageCandidates = ImageCandidates(row.item, true, defaultBrowser);
+        row.imageCandidates = ImageCandidates(item, true, defaultBrowser);
+        row.item = std::move(item);
         rows.push_back(std::move(row));
     }
     return rows;

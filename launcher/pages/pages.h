@@ -70,6 +70,13 @@ FileTests& RealFileTests();
 std::wstring VolumeRoot(std::wstring_view path);
 // The letters https in any case, a colon and two slashes at the start.
 bool StartsWithHttps(std::wstring_view value);
+// "HTTP://" anywhere, its letters in any case: a web item's value.
+bool IsWebValue(std::wstring_view value);
+// A key as section keys compare (without regard to case, as the store's do).
+std::wstring KeyOf(std::wstring_view key);
+// "A-" or "I-", in either case, at the start: a key that may be another
+// key's argument or icon.
+bool IsArgumentOrIconKey(std::wstring_view key);
 
 // ---- rows of the item view --------------------------------------------------
 
@@ -92,6 +99,12 @@ std::vector<std::wstring> ImageCandidates(const TCutData& row, bool wholeCategor
 // The image of a search hit's row: its icon file when that exists, else its
 // value, or the default browser for a web address.
 std::wstring HitImageSource(const TCutData& item, const std::wstring& defaultBrowser, FileTests& files);
+
+// An item with the list that holds it (the rows of several lists in one view).
+struct ListedItem {
+    std::wstring list;
+    TCutData item;
+};
 
 struct LoadListContext {
     std::wstring programFolder;   // the launcher's folder, with its backslash
@@ -135,8 +148,12 @@ std::vector<std::wstring> RemoveGoneItems(ItemStore& store, std::wstring_view li
 // The list keys of a category section (by section name, blanks around it
 // removed), for the whole-category view.
 std::vector<std::wstring> CategoryListKeys(const rt::IniStore& lists, std::wstring_view section);
-// The rows of one list for the whole-category view: values as stored,
-// nothing resolved or deleted.
+// The items of a list in stored order (item keys only), each with its "A-"
+// and "I-" values (any case; empty when missing), in one walk over the
+// section: values as stored, nothing resolved or deleted.
+std::vector<TCutData> ListItems(const rt::IniStore& lists, std::wstring_view list);
+// The rows of one list for the whole-category view: ListItems with their
+// image candidates.
 std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_view list,
                                       const std::wstring& defaultBrowser);
 

@@ -3,8 +3,10 @@
 // matching, which hits are shown and with which icon, and the texts of the
 // search. Free of windows: the main window fills the item view with the
 // hits.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/pages.h"
@@ -24,17 +26,61 @@ std::wstring CountText(size_t count);
 // upper-casing both, which changes only the letters a to z.
 bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase);
 
-struct Hit {
-    std::wstring list;
-    TCutData item;  // Name, Path (the stored value), Argument ("A-"), Icon ("I-")
+// item: Name, Path (the stored value), Argument ("A-"), Icon ("I-").
+using Hit = pages::ListedItem;
+
+// A search run in steps, so that a window can show the first hits at once
+// and keep answering while the rest are found. A list is read in one walk
+// that copies out only its matching items and their possible companions;
+// its companions are indexed and its items made into hits a piece at a time,
+// so that a list of 100,000 hits is no single long step. The store is read
+// afresh at each list, so it may change between steps: a list deleted
+// meanwhile gives no hits, one read already gives the hits it had then.
+//
+// The hits come in the order category, list, item, as the sections list
+// them. Scope 0 searches applications, web and directories; 1 to 3 one
+// category; any other scope nothing. Keys holding "I-" or "N-" are no lists,
+// keys holding "I-" or "A-" no items. A hit is kept only when its value names
+// an existing file or folder (a relative one against the current directory)
+// or holds "HTTP://" in any case. An empty text finds nothing.
+class SearchRun {
+public:
+    SearchRun(std::wstring text, bool matchCase, int scope);
+
+    // Searches on, asking goOn() after each piece of work (a list's walk, a
+    // piece of its companions or items, a hit's file tested) whether to go
+    // on, until it says no or the search ends; returns the hits found in
+    // this step.
+    std::vector<Hit> Step(const rt::IniStore& lists, pages::FileTests& files, const std::function<bool()>& goOn);
+    bool Done() const { return done_; }
+    // The hits found so far.
+    size_t Count() const { return count_; }
+
+private:
+    struct Line {
+        std::wstring key, value;
+    };
+    void ReadList(const rt::IniStore& lists, const std::wstring& list);
+
+    std::wstring text_, upperText_, keyText_;  // keyText_: as section keys compare
+    bool matchCase_;
+    std::vector<unsigned> kinds_;
+    size_t kindAt_ = 0;
+    std::vector<std::wstring> listNames_;  // of the category searched now
+    size_t listAt_ = 0;
+    // The list read last: its matching items, the companions they may have
+    // and the companions indexed so far by key (the first of a key wins).
+    std::wstring list_;
+    std::vector<Line> items_, companionLines_;
+    size_t itemAt_ = 0, companionAt_ = 0;
+    std::unordered_map<std::wstring, size_t> companions_;
+    std::vector<Hit> matched_;  // their files not yet tested
+    size_t matchedAt_ = 0;
+    size_t count_ = 0;
+    bool done_ = false;
 };
 
-// The hits in the order category, list, item, as the sections list them.
-// Scope 0 searches applications, web and directories; 1 to 3 one category;
-// any other scope nothing. Keys holding "I-" or "N-" are no lists, keys
-// holding "I-" or "A-" no items. A hit is kept only when its value names an
-// existing file or folder (a relative one against the current directory) or
-// holds "HTTP://" in any case. An empty text finds nothing.
+// The whole search at once.
 std::vector<Hit> SearchItems(const rt::IniStore& lists, std::wstring_view text, bool matchCase, int scope,
                              pages::FileTests& files);
 

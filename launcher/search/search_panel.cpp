@@ -5,6 +5,14 @@
 
 namespace vr::search {
 
+namespace {
+// The pieces of work (lists read, files tested) a step does before its
+// clock counts.
+constexpr int kMinStepWork = 64;
+// How often hits found after the first are shown.
+constexpr auto kShowEvery = std::chrono::milliseconds(500);
+}  // namespace
+
 SearchPanel::SearchPanel(ui::ExpandPanel& panel, SearchPanelWiring wiring) : w_(std::move(wiring)) {
     int row = panel.HeaderHeight();
     auto label = [&](const wchar_t* text, int x) {
@@ -41,26 +49,67 @@ SearchPanel::SearchPanel(ui::ExpandPanel& panel, SearchPanelWiring wiring) : w_(
     Button_StartSearch->Name = L"Button_StartSearch";
     Button_StartSearch->SetBounds(ui::Scale(460), row + ui::Scale(5), ui::Scale(72), ui::Scale(26));
     Button_StartSearch->OnClick = [this](ui::Control&) { Button_StartSearchClick(); };
+    steps_ = std::make_unique<ui::Timer>(nullptr, 1);
+    // Work to be done, not a time to wait for: it runs under a held clock too.
+    steps_->SetHeldByTimeSeam(false);
+    steps_->OnTimer = [this](ui::Timer&) { SearchOn(); };
 }
 
 void SearchPanel::Button_StartSearchClick() {
     pages::ItemView& view = *w_.view;
-    view.BeginSearchRows();
+    steps_->SetEnabled(false);
+    run_.reset();
+    pending_.clear();
+    shownAny_ = false;
+    fill_ = view.BeginSearchRows();
     std::wstring text = Edit_Search->Text();
     if (text.empty()) {
         if (w_.warn) w_.warn(kEmptyNameWarning);
         return;
     }
-    std::vector<Hit> hits = SearchItems(view.Store().FListsIni(), text, Check_CaseUpp->Checked(),
-                                        SelectSearchItems->ItemIndex(), pages::RealFileTests());
-    for (size_t at = 0; at < hits.size();) {
-        const std::wstring list = hits[at].list;
-        std::vector<TCutData> items;
-        for (; at < hits.size() && hits[at].list == list; ++at) items.push_back(std::move(hits[at].item));
-        view.AddSearchRows(list, std::move(items));
+    run_ = std::make_unique<SearchRun>(std::move(text), Check_CaseUpp->Checked(), SelectSearchItems->ItemIndex());
+    SearchOn();
+}
+
+void SearchPanel::SearchOn() {
+    if (!run_) return;
+    pages::ItemView& view = *w_.view;
+    // A list chosen or another view filled since owns the view now.
+    if (view.Generation() != fill_) {
+        steps_->SetEnabled(false);
+        run_.reset();
+        pending_.clear();
+        return;
     }
-    view.EndSearchRows();
-    if (w_.inform) w_.inform(CountText(hits.size()));
+    const Clock::time_point start = Clock::now();
+    int work = 0;
+    // The clock counts only after some work, so that a small search ends
+    // inside the click however loaded the machine is.
+    std::vector<Hit> hits = run_->Step(view.Store().FListsIni(), pages::RealFileTests(),
+                                       [&] { return ++work < kMinStepWork || Clock::now() - start < stepTime_; });
+    for (Hit& hit : hits) pending_.push_back(std::move(hit));
+    // Every showing of rows costs the list view a repaint of a growing
+    // count: after the first hits, the rest go in batches.
+    if (run_->Done() || (!shownAny_ && !pending_.empty()) || Clock::now() - lastShown_ >= kShowEvery) ShowPending();
+    if (run_->Done()) return EndSearch();
+    if (!steps_->Enabled()) steps_->SetEnabled(true);
+}
+
+void SearchPanel::ShowPending() {
+    if (!pending_.empty()) {
+        w_.view->AddSearchRows(std::move(pending_));
+        shownAny_ = true;
+    }
+    pending_.clear();
+    lastShown_ = Clock::now();
+}
+
+void SearchPanel::EndSearch() {
+    steps_->SetEnabled(false);
+    size_t count = run_->Count();
+    run_.reset();
+    w_.view->EndSearchRows();
+    if (w_.inform) w_.inform(CountText(count));
 }
 
 }  // namespace vr::search

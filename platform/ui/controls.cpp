@@ -361,8 +361,16 @@ RECT GroupBox::AlignRect() const {
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(Control* parent, bool dropDownList) : Control(parent), list_(dropDownList) {
+ComboBox::ComboBox(Control* parent, bool dropDownList, bool withImages)
+    : Control(parent), list_(dropDownList), plain_(!withImages && dropDownList) {
     bounds_ = {0, 0, 145, 24};
+    if (plain_) {
+        // A plain combo box: its window's height is the open list's room.
+        CreateHandle(WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST, 0);
+        ownProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
+        SetDropHeight();
+        return;
+    }
     CreateHandle(WC_COMBOBOXEXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
                                      (dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN),
                  0);
@@ -380,6 +388,11 @@ ComboBox::ComboBox(Control* parent, bool dropDownList) : Control(parent), list_(
 // created and keeps its height when it is resized, so a one-line control
 // would open a list one pixel high. The inner box is given its room itself.
 void ComboBox::SetDropHeight() {
+    if (plain_) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, std::max(0, Width()), std::max(0, Height()) + Scale(kDropHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
     if (!combo) return;
     RECT field{};
@@ -397,6 +410,10 @@ void ComboBox::SetBounds(int left, int top, int width, int height) {
 void ComboBox::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }
 
 void ComboBox::Insert(int index, const std::wstring& item, int imageIndex) {
+    if (plain_) {
+        ListMessage(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(item.c_str()));
+        return;
+    }
     COMBOBOXEXITEMW it{};
     it.mask = CBEIF_TEXT | (images_ ? (CBEIF_IMAGE | CBEIF_SELECTEDIMAGE) : 0);
     it.iItem = index;
@@ -410,10 +427,37 @@ int ComboBox::Add(const std::wstring& item, int imageIndex) {
     return Count() - 1;
 }
 
-void ComboBox::Delete(int index) { SendMessageW(hwnd_, CBEM_DELETEITEM, index, 0); }
+void ComboBox::Delete(int index) { SendMessageW(hwnd_, plain_ ? CB_DELETESTRING : CBEM_DELETEITEM, index, 0); }
+
+// Straight to the combo box's own window procedure: the subclass chain costs
+// a look-up of the window's properties per message, which under Wine is a
+// round trip to the server, seconds over the entries of a long list. Only
+// for messages no subclass handles.
+LRESULT ComboBox::ListMessage(UINT msg, WPARAM wp, LPARAM lp) const {
+    return ownProc_ ? CallWindowProcW(ownProc_, hwnd_, msg, wp, lp) : SendMessageW(hwnd_, msg, wp, lp);
+}
+
+void ComboBox::SetItems(const std::vector<std::wstring>& items, int selected) {
+    // One repaint for lists of thousands.
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    Clear();
+    for (const std::wstring& item : items) Insert(-1, item);
+    SetItemIndex(selected);
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 int ComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
 
 std::wstring ComboBox::Item(int index) const {
+    if (plain_) {
+        LRESULT n = ListMessage(CB_GETLBTEXTLEN, index, 0);
+        if (n == CB_ERR) return L"";
+        std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+        n = ListMessage(CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(s.data()));
+        s.resize(n == CB_ERR ? 0 : static_cast<size_t>(n));
+        return s;
+    }
     wchar_t buf[1024] = {};
     COMBOBOXEXITEMW it{};
     it.mask = CBEIF_TEXT;
@@ -463,6 +507,7 @@ void ComboBox::SetText(const std::wstring& t) {
 }
 
 void ComboBox::SetImages(ImageList* images) {
+    if (plain_) return;  // a plain box shows texts only
     images_ = images;
     SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images ? images->Handle() : nullptr));
 }
@@ -731,7 +776,7 @@ void Timer::Restart() {
         Timers().erase(id_);
         id_ = 0;
     }
-    if (enabled_ && interval_ > 0 && OnTimer && !rt::TimeSeam::Held()) {
+    if (enabled_ && interval_ > 0 && OnTimer && !(heldBySeam_ && rt::TimeSeam::Held())) {
         id_ = SetTimer(nullptr, 0, interval_, Proc);
         Timers()[id_] = this;
     }

@@ -143,8 +143,9 @@ protected:
 
 class ComboBox : public Control {
 public:
-    // dropDownList: pick only (no typing).
-    explicit ComboBox(Control* parent, bool dropDownList = true);
+    // dropDownList: pick only (no typing). Without images, a pick-only box
+    // is a plain combo box, far quicker to fill with thousands of entries.
+    explicit ComboBox(Control* parent, bool dropDownList = true, bool withImages = true);
     void Clear();
     int Add(const std::wstring& item, int imageIndex = -1);
     void Insert(int index, const std::wstring& item, int imageIndex = -1);
@@ -152,6 +153,8 @@ public:
     int Count() const;
     std::wstring Item(int index) const;
     std::vector<std::wstring> Items() const;
+    // Replaces the entries and selects one (-1: none), painting once.
+    void SetItems(const std::vector<std::wstring>& items, int selected = -1);
     int IndexOf(const std::wstring& item) const;
     int ItemIndex() const;
     void SetItemIndex(int i);  // no OnChange, as in code
@@ -170,7 +173,10 @@ protected:
 private:
     static constexpr int kDropHeight = 240;  // the open list's room at 96 DPI
     void SetDropHeight();
+    LRESULT ListMessage(UINT msg, WPARAM wp, LPARAM lp) const;  // plain box only
     bool list_;
+    bool plain_;
+    WNDPROC ownProc_ = nullptr;  // the plain box's class procedure
     ImageList* images_ = nullptr;
 };
 
@@ -312,12 +318,16 @@ public:
     // Runs OnTimer as an elapsed interval does, when the timer is enabled;
     // with rt::TimeSeam held this is the only way a timer fires.
     void Fire();
+    // false: a timer that paces work rather than waits for a time, and
+    // fires under a held rt::TimeSeam too.
+    void SetHeldByTimeSeam(bool held) { heldBySeam_ = held; }
 
 private:
     static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD);
     void Restart();
     unsigned interval_;
     bool enabled_ = false;
+    bool heldBySeam_ = true;
     UINT_PTR id_ = 0;
 };
 

@@ -167,6 +167,18 @@ int ListView::AddRow(ListRow row) {
     return Count() - 1;
 }
 
+void ListView::AddRows(std::vector<ListRow> rows) {
+    if (rows.empty()) return;
+    if (rows_.empty()) return SetRows(std::move(rows));
+    rows_.reserve(rows_.size() + rows.size());
+    for (ListRow& r : rows) rows_.push_back(std::move(r));
+    if (updating_) return;
+    bool paused = static_cast<int>(rows.size()) >= kPauseDrawingRows && PauseDrawing();
+    ListView_SetItemCountEx(hwnd_, Count(), LVSICF_NOSCROLL);
+    if (paused) PlaceIcons();
+    ResumeDrawing(paused);
+}
+
 int ListView::AddRow(const std::wstring& caption, std::vector<std::wstring> subItems, int image) {
     return AddRow(ListRow{caption, std::move(subItems), image, false, 0});
 }

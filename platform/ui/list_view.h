@@ -60,6 +60,9 @@ public:
     const std::vector<ListRow>& Rows() const { return rows_; }
     int AddRow(ListRow row);
     int AddRow(const std::wstring& caption, std::vector<std::wstring> subItems = {}, int image = -1);
+    // Appends rows at once: one change of the count, and drawing paused
+    // only for a number of rows worth it.
+    void AddRows(std::vector<ListRow> rows);
     void InsertRow(int index, ListRow row);
     void DeleteRow(int index);
     void Clear();

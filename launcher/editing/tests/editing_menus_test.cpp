@@ -225,8 +225,8 @@ TEST_F(EditingMenusTest, CommandsReachTheRowsOwnListInTheCategoryView) {
 TEST_F(EditingMenusTest, CommandsOnSearchHitsReachTheirOwnList) {
     Show(L"A");
     itemView->BeginSearchRows();
-    itemView->AddSearchRows(L"A", {TCutData{L"Word", L"C:\\w.exe", L"-x", L""}});
-    itemView->AddSearchRows(L"B", {TCutData{L"Word", L"C:\\other.exe", L"", L""}});
+    itemView->AddSearchRows(
+        {{L"A", TCutData{L"Word", L"C:\\w.exe", L"-x", L""}}, {L"B", TCutData{L"Word", L"C:\\other.exe", L"", L""}}});
     itemView->EndSearchRows();
     ASSERT_EQ(Captions(), (std::vector<std::wstring>{L"Word", L"Word"}));
     Select({1});
@@ -372,8 +372,8 @@ TEST_F(EditingMenusTest, RowsOfARenamedListAreShownAgainNotActedOn) {
         {"search hits",
          [this] {
              itemView->BeginSearchRows();
-             itemView->AddSearchRows(L"A", {store->Item(L"A", L"Word"), store->Item(L"A", L"b")});
-             itemView->AddSearchRows(L"B", {store->Item(L"B", L"Word")});
+             itemView->AddSearchRows(
+                 {{L"A", store->Item(L"A", L"Word")}, {L"A", store->Item(L"A", L"b")}, {L"B", store->Item(L"B", L"Word")}});
              itemView->EndSearchRows();
          }},
     };

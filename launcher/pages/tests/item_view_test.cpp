@@ -112,11 +112,11 @@ TEST_F(ItemViewTest, EachFillSetsTheModeTheLabelsAndTheListOfEachRow) {
     EXPECT_EQ(view_->CurrentList(), L"B");  // new items still go to the list chosen last
 
     view_->BeginSearchRows();
-    view_->AddSearchRows(L"W", {TCutData{L"w1", L"http://w/", L"", L""}});
-    view_->AddSearchRows(L"A", {TCutData{L"a2", L"C:\\a2.exe", L"", L""}});
+    view_->AddSearchRows({{L"W", TCutData{L"w1", L"http://w/", L"", L""}}});
+    view_->AddSearchRows({{L"A", TCutData{L"a2", L"C:\\a2.exe", L"", L""}}, {L"W", TCutData{L"w2", L"http://w2/", L"", L""}}});
     view_->EndSearchRows();
     EXPECT_EQ(view_->Mode(), ViewMode::Search);
-    EXPECT_EQ(RowLists(), (std::vector<std::wstring>{L"W", L"A"}));
+    EXPECT_EQ(RowLists(), (std::vector<std::wstring>{L"W", L"A", L"W"}));
 }
 
 // Only the rows of one list have an order to keep; it is saved into that
@@ -131,7 +131,7 @@ TEST_F(ItemViewTest, ADragMarksTheOrderOnlyInAListAndTheChoiceSavesIt) {
         {L"whole category", [](ItemView& v) { v.ShowWholeCategory(L"Application"); }, false},
         {L"search", [](ItemView& v) {
              v.BeginSearchRows();
-             v.AddSearchRows(L"A", {TCutData{L"a1", L"C:\\a1.exe", L"", L""}, TCutData{L"a2", L"C:\\a2.exe", L"", L""}});
+             v.AddSearchRows({{L"A", TCutData{L"a1", L"C:\\a1.exe", L"", L""}}, {L"A", TCutData{L"a2", L"C:\\a2.exe", L"", L""}}});
          }, false},
     };
     for (const Case& c : cases) {

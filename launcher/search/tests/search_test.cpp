@@ -2,6 +2,8 @@
 // their icons.
 #include "search/search.h"
 
+#include "runtime/text.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -87,6 +89,52 @@ TEST_F(SearchTest, ScopeAndCaseFlag) {
     EXPECT_TRUE(vr::search::SearchItems(ini_, L"pad", false, -1, files_).empty());
     EXPECT_TRUE(vr::search::SearchItems(ini_, L"", false, 0, files_).empty());
     EXPECT_TRUE(vr::search::SearchItems(ini_, L"没有这个", false, 0, files_).empty());
+}
+
+// A search in the smallest steps (one piece of work each) over a list of
+// more hits than a piece holds: every hit keeps its own argument and icon,
+// wherever they stand in the section and in whichever case, the first of a
+// repeated key winning; the store changing between steps neither loses nor
+// invents hits, nor reads freed lines.
+TEST_F(SearchTest, ASearchInStepsKeepsEachHitsCompanionsAcrossPiecesAndChanges) {
+    constexpr int kHits = 1300;
+    auto name = [](int i) { return L"Big" + std::to_wstring(i); };
+    std::wstring big = L"[大]\r\n";
+    // Icons before their items, arguments after, every third in lower case
+    // with an upper-case copy after it that must lose.
+    for (int i = 0; i < kHits; ++i) big += L"I-" + name(i) + L"=" + name(i) + L".ico\r\n";
+    for (int i = 0; i < kHits; ++i) big += name(i) + L"=C:\\a\\notepad.exe\r\n";
+    for (int i = 0; i < kHits; ++i)
+        big += i % 3 ? L"A-" + name(i) + L"=-" + name(i) + L"\r\n"
+                     : L"a-" + rt::AsciiLower(name(i)) + L"=-" + name(i) + L"\r\nA-" + name(i) + L"=wrong\r\n";
+    rt::IniStore ini = Store(L"[Application]\r\n大=\r\n小=\r\n后=\r\n" + big +
+                             L"[小]\r\nBigSmall=C:\\a\\notepad.exe\r\n[后]\r\nBigLater=C:\\a\\notepad.exe\r\n");
+
+    vr::search::SearchRun run(L"big", false, 1);
+    std::vector<Hit> hits;
+    int steps = 0;
+    while (!run.Done()) {
+        for (Hit& h : run.Step(ini, files_, [] { return false; })) hits.push_back(std::move(h));
+        if (++steps == 2) {
+            // The big list is read: changes to it now do not reach this run,
+            // and its lines are not read from the store again.
+            ini.EraseSection(L"大");
+            ini.WriteString(L"Application", L"大", L"");
+            // A list not read yet: gone before its turn, it gives nothing.
+            ini.EraseSection(L"小");
+            // A list not read yet, changed: read as it is at its turn.
+            ini.WriteString(L"后", L"BigLaterToo", L"C:\\a\\pad2.exe");
+        }
+        ASSERT_LT(steps, 100000) << "the search does not end";
+    }
+    EXPECT_GT(steps, kHits) << "each file test is a piece of work of its own";
+    ASSERT_EQ(hits.size(), kHits + 2u);
+    EXPECT_EQ(run.Count(), kHits + 2u);
+    for (int i = 0; i < kHits; ++i) {
+        ASSERT_EQ(hits[i].list, L"大");
+        EXPECT_EQ(hits[i].item, (vr::TCutData{name(i), L"C:\\a\\notepad.exe", L"-" + name(i), name(i) + L".ico"})) << i;
+    }
+    EXPECT_EQ(Names({hits.begin() + kHits, hits.end()}), (std::vector<std::wstring>{L"后/BigLater", L"后/BigLaterToo"}));
 }
 
 TEST_F(SearchTest, CountText) {

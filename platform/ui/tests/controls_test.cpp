@@ -135,22 +135,37 @@ TEST_F(ControlsTest, MemoLinesRoundTrip) {
     EXPECT_EQ(memo->Lines().back(), L"四");
 }
 
+// A pick-only box with images (ComboBoxEx) and without (a plain combo box)
+// keep, pick and replace their entries alike.
 TEST_F(ControlsTest, ComboBoxItemsSelectionAndUserChange) {
-    auto* combo = new ui::ComboBox(&form);
-    for (auto* s : {L"应用", L"网页", L"目录"}) combo->Add(s);
-    EXPECT_EQ(combo->Count(), 3);
-    EXPECT_EQ(combo->IndexOf(L"网页"), 1);
-    EXPECT_EQ(combo->ItemIndex(), -1);
-    int changes = 0;
-    combo->OnChange = [&](ui::Control&) { ++changes; };
-    combo->SetItemIndex(2);  // code: no event
-    EXPECT_EQ(combo->Text(), L"目录");
-    EXPECT_EQ(changes, 0);
-    combo->SetItemIndex(1);
-    Command(*combo, CBN_SELCHANGE);  // as the user's pick reports it
-    EXPECT_EQ(changes, 1);
-    combo->Delete(0);
-    EXPECT_EQ(combo->Items(), (std::vector<std::wstring>{L"网页", L"目录"}));
+    for (bool withImages : {true, false}) {
+        SCOPED_TRACE(withImages ? "with images" : "plain");
+        auto* combo = new ui::ComboBox(&form, true, withImages);
+        for (auto* s : {L"应用", L"网页", L"目录"}) combo->Add(s);
+        EXPECT_EQ(combo->Count(), 3);
+        EXPECT_EQ(combo->IndexOf(L"网页"), 1);
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        int changes = 0;
+        combo->OnChange = [&](ui::Control&) { ++changes; };
+        combo->SetItemIndex(2);  // code: no event
+        EXPECT_EQ(combo->Text(), L"目录");
+        EXPECT_EQ(changes, 0);
+        combo->SetItemIndex(1);
+        Command(*combo, CBN_SELCHANGE);  // as the user's pick reports it
+        EXPECT_EQ(changes, 1);
+        combo->Delete(0);
+        EXPECT_EQ(combo->Items(), (std::vector<std::wstring>{L"网页", L"目录"}));
+        // Replaced at once: the old entries gone, the new one chosen.
+        std::wstring longName(300, L'长');
+        combo->SetItems({L"甲", longName, L"丙"}, 1);
+        EXPECT_EQ(combo->Items(), (std::vector<std::wstring>{L"甲", longName, L"丙"}));
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(combo->Text(), longName);
+        combo->SetItems({}, -1);
+        EXPECT_EQ(combo->Count(), 0);
+        EXPECT_EQ(combo->Text(), L"");
+        EXPECT_EQ(changes, 1) << "replacing the entries is no user change";
+    }
     auto* editable = new ui::ComboBox(&form, false);
     editable->Add(L"a");
     editable->SetText(L"自由文本");
@@ -425,30 +440,39 @@ TEST_F(MaskEditTest, TypingFillsPlacesOverTheFixedCharactersAndDeletingBlanksThe
 // its one-line height by SetBounds (as every dialog does).
 TEST_F(ControlsTest, ComboBoxArrowClickOpensAListOfSeveralEntries) {
     form.SetBounds(100, 100, 320, 240);
-    auto* combo = new ui::ComboBox(&form);
-    combo->SetBounds(10, 10, 200, 24);
-    for (int i = 0; i < 8; ++i) combo->Add(L"列表" + std::to_wstring(i));
-    form.Show();
-    Pump();
-    HWND inner = reinterpret_cast<HWND>(SendMessageW(combo->Handle(), CBEM_GETCOMBOCONTROL, 0, 0));
-    ASSERT_NE(inner, nullptr);
-    COMBOBOXINFO info{sizeof(info)};
-    ASSERT_TRUE(GetComboBoxInfo(inner, &info));
-    POINT arrow{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
-    LPARAM at = MAKELPARAM(arrow.x, arrow.y);
-    SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    // Read at once: when tests run side by side another program's window can
-    // take the activation, and the list closes on it during a pump.
-    const bool dropped = SendMessageW(inner, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    const bool shown = IsWindowVisible(info.hwndList) != FALSE;
-    RECT list{};
-    GetClientRect(info.hwndList, &list);
-    SendMessageW(inner, WM_LBUTTONUP, 0, at);
-    Pump();
-    EXPECT_TRUE(dropped);
-    ASSERT_TRUE(shown);
-    int itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
-    ASSERT_GT(itemHeight, 0);
-    EXPECT_GE(list.bottom / itemHeight, 5) << "list client height " << list.bottom;
-    SendMessageW(inner, CB_SHOWDROPDOWN, FALSE, 0);
+    for (bool withImages : {true, false}) {
+        SCOPED_TRACE(withImages ? "with images" : "plain");
+        auto* combo = new ui::ComboBox(&form, true, withImages);
+        combo->SetBounds(10, 10, 200, 24);
+        for (int i = 0; i < 8; ++i) combo->Add(L"列表" + std::to_wstring(i));
+        form.Show();
+        Pump();
+        HWND inner = withImages ? reinterpret_cast<HWND>(SendMessageW(combo->Handle(), CBEM_GETCOMBOCONTROL, 0, 0))
+                                : combo->Handle();
+        ASSERT_NE(inner, nullptr);
+        COMBOBOXINFO info{sizeof(info)};
+        ASSERT_TRUE(GetComboBoxInfo(inner, &info));
+        POINT arrow{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+        LPARAM at = MAKELPARAM(arrow.x, arrow.y);
+        SendMessageW(inner, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        // Read at once: when tests run side by side another program's window can
+        // take the activation, and the list closes on it during a pump.
+        const bool dropped = SendMessageW(inner, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        const bool shown = IsWindowVisible(info.hwndList) != FALSE;
+        RECT list{};
+        GetClientRect(info.hwndList, &list);
+        SendMessageW(inner, WM_LBUTTONUP, 0, at);
+        Pump();
+        EXPECT_TRUE(dropped);
+        ASSERT_TRUE(shown);
+        int itemHeight = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        EXPECT_GE(list.bottom / itemHeight, 5) << "list client height " << list.bottom;
+        SendMessageW(inner, CB_SHOWDROPDOWN, FALSE, 0);
+        // The closed box keeps its one-line height.
+        RECT field{};
+        GetWindowRect(combo->Handle(), &field);
+        EXPECT_LE(field.bottom - field.top, 40);
+        Pump();
+    }
 }
