@@ -162,8 +162,14 @@ TEST_F(DialogsTest, WebPageAddsTheSchemeAndPassesTheBrowserPrompt) {
     rt::IniStore stored = Stored();
     EXPECT_EQ(stored.ReadString(L"Sites", L"Example", L""), L"http://example.com");
     // No browser was chosen: the prompt text went to the store, which keeps no browser.
-    for (const std::wstring& key : stored.ReadSection(L"Sites")) EXPECT_EQ(key, L"Example");
+    EXPECT_EQ(stored.ReadSection(L"Sites"), std::vector<std::wstring>{L"Example"});
     EXPECT_EQ(host_->balloons, 1);
+    // A secure address is stored as typed.
+    form_->Edit_URL->SetText(L"HTTPS://secure.example/a");
+    form_->Edit_WebName->SetText(L"Secure");
+    form_->Button_WebADD->Click();
+    EXPECT_EQ(Stored().ReadString(L"Sites", L"Secure", L""), L"HTTPS://secure.example/a");
+    EXPECT_EQ(host_->balloons, 2);
 
     // A browser chosen by the button that has gone since is refused.
     rt::ModalSeam::Push(IDOK, dir_ + L"browser.exe");
