@@ -315,6 +315,9 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
     }
     active_ = panel;
     SetCaption(caption);
+    // A tool opened while another shows: centred with its own size, as a
+    // showing places it.
+    if (Visible()) ApplyPosition();
 }
 
 void TForm_Process::ShowTool(bool modal) {

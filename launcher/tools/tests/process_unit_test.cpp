@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "damaged_files.h"
@@ -578,4 +579,53 @@ TEST_F(ToolsWindowTest, TheBinAndTheLogFitAtEachDpi) {
         ASSERT_GE(form.DBDateList->Count(), 40);
         EXPECT_EQ(testsupport::DpiFitReport(form), "");
     }
+}
+
+namespace {
+
+// Ends the window's next modal showing as soon as it runs; `at` gets the
+// place it showed at.
+void CloseOnceModal(TForm_Process& form, RECT& at, int rounds = 10000) {
+    rt::Application::Instance().Queue([&form, &at, rounds] {
+        if (!form.Modal() || !form.Visible()) {
+            if (rounds > 0) CloseOnceModal(form, at, rounds - 1);
+            return;
+        }
+        GetWindowRect(form.Handle(), &at);
+        form.Close();
+    });
+}
+
+::testing::AssertionResult CentredIn(const RECT& r, const RECT& work) {
+    const long dx = (r.left - work.left) - (work.right - r.right), dy = (r.top - work.top) - (work.bottom - r.bottom);
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << r.left << "," << r.top << " size " << r.right - r.left << "x"
+                                         << r.bottom - r.top << ": off the centre by " << dx << "," << dy;
+}
+
+}  // namespace
+
+// Every tool opens at the centre of the screen with its own panel's size: a
+// smaller panel after a larger one does not keep the larger one's corner,
+// also when the window was showing another tool meanwhile.
+TEST_F(ToolsWindowTest, EachToolOpensAtTheCentreOfTheScreen) {
+    ASSERT_TRUE(log_->OpenLogDatabase());
+    rt::ModalSeam::Disarm();
+    const RECT work = ui::MonitorWorkArea(form_->Handle());
+    RECT log{}, bin{}, batch{}, tasks{};
+    CloseOnceModal(*form_, log);
+    form_->ShowLogViewer();
+    CloseOnceModal(*form_, bin);
+    form_->ShowRecycleBin();
+    form_->ShowBatchAddPanel();  // not modal: it stays while the next tool opens
+    ASSERT_TRUE(form_->Visible());
+    GetWindowRect(form_->Handle(), &batch);
+    CloseOnceModal(*form_, tasks);
+    form_->ShowTimedTasks();
+    EXPECT_FALSE(form_->Visible());
+    ASSERT_LT(batch.right - batch.left, log.right - log.left);
+    EXPECT_TRUE(CentredIn(log, work));
+    EXPECT_TRUE(CentredIn(bin, work));
+    EXPECT_TRUE(CentredIn(batch, work));
+    EXPECT_TRUE(CentredIn(tasks, work));
 }
