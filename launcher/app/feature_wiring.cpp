@@ -122,7 +122,6 @@ std::unique_ptr<ToolsFeature> MakeTools(ToolsNeeds n) {
 void WireToolsWindow(TForm_Process& form, const MainParts& p) {
     form.CurrentList = [&p] { return p.view.CurrentList(); };
     form.CurrentRows = [&p] { return p.view.RowsFor(p.view.CurrentList()); };
-    form.OpenDialog = &p.openDialog;
     form.AttachShowLists(p.config, p.store.FListsIni());
     form.DefaultBrowser = [&p] { return p.settings.DefaultBrowser(); };
     // The plug-in editor's controls are made when it is first opened.

@@ -435,6 +435,21 @@ TEST_F(MainWindowTest, CommandIdsAndMenuEntriesReachTheirParts) {
 
 // ---------------------------------------------------------------- command codes
 
+// Each file picker starts with its own state: the skin chooser proposes no
+// file after a plug-in was picked.
+TEST_F(MainWindowTest, TheSkinChooserProposesNoFileLeftByThePlugInPicker) {
+    Open();
+    const std::wstring plugIn = rt::ProgramFolder() + L"Plugins\\没有这个插件.dll";
+    rt::ModalSeam::Push(IDOK, plugIn);
+    window_->Plugins().Button_AddPlugClick();
+    ASSERT_EQ(rt::ModalSeam::Requests().front().kind, L"OpenDialog");
+    rt::ModalSeam::Push(0);
+    Command(vr::kCmdSkins);
+    ASSERT_EQ(rt::ModalSeam::Requests().back().kind, L"OpenDialog");
+    EXPECT_EQ(ui::SeamDetail(), L"Skn  File|*.skn");
+    EXPECT_EQ(ui::SeamProposedName(), L"");
+}
+
 // Each code of the command message reaches its part: 1 shows a hidden
 // window only, 3 prompts for the watcher's path (whose link fills the batch
 // add), 4 reads the mailbox into the shown list and 5 writes the store over

@@ -441,7 +441,7 @@ void TForm_Process::Clear2Click() {
 }
 
 void TForm_Process::Loaddb1Click() {
-    ui::OpenDialog* dlg = OpenDialog ? OpenDialog : LogOpenDialog;
+    ui::OpenDialog* dlg = LogOpenDialog;
     dlg->Filter = L"DB  File|*.db";
     dlg->InitialDir = log_.BackupFolder();
     dlg->FileName.clear();
