@@ -233,6 +233,7 @@ std::unique_ptr<TForm_Settings> MakeSettingsDialog(const MainParts& p) {
     d.floating = &p.floating;
     d.mainWindow = [&p] { return p.form.Handle(); };
     d.extendTitle = [&p](const std::wstring& text) { p.form.SetText(p.form.Text() + L" " + text); };
+    d.showHiddenFloating = [&p] { p.keeper.ShowFloatingIfHidden(); };
     return std::make_unique<TForm_Settings>(std::move(d));
 }
 

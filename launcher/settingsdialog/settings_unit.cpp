@@ -290,7 +290,11 @@ void TForm_Settings::ShowPanel(ui::Panel* panel, const wchar_t* caption) {
 }
 
 void TForm_Settings::ShowProgramSettings() { ShowPanel(Panel_Main, L"主程序设置"); }
-void TForm_Settings::ShowFloatingSettings() { ShowPanel(Panel_FL, L"悬浮窗设置"); }
+void TForm_Settings::ShowFloatingSettings() {
+    // The ticked box says the window shows: one its own menu hid comes back.
+    if (parts_.showHiddenFloating) parts_.showHiddenFloating();
+    ShowPanel(Panel_FL, L"悬浮窗设置");
+}
 
 // ---- Program panel ----
 

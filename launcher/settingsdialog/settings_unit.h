@@ -41,6 +41,9 @@ struct SettingsDialogParts {
     std::function<HWND()> mainWindow;
     // The main window's caption gets one blank and the text.
     std::function<void(const std::wstring&)> extendTitle;
+    // Before the floating panel shows: a floating window hidden by its own
+    // menu while "显示悬浮窗" is ticked shows again (SettingsKeeper).
+    std::function<void()> showHiddenFloating;
 };
 
 class TForm_Settings : public ui::SkinnedForm {
