@@ -9,6 +9,7 @@
 
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
+#include "modal_place.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -207,6 +208,25 @@ TEST_F(DialogsTest, EmptyCategoryOffersTheNewListDialogAndDoesNotOpen) {
     EXPECT_EQ(host_->asked, 1);
     EXPECT_EQ(host_->newListShown, 1);
     for (const rt::ModalRequest& r : rt::ModalSeam::Requests()) EXPECT_NE(r.kind, L"Form");
+}
+
+// Each opening is centred on the screen with the size of its page: the
+// larger super-add page, and a smaller page after it, do not keep the
+// corner of the first opening.
+TEST_F(DialogsTest, EachOpeningIsCentredWithItsPagesSize) {
+    rt::ModalSeam::Disarm();
+    const RECT work = ui::MonitorWorkArea(form_->Handle());
+    RECT app{}, super{}, again{};
+    vtest::CloseOnceModal(*form_, app);
+    form_->ShowAddApp(L"A");
+    vtest::CloseOnceModal(*form_, super);
+    form_->ShowSuperAdd();
+    vtest::CloseOnceModal(*form_, again);
+    form_->ShowAddApp(L"A");
+    ASSERT_GT(super.right - super.left, app.right - app.left);
+    EXPECT_TRUE(vtest::CentredIn(app, work));
+    EXPECT_TRUE(vtest::CentredIn(super, work));
+    EXPECT_TRUE(vtest::CentredIn(again, work));
 }
 
 class SuperAddTest : public DialogsTest {

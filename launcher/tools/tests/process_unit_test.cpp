@@ -2,11 +2,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "damaged_files.h"
 #include "dpi_fit.h"
+#include "modal_place.h"
 #include "launcher/tools/process_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -581,29 +581,8 @@ TEST_F(ToolsWindowTest, TheBinAndTheLogFitAtEachDpi) {
     }
 }
 
-namespace {
-
-// Ends the window's next modal showing as soon as it runs; `at` gets the
-// place it showed at.
-void CloseOnceModal(TForm_Process& form, RECT& at, int rounds = 10000) {
-    rt::Application::Instance().Queue([&form, &at, rounds] {
-        if (!form.Modal() || !form.Visible()) {
-            if (rounds > 0) CloseOnceModal(form, at, rounds - 1);
-            return;
-        }
-        GetWindowRect(form.Handle(), &at);
-        form.Close();
-    });
-}
-
-::testing::AssertionResult CentredIn(const RECT& r, const RECT& work) {
-    const long dx = (r.left - work.left) - (work.right - r.right), dy = (r.top - work.top) - (work.bottom - r.bottom);
-    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "at " << r.left << "," << r.top << " size " << r.right - r.left << "x"
-                                         << r.bottom - r.top << ": off the centre by " << dx << "," << dy;
-}
-
-}  // namespace
+using vtest::CentredIn;
+using vtest::CloseOnceModal;
 
 // Every tool opens at the centre of the screen with its own panel's size: a
 // smaller panel after a larger one does not keep the larger one's corner,
