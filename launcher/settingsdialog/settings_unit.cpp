@@ -274,11 +274,7 @@ void TForm_Settings::Fill() {
 void TForm_Settings::FitPanel(ui::Panel* panel) {
     const bool main = panel == Panel_Main;
     const int w = ui::Scale(main ? kMainWidth : kFloatingWidth), h = ui::Scale(main ? kMainHeight : kFloatingHeight);
-    panel->SetAlign(ui::Align::None);
-    SetContentSize(w, h);
-    panel->SetAlign(ui::Align::Client);
-    panel->Show();
-    Realign();
+    ShowContent(*panel, w, h);
 }
 
 void TForm_Settings::ShowPanel(ui::Panel* panel, const wchar_t* caption) {

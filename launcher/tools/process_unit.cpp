@@ -303,11 +303,7 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
                      : panel == Panel_TimerRun     ? kTimerSize
                                                    : kShellSize;
     const int w = ui::Scale(size.w), h = ui::Scale(size.h);
-    panel->SetAlign(ui::Align::None);
-    SetContentSize(w, h);
-    panel->SetAlign(ui::Align::Client);
-    panel->Show();
-    Realign();
+    ShowContent(*panel, w, h);
     if (panel == Panel_FileInfo) {
         // The window grows by the panel's border round the text.
         SetContentSize(w + (w - FileInfoMeno->Width()), h + (h - FileInfoMeno->Height()));

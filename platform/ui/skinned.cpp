@@ -309,6 +309,14 @@ void SkinnedForm::SetContentSize(int width, int height) {
     SetClientSize(width + 2 * b, height + CaptionHeight() + 2 * b);
 }
 
+void SkinnedForm::ShowContent(Control& view, int width, int height) {
+    view.SetAlign(Align::None);
+    SetContentSize(width, height);
+    view.SetAlign(Align::Client);
+    view.Show();
+    Realign();
+}
+
 RECT SkinnedForm::CaptionRect() const {
     int b = BorderWidth();
     return {b, b, Width() - b, b + CaptionHeight()};
