@@ -158,6 +158,33 @@ void TkqLink::GetLinkInfo(const std::wstring& path, LINK_FILE_INFO& info) {
     info.HotKey = link.HotKey;
 }
 
+bool ReadLinkIconSource(const std::wstring& path, std::wstring& target, std::wstring& iconFile, int& iconIndex) {
+    if (rt::AsciiUpper(rt::ExtractFileExt(path)) != L".LNK" || !rt::FileExists(path)) return false;
+    // Callers on threads without COM get it for this one read.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool read = false;
+    {
+        ComPtr<IShellLinkW> link;
+        ComPtr<IPersistFile> file;
+        wchar_t raw[MAX_PATH] = {}, icon[MAX_PATH] = {};
+        int index = 0;
+        read = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                          reinterpret_cast<void**>(&link.p))) &&
+               SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p))) &&
+               SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
+               SUCCEEDED(link->GetPath(raw, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+               SUCCEEDED(link->GetIconLocation(icon, MAX_PATH, &index));
+        if (read) {
+            raw[MAX_PATH - 1] = icon[MAX_PATH - 1] = L'\0';
+            target = raw;
+            iconFile = icon;
+            iconIndex = index;
+        }
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return read;
+}
+
 void TkqLink::SetLinkInfo(const std::wstring& path, const LINK_FILE_INFO& info) {
     WriteShellLink(path, info);
 }

@@ -64,4 +64,9 @@ public:
     void SetUrlInfo(const std::wstring& path, const URL_FILE_INFO& info);
 };
 
+// Where a .lnk file's icon comes from: the icon file and index it names, and
+// its target as stored (nothing resolved, no search for a moved target).
+// False for another file or one the shell cannot read; never throws.
+bool ReadLinkIconSource(const std::wstring& path, std::wstring& target, std::wstring& iconFile, int& iconIndex);
+
 }  // namespace KqOaFile

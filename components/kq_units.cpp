@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "kq_oafile.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -184,7 +185,35 @@ int GetSysIconIndexA(const std::string& path) {
     return own >= 0 ? own : index;
 }
 
+namespace {
+
+std::wstring ExpandedPath(const std::wstring& path) {
+    wchar_t buf[MAX_PATH];
+    const DWORD n = ExpandEnvironmentStringsW(path.c_str(), buf, MAX_PATH);
+    return n && n <= MAX_PATH ? std::wstring(buf) : path;
+}
+
+// A shortcut's icon as the shell on Windows gives it: the icon the link
+// names, else its target's. Wine's shell gives its generic link mark.
+HICON ShortcutIcon(const std::wstring& path) {
+    std::wstring target, iconFile;
+    int iconIndex = 0;
+    if (!KqOaFile::ReadLinkIconSource(path, target, iconFile, iconIndex)) return nullptr;
+    iconFile = ExpandedPath(iconFile);
+    HICON named = nullptr;
+    if (!iconFile.empty() && rt::FileExists(iconFile) &&
+        ExtractIconExW(iconFile.c_str(), iconIndex, &named, nullptr, 1) == 1 && named)
+        return named;
+    target = ExpandedPath(target);
+    if (target.empty() || rt::SameText(rt::ExtractFileExt(target), L".lnk")) return nullptr;  // no link chains
+    if (!rt::FileExists(target) && !rt::DirectoryExists(target)) return nullptr;
+    return GetFileIconHandle(target);
+}
+
+}  // namespace
+
 HICON GetFileIconHandle(const std::wstring& path) {
+    if (HICON shortcut = ShortcutIcon(path)) return shortcut;
     if (rt::ShellMissesOwnIcon(path)) {
         HICON own = nullptr;
         if (ExtractIconExW(path.c_str(), 0, &own, nullptr, 1) == 1 && own) return own;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "kq_oafile.h"
 #include "kq_units.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -363,6 +365,63 @@ TEST(ShellIcon, FileIconHandleIsOwnedByTheCaller) {
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
     EXPECT_TRUE(DestroyIcon(icon));
+}
+
+namespace {
+
+// Centre pixel of an icon of any size as 0x00RRGGBB.
+unsigned IconCentre(HICON icon) {
+    ICONINFO ii{};
+    if (!GetIconInfo(icon, &ii)) return 0xFFFFFFFF;
+    BITMAP bm{};
+    GetObjectW(ii.hbmColor ? ii.hbmColor : ii.hbmMask, sizeof(bm), &bm);
+    const int w = bm.bmWidth, h = ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<unsigned> px(static_cast<size_t>(w) * h);
+    HDC dc = GetDC(nullptr);
+    if (ii.hbmColor) GetDIBits(dc, ii.hbmColor, 0, h, px.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    return px.empty() ? 0xFFFFFFFF : px[(h / 2) * w + w / 2] & 0xFFFFFF;
+}
+
+}  // namespace
+
+// A shortcut's icon is the one the shell shows for it on Windows: the icon
+// the link names, else its target's; never the link mark alone.
+TEST_F(ShellIconTest, AShortcutShowsTheIconItNamesOrElseItsTargets) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const std::wstring probe = rt::ProgramFolder() + L"icon_probe.exe";  // red, then blue
+    struct Case {
+        const wchar_t* name;
+        std::wstring iconFile;
+        int iconIndex;
+        unsigned colour;
+    } cases[] = {
+        {L"程序.lnk", L"", 0, 0xFF0000},
+        {L"named.lnk", probe, 1, 0x0000FF},
+        {L"gone icon.lnk", rt::IncludeTrailingBackslash(dir_) + L"gone.ico", 0, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        const std::wstring link = rt::IncludeTrailingBackslash(dir_) + c.name;
+        KqOaFile::LINK_FILE_INFO info;
+        info.Target = probe;
+        info.IconLocation = c.iconFile;
+        info.IconIndex = c.iconIndex;
+        KqOaFile::TkqLink().SetLinkInfo(link, info);
+        ASSERT_TRUE(rt::FileExists(link)) << rt::ToUtf8(c.name);
+        HICON icon = GetFileIconHandle(link);
+        ASSERT_NE(icon, nullptr) << rt::ToUtf8(c.name);
+        EXPECT_EQ(IconCentre(icon), c.colour) << rt::ToUtf8(c.name);
+        DestroyIcon(icon);
+    }
+    CoUninitialize();
 }
 
 // The schemes and characters are the news window's table; here the length:

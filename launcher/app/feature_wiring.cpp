@@ -122,7 +122,6 @@ std::unique_ptr<ToolsFeature> MakeTools(ToolsNeeds n) {
 void WireToolsWindow(TForm_Process& form, const MainParts& p) {
     form.CurrentList = [&p] { return p.view.CurrentList(); };
     form.CurrentRows = [&p] { return p.view.RowsFor(p.view.CurrentList()); };
-    form.OpenDialog = &p.openDialog;
     form.AttachShowLists(p.config, p.store.FListsIni());
     form.DefaultBrowser = [&p] { return p.settings.DefaultBrowser(); };
     // The plug-in editor's controls are made when it is first opened.
@@ -234,6 +233,7 @@ std::unique_ptr<TForm_Settings> MakeSettingsDialog(const MainParts& p) {
     d.floating = &p.floating;
     d.mainWindow = [&p] { return p.form.Handle(); };
     d.extendTitle = [&p](const std::wstring& text) { p.form.SetText(p.form.Text() + L" " + text); };
+    d.showHiddenFloating = [&p] { p.keeper.ShowFloatingIfHidden(); };
     return std::make_unique<TForm_Settings>(std::move(d));
 }
 

@@ -69,7 +69,7 @@ struct MainParts {
     std::function<RunLog&()> runLog;
 
     ui::Ribbon& ribbon;
-    ui::OpenDialog& openDialog;
+    ui::OpenDialog& openDialog;  // the skin chooser's (each file picker has its own)
     KqNVCp::TkqMessageBox& messages;
     ui::PopupMenu& categoryMenu;  // PM_VIEWITEMS
     ui::Edit& watchEdit;          // the hidden edit the desktop watcher writes

@@ -120,10 +120,12 @@ void TForm_Vantorel::MakeParts() {
     app::ShownLists shownLists{config_, runLog};
     itemMenu_ = app::MakeItemMenu({*this, layout_, *itemView_, *launch_, *messages_, *tools_, shownLists});
     view_ = app::MakeViewOptions(*this, layout_, config_, *tabs_);
+    // Each file picker has its own dialog, so that none proposes another's
+    // last file; openDialog_ is the skin chooser's.
     editing_ = app::MakeEditing({*this, layout_, *store_, *itemView_, *pages_, *tabs_, *itemMenu_, *tools_,
-                                 *openDialog_, *messages_, warnings_, shownLists});
+                                 *new ui::OpenDialog(this), *messages_, warnings_, shownLists});
     plugins_ = app::MakePlugins(
-        {layout_, config_, *itemView_, *itemMenu_, *openDialog_, *messages_, runLog});
+        {layout_, config_, *itemView_, *itemMenu_, *new ui::OpenDialog(this), *messages_, runLog});
     prompt_ = app::MakePrompt(settings_, *tools_);
 
     // Every part exists: what reaches them is bound now.

@@ -306,12 +306,7 @@ void TForm_AddItem::ShowView(ui::Control* view, const wchar_t* caption) {
                            static_cast<ui::Control*>(Panel_Dir), static_cast<ui::Control*>(Page_FindApp)})
         if (v != view) v->Hide();
     // Sized to the view, which then fills the area inside the skinned frame.
-    int w = view->Width(), h = view->Height();
-    view->SetAlign(ui::Align::None);
-    SetContentSize(w, h);
-    view->SetAlign(ui::Align::Client);
-    view->Show();
-    Realign();
+    ShowContent(*view, view->Width(), view->Height());
     active_ = view;
     SetCaption(caption);
 }

@@ -1,6 +1,7 @@
 #include "launcher/dialogs/add_rules.h"
 
 #include "launcher/launching/launching.h"
+#include "launcher/pages/pages.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -25,7 +26,7 @@ ListChoice ListChoiceOf(const std::vector<std::wstring>& sectionKeys, const std:
 }
 
 std::wstring WebAddress(const std::wstring& typed) {
-    if (rt::AsciiUpper(typed.substr(0, 7)) == L"HTTP://") return typed;
+    if (rt::AsciiUpper(typed.substr(0, 7)) == L"HTTP://" || pages::StartsWithHttps(typed)) return typed;
     return L"http://" + typed;
 }
 

@@ -28,7 +28,7 @@ struct ListChoice {
 ListChoice ListChoiceOf(const std::vector<std::wstring>& sectionKeys, const std::wstring& name);
 
 // The address stored for what the user typed: "http://" in front unless the
-// text already begins with it in any case.
+// text already begins with it or with "https://", in any case.
 std::wstring WebAddress(const std::wstring& typed);
 
 // The shell's readers of shortcut files, replaceable in tests. ReadLink may

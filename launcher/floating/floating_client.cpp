@@ -133,6 +133,8 @@ std::wstring FloatingClient::GetFloatingAbout() {
     return copy;
 }
 
+bool FloatingClient::FloatingWindowHidden() { return window_ && GetFloatingBounds().V2 == 0; }
+
 void FloatingClient::CallUp(std::int32_t workAreaWidth, const std::function<void()>& reapplyShow) {
     if (!window_) return;
     const CallUpPlan plan = PlanCallUp(GetFloatingBounds(), workAreaWidth);

@@ -50,6 +50,9 @@ public:
     // Forward to their exports; a negative transparency is ignored.
     void SetFloatingAlpha(int value) override;
     void LoadFloatingImage(const std::wstring& pathOrName) override;
+    // A window there is, which the library reports hidden (GetFormHW's V2 = 0,
+    // as the call-up hot key reads it).
+    bool FloatingWindowHidden() override;
     void MoveFloating(std::int32_t first, std::int32_t second);
     // Zeros when the call is skipped.
     TFloatingBounds GetFloatingBounds();

@@ -23,8 +23,11 @@ ListTabs::ListTabs(ui::HeaderTabs& tabs, rt::TComponent* owner, ItemView& view) 
 
 void ListTabs::Add(const std::wstring& list) {
     for (int i = 0; i < tabs_.Count(); ++i)
-        if (tabs_.Section(i) == list) return;
-    tabs_.Add(list, ui::Scale(ListTabWidth(list)));
+        if (tabs_.Section(i) == list) {
+            tabs_.SetActive(i);
+            return;
+        }
+    tabs_.SetActive(tabs_.Add(list, ui::Scale(ListTabWidth(list))));
 }
 
 void ListTabs::AddAll(const std::vector<std::wstring>& lists) {

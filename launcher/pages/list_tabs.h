@@ -17,7 +17,8 @@ public:
     // Builds the tab menu PM_HeaderControl, owned by owner.
     ListTabs(ui::HeaderTabs& tabs, rt::TComponent* owner, ItemView& view);
 
-    // A tab for the list unless it has one.
+    // A tab for the list unless it has one; the list is being opened, so its
+    // tab is the highlighted one.
     void Add(const std::wstring& list);
     // A tab for each list without one, in order; linear in the tabs and
     // the lists (the shown lists at start-up may be many).

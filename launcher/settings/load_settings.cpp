@@ -104,4 +104,9 @@ void SettingsKeeper::StartMonitoringIfOn() {
 
 void SettingsKeeper::ReapplyShowFloating() { Apply(Flag::ShowFloating, settings_.On(Flag::ShowFloating)); }
 
+void SettingsKeeper::ShowFloatingIfHidden() {
+    if (settings_.On(Flag::ShowFloating) && owners_.floating && owners_.floating->FloatingWindowHidden())
+        ReapplyShowFloating();
+}
+
 }  // namespace vr

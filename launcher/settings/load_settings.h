@@ -45,6 +45,9 @@ public:
     // The floating-window setting applied again as its box's click does
     // (the call-up hot key with nothing to move).
     void ReapplyShowFloating();
+    // A floating window hidden by its own menu shows again while its setting
+    // is on: the setting applied again, so that the box and the window agree.
+    void ShowFloatingIfHidden();
     // Turns a flag off and withdraws it for this run only: its owner acts,
     // but the file keeps the user's choice for the next start.
     void WithdrawForThisRun(Flag flag);

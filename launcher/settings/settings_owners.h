@@ -33,6 +33,8 @@ public:
     virtual void UnloadFloatingWindow() = 0;
     virtual void SetFloatingAlpha(int value) = 0;
     virtual void LoadFloatingImage(const std::wstring& pathOrName) = 0;
+    // A window there is, hidden by its own menu ("隐藏悬浮窗").
+    virtual bool FloatingWindowHidden() { return false; }
 };
 
 }  // namespace vr

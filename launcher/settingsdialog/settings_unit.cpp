@@ -39,10 +39,9 @@ void ScaleToScreen(ui::Panel& panel) {
 }  // namespace
 
 TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
-    : ui::Form(L"TForm_Settings", owner), parts_(std::move(parts)) {
+    : ui::SkinnedForm(L"TForm_Settings", owner), parts_(std::move(parts)) {
     Name = L"Form_Settings";
-    SetBorderStyle(ui::BorderStyle::Single);
-    SetBorderIcons(true, false, false);
+    ShowMinimize = false;
     Position = ui::FormPosition::ScreenCenter;
     SetCaption(L"主程序设置");
     OpenDialog = new ui::OpenDialog(this);
@@ -52,7 +51,7 @@ TForm_Settings::TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner)
     ScaleToScreen(*Panel_Main);
     ScaleToScreen(*Panel_FL);
     Panel_FL->Hide();
-    SetClientSize(Panel_Main->Width(), Panel_Main->Height());
+    FitPanel(Panel_Main);
     MirrorBoxes();
     Fill();
     if (!Form_Settings) Form_Settings = this;
@@ -269,17 +268,29 @@ void TForm_Settings::Fill() {
 
 // ---- Showing ----
 
+// The dialog takes the panel's design size, which the panel then fills
+// inside the skinned frame (a skin with another caption height changes the
+// frame, never the panel).
+void TForm_Settings::FitPanel(ui::Panel* panel) {
+    const bool main = panel == Panel_Main;
+    const int w = ui::Scale(main ? kMainWidth : kFloatingWidth), h = ui::Scale(main ? kMainHeight : kFloatingHeight);
+    ShowContent(*panel, w, h);
+}
+
 void TForm_Settings::ShowPanel(ui::Panel* panel, const wchar_t* caption) {
     ui::Panel* other = panel == Panel_Main ? Panel_FL : Panel_Main;
     other->Hide();
-    panel->Show();
-    SetClientSize(panel->Width(), panel->Height());
+    FitPanel(panel);
     SetCaption(caption);
     ShowModal();
 }
 
 void TForm_Settings::ShowProgramSettings() { ShowPanel(Panel_Main, L"主程序设置"); }
-void TForm_Settings::ShowFloatingSettings() { ShowPanel(Panel_FL, L"悬浮窗设置"); }
+void TForm_Settings::ShowFloatingSettings() {
+    // The ticked box says the window shows: one its own menu hid comes back.
+    if (parts_.showHiddenFloating) parts_.showHiddenFloating();
+    ShowPanel(Panel_FL, L"悬浮窗设置");
+}
 
 // ---- Program panel ----
 

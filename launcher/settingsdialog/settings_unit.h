@@ -9,7 +9,8 @@
 // is said by the owner and leaves the field as it was.
 //
 // Two panels: Panel_Main (program settings and hot keys) and Panel_FL (the
-// floating window). Setting a box's state in code acts as a user's click.
+// floating window), one at a time inside the skinned frame, which offers a
+// close button only. Setting a box's state in code acts as a user's click.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/ribbon.h"
+#include "ui/skinned.h"
 
 namespace vr {
 
@@ -39,9 +41,12 @@ struct SettingsDialogParts {
     std::function<HWND()> mainWindow;
     // The main window's caption gets one blank and the text.
     std::function<void(const std::wstring&)> extendTitle;
+    // Before the floating panel shows: a floating window hidden by its own
+    // menu while "显示悬浮窗" is ticked shows again (SettingsKeeper).
+    std::function<void()> showHiddenFloating;
 };
 
-class TForm_Settings : public ui::Form {
+class TForm_Settings : public ui::SkinnedForm {
 public:
     explicit TForm_Settings(SettingsDialogParts parts, rt::TComponent* owner = nullptr);
     ~TForm_Settings() override;
@@ -120,6 +125,7 @@ private:
     void BuildFloatingPanel();
     ui::CheckBox* AddCheck(ui::Control* parent, const wchar_t* caption, int x, int y);
     ui::ButtonEdit* AddFileField(ui::Control* parent, const wchar_t* label, int y);
+    void FitPanel(ui::Panel* panel);
     void ShowPanel(ui::Panel* panel, const wchar_t* caption);
     // A browse button's common part: filter, dialog, and the chosen path.
     bool ChooseFile(ui::OpenDialog& dialog, const wchar_t* filter, const std::wstring& initialDir,

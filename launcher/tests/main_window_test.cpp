@@ -435,6 +435,21 @@ TEST_F(MainWindowTest, CommandIdsAndMenuEntriesReachTheirParts) {
 
 // ---------------------------------------------------------------- command codes
 
+// Each file picker starts with its own state: the skin chooser proposes no
+// file after a plug-in was picked.
+TEST_F(MainWindowTest, TheSkinChooserProposesNoFileLeftByThePlugInPicker) {
+    Open();
+    const std::wstring plugIn = rt::ProgramFolder() + L"Plugins\\没有这个插件.dll";
+    rt::ModalSeam::Push(IDOK, plugIn);
+    window_->Plugins().Button_AddPlugClick();
+    ASSERT_EQ(rt::ModalSeam::Requests().front().kind, L"OpenDialog");
+    rt::ModalSeam::Push(0);
+    Command(vr::kCmdSkins);
+    ASSERT_EQ(rt::ModalSeam::Requests().back().kind, L"OpenDialog");
+    EXPECT_EQ(ui::SeamDetail(), L"Skn  File|*.skn");
+    EXPECT_EQ(ui::SeamProposedName(), L"");
+}
+
 // Each code of the command message reaches its part: 1 shows a hidden
 // window only, 3 prompts for the watcher's path (whose link fills the batch
 // add), 4 reads the mailbox into the shown list and 5 writes the store over
@@ -538,6 +553,33 @@ TEST_F(MainWindowTest, CommandCodesReachTheirParts) {
 }
 
 // ---------------------------------------------------------------- hot keys
+
+// The floating window hidden by its own menu ("隐藏悬浮窗") while
+// "显示悬浮窗" stays ticked: opening the floating settings shows it again,
+// so the box and the window agree; an unticked box brings nothing back.
+TEST_F(MainWindowTest, AFloatingWindowHiddenByItsMenuShowsAgainWithTheFloatingSettings) {
+    const std::wstring ours = folder_ + L"Floating.dll";
+    ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"Floating.dll").c_str(), ours.c_str(), FALSE));
+    WriteFile(folder_ + L"Config.ini", L"[Settings]\r\nShowFloating=1\r\nFPATH=" + ours + L"\r\n");
+    Open();
+    HWND tile = window_->Floating().FloatingWindowHandle();
+    ASSERT_TRUE(IsWindowVisible(tile));
+    ShowWindow(tile, SW_HIDE);  // what the window's own menu does
+    rt::ModalSeam::Push(IDCANCEL);
+    Command(vr::kCmdFB);
+    vr::TForm_Settings& dialog = window_->SettingsDialog();
+    EXPECT_TRUE(dialog.Check_SHOWFL->Checked());
+    HWND shown = window_->Floating().FloatingWindowHandle();
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"Settings", L"ShowFloating", L""), L"1");
+
+    dialog.Check_SHOWFL->SetChecked(false);
+    EXPECT_EQ(window_->Floating().FloatingWindowHandle(), nullptr);
+    rt::ModalSeam::Push(IDCANCEL);
+    Command(vr::kCmdFB);
+    EXPECT_EQ(window_->Floating().FloatingWindowHandle(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(shown));
+}
 
 // The stored hot keys are registered at creation for the main window, and
 // WM_HOTKEY runs the action of the kind whose id it carries, nothing for

@@ -303,11 +303,7 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
                      : panel == Panel_TimerRun     ? kTimerSize
                                                    : kShellSize;
     const int w = ui::Scale(size.w), h = ui::Scale(size.h);
-    panel->SetAlign(ui::Align::None);
-    SetContentSize(w, h);
-    panel->SetAlign(ui::Align::Client);
-    panel->Show();
-    Realign();
+    ShowContent(*panel, w, h);
     if (panel == Panel_FileInfo) {
         // The window grows by the panel's border round the text.
         SetContentSize(w + (w - FileInfoMeno->Width()), h + (h - FileInfoMeno->Height()));
@@ -315,6 +311,9 @@ void TForm_Process::SwitchTo(ui::Panel* panel, const wchar_t* caption) {
     }
     active_ = panel;
     SetCaption(caption);
+    // A tool opened while another shows: centred with its own size, as a
+    // showing places it.
+    if (Visible()) ApplyPosition();
 }
 
 void TForm_Process::ShowTool(bool modal) {
@@ -438,7 +437,7 @@ void TForm_Process::Clear2Click() {
 }
 
 void TForm_Process::Loaddb1Click() {
-    ui::OpenDialog* dlg = OpenDialog ? OpenDialog : LogOpenDialog;
+    ui::OpenDialog* dlg = LogOpenDialog;
     dlg->Filter = L"DB  File|*.db";
     dlg->InitialDir = log_.BackupFolder();
     dlg->FileName.clear();

@@ -44,8 +44,6 @@ public:
     std::function<ItemRows*()> CurrentRows;
     // Fills the plug-in editor (the plug-in feature) before it shows.
     std::function<void()> OnShowPluginEditor;
-    // The main window's file-open dialog for loading a log file (the form's own when unset).
-    ui::OpenDialog* OpenDialog = nullptr;
 
     // ---- opening a tool ----
     void ShowFileInfoPanel();

@@ -817,6 +817,7 @@ void Form::SetClientSize(int width, int height) {
 
 void Form::SetBounds(int left, int top, int width, int height) {
     placed_ = true;
+    placedByPosition_ = false;
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -861,7 +862,13 @@ RECT MonitorWorkArea(HWND window) {
 void Form::PlaceForShowing(HWND owner) {
     if (placed_) return;
     placed_ = true;
+    ApplyPosition(owner);
+}
+
+void Form::ApplyPosition(HWND owner) {
     if (Position == FormPosition::Default || Position == FormPosition::Designed) return;
+    // Placed again at the next showing, with the size it has then.
+    placedByPosition_ = true;
     if (!owner) owner = GetWindow(hwnd_, GW_OWNER);
     // The monitor of the owner, or of this form when it has none.
     RECT work = MonitorWorkArea(owner ? owner : hwnd_);
@@ -883,6 +890,7 @@ void Form::SetVisible(bool v) {
     } else {
         visible_ = false;
         ShowWindow(hwnd_, SW_HIDE);
+        if (placedByPosition_) placed_ = false;
     }
 }
 

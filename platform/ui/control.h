@@ -237,7 +237,12 @@ public:
     // Which caption buttons a sizeable/single form has.
     void SetBorderIcons(bool systemMenu, bool minimize, bool maximize);
     void SetClientSize(int width, int height);
+    // Where the form shows: a centred form is centred at each showing, with
+    // the size it has then; SetBounds places it for good.
     FormPosition Position = FormPosition::ScreenCenter;
+    // Places the form by its Position now, as a showing does (a form that
+    // changes its size while shown; owner: as ShowModal's).
+    void ApplyPosition(HWND owner = nullptr);
     void SetStayOnTop(bool v);
     void SetIcon(HICON big, HICON small);
 
@@ -287,6 +292,7 @@ private:
     bool sysMenu_ = true, minBox_ = true, maxBox_ = true;
     bool firstShown_ = false;
     bool placed_ = false;
+    bool placedByPosition_ = false;
     bool modal_ = false;
     int modalResult_ = 0;
     bool stayOnTop_ = false;

@@ -12,9 +12,11 @@ namespace ui {
 
 namespace {
 std::wstring g_seamDetail;
+std::wstring g_seamProposedName;
 }
 
 const std::wstring& SeamDetail() { return g_seamDetail; }
+const std::wstring& SeamProposedName() { return g_seamProposedName; }
 
 InputBoxForm::InputBoxForm(const std::wstring& caption, const std::wstring& prompt, const std::wstring& value)
     : Form(L"VantorelInputBox") {
@@ -100,6 +102,7 @@ bool OpenDialog::Run(bool save, HWND owner) {
     if (auto a = rt::ModalSeam::Take(rt::ModalRequest{save ? L"SaveDialog" : L"OpenDialog", Title, InitialDir,
                                                        static_cast<unsigned>(FilterIndex), owner})) {
         g_seamDetail = Filter;
+        g_seamProposedName = FileName;
         if (a->result == 0 || a->result == IDCANCEL) return false;
         size_t start = 0;
         while (start <= a->text.size()) {

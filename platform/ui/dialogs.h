@@ -63,6 +63,8 @@ public:
 // Second text of the last dialog answered by the seam: the input box's
 // pre-filled value or a file dialog's filter.
 const std::wstring& SeamDetail();
+// The file name the last file dialog answered by the seam proposed.
+const std::wstring& SeamProposedName();
 // "A|*.a|B|*.b" -> "A\0*.a\0B\0*.b\0\0" (a trailing lone name is dropped).
 std::wstring FilterToWin32(const std::wstring& filter);
 

@@ -309,6 +309,14 @@ void SkinnedForm::SetContentSize(int width, int height) {
     SetClientSize(width + 2 * b, height + CaptionHeight() + 2 * b);
 }
 
+void SkinnedForm::ShowContent(Control& view, int width, int height) {
+    view.SetAlign(Align::None);
+    SetContentSize(width, height);
+    view.SetAlign(Align::Client);
+    view.Show();
+    Realign();
+}
+
 RECT SkinnedForm::CaptionRect() const {
     int b = BorderWidth();
     return {b, b, Width() - b, b + CaptionHeight()};
@@ -465,6 +473,14 @@ LRESULT SkinnedForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         InvalidateRect(hwnd_, nullptr, FALSE);
         break;
+    case WM_SETTEXT: {
+        // The caption is ours to draw: the system draws no new text.
+        LRESULT r = Form::WndProc(msg, wp, lp);
+        RECT band = CaptionRect();
+        band.top = 0;
+        InvalidateRect(hwnd_, &band, FALSE);
+        return r;
+    }
     case WM_MOUSEMOVE: {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         int i = -1;

@@ -108,6 +108,9 @@ public:
 
     // Sizes the window so that its content area is width x height.
     void SetContentSize(int width, int height);
+    // Shows the view as the window's content: the window takes the size,
+    // which the view then fills inside the frame.
+    void ShowContent(Control& view, int width, int height);
     RECT ContentRect() const;
     RECT CaptionRect() const;
     int CaptionHeight() const;

@@ -30,7 +30,9 @@ TEST(ListChoiceTest, ListWhoseNameHoldsACompanionTextIsNotOffered) {
     EXPECT_EQ(c.selected, -1);
 }
 
-TEST(WebAddressTest, SchemeIsAddedUnlessThePlainWebSchemeLeads) {
+// A secure address is kept as typed: "http://" in front of it made a
+// broken address such as "http://https://secure.example".
+TEST(WebAddressTest, SchemeIsAddedUnlessAWebSchemeLeads) {
     struct Case {
         const wchar_t* typed;
         const wchar_t* stored;
@@ -38,7 +40,12 @@ TEST(WebAddressTest, SchemeIsAddedUnlessThePlainWebSchemeLeads) {
         {L"example.com", L"http://example.com"},
         {L"HTTP://Example.com/a", L"HTTP://Example.com/a"},
         {L"hTtP://x", L"hTtP://x"},
-        {L"https://secure.example", L"http://https://secure.example"},
+        {L"https://secure.example", L"https://secure.example"},
+        {L"HTTPS://Secure.example/a", L"HTTPS://Secure.example/a"},
+        {L"hTtPs://x", L"hTtPs://x"},
+        {L"https:/x", L"http://https:/x"},
+        {L" https://x", L"http:// https://x"},
+        {L"www.https://x", L"http://www.https://x"},
         {L"ftp://files", L"http://ftp://files"},
         {L"", L"http://"},
     };

@@ -9,6 +9,7 @@
 
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
+#include "modal_place.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -162,8 +163,14 @@ TEST_F(DialogsTest, WebPageAddsTheSchemeAndPassesTheBrowserPrompt) {
     rt::IniStore stored = Stored();
     EXPECT_EQ(stored.ReadString(L"Sites", L"Example", L""), L"http://example.com");
     // No browser was chosen: the prompt text went to the store, which keeps no browser.
-    for (const std::wstring& key : stored.ReadSection(L"Sites")) EXPECT_EQ(key, L"Example");
+    EXPECT_EQ(stored.ReadSection(L"Sites"), std::vector<std::wstring>{L"Example"});
     EXPECT_EQ(host_->balloons, 1);
+    // A secure address is stored as typed.
+    form_->Edit_URL->SetText(L"HTTPS://secure.example/a");
+    form_->Edit_WebName->SetText(L"Secure");
+    form_->Button_WebADD->Click();
+    EXPECT_EQ(Stored().ReadString(L"Sites", L"Secure", L""), L"HTTPS://secure.example/a");
+    EXPECT_EQ(host_->balloons, 2);
 
     // A browser chosen by the button that has gone since is refused.
     rt::ModalSeam::Push(IDOK, dir_ + L"browser.exe");
@@ -201,6 +208,25 @@ TEST_F(DialogsTest, EmptyCategoryOffersTheNewListDialogAndDoesNotOpen) {
     EXPECT_EQ(host_->asked, 1);
     EXPECT_EQ(host_->newListShown, 1);
     for (const rt::ModalRequest& r : rt::ModalSeam::Requests()) EXPECT_NE(r.kind, L"Form");
+}
+
+// Each opening is centred on the screen with the size of its page: the
+// larger super-add page, and a smaller page after it, do not keep the
+// corner of the first opening.
+TEST_F(DialogsTest, EachOpeningIsCentredWithItsPagesSize) {
+    rt::ModalSeam::Disarm();
+    const RECT work = ui::MonitorWorkArea(form_->Handle());
+    RECT app{}, super{}, again{};
+    vtest::CloseOnceModal(*form_, app);
+    form_->ShowAddApp(L"A");
+    vtest::CloseOnceModal(*form_, super);
+    form_->ShowSuperAdd();
+    vtest::CloseOnceModal(*form_, again);
+    form_->ShowAddApp(L"A");
+    ASSERT_GT(super.right - super.left, app.right - app.left);
+    EXPECT_TRUE(vtest::CentredIn(app, work));
+    EXPECT_TRUE(vtest::CentredIn(super, work));
+    EXPECT_TRUE(vtest::CentredIn(again, work));
 }
 
 class SuperAddTest : public DialogsTest {

@@ -213,6 +213,26 @@ TEST_F(PagesWindowTest, PageEntriesOpenListsWithOneTabEach) {
 
 // A list re-created (a restore into a list deleted meanwhile) gets one page
 // entry and one log row; the other pages and the icons stay.
+// A list opened from its page entry has the highlighted tab, whether its tab
+// was there before or comes with the opening.
+TEST_F(PagesWindowTest, AListOpenedFromItsPageHasTheHighlightedTab) {
+    Open(TwoLists() + L"[Directory]\r\n丙=丙\r\n");
+    ShowTabs({L"甲", L"乙"});
+    EXPECT_EQ(header_->Active(), 0);
+    header_->ClickSection(1);
+    WaitForSwitch();
+    ASSERT_EQ(header_->Active(), 1);
+    boxes_[0]->ClickItem(0);
+    WaitForSwitch();
+    EXPECT_EQ(view_->CurrentList(), L"甲");
+    EXPECT_EQ(header_->Active(), 0);
+    boxes_[2]->ClickItem(0);
+    WaitForSwitch();
+    ASSERT_EQ(header_->Count(), 3);
+    EXPECT_EQ(header_->Section(2), L"丙");
+    EXPECT_EQ(header_->Active(), 2);
+}
+
 TEST_F(PagesWindowTest, AListAddedLaterGetsItsEntryAndOneLogRowOnly) {
     Open(TwoLists() + L"[Web]\r\n网=网\r\n");
     const int icons = images_->Count();

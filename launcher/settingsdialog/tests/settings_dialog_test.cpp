@@ -16,6 +16,7 @@
 #include "runtime/paths.h"
 #include "runtime/registry.h"
 #include "runtime/text.h"
+#include "ui/skinned.h"
 
 namespace cfg = vr::cfg;
 
@@ -290,8 +291,8 @@ TEST_F(SettingsDialogTest, ChangesMadeInTheDialogReachTheFile) {
     rt::ModalSeam::Push(IDOK, prompt);
     form->ShowProgramSettings();
     EXPECT_EQ(form->Caption(), L"主程序设置");
-    EXPECT_EQ(form->ClientWidth(), vr::TForm_Settings::kMainWidth);
-    EXPECT_EQ(form->ClientHeight(), vr::TForm_Settings::kMainHeight);
+    EXPECT_EQ(form->Panel_Main->Width(), ui::Scale(vr::TForm_Settings::kMainWidth));
+    EXPECT_EQ(form->Panel_Main->Height(), ui::Scale(vr::TForm_Settings::kMainHeight));
 
     auto requests = rt::ModalSeam::Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -587,7 +588,65 @@ TEST_F(SettingsDialogTest, ChoosingALibraryReloadsItAndShowsTheFloatingPanel) {
     rt::ModalSeam::Push(IDOK, L"E:\\lib\\Floating2.dll");
     form->ShowFloatingSettings();
     EXPECT_EQ(form->Caption(), L"悬浮窗设置");
-    EXPECT_EQ(form->ClientHeight(), vr::TForm_Settings::kFloatingHeight);
+    EXPECT_EQ(form->Panel_FL->Height(), ui::Scale(vr::TForm_Settings::kFloatingHeight));
     EXPECT_EQ(host.calls, (std::vector<std::wstring>{L"UnloadFloating", L"LoadFloating:E:\\lib\\Floating2.dll"}));
     EXPECT_EQ(FileNow().ReadString(L"Settings", L"FPATH", L""), L"E:\\lib\\Floating2.dll");
+}
+
+namespace {
+
+// Every place on the caption band that answers as a caption button.
+std::vector<ui::SkinnedForm::Hit> CaptionButtons(const ui::SkinnedForm& form) {
+    std::vector<ui::SkinnedForm::Hit> found;
+    RECT band = form.CaptionRect();
+    const LONG y = (band.top + band.bottom) / 2;
+    for (LONG x = band.left; x < band.right; ++x) {
+        ui::SkinnedForm::Hit h = form.HitTest(POINT{x, y});
+        if (h != ui::SkinnedForm::Hit::Caption && h != ui::SkinnedForm::Hit::None &&
+            (found.empty() || found.back() != h))
+            found.push_back(h);
+    }
+    return found;
+}
+
+}  // namespace
+
+// Both panels show in the skinned frame the other dialogs wear: no system
+// caption or border, the skin's caption with a close button alone, and the
+// panel at its design size inside the frame.
+TEST_F(SettingsDialogTest, BothPanelsShowInTheSkinnedFrameWithACloseButtonOnly) {
+    Open(L"");
+    Load();
+    auto* skinned = dynamic_cast<ui::SkinnedForm*>(form.get());
+    ASSERT_NE(skinned, nullptr) << "the plain Windows frame";
+    const LONG style = GetWindowLongW(form->Handle(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, 0);
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    struct Case {
+        void (vr::TForm_Settings::*show)();
+        ui::Panel* vr::TForm_Settings::*panel;
+        const wchar_t* caption;
+        int width, height;
+    } cases[] = {
+        {&vr::TForm_Settings::ShowProgramSettings, &vr::TForm_Settings::Panel_Main, L"主程序设置",
+         vr::TForm_Settings::kMainWidth, vr::TForm_Settings::kMainHeight},
+        {&vr::TForm_Settings::ShowFloatingSettings, &vr::TForm_Settings::Panel_FL, L"悬浮窗设置",
+         vr::TForm_Settings::kFloatingWidth, vr::TForm_Settings::kFloatingHeight},
+        {&vr::TForm_Settings::ShowProgramSettings, &vr::TForm_Settings::Panel_Main, L"主程序设置",
+         vr::TForm_Settings::kMainWidth, vr::TForm_Settings::kMainHeight},
+    };
+    for (const Case& c : cases) {
+        rt::ModalSeam::Push(IDCANCEL);
+        (form.get()->*c.show)();
+        SCOPED_TRACE(rt::ToUtf8(c.caption));
+        EXPECT_EQ(form->Caption(), c.caption);
+        ui::Panel& panel = *(form.get()->*c.panel);
+        ASSERT_TRUE(panel.Visible());
+        const RECT content = skinned->ContentRect();
+        EXPECT_EQ(content.right - content.left, ui::Scale(c.width));
+        EXPECT_EQ(content.bottom - content.top, ui::Scale(c.height));
+        const RECT at = panel.BoundsRect();
+        EXPECT_TRUE(EqualRect(&at, &content)) << at.left << "," << at.top << " " << at.right << "," << at.bottom;
+        EXPECT_EQ(CaptionButtons(*skinned), std::vector<ui::SkinnedForm::Hit>{ui::SkinnedForm::Hit::Close});
+    }
 }

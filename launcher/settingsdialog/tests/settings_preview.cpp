@@ -45,18 +45,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     vr::TForm_Settings form(std::move(parts));
     form.AutoRunSwitch = [](const std::wstring&) { return false; };
     const bool floating = cmd && std::wstring(cmd).find(L"floating") != std::wstring::npos;
-    form.Panel_Main->SetVisible(!floating);
-    form.Panel_FL->SetVisible(floating);
-    ui::Panel* p = floating ? form.Panel_FL : form.Panel_Main;
-    form.SetClientSize(p->Width(), p->Height());
-    form.SetCaption(floating ? L"悬浮窗设置" : L"主程序设置");
-    if (!floating) {
+    if (floating) {
+        form.ShowFloatingSettings();
+    } else {
         form.HotKeyType->SetItemIndex(0);
         form.HotKeyTypeChange();
+        form.ShowProgramSettings();
     }
-    form.TerminateOnClose = true;
-    form.Show();
-    int rc = app.Run();
     rt::RemoveTree(folder);
-    return rc;
+    return 0;
 }

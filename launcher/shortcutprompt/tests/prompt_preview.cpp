@@ -16,11 +16,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     app.Initialize();
     const std::wstring dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vrprompt"));
     {
-        const std::wstring lnk = dir + L"公共文档.lnk";
+        const std::wstring lnk = dir + L"记事本.lnk";
         KqOaFile::TkqLink writer;
         KqOaFile::LINK_FILE_INFO info;
-        // A folder: under Wine, programs' shell icons are all the blank default.
-        info.Target = L"C:\\users\\Public";
+        // A program with an icon of its own, which the toast shows.
+        info.Target = L"C:\\windows\\notepad.exe";
         writer.SetLinkInfo(lnk, info);
         // A plain desktop behind the toast.
         ui::Form desk(L"PromptPreviewDesktop");

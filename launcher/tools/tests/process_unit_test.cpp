@@ -6,6 +6,7 @@
 
 #include "damaged_files.h"
 #include "dpi_fit.h"
+#include "modal_place.h"
 #include "launcher/tools/process_unit.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -578,4 +579,32 @@ TEST_F(ToolsWindowTest, TheBinAndTheLogFitAtEachDpi) {
         ASSERT_GE(form.DBDateList->Count(), 40);
         EXPECT_EQ(testsupport::DpiFitReport(form), "");
     }
+}
+
+using vtest::CentredIn;
+using vtest::CloseOnceModal;
+
+// Every tool opens at the centre of the screen with its own panel's size: a
+// smaller panel after a larger one does not keep the larger one's corner,
+// also when the window was showing another tool meanwhile.
+TEST_F(ToolsWindowTest, EachToolOpensAtTheCentreOfTheScreen) {
+    ASSERT_TRUE(log_->OpenLogDatabase());
+    rt::ModalSeam::Disarm();
+    const RECT work = ui::MonitorWorkArea(form_->Handle());
+    RECT log{}, bin{}, batch{}, tasks{};
+    CloseOnceModal(*form_, log);
+    form_->ShowLogViewer();
+    CloseOnceModal(*form_, bin);
+    form_->ShowRecycleBin();
+    form_->ShowBatchAddPanel();  // not modal: it stays while the next tool opens
+    ASSERT_TRUE(form_->Visible());
+    GetWindowRect(form_->Handle(), &batch);
+    CloseOnceModal(*form_, tasks);
+    form_->ShowTimedTasks();
+    EXPECT_FALSE(form_->Visible());
+    ASSERT_LT(batch.right - batch.left, log.right - log.left);
+    EXPECT_TRUE(CentredIn(log, work));
+    EXPECT_TRUE(CentredIn(bin, work));
+    EXPECT_TRUE(CentredIn(batch, work));
+    EXPECT_TRUE(CentredIn(tasks, work));
 }

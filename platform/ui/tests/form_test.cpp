@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 
 #include "ui/controls.h"
@@ -291,4 +292,32 @@ TEST_F(FormTest, DialogIsPlacedOnItsOwnersMonitor) {
     r = place(edge);
     EXPECT_EQ(r.right, work.right);
     EXPECT_EQ(r.top, work.top + 80 + (300 - h) / 2);
+}
+
+// A form centred on the screen is centred again at each showing: one whose
+// size changed while it was hidden does not keep the corner of its first
+// showing. A form the program put somewhere stays there.
+TEST_F(FormTest, ScreenCentredFormIsCentredAtEachShowing) {
+    ui::Form form(L"TForm_UiTestCentred");
+    form.Position = ui::FormPosition::ScreenCenter;
+    const RECT work = ui::MonitorWorkArea(form.Handle());
+    const SIZE sizes[] = {{600, 400}, {200, 120}, {480, 300}};
+    for (const SIZE& s : sizes) {
+        form.SetClientSize(s.cx, s.cy);
+        form.Show();
+        RECT r{};
+        GetWindowRect(form.Handle(), &r);
+        form.Hide();
+        EXPECT_LE(std::abs((r.left - work.left) - (work.right - r.right)), 1) << s.cx << "x" << s.cy;
+        EXPECT_LE(std::abs((r.top - work.top) - (work.bottom - r.bottom)), 1) << s.cx << "x" << s.cy;
+    }
+    form.SetBounds(work.left + 10, work.top + 20, 300, 200);
+    for (int showing = 0; showing < 2; ++showing) {
+        form.Show();
+        RECT r{};
+        GetWindowRect(form.Handle(), &r);
+        form.Hide();
+        EXPECT_EQ(r.left, work.left + 10) << showing;
+        EXPECT_EQ(r.top, work.top + 20) << showing;
+    }
 }

@@ -239,6 +239,24 @@ TEST_F(SkinnedTest, LoadingASkinRepaintsTheCaptionInItsColour) {
     EXPECT_EQ(PaintedAt(f, p), captionColour());
 }
 
+// The caption is drawn in the client area: a new text is drawn at once, not
+// at the next activation.
+TEST_F(SkinnedTest, ANewCaptionTextIsDrawnAtOnce) {
+    ui::SkinnedForm f(L"TForm_UiSkinTitle");
+    f.SetText(L"Kq-Vantorel");
+    f.SetContentSize(300, 200);
+    f.Show();
+    Pump();
+    UpdateWindow(f.Handle());
+    ASSERT_FALSE(GetUpdateRect(f.Handle(), nullptr, FALSE));
+    f.SetText(f.Text() + L" 我的启动器");
+    RECT due{};
+    ASSERT_TRUE(GetUpdateRect(f.Handle(), &due, FALSE)) << "nothing to draw again";
+    RECT caption = f.CaptionRect(), both{};
+    IntersectRect(&both, &due, &caption);
+    EXPECT_TRUE(EqualRect(&both, &caption)) << due.left << "," << due.top << " " << due.right << "," << due.bottom;
+}
+
 // ---------------------------------------------------------------- ribbon
 
 class RibbonTest : public SkinnedTest {
