@@ -66,10 +66,14 @@ protected:
     static void Settle() {
         for (int i = 0; i < 5; ++i) rt::Application::Instance().ProcessMessages();
     }
+    // This program's shown toasts: another test program may show its own.
     static std::vector<HWND> ToastWindows() {
         std::vector<HWND> found;
-        for (HWND h = nullptr; (h = FindWindowExW(nullptr, h, TForm_CL_Prompt::kClassName, nullptr));)
-            if (IsWindowVisible(h)) found.push_back(h);
+        for (HWND h = nullptr; (h = FindWindowExW(nullptr, h, TForm_CL_Prompt::kClassName, nullptr));) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(h)) found.push_back(h);
+        }
         return found;
     }
 
