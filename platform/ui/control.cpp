@@ -218,7 +218,12 @@ void Control::CreateHandle(const wchar_t* className, DWORD style, DWORD exStyle,
     if (!(style & WS_CHILD) && w == 0) x = y = w = h = CW_USEDEFAULT;
     hwnd_ = CreateWindowExW(exStyle, className, text.c_str(), style, x, y, w, h, parentWnd, id,
                             GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd_) throw rt::Exception(L"无法创建窗口: " + std::wstring(className));
+    if (!hwnd_) {
+        // The system's reason goes with the message: a window refused for lack
+        // of a display, a desktop or handles is otherwise indistinguishable.
+        const DWORD error = GetLastError();
+        throw rt::Exception(L"无法创建窗口: " + std::wstring(className) + L" (错误 " + std::to_wstring(error) + L")");
+    }
     ownClass_ = std::find(g_ownClasses.begin(), g_ownClasses.end(), className) != g_ownClasses.end();
     SetPropW(hwnd_, kProp, this);
     SetWindowSubclass(hwnd_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));

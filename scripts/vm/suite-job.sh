@@ -6,6 +6,9 @@ set -uo pipefail
 . /out/suite.env
 mapfile -t CTEST_ARGS < /out/ctest-args
 export BUILD_DIR VANTOREL_RETRY_LOG=/out/retried.log
+# Wine's own diagnostics (a window refused for want of a display driver, a
+# desktop that could not start) go into the test output.
+export WINEDEBUG="${WINEDEBUG:--all,err+winediag}"
 up() { cut -d' ' -f1 /proc/uptime; }
 echo "[vm] $(up)s preparing the prefix"
 # The prefix disk was made and prepared as the prefix of a build folder
