@@ -25,7 +25,9 @@ struct FakeLog : vr::RunLog {
         return lines;
     }
     // The last row as "category|text" (empty when nothing was written).
-    std::wstring LastLine() const { return rows.empty() ? std::wstring() : rows.back().first + L"|" + rows.back().second; }
+    std::wstring LastLine() const {
+        return rows.empty() ? std::wstring() : rows.back().first + L"|" + rows.back().second;
+    }
     // How many rows of the category.
     int Count(std::wstring_view category) const {
         int n = 0;
