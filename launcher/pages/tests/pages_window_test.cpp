@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_log.h"
+#include "launcher_files.h"
 #include "pages/category_pages.h"
 #include "pages/item_view.h"
 #include "pages/list_tabs.h"
-#include "fake_log.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -53,9 +54,7 @@ class PagesWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-pages-window-"));
-        app_ = dir_ + L"app.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(app_, "x"));
+        app_ = folder_.Touch(L"app.exe");
     }
     void TearDown() override {
         tabs_.reset();
@@ -63,12 +62,11 @@ protected:
         view_.reset();
         form_.reset();
         store_.reset();
-        rt::RemoveTree(dir_);
     }
     // The parts on Lists.ini with these lines; the pages built as at start.
     void Open(const std::wstring& lists) {
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_PagesWindowTest");
         form_->SetBounds(0, 0, 600, 400);
         for (ui::PageListBox*& box : boxes_) box = new ui::PageListBox(form_.get());
@@ -138,7 +136,9 @@ protected:
                app_ + L"\r\nb2=" + app_ + L"\r\nb3=" + app_ + L"\r\n";
     }
 
-    std::wstring dir_, app_;
+    vtest::LauncherFolder folder_{L"vt-pages-window-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring app_;
     vtest::FakeLog log_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ui::Form> form_;
@@ -357,8 +357,7 @@ TEST_F(PagesWindowTest, ARowWithoutArgumentShowsNoneAcrossListLoads) {
 // with no list open nothing happens.
 TEST_F(PagesWindowTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
     Open(TwoLists());
-    const std::wstring dropped = dir_ + L"新工具.exe";
-    ASSERT_TRUE(rt::WriteFileAtomic(dropped, "x"));
+    const std::wstring dropped = folder_.Touch(L"新工具.exe");
     SendMessageW(list_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
     EXPECT_TRUE(list_->Rows().empty());
     EXPECT_FALSE(Disk().ValueExists(L"甲", L"新工具"));
