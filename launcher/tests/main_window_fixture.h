@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher/app/main_window.h"
+#include "launcher_files.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -30,7 +31,7 @@
 namespace vrtest {
 
 inline void WriteFile(const std::wstring& path, const std::wstring& text) {
-    ASSERT_TRUE(rt::WriteFileAtomic(path, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+    ASSERT_TRUE(vtest::WriteAnsiFile(path, text));
 }
 
 // A control of a window by its Name, as a tool that reads the window finds
@@ -44,21 +45,19 @@ T* FindPart(rt::TComponent& owner, const wchar_t* name) {
 
 class MainWindowFixture : public testing::Test {
 protected:
-    explicit MainWindowFixture(const wchar_t* folderPrefix) : prefix_(folderPrefix) {}
+    explicit MainWindowFixture(const wchar_t* folderPrefix) : temp_(folderPrefix), folder_(temp_.path) {}
 
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
         rt::ShellSeam::Arm();
         rt::ModalSeam::Arm();
         vr::g_Companions = {};
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(prefix_));
     }
     void TearDown() override {
         delete window_;
         rt::ModalSeam::Disarm();
         rt::ShellSeam::Disarm();
         vr::g_Companions = {};
-        rt::RemoveTree(folder_);
     }
 
     // Creates the main window on the files written so far and shows it (the
@@ -99,11 +98,12 @@ protected:
         return v;
     }
 
-    std::wstring folder_;
-    vr::TForm_Vantorel* window_ = nullptr;
-
 private:
-    const wchar_t* prefix_;
+    vtest::LauncherFolder temp_;  // removed after the window is gone
+
+protected:
+    const std::wstring folder_;
+    vr::TForm_Vantorel* window_ = nullptr;
 };
 
 }  // namespace vrtest

@@ -21,7 +21,7 @@
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/editing/editing_menus.h"
-#include "launcher/pages/tests/recording_log.h"
+#include "fake_log.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/plugins/tests/plugin_fixture.h"
 #include "launcher/tests/main_window_fixture.h"
@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, CommandIdsAndMenuEntriesReachTheirParts) {
                                       L"[Directory]\r\nPlaces=Places\r\n[乙]\r\nb1=C:\\Windows\\notepad.exe\r\n");
     WriteFile(folder_ + L"Config.ini", L"[ShowList]\r\nTools=Tools\r\n");
     WriteFile(folder_ + L"tool.exe", L"x");
-    vtest::RecordingLog log;
+    vtest::FakeLog log;
     Open([&] { window_->SetRunLog(&log); });
     int made[3] = {};
     vr::SetSecondaryFormMakers(
@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, CommandIdsAndMenuEntriesReachTheirParts) {
     Find<ui::PageListBox>(L"AppPageListBox")->SetItemIndex(1);
     EntryNamed(window_->Editing().PM_ItemsList->Items(), L"SetAsList1")->Click();
     EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadString(L"ShowList", L"乙", L""), L"乙");
-    EXPECT_EQ(log.rows.back(), L";添加列表到软件启动显示|→乙");
+    EXPECT_EQ(log.LastLine(), L";添加列表到软件启动显示|→乙");
     ui::MenuItem* itemEntry = EntryNamed(window_->ItemMenu().Menu()->Items(), L"SetAsList2");
     Find<ui::PageListBox>(L"DirPageListBox")->ClickItem(0);
     WaitForSwitch();
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, CommandCodesReachTheirParts) {
     const std::wstring lists = L"[Application]\r\n常用=\r\n[常用]\r\n记事本=C:\\Windows\\notepad.exe\r\n";
     WriteFile(folder_ + L"Lists.ini", lists);
     WriteFile(folder_ + L"Config.ini", L"[Settings]\r\n[ShowList]\r\n常用=常用\r\n");
-    vtest::RecordingLog log;
+    vtest::FakeLog log;
     Open([&] { window_->SetRunLog(&log); });
 
     // 1: a shown window stays; a hidden one shows.

@@ -24,4 +24,19 @@ inline HWND OwnOpenMenu() {
     return found;
 }
 
+// Waits (from a thread other than the menu's) until the open menu m has
+// painted: nothing of it is left to paint, and then its thread has come back
+// to its message loop, so a paint begun before is over. False when m did not
+// settle within ms.
+inline bool WaitMenuPainted(HWND m, DWORD ms = 5000) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        DWORD_PTR answer = 0;
+        if (!GetUpdateRect(m, nullptr, FALSE) && SendMessageTimeoutW(m, WM_NULL, 0, 0, SMTO_NORMAL, ms, &answer))
+            return true;
+        if (!IsWindow(m) || GetTickCount64() >= end) return false;
+        Sleep(5);
+    }
+}
+
 }  // namespace testsupport

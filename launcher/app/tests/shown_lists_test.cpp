@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "damaged_files.h"
+#include "fake_log.h"
 #include "launcher/app/feature_wiring.h"
 #include "launcher/runlog/run_log.h"
 #include "launcher/settings/config_store.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-struct FakeLog : vr::RunLog {
-    std::vector<std::wstring> rows;
-    bool LogEnabled() const override { return on; }
-    void WriteRunLog(std::wstring_view c, std::wstring_view t) override {
-        rows.push_back(std::wstring(c) + L"|" + std::wstring(t));
-    }
-    bool on = true;
-};
+using vtest::FakeLog;
 
 TEST(ShownListsTest, AListJoinsOnceAndEachAddTheFileHoldsIsLogged) {
     vtest::TempFolder folder;
@@ -39,15 +33,15 @@ TEST(ShownListsTest, AListJoinsOnceAndEachAddTheFileHoldsIsLogged) {
     rt::IniStore back(file);
     EXPECT_EQ(back.ReadSection(L"ShowList"), (std::vector<std::wstring>{L"甲", L"乙"}));
     EXPECT_EQ(back.ReadString(L"ShowList", L"乙", L""), L"乙");
-    EXPECT_EQ(log.rows, (std::vector<std::wstring>{L";添加列表到软件启动显示|→乙", L";添加列表到软件启动显示|→甲"}));
-    log.on = false;
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L";添加列表到软件启动显示|→乙", L";添加列表到软件启动显示|→甲"}));
+    log.enabled = false;
     shown.Add(L"丙");
     EXPECT_EQ(log.rows.size(), 2u);
     EXPECT_TRUE(rt::IniStore(file).ValueExists(L"ShowList", L"丙"));
 
     // Held by another program: the owner says it, the log says nothing and
     // the list is not in memory either.
-    log.on = true;
+    log.enabled = true;
     {
         corpus::Holder holder(file);
         ASSERT_TRUE(holder.Holds());

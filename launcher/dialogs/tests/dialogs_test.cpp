@@ -9,6 +9,7 @@
 
 #include "launcher/dialogs/add_item_form.h"
 #include "launcher/dialogs/new_list_form.h"
+#include "launcher_files.h"
 #include "modal_place.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -68,14 +69,11 @@ class DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-dialogs-"));
-        ASSERT_NE(dir_, L"\\");
-        exe_ = dir_ + L"tool.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "x"));
+        exe_ = folder_.Touch(L"tool.exe");
         WriteLists(
             "[Application]\r\nA=A\r\nI-A=x.ico\r\nN-A=note\r\nB=B\r\n"
             "[Web]\r\nSites=Sites\r\n[Directory]\r\nPlaces=Places\r\n");
-        host_ = std::make_unique<FakeHost>(dir_ + L"Lists.ini");
+        host_ = std::make_unique<FakeHost>(folder_.Lists());
         form_ = std::make_unique<TForm_AddItem>(*host_);
         rt::ModalSeam::Arm();
     }
@@ -83,11 +81,10 @@ protected:
         rt::ModalSeam::Disarm();
         form_.reset();
         host_.reset();
-        rt::RemoveTree(dir_);
     }
-    void WriteLists(const char* text) { ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", text)); }
+    void WriteLists(const char* text) { ASSERT_TRUE(rt::WriteFileAtomic(folder_.Lists(), text)); }
     // The stored file, read anew.
-    rt::IniStore Stored() { return rt::IniStore(dir_ + L"Lists.ini"); }
+    rt::IniStore Stored() { return rt::IniStore(folder_.Lists()); }
     // Texts of the message boxes shown since the last call.
     std::vector<std::wstring> Boxes() {
         std::vector<std::wstring> texts;
@@ -98,7 +95,9 @@ protected:
         return texts;
     }
 
-    std::wstring dir_, exe_;
+    vtest::LauncherFolder folder_{L"vt-dialogs-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring exe_;
     std::unique_ptr<FakeHost> host_;
     std::unique_ptr<TForm_AddItem> form_;
 };
@@ -199,7 +198,7 @@ TEST_F(DialogsTest, FolderPageTakesThePickedFolderAndAcceptsAnEmptyOne) {
 
 TEST_F(DialogsTest, EmptyCategoryOffersTheNewListDialogAndDoesNotOpen) {
     WriteLists("[Application]\r\nA=A\r\n");
-    host_ = std::make_unique<FakeHost>(dir_ + L"Lists.ini");
+    host_ = std::make_unique<FakeHost>(folder_.Lists());
     form_ = std::make_unique<TForm_AddItem>(*host_);
     host_->askAnswer = true;
     rt::ModalSeam::Disarm();
@@ -279,7 +278,7 @@ TEST_F(SuperAddTest, RowsNotAddedStayAndOnlyAnAddSaysItWasDone) {
     form_->StartSearch(tree_);
     ASSERT_EQ(form_->FileList->Count(), 2);
     Boxes();
-    const std::wstring file = dir_ + L"Lists.ini";
+    const std::wstring file = folder_.Lists();
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     form_->Button_AddToAppList->Click();
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);

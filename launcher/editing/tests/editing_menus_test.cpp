@@ -9,13 +9,14 @@
 
 #include "launcher/editing/editing_menus.h"
 #include "launcher/itemmenu/item_menu.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "ui/dialogs.h"
 #include "store/tests/store_fakes.h"
+#include "ui/dialogs.h"
 
 using namespace vr;
 using namespace vr::editing;
@@ -42,9 +43,7 @@ protected:
         rt::Application::Instance().Initialize(L"test");
         ui::InitUi();
         rt::ModalSeam::Arm();
-        dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-editmenus-"));
-        file = dir + L"Lists.ini";
-        ASSERT_TRUE(rt::WriteFileAtomic(file, rt::EncodeText(kLists, rt::TextEncoding::Ansi)));
+        ASSERT_TRUE(vtest::WriteAnsiFile(file, kLists));
         store = std::make_unique<ItemStore>(file);
         store->SetWarnings(&warnings);
         form = std::make_unique<ui::Form>(L"TForm_EditingMenusTest");
@@ -70,8 +69,8 @@ protected:
             for (int i = 0; i < tabs->Count(); ++i)
                 if (tabs->Section(i) == list) return tabs->Delete(i);
         };
-        ASSERT_TRUE(rt::WriteFileAtomic(dir + L"Config.ini", ""));
-        config = std::make_unique<ConfigStore>(dir + L"Config.ini");
+        ASSERT_TRUE(rt::WriteFileAtomic(folder.Config(), ""));
+        config = std::make_unique<ConfigStore>(folder.Config());
         w.config = config.get();
         w.loadPageIcon = [](const std::wstring&) { return 3; };
         w.ask = [this](const std::wstring& q) {
@@ -97,7 +96,6 @@ protected:
         itemView.reset();
         form.reset();
         rt::ModalSeam::Disarm();
-        rt::RemoveTree(dir);
     }
     // Shows a list as a tab click does: label, name, rows.
     void Show(const std::wstring& list) {
@@ -127,7 +125,8 @@ protected:
     }
     ItemStore Disk() const { return ItemStore(file); }
 
-    std::wstring dir, file;
+    vtest::LauncherFolder folder{L"vt-editmenus-"};
+    const std::wstring dir = folder.path, file = folder.Lists();
     AllFilesThere files;
     std::unique_ptr<ConfigStore> config;
     bool answerYes = true;

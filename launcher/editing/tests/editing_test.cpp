@@ -9,6 +9,7 @@
 
 #include "launcher/editing/editing.h"
 #include "launcher/recycle/recycle_bin.h"
+#include "launcher_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -26,22 +27,15 @@ using vtest::FakeWarnings;
 
 class EditingTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-editing-"));
-        ASSERT_NE(dir, L"\\");
-        file = dir + L"Lists.ini";
-        icon = dir + L"a.ico";
-        ASSERT_TRUE(rt::WriteFileAtomic(icon, "x"));
-    }
+    void SetUp() override { icon = folder.Touch(L"a.ico"); }
     void TearDown() override {
         editor.reset();
         bin.reset();
         store.reset();
-        rt::RemoveTree(dir);
     }
     // Writes the file, then opens store, bin and editor on it.
     void Open(const std::wstring& text) {
-        ASSERT_TRUE(rt::WriteFileAtomic(file, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+        ASSERT_TRUE(vtest::WriteAnsiFile(file, text));
         Reopen();
     }
     // Opens store, bin and editor on the file as it is: the next start.
@@ -70,7 +64,9 @@ protected:
     }
     Row R(const std::wstring& list, const std::wstring& name) const { return Row{list, store->Item(list, name)}; }
 
-    std::wstring dir, file, icon;
+    vtest::LauncherFolder folder{L"vt-editing-"};
+    const std::wstring dir = folder.path, file = folder.Lists();
+    std::wstring icon;
     FakeLog log;
     FakeWarnings warnings;
     std::unique_ptr<ItemStore> store;

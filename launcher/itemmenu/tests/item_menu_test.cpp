@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "itemmenu/item_menu.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/modal_seam.h"
 #include "runtime/paths.h"
@@ -29,13 +30,11 @@ protected:
         rt::Application::Instance().Initialize(L"test");
         rt::ShellSeam::Arm();
         rt::ModalSeam::Arm();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-item-menu-"));
-        app_ = dir_ + L"app.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(app_, "x"));
+        app_ = folder_.Touch(L"app.exe");
         const std::wstring lists = L"[Application]\r\n甲=甲\r\n[Web]\r\n网=网\r\n[甲]\r\na1=" + app_ + L"\r\na2=" + app_ +
                                    L"\r\na3=" + app_ + L"\r\n[网]\r\nw1=http://w.example/\r\n";
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_ItemMenuTest");
         list_ = new ui::ListView(form_.get());
         list_->SetMultiSelect(true);
@@ -63,7 +62,6 @@ protected:
         store_.reset();
         rt::ModalSeam::Disarm();
         rt::ShellSeam::Disarm();
-        rt::RemoveTree(dir_);
     }
     ui::MenuItem* Named(const wchar_t* name) {
         ui::MenuItem& root = menu_->Menu()->Items();
@@ -73,7 +71,9 @@ protected:
     }
     std::wstring LastBox() { return rt::ModalSeam::Requests().back().text; }
 
-    std::wstring dir_, app_;
+    vtest::LauncherFolder folder_{L"vt-item-menu-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring app_;
     std::vector<int> shows_;
     int shownListAdds_ = 0;
     std::vector<TCutData> timedTasks_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher_files.h"
 #include "launching/launch_actions.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
@@ -36,13 +37,11 @@ protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
         rt::ShellSeam::Arm();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-launch-actions-"));
-        app_ = dir_ + L"app.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(app_, "x"));
+        app_ = folder_.Touch(L"app.exe");
         const std::wstring lists =
             L"[Application]\r\n甲=甲\r\n[甲]\r\na1=" + app_ + L"\r\na2=" + app_ + L"\r\nA-a2=/two\r\n";
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_LaunchActionsTest");
         list_ = new ui::ListView(form_.get());
         list_->SetMultiSelect(true);
@@ -70,11 +69,12 @@ protected:
         form_.reset();
         store_.reset();
         rt::ShellSeam::Disarm();
-        rt::RemoveTree(dir_);
     }
     size_t Launches() { return rt::ShellSeam::Calls().size(); }
 
-    std::wstring dir_, app_;
+    vtest::LauncherFolder folder_{L"vt-launch-actions-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring app_;
     Settings settings_;
     FakeBar bar_;
     int toggles_ = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pages/gone_check.h"
-#include "pages/tests/recording_log.h"
+#include "fake_log.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
@@ -106,11 +106,11 @@ TEST_F(GoneCheckTest, RemovalSkipsItemsChangedSinceTheCheckAndWritesTheStoreOnce
         ini.WriteString(L"L", L"b", L"C:\\new\\b.exe");
         ini.DeleteKey(L"L", L"c");
     });
-    vtest::RecordingLog log;
+    vtest::FakeLog log;
     std::vector<std::wstring> removed = RemoveGoneItems(
         store, L"L", {{L"a", L"C:\\gone\\a.exe"}, {L"b", L"C:\\gone\\b.exe"}, {L"c", L"C:\\gone\\c.exe"}}, &log);
     EXPECT_EQ(removed, std::vector<std::wstring>{L"a"});
-    EXPECT_EQ(log.rows, std::vector<std::wstring>{L";以下文件不存在已删除|C:\\gone\\a.exe"});
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>{L";以下文件不存在已删除|C:\\gone\\a.exe"});
     rt::IniStore file(folder + L"Lists.ini");
     EXPECT_FALSE(file.ValueExists(L"L", L"a"));
     EXPECT_EQ(file.ReadString(L"L", L"b", L""), L"C:\\new\\b.exe");

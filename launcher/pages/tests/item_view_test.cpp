@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "launcher_files.h"
 #include "pages/item_view.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "ui/controls.h"
 #include "ui/control.h"
+#include "ui/controls.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ class ItemViewTest : public testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-itemview-"));
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(kLists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), kLists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_ItemViewTest");
         list_ = new ui::ListView(form_.get());
         category_ = new ui::Label(form_.get());
@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         view_.reset();
         form_.reset();
-        rt::RemoveTree(dir_);
     }
     void WaitForSwitch() {
         for (int i = 0; i < 1000 && view_->Switch().Pending(); ++i) {
@@ -82,7 +81,8 @@ protected:
         return c;
     }
 
-    std::wstring dir_;
+    vtest::LauncherFolder folder_{L"vt-itemview-"};
+    const std::wstring dir_ = folder_.path;
     AllFilesThere files_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ui::Form> form_;

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_log.h"
+#include "launcher_files.h"
 #include "pages/category_pages.h"
 #include "pages/item_view.h"
 #include "pages/list_tabs.h"
-#include "pages/tests/recording_log.h"
 #include "pump.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -53,9 +54,7 @@ class PagesWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-pages-window-"));
-        app_ = dir_ + L"app.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(app_, "x"));
+        app_ = folder_.Touch(L"app.exe");
     }
     void TearDown() override {
         tabs_.reset();
@@ -63,12 +62,11 @@ protected:
         view_.reset();
         form_.reset();
         store_.reset();
-        rt::RemoveTree(dir_);
     }
     // The parts on Lists.ini with these lines; the pages built as at start.
     void Open(const std::wstring& lists) {
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_PagesWindowTest");
         form_->SetBounds(0, 0, 600, 400);
         for (ui::PageListBox*& box : boxes_) box = new ui::PageListBox(form_.get());
@@ -138,8 +136,10 @@ protected:
                app_ + L"\r\nb2=" + app_ + L"\r\nb3=" + app_ + L"\r\n";
     }
 
-    std::wstring dir_, app_;
-    vtest::RecordingLog log_;
+    vtest::LauncherFolder folder_{L"vt-pages-window-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring app_;
+    vtest::FakeLog log_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ui::Form> form_;
     std::array<ui::PageListBox*, 3> boxes_{};
@@ -207,8 +207,8 @@ TEST_F(PagesWindowTest, PageEntriesOpenListsWithOneTabEach) {
     // Built again once the start is over (code 5): one log row per list.
     pages_->Build();
     EXPECT_EQ(log_.Count(L";分类内创建了列表"), 3);
-    EXPECT_NE(std::find(log_.rows.begin(), log_.rows.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 甲"),
-              log_.rows.end());
+    const std::vector<std::wstring> lines = log_.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L";分类内创建了列表|应用-启动项目 创建了列表: 甲"), lines.end());
 }
 
 // A list re-created (a restore into a list deleted meanwhile) gets one page
@@ -238,7 +238,7 @@ TEST_F(PagesWindowTest, AListAddedLaterGetsItsEntryAndOneLogRowOnly) {
     const int icons = images_->Count();
     pages_->Add(kApplication, L"丙", L"", L"");
     EXPECT_EQ(log_.Count(L";分类内创建了列表"), 1);
-    EXPECT_EQ(log_.rows.back(), L";分类内创建了列表|应用-启动项目 创建了列表: 丙");
+    EXPECT_EQ(log_.LastLine(), L";分类内创建了列表|应用-启动项目 创建了列表: 丙");
     ASSERT_EQ(boxes_[0]->Count(), 3);
     EXPECT_EQ(boxes_[0]->Entry(2).title, L"丙");
     EXPECT_EQ(boxes_[1]->Count(), 1);
@@ -270,7 +270,7 @@ TEST_F(PagesWindowTest, ALoadedListsRowsShowBeforeItsGoneItemsAreLookedForAndLea
     EXPECT_EQ(log_.Count(L";以下文件不存在已删除"), 0);
     WaitForGoneCheck();
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"b1", L"b2"}));
-    EXPECT_EQ(log_.rows.back(), L";以下文件不存在已删除|" + dir_ + L"gone.exe");
+    EXPECT_EQ(log_.LastLine(), L";以下文件不存在已删除|" + dir_ + L"gone.exe");
     EXPECT_FALSE(Disk().ValueExists(L"乙", L"gone"));
 }
 
@@ -283,7 +283,7 @@ TEST_F(PagesWindowTest, WholeCategoryViewLogsOneRowPerListAndDeletesNothing) {
     view_->ShowWholeCategory(L"Web");
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"x", L"y", L"z"}));
     EXPECT_EQ(log_.Count(L";查看了分类内所有列表"), 4);
-    EXPECT_EQ(log_.rows.back(), L";查看了分类内所有列表|→Web分类内的所有的启动项目.");
+    EXPECT_EQ(log_.LastLine(), L";查看了分类内所有列表|→Web分类内的所有的启动项目.");
     EXPECT_EQ(view_->CurrentList(), L"一");
     EXPECT_EQ(category_->Text(), L"");
     EXPECT_EQ(name_->Text(), L"");
@@ -357,8 +357,7 @@ TEST_F(PagesWindowTest, ARowWithoutArgumentShowsNoneAcrossListLoads) {
 // with no list open nothing happens.
 TEST_F(PagesWindowTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
     Open(TwoLists());
-    const std::wstring dropped = dir_ + L"新工具.exe";
-    ASSERT_TRUE(rt::WriteFileAtomic(dropped, "x"));
+    const std::wstring dropped = folder_.Touch(L"新工具.exe");
     SendMessageW(list_->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
     EXPECT_TRUE(list_->Rows().empty());
     EXPECT_FALSE(Disk().ValueExists(L"甲", L"新工具"));

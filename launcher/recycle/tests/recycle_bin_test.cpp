@@ -5,6 +5,7 @@
 
 #include "launcher/recycle/recycle_bin.h"
 #include "launcher/store/tests/store_fakes.h"
+#include "launcher_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -18,22 +19,14 @@ using vtest::FakeLog;
 class RecycleBinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-recycle-"));
-        ASSERT_NE(dir_, L"\\");
-        file_ = dir_ + L"Lists.ini";
-        exe_ = Touch(L"tool.exe");
-        icon_ = Touch(L"tool.ico");
+        file_ = folder_.Lists();
+        exe_ = folder_.Touch(L"tool.exe");
+        icon_ = folder_.Touch(L"tool.ico");
         Reopen();
     }
     void TearDown() override {
         bin_.reset();
         store_.reset();
-        rt::RemoveTree(dir_);
-    }
-    std::wstring Touch(const std::wstring& name) {
-        std::wstring p = dir_ + name;
-        EXPECT_TRUE(rt::WriteFileAtomic(p, "x"));
-        return p;
     }
     // A fresh store and bin read from the file, as after a restart.
     void Reopen() {
@@ -46,7 +39,9 @@ protected:
     static rt::IniStore OnDisk(const std::wstring& file) { return rt::IniStore(file); }
     std::vector<std::wstring> RecycleKeys() { return OnDisk(file_).ReadSection(L"Recycle"); }
 
-    std::wstring dir_, file_, exe_, icon_;
+    vtest::LauncherFolder folder_{L"vt-recycle-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring file_, exe_, icon_;
     FakeLog log_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<RecycleBinStore> bin_;
@@ -106,7 +101,7 @@ TEST_F(RecycleBinTest, RestoreRecreatesADeletedListEvenBesideALongerName) {
     std::vector<std::pair<unsigned, std::wstring>> created;
     bin_->OnListCreated = [&](unsigned k, const std::wstring& l) { created.emplace_back(k, l); };
     auto e1 = bin_->Add(L"应用-启动项目|A", TCutData{L"tool", exe_, L"", L""});
-    auto e2 = bin_->Add(L"应用-启动项目|A", TCutData{L"other", Touch(L"other.exe"), L"", L""});
+    auto e2 = bin_->Add(L"应用-启动项目|A", TCutData{L"other", folder_.Touch(L"other.exe"), L"", L""});
     std::wstring last;
     EXPECT_EQ(bin_->Restore(e1, last), RecycleBinStore::RestoreResult::Restored);
     EXPECT_EQ(bin_->Restore(e2, last), RecycleBinStore::RestoreResult::Restored);
@@ -161,7 +156,7 @@ TEST_F(RecycleBinTest, EntriesThatCannotBeRestoredStayInTheBin) {
     EXPECT_EQ(bin_->Restore(unknown, last), RecycleBinStore::RestoreResult::UnknownCategory);
     EXPECT_EQ(RecycleKeys().size(), 2u);
 
-    const std::wstring soon = Touch(L"soon.exe");
+    const std::wstring soon = folder_.Touch(L"soon.exe");
     auto gone = bin_->Add(L"应用-启动项目|L", TCutData{L"soon", soon, L"", L""});
     DeleteFileW(soon.c_str());
     EXPECT_EQ(bin_->Restore(gone, last), RecycleBinStore::RestoreResult::Refused);
@@ -246,7 +241,7 @@ TEST_F(RecycleBinTest, FailedWritesOfTheBinAreReportedAndUndone) {
 // goes back, and the item it replaces takes its place in the bin.
 TEST_F(RecycleBinTest, ARestoreOverAnItemOfTheSameNameKeepsTheOtherInTheBin) {
     ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
-    const std::wstring newer = Touch(L"newer.exe");
+    const std::wstring newer = folder_.Touch(L"newer.exe");
     auto entry = bin_->Add(L"应用-启动项目|工具", TCutData{L"tool", exe_, L"-old", L""});
     ASSERT_TRUE(store_->AddAppItem(L"工具", newer, L"-new", L"", nullptr, L"tool").Added());
     std::wstring last;
@@ -305,7 +300,7 @@ TEST_F(RecycleBinTest, HostileEntriesGoBackOnlyWhereTheyBelong) {
         SCOPED_TRACE(c.what);
         std::wstring entry = c.entry;
         for (size_t at; (at = entry.find(L'$')) != std::wstring::npos;) entry.replace(at, 1, exe_);
-        ASSERT_TRUE(rt::WriteFileAtomic(file_, rt::EncodeText(lists + L"[Recycle]\r\n" + entry, rt::TextEncoding::Ansi)));
+        ASSERT_TRUE(vtest::WriteAnsiFile(file_, lists + L"[Recycle]\r\n" + entry));
         Reopen();
         std::vector<RecycleEntry> rows;
         EXPECT_NO_THROW(rows = bin_->Load());
@@ -340,7 +335,7 @@ TEST_F(RecycleBinTest, AHugeBinLoadsAndClearsWhole) {
         const std::wstring n = L"n" + std::to_wstring(i);
         text += L"IL-" + n + L"=应用-启动项目|L\r\n" + n + L"=" + exe_ + L"\r\n";
     }
-    ASSERT_TRUE(rt::WriteFileAtomic(file_, rt::EncodeText(text, rt::TextEncoding::Ansi)));
+    ASSERT_TRUE(vtest::WriteAnsiFile(file_, text));
     Reopen();
     std::vector<RecycleEntry> rows = bin_->Load();
     ASSERT_EQ(rows.size(), size_t(count));

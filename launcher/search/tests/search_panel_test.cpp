@@ -13,11 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "launcher_files.h"
+#include "pump.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "search/search_panel.h"
-#include "pump.h"
 #include "ui/controls.h"
 #include "ui/list_view.h"
 #include "ui/panels.h"
@@ -49,9 +50,7 @@ class SearchPanelTest : public testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize(L"test");
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-search-panel-"));
-        app_ = dir_ + L"app.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(app_, "x"));
+        app_ = folder_.Touch(L"app.exe");
         Make(L"[Application]\r\n甲=甲\r\n乙=乙\r\n[Web]\r\n网=网\r\n[甲]\r\na1=" + app_ + L"\r\na2=" + app_ +
              L"\r\n[乙]\r\nb1=" + app_ + L"\r\nApp二=" + app_ + L"\r\n[网]\r\nw1=http://w.example/\r\n");
         view_->OpenList(L"甲");
@@ -62,8 +61,8 @@ protected:
         view_.reset();
         form_.reset();
         store_.reset();
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         form_ = std::make_unique<ui::Form>(L"TForm_SearchPanelTest");
         auto* panel = new ui::ExpandPanel(form_.get(), L"搜索");
         list_ = new ui::ListView(form_.get());
@@ -83,7 +82,6 @@ protected:
         view_.reset();
         form_.reset();
         store_.reset();
-        rt::RemoveTree(dir_);
     }
     std::vector<std::wstring> Captions() const {
         std::vector<std::wstring> c;
@@ -95,7 +93,9 @@ protected:
         panel_->Button_StartSearchClick();
     }
 
-    std::wstring dir_, app_;
+    vtest::LauncherFolder folder_{L"vt-search-panel-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring app_;
     std::vector<std::wstring> warned_, informed_;
     std::unique_ptr<ItemStore> store_;
     std::unique_ptr<ui::Form> form_;

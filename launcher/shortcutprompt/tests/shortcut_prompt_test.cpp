@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launcher/shortcutprompt/shortcut_prompt.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -29,8 +30,6 @@ protected:
     void SetUp() override {
         rt::Application::Instance().Initialize();
         rt::TimeSeam::Hold();  // the toasts' timers fire when a test says so
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-toast-"));
-        ASSERT_NE(dir_, L"\\");
         exe_ = dir_ + L"tool.exe";
         ASSERT_TRUE(rt::WriteFileAtomic(exe_, "MZ"));
         lnk_ = dir_ + L"工具.lnk";
@@ -60,7 +59,6 @@ protected:
     void TearDown() override {
         prompt_.reset();
         rt::TimeSeam::Release();
-        rt::RemoveTree(dir_);
     }
     // Lets queued deletions of closed toasts run.
     static void Settle() {
@@ -77,7 +75,9 @@ protected:
         return found;
     }
 
-    std::wstring dir_, exe_, lnk_, url_, sound_, soundSetting_;
+    vtest::LauncherFolder folder_{L"vt-toast-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring exe_, lnk_, url_, sound_, soundSetting_;
     std::vector<std::wstring> played_;
     std::vector<Handed> rows_;
     bool toolsShowing_ = false;
@@ -120,8 +120,7 @@ TEST_F(ShortcutPromptTest, AShortcutGetsAnOwnerlessLayeredToastAtTheBottomRight)
 
 TEST_F(ShortcutPromptTest, OnlyNewShortcutPathsInARowGetAToastAndTheSound) {
     soundSetting_ = sound_;
-    std::wstring txt = dir_ + L"a.txt";
-    ASSERT_TRUE(rt::WriteFileAtomic(txt, "x"));
+    std::wstring txt = folder_.Touch(L"a.txt");
     for (const std::wstring& path : {lnk_, lnk_, txt, dir_ + L"gone.lnk", url_, url_}) prompt_->ShowShortcutPrompt(path);
     ASSERT_EQ(prompt_->Prompts().size(), 2u);
     EXPECT_EQ(prompt_->Prompts()[0]->Path(), lnk_);

@@ -7,6 +7,7 @@
 
 #include "launcher/settings/config_ini.h"
 #include "launcher/showlists/show_lists.h"
+#include "launcher_files.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -17,19 +18,17 @@ namespace {
 class ShowListsTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-showlist-"));
         lists_.SetText(
             L"[Application]\r\n软件=软件\r\n工具=工具\r\n[Web]\r\n常用软件=常用软件\r\n网站=网站\r\n"
             L"[Directory]\r\n文件夹=文件夹\r\n");
     }
-    void TearDown() override { rt::RemoveTree(dir_); }
 
     // Config.ini on disk with the given ShowList keys, then loaded.
     void WriteConfig(const std::vector<std::wstring>& keys) {
         std::wstring text = L"[Settings]\r\nDbClick=1\r\n[ShowList]\r\n";
         for (auto& k : keys) text += k + L"=" + k + L"\r\n";
         text += L"[Hotkey]\r\nRunfile=0\r\n";
-        ASSERT_TRUE(rt::WriteFileAtomic(File(), rt::EncodeText(text, rt::TextEncoding::Ansi)));
+        ASSERT_TRUE(vtest::WriteAnsiFile(File(), text));
         config_ = std::make_unique<vr::ConfigStore>(File());
         config_->SetWarnings([this](const std::wstring& t) { said_.push_back(t); });
     }
@@ -48,7 +47,8 @@ protected:
         return n;
     }
 
-    std::wstring dir_;
+    vtest::LauncherFolder folder_{L"vt-showlist-"};
+    const std::wstring dir_ = folder_.path;
     rt::IniStore lists_;
     std::unique_ptr<vr::ConfigStore> config_;
     std::vector<std::wstring> said_;

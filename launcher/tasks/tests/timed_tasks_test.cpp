@@ -7,6 +7,7 @@
 
 #include "kq_extctrls.h"
 #include "launcher/tasks/timed_tasks.h"
+#include "launcher_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -42,12 +43,7 @@ struct FakeHost : TaskHost {
 
 class TimedTasksTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-tasks-"));
-        exe_ = dir_ + L"prog.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "x"));
-    }
-    void TearDown() override { rt::RemoveTree(dir_); }
+    void SetUp() override { exe_ = folder_.Touch(L"prog.exe"); }
     // Adds a task for the test program with the given time; asserts it is taken.
     void AddOk(const std::wstring& name, const std::wstring& time, const std::wstring& path = L"") {
         ASSERT_TRUE(list_.Add(path.empty() ? exe_ : path, name, L"-" + name, time)) << rt::ToUtf8(name);
@@ -58,7 +54,9 @@ protected:
         return n;
     }
 
-    std::wstring dir_, exe_;
+    vtest::LauncherFolder folder_{L"vt-tasks-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring exe_;
     FakeHost host_;
     TimedTaskList list_{host_};
 };

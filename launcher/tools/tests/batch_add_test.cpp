@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launcher/tools/batch_add.h"
+#include "launcher_files.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 
@@ -32,9 +33,7 @@ struct SilentWarnings : StoreWarnings {
 class BatchAddTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-batch-"));
-        ASSERT_NE(dir_, L"\\");
-        file_ = dir_ + L"Lists.ini";
+        file_ = temp_.Lists();
         ASSERT_TRUE(rt::WriteFileAtomic(file_, rt::EncodeText(L"[Application]\r\n工具=\r\nI-工具=x.ico\r\nN-工具=note\r\n"
                                                                L"AI-Lab=\r\n游戏=\r\n[Web]\r\n[Directory]\r\n文件夹=\r\n",
                                                                rt::TextEncoding::Ansi)));
@@ -47,11 +46,12 @@ protected:
         folder_ = dir_ + L"资料";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
     }
-    void TearDown() override { rt::RemoveTree(dir_); }
     // A second store over the same file: what was really written.
     ItemStore ReadBack() const { return ItemStore(file_); }
 
-    std::wstring dir_, file_, exe_, icon_, folder_;
+    vtest::LauncherFolder temp_{L"vt-batch-"};
+    const std::wstring dir_ = temp_.path;
+    std::wstring file_, exe_, icon_, folder_;
     SilentWarnings warnings_;
     std::unique_ptr<ItemStore> store_;
 };

@@ -6,8 +6,9 @@
 
 #include "damaged_files.h"
 #include "dpi_fit.h"
-#include "modal_place.h"
 #include "launcher/tools/process_unit.h"
+#include "launcher_files.h"
+#include "modal_place.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -41,17 +42,14 @@ class ToolsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Application::Instance().Initialize();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-tools-"));
-        ASSERT_NE(dir_, L"\\");
-        exe_ = dir_ + L"tool.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "x"));
+        exe_ = folder_.Touch(L"tool.exe");
         RunLogDatabase::Options o;
         o.liveFile = dir_ + L"VrLog.db";
         o.backupFolder = dir_ + L"DB\\";
         o.clock = [this] { return day_; };
         o.recycleFile = [](const std::wstring& p) { return DeleteFileW(p.c_str()) != 0; };
         log_ = std::make_unique<RunLogDatabase>(std::move(o), &host_);
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         forStore_ = std::make_unique<RunLogForStore>(*log_, host_);
         store_->SetRunLog(forStore_.get());
         bin_ = std::make_unique<RecycleBinStore>(*store_, forStore_.get());
@@ -66,7 +64,6 @@ protected:
         bin_.reset();
         store_.reset();
         log_.reset();
-        rt::RemoveTree(dir_);
     }
     long long Count(const std::wstring& table) {
         db::Connection c;
@@ -76,7 +73,9 @@ protected:
         return st.Int64(0);
     }
 
-    std::wstring dir_, exe_;
+    vtest::LauncherFolder folder_{L"vt-tools-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring exe_;
     SYSTEMTIME day_ = Day();  // the log's clock
     FakeHost host_;
     std::unique_ptr<RunLogDatabase> log_;
@@ -210,8 +209,7 @@ TEST_F(ToolsWindowTest, ClearingAsksAboutABackupAndStartsAfresh) {
 
 TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
     ASSERT_EQ(store_->AddList(kApplication, L"工具", L"", L""), StoreResult::Done);
-    const std::wstring other = dir_ + L"other.exe";
-    ASSERT_TRUE(rt::WriteFileAtomic(other, "x"));
+    const std::wstring other = folder_.Touch(L"other.exe");
     store_->AddAppItem(L"工具", exe_, L"", L"", nullptr, L"");
     store_->AddAppItem(L"工具", other, L"", L"", nullptr, L"");
     store_->DeleteItem(L"工具", store_->Item(L"工具", L"tool"), L"");
@@ -229,7 +227,7 @@ TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
     form_->Repeat1Click();
     EXPECT_EQ(rec.Count(), 1);
     for (int row : form_->SelectionLog) EXPECT_LT(row, rec.Count());
-    rt::IniStore disk(dir_ + L"Lists.ini");
+    rt::IniStore disk(folder_.Lists());
     EXPECT_EQ(disk.ReadString(L"工具", L"tool", L""), exe_);
     EXPECT_FALSE(disk.ValueExists(L"Recycle", L"tool"));
 
@@ -237,7 +235,7 @@ TEST_F(ToolsWindowTest, RecycleBinRowsFollowDeletesRestoresAndRemoves) {
     rec.SetItemIndex(0);
     form_->Delete1Click();
     EXPECT_EQ(rec.Count(), 0);
-    EXPECT_TRUE(rt::IniStore(dir_ + L"Lists.ini").ReadSection(L"Recycle").empty());
+    EXPECT_TRUE(rt::IniStore(folder_.Lists()).ReadSection(L"Recycle").empty());
 }
 
 // A write of Lists.ini that fails (another program holds the file) leaves
@@ -250,7 +248,7 @@ TEST_F(ToolsWindowTest, BinRowsStayWhileTheirEntriesCannotLeaveTheFile) {
     ui::ListView& rec = *form_->RecList;
     ASSERT_EQ(rec.Count(), 2);
     {
-        corpus::Holder holder(dir_ + L"Lists.ini");
+        corpus::Holder holder(folder_.Lists());
         ASSERT_TRUE(holder.Holds());
         rec.SetItemIndex(0);
         form_->Delete1Click();
@@ -258,7 +256,7 @@ TEST_F(ToolsWindowTest, BinRowsStayWhileTheirEntriesCannotLeaveTheFile) {
         form_->Button_RecycleClearClick();
         EXPECT_EQ(rec.Count(), 2);
     }
-    EXPECT_EQ(rt::IniStore(dir_ + L"Lists.ini").ReadSection(L"Recycle").size(), 4u);
+    EXPECT_EQ(rt::IniStore(folder_.Lists()).ReadSection(L"Recycle").size(), 4u);
     EXPECT_EQ(Count(L"年月日2026_12_14"), 0);
 
     rec.SetItemIndex(0);
@@ -267,7 +265,7 @@ TEST_F(ToolsWindowTest, BinRowsStayWhileTheirEntriesCannotLeaveTheFile) {
     EXPECT_EQ(rec.SubItem(0, 1), L"n1");
     form_->Button_RecycleClearClick();
     EXPECT_EQ(rec.Count(), 0);
-    EXPECT_FALSE(rt::IniStore(dir_ + L"Lists.ini").SectionExists(L"Recycle"));
+    EXPECT_FALSE(rt::IniStore(folder_.Lists()).SectionExists(L"Recycle"));
     EXPECT_EQ(Count(L"年月日2026_12_14"), 1);
 }
 
@@ -282,7 +280,7 @@ TEST_F(ToolsWindowTest, RestoringTickedRowsReloadsAndReports) {
     ASSERT_EQ(form_->RecList->Count(), 2);
     EXPECT_EQ(form_->RecList->SubItem(0, 1), L"n0");
     EXPECT_EQ(form_->RecList->SubItem(1, 1), L"n2");
-    rt::IniStore disk(dir_ + L"Lists.ini");
+    rt::IniStore disk(folder_.Lists());
     EXPECT_EQ(disk.ReadString(L"L1", L"n1", L""), exe_);
     EXPECT_EQ(disk.ReadString(L"Application", L"L1", L""), L"L1");
 
@@ -290,7 +288,7 @@ TEST_F(ToolsWindowTest, RestoringTickedRowsReloadsAndReports) {
     EXPECT_TRUE(form_->RecList->Checked(0) && form_->RecList->Checked(1));
     form_->Button_RecycleClearClick();
     EXPECT_EQ(form_->RecList->Count(), 0);
-    EXPECT_FALSE(rt::IniStore(dir_ + L"Lists.ini").SectionExists(L"Recycle"));
+    EXPECT_FALSE(rt::IniStore(folder_.Lists()).SectionExists(L"Recycle"));
 }
 
 // A restore the store refuses (a name it cannot give an application item)
@@ -306,7 +304,7 @@ TEST_F(ToolsWindowTest, RefusedRestoresSayWhichEntriesStayedInTheBin) {
     const std::wstring stayed = L"以下启动项目没有还原, 仍在回收站内:\r\n应用-启动项目|L - .hidden";
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, stayed);
     for (const rt::ModalRequest& r : rt::ModalSeam::Requests()) EXPECT_NE(r.text, L"选中的启动项目,已经全部还原完成.");
-    rt::IniStore disk(dir_ + L"Lists.ini");
+    rt::IniStore disk(folder_.Lists());
     EXPECT_EQ(disk.ReadString(L"L", L"good", L""), exe_);
     EXPECT_EQ(disk.ReadString(L"Recycle", L".hidden", L""), exe_);
     ASSERT_EQ(form_->RecList->Count(), 1);
@@ -412,8 +410,7 @@ TEST_F(ToolsWindowTest, FileInformationOfSelectedRowsStartsAfreshAndSkipsGoneFil
 }
 
 TEST_F(ToolsWindowTest, FileInformationTextIsNotCutAtTheEditsDefaultLimit) {
-    std::wstring txt = dir_ + L"a.txt";
-    ASSERT_TRUE(rt::WriteFileAtomic(txt, "x"));
+    std::wstring txt = folder_.Touch(L"a.txt");
     for (int i = 0; i < 200; ++i) form_->ShowFileDetails(txt, false);
     std::vector<std::wstring> lines = form_->FileInfoMeno->Lines();
     EXPECT_GT(form_->FileInfoMeno->Text().size(), 32767u);
@@ -476,7 +473,7 @@ TEST_F(ToolsWindowTest, AddingPutsEveryRowIntoTheChosenListAndEmptiesThePanel) {
     EXPECT_EQ(rt::ModalSeam::Requests().back().text, L"往 → <游戏> 添加完毕.");
     EXPECT_EQ(form_->FileList->Count(), 0);
     EXPECT_EQ(view.names, std::vector<std::wstring>{L"工具程序"});
-    ItemStore back(dir_ + L"Lists.ini");
+    ItemStore back(folder_.Lists());
     EXPECT_EQ(back.Items(L"游戏"), std::vector<std::wstring>{L"工具程序"});
     EXPECT_EQ(back.ItemArgument(L"游戏", L"工具程序"), L"--fast");
 
@@ -509,8 +506,7 @@ TEST_F(ToolsWindowTest, ColumnsShowTheirTitlesAndTextsWhole) {
     ASSERT_EQ(form_->DBGrid->SubItem(119, 0), L"120");
 
     const std::wstring file = dir_ + L"Config.ini";
-    ASSERT_TRUE(rt::WriteFileAtomic(
-        file, rt::EncodeText(L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n", rt::TextEncoding::Ansi)));
+    ASSERT_TRUE(vtest::WriteAnsiFile(file, L"[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n"));
     vr::ConfigStore config(file);
     rt::IniStore lists;
     lists.SetText(L"[Application]\r\n甲=甲\r\n[Web]\r\n乙=乙\r\n[Directory]\r\n丙=丙\r\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/tools/process_unit.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -43,16 +44,13 @@ protected:
         rt::Application::Instance().Initialize();
         rt::TimeSeam::Hold();
         rt::TimeSeam::SetNow(Time(10, 0, 0));
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-taskpanel-"));
-        ASSERT_NE(dir_, L"\\");
-        exe_ = dir_ + L"prog.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(exe_, "x"));
+        exe_ = folder_.Touch(L"prog.exe");
         RunLogDatabase::Options o;
         o.liveFile = dir_ + L"VrLog.db";
         o.backupFolder = dir_ + L"DB\\";
         o.clock = [] { return Time(10, 0, 0); };
         log_ = std::make_unique<RunLogDatabase>(std::move(o), &host_);
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         bin_ = std::make_unique<RecycleBinStore>(*store_, nullptr);
         form_ = std::make_unique<TForm_Process>(*log_, *bin_);
         form_->LaunchTask = [this](const std::wstring& p, const std::wstring& a) { launches_.push_back(p + L" " + a); };
@@ -67,7 +65,6 @@ protected:
         store_.reset();
         log_.reset();
         rt::TimeSeam::Release();
-        rt::RemoveTree(dir_);
     }
     // Runs steps while the timed tasks are shown.
     void WithTimedTasks(const std::function<void()>& steps) {
@@ -111,7 +108,9 @@ protected:
         return texts;
     }
 
-    std::wstring dir_, exe_;
+    vtest::LauncherFolder folder_{L"vt-taskpanel-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring exe_;
     QuietHost host_;
     std::unique_ptr<RunLogDatabase> log_;
     std::unique_ptr<ItemStore> store_;
@@ -234,8 +233,7 @@ TEST_F(TaskPanelsTest, TheItemMenuFillsThePanelFromTheRow) {
 TEST_F(TaskPanelsTest, ShownListsAreMovedAndRemovedThroughTheMenuAndWrittenAtTheClosing) {
     TForm_Process& f = *form_;
     const std::wstring file = dir_ + L"Config.ini";
-    ASSERT_TRUE(rt::WriteFileAtomic(
-        file, rt::EncodeText(L"[Settings]\r\nDbClick=1\r\n[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n", rt::TextEncoding::Ansi)));
+    ASSERT_TRUE(vtest::WriteAnsiFile(file, L"[Settings]\r\nDbClick=1\r\n[ShowList]\r\n甲=甲\r\n乙=乙\r\n丙=丙\r\n"));
     vr::ConfigStore config(file);
     rt::IniStore lists;
     lists.SetText(L"[Application]\r\n甲=甲\r\n[Web]\r\n乙=乙\r\n");

@@ -7,6 +7,7 @@
 
 #include "damaged_files.h"
 #include "launcher/tools/tools_feature.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/time_seam.h"
@@ -20,16 +21,13 @@ protected:
     void SetUp() override {
         rt::Application::Instance().Initialize();
         rt::TimeSeam::Hold();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-toolsfeature-"));
-        ASSERT_NE(dir_, L"\\");
         live_ = dir_ + L"VrLog.db";
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
     }
     void TearDown() override {
         feature_.reset();
         store_.reset();
         rt::TimeSeam::Release();
-        rt::RemoveTree(dir_);
     }
     ToolsFeature& Feature() {
         if (!feature_) {
@@ -62,7 +60,9 @@ protected:
         return out;
     }
 
-    std::wstring dir_, live_;
+    vtest::LauncherFolder folder_{L"vt-toolsfeature-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring live_;
     bool logOn_ = true, boxOn_ = true;
     int withdrawn_ = 0;
     std::vector<std::wstring> balloons_;

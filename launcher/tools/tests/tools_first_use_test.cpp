@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/tools/tools_feature.h"
+#include "launcher_files.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/modal_seam.h"
@@ -39,21 +40,18 @@ protected:
     void SetUp() override {
         rt::Application::Instance().Initialize();
         rt::ModalSeam::Arm();
-        dir_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vt-tools-feature-"));
-        prog_ = dir_ + L"prog.exe";
-        ASSERT_TRUE(rt::WriteFileAtomic(prog_, "x"));
+        prog_ = folder_.Touch(L"prog.exe");
     }
     void TearDown() override {
         tools_.reset();
         store_.reset();
         rt::ModalSeam::Disarm();
         rt::TimeSeam::Release();
-        rt::RemoveTree(dir_);
     }
     // The feature on Lists.ini with these lines, its live log at logFile.
     void Make(const std::wstring& lists, const std::wstring& logFile) {
-        ASSERT_TRUE(rt::WriteFileAtomic(dir_ + L"Lists.ini", rt::EncodeText(lists, rt::TextEncoding::Ansi)));
-        store_ = std::make_unique<ItemStore>(dir_ + L"Lists.ini");
+        ASSERT_TRUE(vtest::WriteAnsiFile(folder_.Lists(), lists));
+        store_ = std::make_unique<ItemStore>(folder_.Lists());
         ToolsWiring w;
         w.logEnabled = [this] { return logOn_; };
         w.setLogEnabled = [this](bool on) { logOn_ = on; };
@@ -79,7 +77,9 @@ protected:
         store_->SetRecycleBin(&tools_->Bin());
     }
 
-    std::wstring dir_, prog_;
+    vtest::LauncherFolder folder_{L"vt-tools-feature-"};
+    const std::wstring dir_ = folder_.path;
+    std::wstring prog_;
     bool logOn_ = true;
     int withdrawn_ = 0, formsMade_ = 0;
     std::vector<std::wstring> balloons_, launched_;

@@ -119,7 +119,10 @@ std::vector<DWORD> OpenedMenuPicture(ui::PopupMenu& menu, int& width, int& heigh
         HWND m = nullptr;
         for (int i = 0; i < 100 && !m; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
         if (!m) return;
-        Sleep(400);  // painted
+        if (!testsupport::WaitMenuPainted(m)) {
+            PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);  // no picture: the test says so
+            return;
+        }
         RECT r;
         GetClientRect(m, &r);
         width = r.right;
