@@ -8,6 +8,7 @@
 #include "runtime/shell_seam.h"
 #include "runtime/test_hooks.h"
 #include "runtime/text.h"
+#include "ui/skinned.h"
 #include "updater/package.h"
 
 namespace upd {
@@ -63,7 +64,9 @@ TForm_Update::TForm_Update(UpdaterSettings settings) : ui::Form(L"TForm_Update")
     Position = ui::FormPosition::ScreenCenter;
     SetFont(UiFont());
     SetColor(RGB(255, 255, 255));
-    SetClientSize(281, 281);
+    // Laid out below in 96-DPI pixels: the window grows with the screen, as
+    // its font does.
+    SetClientSize(ui::Scale(281), ui::Scale(281));
     TerminateOnClose = true;
 
     Panel_1 = CurvedPanel(this, 8, 8, 265, 75);
@@ -109,6 +112,9 @@ TForm_Update::TForm_Update(UpdaterSettings settings) : ui::Form(L"TForm_Update")
 
     UpdateProgress = new ui::ProgressBar(this);
     UpdateProgress->SetBounds(8, 256, 265, 17);
+    ui::ScaleChildren(*Panel_1);
+    ui::ScaleChildren(*Panel_2);
+    ui::ScaleChildren(*this);
 
     kqThread = new KqNVCp::TkqThread(this);
     kqThread->OnExecute = [this](rt::TObject*) { kqThreadExecute(); };

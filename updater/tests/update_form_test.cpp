@@ -3,6 +3,7 @@
 // the restart offer. Boxes go through the modal seam, the shell's open verb
 // through the shell seam.
 #include "net/tests/local_server.h"
+#include "dpi_fit.h"
 #include "pump.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,20 @@ TEST_F(UpdateForm, DecliningTheRestartLeavesNoPackage) {
     EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the package stays after a No";
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     EXPECT_TRUE(ended_);
+}
+
+// Laid out in 96-DPI pixels, the window grows with the screen: at 120 and
+// 144 DPI every control stays inside its parent and every caption fits.
+TEST_F(UpdateForm, EveryControlAndCaptionFitsAtEachDpi) {
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        MakeForm();
+        EXPECT_EQ(testsupport::DpiFitReport(*form_), "");
+        const RECT client = form_->ClientRect();
+        EXPECT_EQ(client.right, MulDiv(281, dpi, 96));
+        EXPECT_EQ(client.bottom, MulDiv(281, dpi, 96));
+    }
 }
 
 TEST_F(UpdateForm, NoNewerVersionOrNoEndsSilently) {
