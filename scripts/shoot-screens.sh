@@ -169,7 +169,9 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144 yese-144 qingzhu-144}; do
   shoot view-menu pages_preview.exe "$CFG" --view-menu
   shoot page-menu pages_preview.exe "$CFG" --page-menu
   shoot tray-menu pages_preview.exe "$CFG" --tray-menu
-  GRAVITY=southeast CROP=480x200 shoot balloon pages_preview.exe "$CFG" --balloon
+  # Clear of the main window, which is larger at 144 DPI.
+  balloon_crop=480x200; [ "$dpi" = 144 ] && balloon_crop=360x150
+  GRAVITY=southeast CROP="$balloon_crop" shoot balloon pages_preview.exe "$CFG" --balloon
   shoot item-menu editing_preview.exe "$CFG" --item-menu
   shoot rename-prompt editing_preview.exe "$CFG" --rename
   for what in app web dir search process new; do shoot "dialog-$what" dialogs_preview.exe "$what"; done
