@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Pictures of every window as a user sees it, in each skin and at 144 DPI,
 # into docs/screens/ (listed by docs/screens.md):
-#   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144" by default)
+#   scripts/shoot-screens.sh [BUILD_DIR]      (SHOOT_PASSES="qingkong yese qingzhu 144 yese-144 qingzhu-144" by default)
 #   scripts/shoot-screens.sh --index           (only the index page, from the pictures there)
 # SHOOT_ONLY (a regular expression) takes only the windows whose names match.
+# The passes yese-144 and qingzhu-144 take only the windows in a skinned frame
+# (SKINNED_144 below): the others look at 144 DPI as in 晴空.
 # Passes may run side by side, each with its own SHOOT_ENV suffix (its own
 # prefix and X screen); then --index once they are done.
 # Uses the preview programs of the README on sample data under Xvfb. Each
@@ -25,6 +27,7 @@ ln -sf "$BUILD/CMakeCache.txt" "$BUILD_DIR/CMakeCache.txt"
 [ "${1:-}" = --index ] || "$ROOT/scripts/wine-prefix.sh" "$BUILD_DIR"
 WAIT="${SHOOT_WAIT:-15}"  # looks, two seconds apart
 mkdir -p "$OUT"
+SKINNED_144='^(main-window|category-page|settings-.*|tools-.*|plugin-editor|dialog-.*)$'
 
 CFG="$BUILD/shoot-screens${SHOOT_ENV:-}"
 rm -rf "$CFG"
@@ -47,7 +50,7 @@ config() { # skin file (Windows path) [extra lines...]
   local skin="$1"; shift
   # The window's size is stored in pixels: at 144 DPI it starts at its own size.
   local size=('WindowSize=1' 'MainFormWidth=640' 'MainFormHeight=520')
-  [ "$PASS" = 144 ] && size=('WindowSize=0')
+  [ "$dpi" = 144 ] && size=('WindowSize=0')
   # An extra line replaces the default of the same key.
   local line extra keep=()
   for line in 'CheckUpdate=0' 'MonitorDesktop=0' 'ShowFloating=0' "SkinPath=$skin" \
@@ -112,6 +115,7 @@ end_tree() { # pid: the process and everything it started
 shoot() { # name program [args...]   (a program without a folder is taken from the build's bin/)
   local name="$1" program="$2" dir="$BIN"; shift 2
   [[ "$name" =~ ${SHOOT_ONLY:-.} ]] || return 0
+  case "$PASS" in *-144) [[ "$name" =~ $SKINNED_144 ]] || return 0 ;; esac
   # Windows that take no skin (their pictures differ only by what moves).
   case "$PASS:$name" in yese:floating-bar|yese:importer|qingzhu:floating-bar|qingzhu:importer) return 0 ;; esac
   case "$program" in */*) dir="$(dirname "$program")"; program="$(basename "$program")" ;; esac
@@ -152,9 +156,9 @@ shoot() { # name program [args...]   (a program without a folder is taken from t
   echo "[shot] $name-$PASS.png"
 }
 
-for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
+for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144 yese-144 qingzhu-144}; do
   skin="$PASS"; dpi=96
-  if [ "$PASS" = 144 ]; then skin=qingkong; dpi=144; fi
+  case "$PASS" in 144) skin=qingkong; dpi=144 ;; *-144) skin="${PASS%-144}"; dpi=144 ;; esac
   set_dpi "$dpi"
   SKIN_WIN="$(wine_env winepath -w "$BIN/Skin/$skin.skn" 2>/dev/null)"
   export VANTOREL_PREVIEW_SKIN="$SKIN_WIN"
@@ -165,7 +169,9 @@ for PASS in ${SHOOT_PASSES:-qingkong yese qingzhu 144}; do
   shoot view-menu pages_preview.exe "$CFG" --view-menu
   shoot page-menu pages_preview.exe "$CFG" --page-menu
   shoot tray-menu pages_preview.exe "$CFG" --tray-menu
-  GRAVITY=southeast CROP=480x200 shoot balloon pages_preview.exe "$CFG" --balloon
+  # Clear of the main window, which is larger at 144 DPI.
+  balloon_crop=480x200; [ "$dpi" = 144 ] && balloon_crop=360x150
+  GRAVITY=southeast CROP="$balloon_crop" shoot balloon pages_preview.exe "$CFG" --balloon
   shoot item-menu editing_preview.exe "$CFG" --item-menu
   shoot rename-prompt editing_preview.exe "$CFG" --rename
   for what in app web dir search process new; do shoot "dialog-$what" dialogs_preview.exe "$what"; done
@@ -199,6 +205,13 @@ for name in "$OUT"/*-qingkong.png; do
     if [ -f "$other" ] && [ "$(compare -metric AE "$name" "$other" null: 2>&1 || true)" = 0 ]; then rm -f "$other"; fi
   done
 done
+for name in "$OUT"/*-144.png; do
+  case "$name" in *-yese-144.png|*-qingzhu-144.png) continue ;; esac
+  for p in yese qingzhu; do
+    other="${name%-144.png}-$p-144.png"
+    if [ -f "$other" ] && [ "$(compare -metric AE "$name" "$other" null: 2>&1 || true)" = 0 ]; then rm -f "$other"; fi
+  done
+done
 
 # The index page: one row a window, one column a pass.
 {
@@ -206,15 +219,17 @@ done
   echo
   echo 'Taken by `scripts/shoot-screens.sh` with the preview programs of the README on'
   echo 'sample data under Xvfb and Wine: the skins 晴空 (qingkong), 夜色 (yese) and 青竹'
-  echo '(qingzhu) at 96 DPI, and 晴空 at 144 DPI.'
+  echo '(qingzhu) at 96 DPI, and at 144 DPI 晴空, and 夜色 and 青竹 for the windows in a'
+  echo 'skinned frame.'
   echo
-  echo '| window | 晴空 | 夜色 | 青竹 | 晴空 144 DPI |'
-  echo '|---|---|---|---|---|'
+  echo '| window | 晴空 | 夜色 | 青竹 | 晴空 144 DPI | 夜色 144 DPI | 青竹 144 DPI |'
+  echo '|---|---|---|---|---|---|---|'
   while IFS='|' read -r name title; do
     row="| $title |"
-    for p in qingkong yese qingzhu 144; do
+    for p in qingkong yese qingzhu 144 yese-144 qingzhu-144; do
       if [ -f "$OUT/$name-$p.png" ]; then row="$row ![$title $p](screens/$name-$p.png) |"
-      elif [ "$p" != 144 ] && [ -f "$OUT/$name-qingkong.png" ]; then row="$row as in 晴空 |"
+      elif [ "$p" != 144 ] && [ "${p%-144}" = "$p" ] && [ -f "$OUT/$name-qingkong.png" ]; then row="$row as in 晴空 |"
+      elif [ "${p%-144}" != "$p" ] && [[ "$name" =~ $SKINNED_144 ]] && [ -f "$OUT/$name-144.png" ]; then row="$row as in 晴空 |"
       else row="$row |"; fi
     done
     echo "$row"

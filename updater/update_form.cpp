@@ -1,5 +1,7 @@
 #include "updater/update_form.h"
 
+#include <shlwapi.h>
+
 #include "contracts/launcher_window.h"
 #include "contracts/install_record.h"
 #include "runtime/application.h"
@@ -8,6 +10,7 @@
 #include "runtime/shell_seam.h"
 #include "runtime/test_hooks.h"
 #include "runtime/text.h"
+#include "ui/skinned.h"
 #include "updater/package.h"
 
 namespace upd {
@@ -63,7 +66,9 @@ TForm_Update::TForm_Update(UpdaterSettings settings) : ui::Form(L"TForm_Update")
     Position = ui::FormPosition::ScreenCenter;
     SetFont(UiFont());
     SetColor(RGB(255, 255, 255));
-    SetClientSize(281, 281);
+    // Laid out below in 96-DPI pixels: the window grows with the screen, as
+    // its font does.
+    SetClientSize(ui::Scale(281), ui::Scale(281));
     TerminateOnClose = true;
 
     Panel_1 = CurvedPanel(this, 8, 8, 265, 75);
@@ -109,6 +114,9 @@ TForm_Update::TForm_Update(UpdaterSettings settings) : ui::Form(L"TForm_Update")
 
     UpdateProgress = new ui::ProgressBar(this);
     UpdateProgress->SetBounds(8, 256, 265, 17);
+    ui::ScaleChildren(*Panel_1);
+    ui::ScaleChildren(*Panel_2);
+    ui::ScaleChildren(*this);
 
     kqThread = new KqNVCp::TkqThread(this);
     kqThread->OnExecute = [this](rt::TObject*) { kqThreadExecute(); };
@@ -128,6 +136,7 @@ bool TForm_Update::FormCreate() {
     if (!install || install->text.empty()) return false;
     install_ = *install;
     VrInfo->SetText(install_.text);
+    FitInstalledLines();
 
     CheckResult check = CheckForUpdate(http_, settings_.serverUrl, settings_.localCopy, install_.installedVersion);
     info_ = check.info;
@@ -143,6 +152,27 @@ bool TForm_Update::FormCreate() {
     if (!kqMessageBox->Ask(text::kOffer)) return false;
     CloseLauncher();
     return true;
+}
+
+// A long installation path is shortened in its middle to the width of its
+// label, which has no room for a wrapped line; the record is untouched.
+void TForm_Update::FitInstalledLines() {
+    std::vector<std::wstring> lines = VrInfo->Lines();
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, VrInfo->GetFont().Handle());
+    bool changed = false;
+    for (std::wstring& line : lines) {
+        if (line.empty() || line.size() >= MAX_PATH) continue;
+        wchar_t buffer[MAX_PATH] = {};
+        line.copy(buffer, line.size());
+        if (PathCompactPathW(dc, buffer, static_cast<UINT>(VrInfo->Width())) && line != buffer) {
+            line = buffer;
+            changed = true;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (changed) VrInfo->SetLines(lines);
 }
 
 void TForm_Update::CloseLauncher() {

@@ -73,6 +73,7 @@ public:
 private:
     void kqThreadExecute();
     void FormCloseQuery(bool& canClose);
+    void FitInstalledLines();
     void CloseLauncher();
     // After a failed run: says why and offers to start the launcher again
     // when it was closed for the update.

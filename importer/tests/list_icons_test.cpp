@@ -1,7 +1,7 @@
 // The pictures of the lists as installed: every icon the importer names for
 // its lists is in the installed Icons\ folder and loads at the sizes the
 // launcher asks for, and the folder offers a set of distinct pictures to
-// choose from.
+// choose from; the programs carry their icon.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -75,6 +75,19 @@ TEST(ListIcons, EveryIconTheImporterNamesIsInstalledAndLoads) {
     const std::wstring folder = e2e::InstallFolder();
     ASSERT_TRUE(rt::FileExists(folder + L"Gandry.exe")) << "install the build first";
     for (const wchar_t* icon : gd::kListIcons) EXPECT_TRUE(Loads(folder + icon)) << rt::ToUtf8(icon);
+}
+
+// The programs with a window of their own carry the program's icon, which
+// their windows show in the title and the task bar.
+TEST(ListIcons, EveryInstalledProgramWithAWindowCarriesTheProgramsIcon) {
+    const std::wstring folder = e2e::InstallFolder();
+    for (const wchar_t* program : {L"Kq-Vantorel.exe", L"Gandry.exe", L"Update.exe"}) {
+        SCOPED_TRACE(rt::ToUtf8(program));
+        HMODULE m = LoadLibraryExW((folder + program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(m, nullptr) << "install the build first";
+        EXPECT_NE(FindResourceW(m, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */), nullptr);
+        FreeLibrary(m);
+    }
 }
 
 // Icons\1.ico ... : enough pictures for a user's lists, each its own sign.

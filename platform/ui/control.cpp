@@ -8,6 +8,7 @@
 #include <map>
 
 #include "runtime/application.h"
+#include "skin/skin_resources.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/skinned.h"
@@ -749,7 +750,9 @@ std::function<void(Form&, const rt::ModalAnswer&)> Form::SeamHook;
 const std::vector<Form*>& Forms() { return g_forms; }
 
 Form::Form(const std::wstring& className, Component* owner) : Control(TopLevel{}, owner), className_(className) {
-    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+    // The program's own icon where it carries one, the system's otherwise.
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), VANTOREL_MAIN_ICON);
+    if (!icon) icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
     if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
     RegisterClassOnce(className_.c_str(), CS_DBLCLKS, nullptr, icon);
     visible_ = false;

@@ -119,6 +119,13 @@ inline void CheckCaption(const ui::Control& c, std::vector<std::string>& out) {
         if (s.cx > w || s.cy > h) tooSmall("its caption", s);
         return;
     }
+    if (dynamic_cast<const ui::GlassButton*>(&c)) {
+        if (text.empty()) return;
+        SIZE s = TextExtent(ui::SkinFont(), text);  // painted in the skin's font
+        s.cx += 2 * 3, s.cy += 2 * 3;
+        if (s.cx > w || s.cy > h) tooSmall("its caption", s);
+        return;
+    }
     if (dynamic_cast<const ui::GroupBox*>(&c)) {
         if (text.empty()) return;
         SIZE s = TextExtent(font, text);

@@ -3,6 +3,7 @@
 // the restart offer. Boxes go through the modal seam, the shell's open verb
 // through the shell seam.
 #include "net/tests/local_server.h"
+#include "dpi_fit.h"
 #include "pump.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,43 @@ TEST_F(UpdateForm, DecliningTheRestartLeavesNoPackage) {
     EXPECT_FALSE(rt::FileExists(install_ + L"Update.zip")) << "the package stays after a No";
     EXPECT_TRUE(rt::ShellSeam::Calls().empty());
     EXPECT_TRUE(ended_);
+}
+
+// Laid out in 96-DPI pixels, the window grows with the screen: at 120 and
+// 144 DPI every control stays inside its parent and every caption fits.
+TEST_F(UpdateForm, EveryControlAndCaptionFitsAtEachDpi) {
+    for (int dpi : testsupport::kTestDpis) {
+        SCOPED_TRACE(dpi);
+        testsupport::ScopedDpi scoped(dpi);
+        MakeForm();
+        EXPECT_EQ(testsupport::DpiFitReport(*form_), "");
+        const RECT client = form_->ClientRect();
+        EXPECT_EQ(client.right, MulDiv(281, dpi, 96));
+        EXPECT_EQ(client.bottom, MulDiv(281, dpi, 96));
+    }
+}
+
+// A long installation path is shortened to its label's width, keeping its
+// beginning and its last folder, instead of being cut at the label's edge.
+TEST_F(UpdateForm, ALongInstallationPathFitsItsLabel) {
+    const std::wstring deep = root_ + L"一个相当长的软件安装目录名称\\再深一层的目录\\Kq-Vantorel 快速启动\\";
+    Write(deep + L"Kq-Vantorel.exe", "old exe");
+    rt::RegKey key;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true));
+    key.WriteString(L"Path", deep);
+    Serve("package");
+    rt::ModalSeam::Push(IDNO);
+    MakeForm();
+    form_->FormCreate();
+    const std::vector<std::wstring> lines = form_->VrInfo->Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_GT(testsupport::TextExtent(form_->VrInfo->GetFont(), L"当前安装路径: " + deep).cx, form_->VrInfo->Width())
+        << "the path must be too long for the label";
+    for (const std::wstring& line : lines)
+        EXPECT_LE(testsupport::TextExtent(form_->VrInfo->GetFont(), line).cx, form_->VrInfo->Width()) << rt::ToUtf8(line);
+    EXPECT_EQ(lines[0].rfind(L"当前安装路径: ", 0), 0u) << rt::ToUtf8(lines[0]);
+    EXPECT_NE(lines[0].find(L"Kq-Vantorel 快速启动"), std::wstring::npos) << rt::ToUtf8(lines[0]);
+    EXPECT_EQ(lines[1], L"当前文件名: Kq-Vantorel.exe");
 }
 
 TEST_F(UpdateForm, NoNewerVersionOrNoEndsSilently) {

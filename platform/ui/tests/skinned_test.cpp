@@ -13,6 +13,8 @@
 
 #include "runtime/paths.h"
 #include "skin/icon_index.h"
+#include "skin/skin_resources.h"
+#include "ui/dialogs.h"
 #include "ui/app_menu.h"
 #include "ui/image_list.h"
 #include "ui/menu.h"
@@ -468,6 +470,15 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
 
 // A panel laid out in 96-DPI pixels grows with the screen: its controls'
 // places and sizes scale, and neighbours laid edge to edge stay so.
+// A window with the system's frame (the rename prompt) shows the program's
+// own icon in its title, not the system's blank one.
+TEST_F(SkinnedTest, APlainFormShowsTheProgramsIcon) {
+    const HICON own = LoadIconW(GetModuleHandleW(nullptr), VANTOREL_MAIN_ICON);
+    ASSERT_NE(own, nullptr);
+    ui::InputBoxForm f(L"重命名", L"输入一个新名称.", L"记事本");
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(f.Handle(), GCLP_HICON)), own);
+}
+
 TEST_F(SkinnedTest, ChildrenOfAPanelScaleWithTheScreensDpi) {
     ui::Form f(L"TForm_UiScaleChildren");
     auto* panel = new ui::Panel(&f);
