@@ -10,9 +10,13 @@
 
 namespace vr::pages {
 
+void UpperKey(std::wstring& key) {
+    if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+}
+
 std::wstring KeyOf(std::wstring_view key) {
     std::wstring k(key);
-    if (!k.empty()) CharUpperBuffW(k.data(), static_cast<DWORD>(k.size()));
+    UpperKey(k);
     return k;
 }
 

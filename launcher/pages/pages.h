@@ -74,6 +74,8 @@ bool StartsWithHttps(std::wstring_view value);
 bool IsWebValue(std::wstring_view value);
 // A key as section keys compare (without regard to case, as the store's do).
 std::wstring KeyOf(std::wstring_view key);
+// The same in place, for walks that reuse one buffer.
+void UpperKey(std::wstring& key);
 // "A-" or "I-", in either case, at the start: a key that may be another
 // key's argument or icon.
 bool IsArgumentOrIconKey(std::wstring_view key);

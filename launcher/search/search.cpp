@@ -39,24 +39,84 @@ SearchRun::SearchRun(std::wstring text, bool matchCase, int scope)
     done_ = kinds_.empty();
 }
 
-void SearchRun::ReadList(const rt::IniStore& lists, const std::wstring& list) {
+namespace {
+// Lines walked in one piece of work, and companions indexed or items made
+// into hits in one.
+constexpr size_t kWalkPiece = 4096;
+constexpr size_t kPiece = 512;
+}  // namespace
+
+void SearchRun::BeginList(const rt::IniStore& lists, const std::wstring& list) {
     list_ = list;
+    // The list as it is now: later changes do not reach this run.
+    lines_ = lists.Lines(list);
+    walkAt_ = 0;
+    walked_ = indexed_ = false;
     items_.clear();
     companionLines_.clear();
     companions_.clear();
     itemAt_ = companionAt_ = 0;
-    lists.ForEachKey(list, [&](const std::wstring& key, const std::wstring& value) {
-        if (pages::IsArgumentOrIconKey(key)) companionLines_.push_back({key, value});
+}
+
+void SearchRun::WalkPiece() {
+    const rt::IniStore::SectionLines& lines = lines_;
+    for (size_t end = std::min(lines.Count(), walkAt_ + kWalkPiece); walkAt_ < end; ++walkAt_) {
+        if (!lines.IsKey(walkAt_)) continue;
+        const std::wstring& key = lines.Key(walkAt_);
+        if (pages::IsArgumentOrIconKey(key)) companionLines_.push_back(walkAt_);
         if (IsItemKey(key) && (matchCase_ ? key.find(text_) != std::wstring::npos : ContainsUpper(key, upperText_)))
-            items_.push_back({key, value});
-    });
+            items_.push_back(walkAt_);
+    }
+    if (walkAt_ < lines.Count()) return;
+    walked_ = true;
     if (items_.empty()) companionLines_.clear();
+}
+
+void SearchRun::IndexPiece() {
+    // A companion's key holds its item's name: only those holding the text
+    // (as keys compare) can belong to a hit.
+    for (size_t end = std::min(companionLines_.size(), companionAt_ + kPiece); companionAt_ < end; ++companionAt_) {
+        const size_t at = companionLines_[companionAt_];
+        upper_ = lines_.Key(at);
+        pages::UpperKey(upper_);
+        if (upper_.find(keyText_, 2) != std::wstring::npos)
+            companions_.emplace_back(std::hash<std::wstring>{}(upper_), at);
+    }
+    if (companionAt_ < companionLines_.size()) return;
+    // By hash, then by place: the first of a key comes first.
+    std::sort(companions_.begin(), companions_.end());
+    indexed_ = true;
+}
+
+const std::wstring* SearchRun::Companion(std::wstring_view prefix, const std::wstring& name) {
+    upper_.assign(prefix);
+    upper_ += name;
+    pages::UpperKey(upper_);
+    const size_t hash = std::hash<std::wstring>{}(upper_);
+    for (auto it = std::lower_bound(companions_.begin(), companions_.end(), std::pair<size_t, size_t>(hash, 0));
+         it != companions_.end() && it->first == hash; ++it) {
+        other_ = lines_.Key(it->second);
+        pages::UpperKey(other_);
+        if (other_ == upper_) return &lines_.Value(it->second);
+    }
+    return nullptr;
+}
+
+void SearchRun::MakeHits() {
+    matched_.clear();
+    matchedAt_ = 0;
+    for (size_t end = std::min(items_.size(), itemAt_ + kPiece); itemAt_ < end; ++itemAt_) {
+        const size_t at = items_[itemAt_];
+        const std::wstring& name = lines_.Key(at);
+        const std::wstring* argument = Companion(L"A-", name);
+        const std::wstring* icon = Companion(L"I-", name);
+        matched_.push_back({list_, TCutData{name, lines_.Value(at), argument ? *argument : std::wstring(),
+                                            icon ? *icon : std::wstring()}});
+    }
 }
 
 std::vector<Hit> SearchRun::Step(const rt::IniStore& lists, pages::FileTests& files,
                                  const std::function<bool()>& goOn) {
-    // Lines of a list indexed or made into hits in one piece of work.
-    constexpr size_t kPiece = 512;
     std::vector<Hit> hits;
     while (!done_) {
         if (matchedAt_ < matched_.size()) {
@@ -66,28 +126,20 @@ std::vector<Hit> SearchRun::Step(const rt::IniStore& lists, pages::FileTests& fi
                 hits.push_back(std::move(hit));
                 ++count_;
             }
-        } else if (companionAt_ < companionLines_.size()) {
-            // A companion's key holds its item's name: only those holding the
-            // text (as keys compare) can belong to a hit.
-            for (size_t end = std::min(companionLines_.size(), companionAt_ + kPiece); companionAt_ < end; ++companionAt_) {
-                std::wstring key = pages::KeyOf(companionLines_[companionAt_].key);
-                if (key.find(keyText_, 2) != std::wstring::npos) companions_.emplace(std::move(key), companionAt_);
-            }
-        } else if (itemAt_ < items_.size()) {
-            matched_.clear();
-            matchedAt_ = 0;
-            auto companion = [this](std::wstring_view prefix, const std::wstring& name) {
-                auto it = companions_.find(pages::KeyOf(std::wstring(prefix) + name));
-                return it == companions_.end() ? std::wstring() : companionLines_[it->second].value;
-            };
-            for (size_t end = std::min(items_.size(), itemAt_ + kPiece); itemAt_ < end; ++itemAt_) {
-                Line& line = items_[itemAt_];
-                std::wstring argument = companion(L"A-", line.key), icon = companion(L"I-", line.key);
-                matched_.push_back({list_, TCutData{std::move(line.key), std::move(line.value), std::move(argument),
-                                                    std::move(icon)}});
-            }
+        } else if (inList_ && !walked_) {
+            WalkPiece();
+        } else if (inList_ && !indexed_) {
+            IndexPiece();
+        } else if (inList_ && itemAt_ < items_.size()) {
+            MakeHits();
+        } else if (inList_) {
+            // The list's lines are let go: a change to it copies them no more.
+            inList_ = false;
+            lines_ = {};
+            continue;
         } else if (listAt_ < listNames_.size()) {
-            ReadList(lists, listNames_[listAt_++]);
+            inList_ = true;
+            BeginList(lists, listNames_[listAt_++]);
         } else if (kindAt_ < kinds_.size()) {
             listNames_ = pages::CategoryListKeys(lists, CategorySection(kinds_[kindAt_++]));
             listAt_ = 0;

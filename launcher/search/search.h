@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pages/pages.h"
@@ -30,12 +30,14 @@ bool NameMatches(std::wstring_view name, std::wstring_view text, bool matchCase)
 using Hit = pages::ListedItem;
 
 // A search run in steps, so that a window can show the first hits at once
-// and keep answering while the rest are found. A list is read in one walk
-// that copies out only its matching items and their possible companions;
-// its companions are indexed and its items made into hits a piece at a time,
-// so that a list of 100,000 hits is no single long step. The store is read
-// afresh at each list, so it may change between steps: a list deleted
-// meanwhile gives no hits, one read already gives the hits it had then.
+// and keep answering while the rest are found. A list is taken as it is
+// when its turn comes (the store's lines shared, not copied) and walked a
+// piece of lines at a time, keeping only the places of its matching items
+// and of their possible companions; the companions are indexed and the
+// items made into hits a piece at a time, so that a list of 100,000 hits is
+// no single long step and nothing is copied but the hits. The store may
+// change between steps: a list deleted meanwhile gives no hits, one taken
+// already gives the hits it had then.
 //
 // The hits come in the order category, list, item, as the sections list
 // them. Scope 0 searches applications, web and directories; 1 to 3 one
@@ -47,9 +49,9 @@ class SearchRun {
 public:
     SearchRun(std::wstring text, bool matchCase, int scope);
 
-    // Searches on, asking goOn() after each piece of work (a list's walk, a
-    // piece of its companions or items, a hit's file tested) whether to go
-    // on, until it says no or the search ends; returns the hits found in
+    // Searches on, asking goOn() after each piece of work (a list taken, a
+    // piece of its lines, companions or items, a hit's file tested) whether
+    // to go on, until it says no or the search ends; returns the hits found in
     // this step.
     std::vector<Hit> Step(const rt::IniStore& lists, pages::FileTests& files, const std::function<bool()>& goOn);
     bool Done() const { return done_; }
@@ -57,10 +59,12 @@ public:
     size_t Count() const { return count_; }
 
 private:
-    struct Line {
-        std::wstring key, value;
-    };
-    void ReadList(const rt::IniStore& lists, const std::wstring& list);
+    void BeginList(const rt::IniStore& lists, const std::wstring& list);
+    void WalkPiece();
+    void IndexPiece();
+    void MakeHits();
+    // The companion's value ("A-" or "I-" + name); null when there is none.
+    const std::wstring* Companion(std::wstring_view prefix, const std::wstring& name);
 
     std::wstring text_, upperText_, keyText_;  // keyText_: as section keys compare
     bool matchCase_;
@@ -68,12 +72,20 @@ private:
     size_t kindAt_ = 0;
     std::vector<std::wstring> listNames_;  // of the category searched now
     size_t listAt_ = 0;
-    // The list read last: its matching items, the companions they may have
-    // and the companions indexed so far by key (the first of a key wins).
+    // The list searched now: its lines, the places of its matching items and
+    // of the companions they may have, and the companions' index (hash of
+    // the key as keys compare, place), sorted once whole: the first of a key
+    // wins.
     std::wstring list_;
-    std::vector<Line> items_, companionLines_;
+    bool inList_ = false;
+    rt::IniStore::SectionLines lines_;
+    size_t walkAt_ = 0;
+    bool walked_ = false;
+    std::vector<size_t> items_, companionLines_;
     size_t itemAt_ = 0, companionAt_ = 0;
-    std::unordered_map<std::wstring, size_t> companions_;
+    std::vector<std::pair<size_t, size_t>> companions_;
+    bool indexed_ = false;
+    std::wstring upper_, other_;  // keys upper-cased, reused
     std::vector<Hit> matched_;  // their files not yet tested
     size_t matchedAt_ = 0;
     size_t count_ = 0;

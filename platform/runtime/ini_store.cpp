@@ -304,6 +304,12 @@ void IniStore::Changed(std::function<void(IniStore&)> redo) {
     if (state_ == LoadState::Unreadable) pending_.push_back(std::move(redo));
 }
 
+IniStore::SectionLines IniStore::Lines(std::wstring_view section) const {
+    SectionLines lines;
+    if (const Section* s = Find(section)) lines.entries_ = s->entries.Share();
+    return lines;
+}
+
 IniStore::Section* IniStore::Find(std::wstring_view name) {
     for (auto& s : sections_)
         if (SameText(s.name, name)) return &s;
@@ -346,9 +352,9 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
         ini.WriteString(section, key, value);
     };
     for (size_t i = 0; i < s->entries.size(); ++i) {
-        Entry& e = s->entries[i];
-        if (!e.comment && SameText(e.key, key)) {
-            if (e.value == value) return;  // nothing changes
+        if (!s->entries[i].comment && SameText(s->entries[i].key, key)) {
+            if (s->entries[i].value == value) return;  // nothing changes
+            Entry& e = s->entries.Edit()[i];
             if (journaling_) journal_.push_back(Undo{Undo::Value, si, i, Entry{{}, std::move(e.value), false}, {}, {}});
             e.value = value;
             Changed(std::move(redo));
@@ -357,8 +363,8 @@ void IniStore::WriteString(std::wstring_view section, std::wstring_view key,
     }
     const size_t at = KeyInsertPoint(*s);
     if (journaling_) journal_.push_back(Undo{Undo::AddedKey, si, at, {}, {}, {}});
-    s->entries.insert(s->entries.begin() + static_cast<std::ptrdiff_t>(at),
-                      Entry{std::wstring(key), std::wstring(value), false});
+    std::vector<Entry>& entries = s->entries.Edit();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::wstring(key), std::wstring(value), false});
     Changed(std::move(redo));
 }
 
@@ -381,12 +387,13 @@ bool IniStore::ValueExists(std::wstring_view section, std::wstring_view key) con
 
 void IniStore::DeleteKey(std::wstring_view section, std::wstring_view key) {
     if (Section* s = Find(section))
-        for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
-            if (!it->comment && SameText(it->key, key)) {
+        for (size_t i = 0; i < s->entries.size(); ++i)
+            if (!s->entries[i].comment && SameText(s->entries[i].key, key)) {
+                std::vector<Entry>& entries = s->entries.Edit();
                 if (journaling_)
-                    journal_.push_back(Undo{Undo::RemovedKey, static_cast<size_t>(s - sections_.data()),
-                                            static_cast<size_t>(it - s->entries.begin()), std::move(*it), {}, {}});
-                s->entries.erase(it);
+                    journal_.push_back(Undo{Undo::RemovedKey, static_cast<size_t>(s - sections_.data()), i,
+                                            std::move(entries[i]), {}, {}});
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
                 Changed([section = std::wstring(section), key = std::wstring(key)](IniStore& ini) {
                     ini.DeleteKey(section, key);
                 });
@@ -411,7 +418,7 @@ void IniStore::EraseSection(std::wstring_view section) {
 void IniStore::SetSectionLines(std::wstring_view section,
                                const std::vector<std::pair<std::wstring, std::wstring>>& lines) {
     Section fresh{std::wstring(section), {}, {}};
-    for (auto& [k, v] : lines) fresh.entries.push_back(Entry{k, v, false});
+    for (auto& [k, v] : lines) fresh.entries.Edit().push_back(Entry{k, v, false});
     Section* s = Find(section);
     if (s) {
         std::vector<const Entry*> keys;
@@ -494,14 +501,14 @@ void IniStore::EndJournal() {
 void IniStore::Rollback() {
     for (auto u = journal_.rbegin(); u != journal_.rend(); ++u) {
         switch (u->op) {
-        case Undo::Value: sections_[u->section].entries[u->index].value = std::move(u->entry.value); break;
+        case Undo::Value: sections_[u->section].entries.Edit()[u->index].value = std::move(u->entry.value); break;
         case Undo::AddedKey: {
-            auto& entries = sections_[u->section].entries;
+            auto& entries = sections_[u->section].entries.Edit();
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(u->index));
             break;
         }
         case Undo::RemovedKey: {
-            auto& entries = sections_[u->section].entries;
+            auto& entries = sections_[u->section].entries.Edit();
             entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(u->index), std::move(u->entry));
             break;
         }
@@ -611,7 +618,7 @@ bool IniStore::ParseText(std::wstring_view text) {
     std::vector<std::wstring> comments;
     auto keepComments = [&] {
         if (!cur) return;
-        for (auto& c : comments) cur->entries.push_back(Entry{std::move(c), {}, true});
+        for (auto& c : comments) cur->entries.Edit().push_back(Entry{std::move(c), {}, true});
         comments.clear();
     };
     size_t pos = 0;
@@ -672,7 +679,7 @@ bool IniStore::ParseText(std::wstring_view text) {
             dup = SameText(cur->entries[it->second].key, key);
         if (!dup) {
             seen[curIndex].emplace(std::move(folded), cur->entries.size());
-            cur->entries.push_back(Entry{std::move(key), std::move(value), false});
+            cur->entries.Edit().push_back(Entry{std::move(key), std::move(value), false});
         } else {
             whole = false;
         }

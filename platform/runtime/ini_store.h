@@ -20,6 +20,7 @@
 // end the section. Readers never see them. A change that drops a comment (its
 // section erased or rewritten) keeps a copy of the file before the write.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,29 @@ bool WriteAll(void* file, const void* data, std::size_t size);
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 
 class IniStore {
+    // A key line, or a comment line (key holds the whole line).
+    struct Entry {
+        std::wstring key, value;
+        bool comment = false;
+    };
+    // A section's lines, shared with the SectionLines handed out: a change
+    // goes through Edit(), which copies them first while they are shared.
+    class Entries {
+    public:
+        size_t size() const { return v_->size(); }
+        const Entry& operator[](size_t i) const { return (*v_)[i]; }
+        std::vector<Entry>::const_iterator begin() const { return v_->cbegin(); }
+        std::vector<Entry>::const_iterator end() const { return v_->cend(); }
+        std::vector<Entry>& Edit() {
+            if (v_.use_count() > 1) v_ = std::make_shared<std::vector<Entry>>(*v_);
+            return *v_;
+        }
+        std::shared_ptr<const std::vector<Entry>> Share() const { return v_; }
+
+    private:
+        std::shared_ptr<std::vector<Entry>> v_ = std::make_shared<std::vector<Entry>>();
+    };
+
 public:
     IniStore() = default;
     // Loads the file when it exists; a missing file gives an empty store that
@@ -143,6 +167,23 @@ public:
 
     void Clear();
 
+    // A section's lines as they are now, read by position, for walks done a
+    // piece at a time: later changes to the store do not reach them (the
+    // section changed is copied then, while such lines are held).
+    class SectionLines {
+    public:
+        size_t Count() const { return entries_ ? entries_->size() : 0; }
+        bool IsKey(size_t i) const { return !(*entries_)[i].comment; }
+        const std::wstring& Key(size_t i) const { return (*entries_)[i].key; }
+        const std::wstring& Value(size_t i) const { return (*entries_)[i].value; }
+
+    private:
+        friend class IniStore;
+        std::shared_ptr<const std::vector<Entry>> entries_;
+    };
+    // No lines when the section does not exist.
+    SectionLines Lines(std::wstring_view section) const;
+
     // The journal of a change: from BeginJournal on, every change records
     // what it replaced, so that Rollback() puts the store back as it was at
     // the cost of what the change touched (not of a copy of the store).
@@ -158,14 +199,9 @@ public:
     void SetText(std::wstring_view text);
 
 private:
-    // A key line, or a comment line (key holds the whole line).
-    struct Entry {
-        std::wstring key, value;
-        bool comment = false;
-    };
     struct Section {
         std::wstring name;
-        std::vector<Entry> entries;
+        Entries entries;
         std::vector<std::wstring> head;  // comment lines in front of the header
     };
     Section* Find(std::wstring_view name);

@@ -341,6 +341,65 @@ TEST(IniStore, RollbackUndoesEachKindOfChange) {
     }
 }
 
+namespace {
+std::wstring Render(const IniStore::SectionLines& lines) {
+    std::wstring r;
+    for (size_t i = 0; i < lines.Count(); ++i)
+        r += lines.IsKey(i) ? lines.Key(i) + L"=" + lines.Value(i) + L";" : L"#" + lines.Key(i) + L";";
+    return r;
+}
+}  // namespace
+
+// Lines taken for a walk in pieces stay as they were taken whatever changes
+// the section afterwards, while the store shows the change.
+TEST(IniStore, LinesTakenStayAsTheyWereThroughEveryKindOfChange) {
+    const std::wstring start = L"[A]\r\nk1=v1\r\n;note\r\nK2=v2\r\n\r\n[B]\r\nx=1\r\n";
+    const std::wstring taken = L"k1=v1;#;note;K2=v2;";
+    using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
+    struct Case {
+        const char* name;
+        std::function<void(IniStore&)> change;
+    };
+    const Case cases[] = {
+        {"new value", [](IniStore& i) { i.WriteString(L"a", L"k2", L"changed"); }},
+        {"new key", [](IniStore& i) { i.WriteString(L"A", L"k3", L"v3"); }},
+        {"deleted key", [](IniStore& i) { i.DeleteKey(L"A", L"k1"); }},
+        {"erased section", [](IniStore& i) { i.EraseSection(L"A"); }},
+        {"lines set", [](IniStore& i) { i.SetSectionLines(L"A", Lines{{L"k1", L"other"}}); }},
+        {"text replaced", [](IniStore& i) { i.SetText(L"[A]\r\nk1=new\r\n"); }},
+        {"cleared", [](IniStore& i) { i.Clear(); }},
+        {"rolled back", [](IniStore& i) {
+             i.BeginJournal();
+             i.WriteString(L"A", L"k1", L"x");
+             i.DeleteKey(L"A", L"K2");
+             i.WriteString(L"A", L"k4", L"y");
+             i.Rollback();
+             i.WriteString(L"A", L"k1", L"after");
+         }},
+    };
+    for (const Case& c : cases) {
+        IniStore ini;
+        ini.SetText(start);
+        IniStore::SectionLines lines = ini.Lines(L"a");
+        ASSERT_EQ(Render(lines), taken) << c.name;
+        c.change(ini);
+        EXPECT_NE(ini.GetText(), start) << c.name;
+        EXPECT_EQ(Render(lines), taken) << c.name;
+        // Lines taken now show the store as it is now.
+        EXPECT_NE(Render(ini.Lines(L"A")), taken) << c.name;
+    }
+    // Lines taken inside a journal keep what they saw through its rollback.
+    IniStore ini;
+    ini.SetText(start);
+    ini.BeginJournal();
+    ini.WriteString(L"A", L"k1", L"journaled");
+    IniStore::SectionLines lines = ini.Lines(L"A");
+    ini.Rollback();
+    EXPECT_EQ(Render(lines), L"k1=journaled;#;note;K2=v2;");
+    EXPECT_EQ(Render(ini.Lines(L"A")), taken);
+    EXPECT_EQ(ini.Lines(L"none").Count(), 0u);
+}
+
 TEST(IniStore, SectionLinesKeepRepeatedKeysInPlace) {
     IniStore ini;
     ini.SetText(L"[A]\r\nk=v\r\n[AddList]\r\nold=1\r\n[B]\r\nx=1\r\n");
