@@ -18,6 +18,7 @@
 
 #include "e2e_support.h"
 #include "launcher/bench/bench_timing.h"
+#include "launcher/bench/bench_trace.h"
 #include "launcher/vr_startup.h"
 #include "runtime/startup_trace.h"
 
@@ -25,40 +26,13 @@ namespace {
 
 using namespace e2e;
 
-struct Mark {
-    std::wstring name;
-    double ms = 0;
-    double workingSetMb = 0;
-};
+using Mark = bench::TraceMark;
 
 struct Sample {
     double ms = -1;
     double workingSetMb = 0;
     std::vector<Mark> marks;
 };
-
-// The marks of the trace file, in milliseconds from start (a performance
-// counter reading).
-std::vector<Mark> ReadMarks(const std::wstring& file, LONGLONG start) {
-    std::vector<Mark> marks;
-    std::string bytes;
-    if (!rt::ReadFileBytes(file, bytes)) return marks;
-    std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(L'\n', at);
-        if (end == std::wstring::npos) end = text.size();
-        rt::StartupMarkLine line;
-        if (rt::ParseStartupMark(std::wstring_view(text).substr(at, end - at), line))
-            marks.push_back({std::wstring(line.name),
-                             1000.0 * static_cast<double>(line.counter - start) / static_cast<double>(freq.QuadPart),
-                             static_cast<double>(line.workingSet) / (1024.0 * 1024.0)});
-        at = end + 1;
-    }
-    return marks;
-}
 
 // Starts exe in dir, waits for a visible window of the class, measures, and
 // ends the program (the close message, then by force).
@@ -100,7 +74,7 @@ Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* 
         PostMessageW(shown, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(p.pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(p.pi.hProcess, 1);
     if (launcher) {
-        s.marks = ReadMarks(trace, t0.QuadPart);
+        s.marks = bench::ReadTraceMarks(trace, t0.QuadPart);
         s.marks.push_back({L"(seen visible by the benchmark; working set 1.5 s later)", s.ms, s.workingSetMb});
         std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.ms < b.ms; });
     }

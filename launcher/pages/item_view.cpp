@@ -6,6 +6,7 @@
 #include "pages/view_item.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/startup_trace.h"
 #include "runtime/text.h"
 #include "ui/image_list.h"
 
@@ -128,10 +129,13 @@ int ItemView::LoadList(const std::wstring& list) {
     // The rows show first; their files are looked for on a worker once they
     // are painted.
     UncheckedRows read = ReadListRowsUnchecked(store_, list, ctx);
+    rt::StartupMark(L"  list: rows read");
     AddViewRows(std::move(read.rows));
+    rt::StartupMark(L"  list: rows added to the view");
     goneCheck_->StartAfterPaint(std::move(read.checks), ctx.programFolder,
                                 [this, list](std::vector<ItemCheck> gone) { RemoveGoneRows(list, gone); });
     parts_.list->Arrange();
+    rt::StartupMark(L"  list: arranged");
     return parts_.list->Count();
 }
 

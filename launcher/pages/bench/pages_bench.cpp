@@ -2,18 +2,23 @@
 // 1. the list switch to a 10,000-item list, from the tab click to the rows
 //    painted with their icons in view, beside a baseline of the same rows
 //    with a shell icon look-up for every row (the first version's way);
-// 2. the first showing with a 2,000-item list shown, beside an empty store.
+// 2. the first showing with a 2,000-item list shown, beside an empty store,
+//    with where the time goes: each step of the first showing (the window's
+//    start-up marks) for both starts side by side.
 // Medians of several runs, in ms.
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "launcher/app/main_window.h"
 #include "launcher/bench/bench_timing.h"
+#include "launcher/bench/bench_trace.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
@@ -41,6 +46,13 @@ void Write(const std::wstring& path, const std::wstring& text) {
 
 void Pump() { rt::Application::Instance().ProcessMessages(); }
 
+double WorkingSetMb() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    return static_cast<double>(pmc.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -51,6 +63,10 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pages-bench"));
     std::wstring files = folder + L"files\\";
     rt::ForceDirectories(files);
+    // The window's start-up marks (read once, at the first mark) go to a file
+    // of this run; the start-up section reads them after each start.
+    const std::wstring trace = folder + L"trace.txt";
+    SetEnvironmentVariableW(L"VANTOREL_STARTUP_TRACE", trace.c_str());
     for (int i = 0; i < 300; ++i) {
         rt::WriteFileAtomic(files + L"f" + std::to_wstring(i) + L".exe", "x");
         rt::WriteFileAtomic(files + L"f" + std::to_wstring(i) + L".txt", "x");
@@ -142,28 +158,93 @@ int wmain(int argc, wchar_t** argv) {
 
     // ---- 2. start-up ----
     {
-        auto startUp = [&](const std::wstring& lists) {
-            std::vector<double> times;
-            for (int run = 0; run < 7; ++run) {
-                std::wstring cfg = folder + L"start" + std::to_wstring(run) + L"_" + std::to_wstring(lists.size()) + L"\\";
-                rt::ForceDirectories(cfg);
-                Write(cfg + L"Lists.ini", lists);
-                Write(cfg + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
-                double a = Now();
-                auto* w = new vr::TForm_Vantorel(cfg);
-                w->Show();
-                Pump();
-                UpdateWindow(w->View().List().Handle());
-                times.push_back(Now() - a);
-                delete w;
-                Pump();
-            }
-            return Median(times);
+        // One start: the total, and each stretch of it (from the point before
+        // to a mark the window wrote, or a point of the benchmark's own) with
+        // the working set at its end.
+        struct Stretch {
+            std::wstring name;
+            double ms = 0;
+            double workingSetMb = 0;
         };
-        double empty = startUp(L"");
-        double full = startUp(L"[Application]\r\n常用=常用\r\n" + ListSection(L"常用", 2000, files));
+        struct Start {
+            double total = 0;
+            std::vector<Stretch> stretches;
+        };
+        int startNo = 0;
+        auto startOnce = [&](const std::wstring& lists) {
+            std::wstring cfg = folder + L"start" + std::to_wstring(startNo++) + L"\\";
+            rt::ForceDirectories(cfg);
+            Write(cfg + L"Lists.ini", lists);
+            Write(cfg + L"Config.ini", L"[ShowList]\r\n常用=常用\r\n");
+            DeleteFileW(trace.c_str());
+            std::vector<bench::TraceMark> points;
+            auto point = [&points](const wchar_t* name) { points.push_back({name, Now(), WorkingSetMb()}); };
+            double a = Now();
+            auto* w = new vr::TForm_Vantorel(cfg);
+            point(L"(window made)");
+            w->Show();
+            point(L"(Show returned)");
+            Pump();
+            point(L"(messages pumped)");
+            UpdateWindow(w->View().List().Handle());
+            point(L"(list painted)");
+            Start s;
+            s.total = Now() - a;
+            delete w;
+            Pump();
+            // Marks in ms from the counter's zero, as Now() has them.
+            for (bench::TraceMark& m : bench::ReadTraceMarks(trace, 0))
+                if (m.ms >= a && m.ms <= a + s.total) points.push_back(std::move(m));
+            std::stable_sort(points.begin(), points.end(),
+                             [](const bench::TraceMark& x, const bench::TraceMark& y) { return x.ms < y.ms; });
+            double before = a;
+            for (const bench::TraceMark& p : points) {
+                s.stretches.push_back({p.name, p.ms - before, p.workingSetMb});
+                before = p.ms;
+            }
+            return s;
+        };
+        const std::wstring fullLists = L"[Application]\r\n常用=常用\r\n" + ListSection(L"常用", 2000, files);
+        std::vector<Start> empties, fulls;
+        // In turns, so that both see the same load.
+        for (int run = 0; run < 7; ++run) {
+            empties.push_back(startOnce(L""));
+            fulls.push_back(startOnce(fullLists));
+        }
+        auto totals = [](const std::vector<Start>& starts) {
+            std::vector<double> v;
+            for (const Start& s : starts) v.push_back(s.total);
+            return Median(v);
+        };
+        double empty = totals(empties), full = totals(fulls);
         std::printf("start-up: empty store median %.1f ms; 2,000-item list shown median %.1f ms (ratio %.2f)\n", empty,
                     full, full / empty);
+
+        // Each stretch's medians side by side, in the order of the first
+        // 2,000-item start (a stretch only one start has shows 0 for the other).
+        std::vector<std::wstring> order;
+        std::map<std::wstring, std::vector<double>> ms[2], mb[2];
+        for (int kind = 0; kind < 2; ++kind)
+            for (const Start& s : kind ? fulls : empties)
+                for (const Stretch& st : s.stretches) {
+                    if (kind == 1 && std::find(order.begin(), order.end(), st.name) == order.end())
+                        order.push_back(st.name);
+                    ms[kind][st.name].push_back(st.ms);
+                    mb[kind][st.name].push_back(st.workingSetMb);
+                }
+        for (const auto& [name, v] : ms[0])
+            if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+        std::printf("  where the time goes (medians of each stretch up to the mark, ms, and the working set there, MB):\n"
+                    "     empty  2,000 items  difference     MB empty  MB 2,000\n");
+        double sum[2] = {0, 0};
+        for (const std::wstring& name : order) {
+            double e = Median(ms[0][name]), f = Median(ms[1][name]);
+            sum[0] += e;
+            sum[1] += f;
+            std::printf("  %8.1f  %8.1f  %+10.1f  %10.1f  %8.1f  %ls\n", e, f, f - e, Median(mb[0][name]),
+                        Median(mb[1][name]), name.c_str());
+        }
+        std::printf("  %8.1f  %8.1f  %+10.1f  (sum of the medians)\n", sum[0], sum[1], sum[1] - sum[0]);
     }
     rt::RemoveTree(folder);
     return 0;
