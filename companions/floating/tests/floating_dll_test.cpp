@@ -251,6 +251,11 @@ void RightClickOnTile(HWND w, POINT p) {
 }  // namespace
 
 // A right-click on the tile opens its menu; "隐藏悬浮窗" hides the window.
+// The click is posted, not made through the screen, so the window system's
+// own focus changes can come late; on an emulated machine one may still
+// arrive inside the menu's loop and close the menu before it is used. Such
+// a click is made again (at most three clicks); a menu that never stays
+// open, or whose entry does not hide the window, fails.
 TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
     ASSERT_NO_FATAL_FAILURE(Stage(L""));
     HWND w = create_();
@@ -258,36 +263,42 @@ TEST_F(FloatingDll, RightClickOpensTheMenuWhoseHideEntryHidesTheWindow) {
     RECT r;
     GetWindowRect(w, &r);
     std::vector<std::wstring> seen;
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        HWND m = nullptr;
-        for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
-        if (!m) return;
-        // Until the window holds its filled menu.
-        HMENU h = nullptr;
-        for (int i = 0; i < 250 && !done && !(h && GetMenuItemCount(h) > 0); ++i, Sleep(20))
-            h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
-        seen = Entries(h);
-        // Down to the hide entry (separators are passed over), then Enter.
-        int downs = 0;
-        for (const std::wstring& e : seen) {
-            if (e.empty()) continue;
-            ++downs;
-            if (e == L"隐藏悬浮窗") break;
+    int clicks = 0;
+    while (clicks < 3 && IsWindowVisible(w)) {
+        ++clicks;
+        std::atomic<bool> done{false};
+        std::thread watcher([&] {
+            HWND m = nullptr;
+            for (int i = 0; i < 100 && !m && !done; ++i, Sleep(50)) m = testsupport::OwnOpenMenu();
+            if (!m) return;
+            // Until the window holds its filled menu.
+            HMENU h = nullptr;
+            for (int i = 0; i < 250 && !done && !(h && GetMenuItemCount(h) > 0); ++i, Sleep(20))
+                h = reinterpret_cast<HMENU>(SendMessageW(m, MN_GETHMENU, 0, 0));
+            seen = Entries(h);
+            // Down to the hide entry (separators are passed over), then Enter.
+            int downs = 0;
+            for (const std::wstring& e : seen) {
+                if (e.empty()) continue;
+                ++downs;
+                if (e == L"隐藏悬浮窗") break;
+            }
+            for (int i = 0; i < downs; ++i) PostMessageW(m, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(m, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        RightClickOnTile(w, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        // The menu's own loop runs inside the pump; the watcher chooses.
+        const ULONGLONG end = GetTickCount64() + 5000;
+        while (IsWindowVisible(w) && GetTickCount64() < end) {
+            Pump();
+            Sleep(30);
         }
-        for (int i = 0; i < downs; ++i) PostMessageW(m, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(m, WM_KEYDOWN, VK_RETURN, 0);
-    });
-    RightClickOnTile(w, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    for (int i = 0; i < 100 && IsWindowVisible(w); ++i) {
-        Pump();
-        Sleep(30);
+        done = true;
+        watcher.join();
     }
-    done = true;
-    watcher.join();
-    ASSERT_FALSE(seen.empty()) << "no menu opened";
+    ASSERT_FALSE(seen.empty()) << "no menu opened in " << clicks << " clicks";
     EXPECT_NE(std::find(seen.begin(), seen.end(), L"隐藏悬浮窗"), seen.end());
-    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_FALSE(IsWindowVisible(w)) << "the window still shows after " << clicks << " clicks";
     destroy_();
 }
 
