@@ -10,6 +10,7 @@
 
 #include "e2e_support.h"
 #include "gd_import.h"
+#include "pixels.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "ui/image_list.h"
@@ -31,24 +32,13 @@ SIZE IconSize(HICON icon) {
 // Where the icon's white sign is: the icon drawn on black, its near-white
 // pixels (a tile's colour is never near white).
 std::vector<bool> Sign(HICON icon, int size) {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    RECT all{0, 0, size, size};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-    GdiFlush();
     std::vector<bool> out;
-    for (int i = 0; i < size * size; ++i) {
-        const DWORD p = static_cast<const DWORD*>(bits)[i];
+    for (DWORD p : vtest::DrawnPixels(size, size, [&](HDC dc) {
+             RECT all{0, 0, size, size};
+             FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+             DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+         }))
         out.push_back((p & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) > 200);
-    }
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
     return out;
 }
 

@@ -5,9 +5,10 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
+#include "pixels.h"
 #include "runtime/application.h"
-#include "runtime/dib.h"
 #include "updater/kq_label_text.h"
 
 namespace {
@@ -49,18 +50,15 @@ protected:
     }
     Ink Paint() {
         const int w = 400, h = 300;
-        void* bits = nullptr;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bmp = rt::TopDownArgbBitmap(w, h, &bits);
-        HGDIOBJ old = SelectObject(dc, bmp);
-        RECT all{0, 0, w, h};
-        HBRUSH grey = CreateSolidBrush(kBack);
-        FillRect(dc, &all, grey);
-        DeleteObject(grey);
-        label_->PaintTo(dc);
-        GdiFlush();
+        const std::vector<DWORD> px = vtest::DrawnPixels(w, h, [&](HDC dc) {
+            RECT all{0, 0, w, h};
+            HBRUSH grey = CreateSolidBrush(kBack);
+            FillRect(dc, &all, grey);
+            DeleteObject(grey);
+            label_->PaintTo(dc);
+        });
         Ink ink;
-        auto* px = static_cast<const DWORD*>(bits);
+        if (px.empty()) return ink;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 DWORD p = px[y * w + x] & 0xFFFFFF;
@@ -70,9 +68,6 @@ protected:
                 ink.bottom = y;
                 ink.colours.insert(c);
             }
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
         return ink;
     }
 

@@ -18,8 +18,10 @@
 #include "pages/category_pages.h"
 #include "pages/item_view.h"
 #include "pages/list_tabs.h"
+#include "pixels.h"
 #include "pump.h"
 #include "runtime/application.h"
+#include "runtime/dib.h"
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -369,29 +371,6 @@ TEST_F(PagesWindowTest, FilesDroppedOnTheItemViewJoinTheCurrentList) {
     EXPECT_EQ(Disk().ReadString(L"甲", L"新工具", L""), dropped);
 }
 
-// The pixels of a window's client area, as it paints itself.
-std::vector<DWORD> Picture(HWND w, int& width, int& height) {
-    RECT r;
-    GetClientRect(w, &r);
-    width = r.right;
-    height = r.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    SendMessageW(w, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
-    std::vector<DWORD> px(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return px;
-}
-
 // An item that points at a program shows that program's own icon, not the
 // generic one: the view's pixels are compared with the program's icon.
 // icon_probe.exe carries a red icon first (opaque pixels pure red, the rest
@@ -403,7 +382,7 @@ TEST_F(PagesWindowTest, AProgramItemShowsTheProgramsOwnIcon) {
     view_->OpenList(L"工具");
     ASSERT_EQ(Captions(), std::vector<std::wstring>{L"探针"});
     int w = 0, h = 0;
-    const std::vector<DWORD> px = Picture(list_->Handle(), w, h);
+    const std::vector<DWORD> px = vtest::PrintedClient(list_->Handle(), w, h);
     // The icon's red, as drawn: its bounding box is a square of at least 16.
     int left = w, top = h, right = -1, bottom = -1, red = 0;
     for (int y = 0; y < h; ++y)
@@ -425,8 +404,7 @@ TEST_F(PagesWindowTest, AProgramItemShowsTheProgramsOwnIcon) {
     ASSERT_NE(icon, nullptr);
     ICONINFO ii{};
     ASSERT_TRUE(GetIconInfo(icon, &ii));
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFO bi = rt::TopDownArgbInfo(16, 16);
     std::vector<DWORD> own(256);
     HDC dc = CreateCompatibleDC(nullptr);
     GetDIBits(dc, ii.hbmColor, 0, 16, own.data(), &bi, DIB_RGB_COLORS);

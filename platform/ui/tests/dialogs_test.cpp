@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dpi_fit.h"
+#include "pixels.h"
 #include "ui/menu.h"
 #include "ui/tray.h"
 #include "ui_fixture.h"
@@ -177,16 +179,8 @@ TEST_F(DialogsTest, BalloonShowsWholeInTheWorkAreasCornerClearOfTheWindow) {
     EXPECT_GE(b.bottom, work.bottom - 40);
 
     const int width = b.right - b.left, height = b.bottom - b.top;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    PrintWindow(f.found, mem, 0);
-    GdiFlush();
-    const auto* px = static_cast<const DWORD*>(bits);
+    const std::vector<DWORD> px = vtest::DrawnPixels(width, height, [&](HDC mem) { PrintWindow(f.found, mem, 0); });
+    ASSERT_EQ(px.size(), static_cast<size_t>(width * height));
     // The ground is the colour just inside the frame; ink is what differs.
     const DWORD ground = px[3 * width + 3] & 0xFFFFFF;
     int inkRight = -1, inkBottom = -1, inkLeft = width;
@@ -205,10 +199,6 @@ TEST_F(DialogsTest, BalloonShowsWholeInTheWorkAreasCornerClearOfTheWindow) {
     } sides[] = {{"top", width / 2, 0}, {"right", width - 1, height / 2}, {"bottom", width / 2, height - 1}};
     for (const Side& s : sides) EXPECT_EQ(px[s.y * width + s.x] & 0xFFFFFF, frame) << s.name << " side of the frame";
     EXPECT_NE(frame, ground) << "no frame";
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     ASSERT_GE(inkRight, 0) << "nothing drawn in the balloon";
     EXPECT_LE(inkRight, width - 6) << "the text reaches the right edge";
     EXPECT_LE(inkBottom, height - 6) << "the text reaches the bottom edge";

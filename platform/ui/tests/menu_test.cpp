@@ -4,9 +4,11 @@
 #include <atomic>
 #include <thread>
 
+#include "runtime/dib.h"
 #include "ui/image_list.h"
 #include "ui_fixture.h"
 #include "open_menu.h"
+#include "pixels.h"
 
 namespace {
 
@@ -95,10 +97,8 @@ namespace {
 
 // A 16 x 16 icon: red inside a transparent frame `border` pixels wide.
 HICON FramedRedIcon(int border = 4) {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), 16, -16, 1, 32, BI_RGB};
     void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color = rt::TopDownArgbBitmap(16, 16, &bits);
     auto* px = static_cast<DWORD*>(bits);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) px[y * 16 + x] = (x >= border && x < 16 - border && y >= border && y < 16 - border) ? 0xFFFF0000u : 0u;
@@ -127,20 +127,7 @@ std::vector<DWORD> OpenedMenuPicture(ui::PopupMenu& menu, int& width, int& heigh
         GetClientRect(m, &r);
         width = r.right;
         height = r.bottom;
-        HDC dc = GetDC(m);
-        HDC mem = CreateCompatibleDC(dc);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(bi.bmiHeader), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        GdiFlush();
-        shot.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-        ReleaseDC(m, dc);
+        shot = vtest::WindowPixels(m, r);
         PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
     });
     menu.Popup(200, 200);

@@ -23,6 +23,7 @@
 #include "ui/skinned.h"
 #include "ui_fixture.h"
 #include "open_menu.h"
+#include "pixels.h"
 
 namespace {
 
@@ -733,23 +734,10 @@ struct Region {
     COLORREF ink;     // the colour that differs most from it
 };
 
-// What the window `top` shows in a rectangle of its client coordinates, read
-// from the window's own pixels (its drawing surface), not from the screen,
-// where other programs' windows may lie over it.
+// What the window `top` shows in a rectangle of its client coordinates.
 Region Seen(HWND top, RECT r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC dc = GetDC(top);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, dc, r.left, r.top, SRCCOPY);
-    GdiFlush();
     std::map<DWORD, int> count;
-    const auto* px = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < w * h; ++i) ++count[px[i] & 0xFFFFFF];
+    for (DWORD p : vtest::WindowPixels(top, r)) ++count[p & 0xFFFFFF];
     DWORD ground = 0;
     int most = -1;
     for (auto& [c, n] : count)
@@ -758,10 +746,6 @@ Region Seen(HWND top, RECT r) {
     COLORREF g = ref(ground), ink = g;
     for (auto& [c, n] : count)
         if (std::abs(Luma(ref(c)) - Luma(g)) > std::abs(Luma(ink) - Luma(g))) ink = ref(c);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(top, dc);
     return {g, ink};
 }
 
