@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher/app/main_window.h"
+#include "launcher/pages/tests/switch_wait.h"
 #include "launcher_files.h"
 #include "pump.h"
 #include "runtime/application.h"
@@ -82,16 +83,7 @@ protected:
     T* Find(const wchar_t* name) {
         return FindPart<T>(*window_, name);
     }
-    // Waits for the list switch on the worker thread to finish, then lets
-    // what it posted arrive.
-    void WaitForSwitch() {
-        vtest::PumpUntil([this] { return !window_->View().Switch().Pending(); }, 5000);
-        ASSERT_FALSE(window_->View().Switch().Pending()) << "the list switch did not finish";
-        for (int i = 0; i < 10; ++i) {
-            Pump();
-            Sleep(5);
-        }
-    }
+    void WaitForSwitch() { vrtest::WaitForSwitch(window_->View()); }
     std::vector<std::wstring> Captions() {
         std::vector<std::wstring> v;
         for (const auto& r : window_->View().List().Rows()) v.push_back(r.caption);

@@ -18,6 +18,7 @@
 #include "pages/category_pages.h"
 #include "pages/item_view.h"
 #include "pages/list_tabs.h"
+#include "launcher/pages/tests/switch_wait.h"
 #include "pixels.h"
 #include "pump.h"
 #include "runtime/application.h"
@@ -110,14 +111,7 @@ protected:
         view_->OpenList(lists.front());
     }
     void Pump() { rt::Application::Instance().ProcessMessages(); }
-    void WaitForSwitch() {
-        vtest::PumpUntil([this] { return !view_->Switch().Pending(); }, 5000);
-        ASSERT_FALSE(view_->Switch().Pending()) << "the list switch did not finish";
-        for (int i = 0; i < 10; ++i) {
-            Pump();
-            Sleep(5);
-        }
-    }
+    void WaitForSwitch() { vrtest::WaitForSwitch(*view_); }
     void WaitForGoneCheck() {
         vtest::PumpUntil([this] { return !view_->GoneCheck().Pending(); }, 5000);
         ASSERT_FALSE(view_->GoneCheck().Pending());
