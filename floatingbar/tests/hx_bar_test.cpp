@@ -6,6 +6,7 @@
 #include "floatingbar/hx_bar.h"
 #include "hx_test_support.h"
 #include "runtime/paths.h"
+#include "test_files.h"
 
 namespace {
 
@@ -13,32 +14,25 @@ using namespace hxtest;
 
 constexpr UINT kCommand = WM_APP + 100;
 
-void Touch(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD n = 0;
-    WriteFile(h, "x", 1, &n, nullptr);
-    CloseHandle(h);
-}
-
 struct Bar : testing::Test {
-    std::wstring dir, file, folder, browser;
+    vtest::TempFolder temp{L"hxbar"};
+    const std::wstring dir = temp.path;
+    std::wstring file, folder, browser;
     void SetUp() override {
         CloseBar()();
         Pump();
         ResetSeams();
-        dir = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"hxbar"));
         file = dir + L"tool one.txt";
         browser = dir + L"browser.exe";
         folder = dir + L"a folder";
-        Touch(file);
-        Touch(browser);
+        vtest::WriteBytes(file, "x");
+        vtest::WriteBytes(browser, "x");
         CreateDirectoryW(folder.c_str(), nullptr);
     }
     void TearDown() override {
         CloseBar()();
         Pump();
         ResetSeams();
-        rt::RemoveTree(dir);
     }
     // Fills the three slots (name, path, argument each) with the given icons.
     void Show(const std::wstring (&t)[9], HICON i1 = nullptr, HICON i2 = nullptr, HICON i3 = nullptr) {

@@ -12,6 +12,7 @@
 #include "runtime/ini_store.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "temp_folder.h"
 
 namespace gdtest {
 
@@ -46,7 +47,8 @@ public:
 };
 
 struct Fixture {
-    std::wstring root = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"gd-"));
+    vtest::TempFolder temp{L"gd-"};
+    const std::wstring root = temp.path;
     std::wstring program = root + L"程序\\";
     std::wstring desktop = root + L"桌面\\";
     std::wstring favorites = root + L"收藏夹\\";
@@ -56,7 +58,6 @@ struct Fixture {
     Fixture() {
         for (const std::wstring& f : {program + L"Config", desktop, favorites, targets}) rt::ForceDirectories(f);
     }
-    ~Fixture() { rt::RemoveTree(root); }
 
     std::wstring ListsIni() const { return program + L"Config\\Lists.ini"; }
     std::wstring ConfigIni() const { return program + L"Config\\Config.ini"; }

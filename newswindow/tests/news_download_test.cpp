@@ -10,6 +10,7 @@
 #include "newswindow/news_download.h"
 #include "runtime/paths.h"
 #include "runtime/server.h"
+#include "temp_folder.h"
 #include "test_hook_names.h"
 
 namespace {
@@ -20,16 +21,14 @@ class NewsDownload : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Start());
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"news"));
         file_ = folder_ + news::kInfoFileName;
     }
-    void TearDown() override {
-        server_.Stop();
-        rt::RemoveTree(folder_);
-    }
+    void TearDown() override { server_.Stop(); }
     std::wstring Server() const { return server_.Url(L""); }
     nettest::LocalServer server_;
-    std::wstring folder_, file_;
+    vtest::TempFolder temp_{L"news"};
+    const std::wstring folder_ = temp_.path;
+    std::wstring file_;
 };
 
 TEST_F(NewsDownload, FetchesTheNewsPathWithItsTwoSlashesIntoTheFile) {

@@ -12,6 +12,7 @@
 #include "newswindow/news_download.h"
 #include "newswindow/news_window.h"
 #include "runtime/paths.h"
+#include "temp_folder.h"
 #include "test_hook_names.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST(BrivelEndToEnd, ShowsTheNewsFromTheServerAndDeletesItsCopyWhenClosed) {
     nettest::LocalServer server;
     ASSERT_TRUE(server.Start());
     server.Put("//uploads/VR/VRXINFO.txt", SampleNews());
-    std::wstring folder = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"newse2e"));
+    vtest::TempFolder temp(L"newse2e");
+    const std::wstring& folder = temp.path;
     ASSERT_TRUE(CopyFileW(TestedBrivel().c_str(), (folder + L"Brivel.exe").c_str(), FALSE));
     SetEnvironmentVariableW(vtest::kNewsServerVariable, server.Url(L"").c_str());
 
@@ -91,7 +93,6 @@ TEST(BrivelEndToEnd, ShowsTheNewsFromTheServerAndDeletesItsCopyWhenClosed) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     server.Stop();
-    rt::RemoveTree(folder);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/application.h"
 #include "runtime/paths.h"
 #include "runtime/shell_seam.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ protected:
         rt::Application::Instance().Initialize();
         rt::ShellSeam::Arm();
         ASSERT_TRUE(server_.Start());
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"newswin"));
     }
     void TearDown() override {
         if (form_) {
@@ -41,7 +41,6 @@ protected:
         }
         rt::ShellSeam::Disarm();
         server_.Stop();
-        rt::RemoveTree(folder_);
     }
     // Shows the window and waits until its download has ended.
     void Run(const std::string* news) {
@@ -71,7 +70,8 @@ protected:
     }
 
     nettest::LocalServer server_;
-    std::wstring folder_;
+    vtest::TempFolder temp_{L"newswin"};
+    const std::wstring folder_ = temp_.path;
     TForm_Brivel* form_ = nullptr;
     int ended_ = 0;
 };

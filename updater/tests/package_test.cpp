@@ -11,6 +11,7 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "started_process.h"
+#include "test_files.h"
 #include "updater/package.h"
 #include "zip/tests/zip_writer.h"
 
@@ -36,29 +37,20 @@ std::string Read(const std::wstring& path) {
     return rt::ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
 }
 
-void Write(const std::wstring& path, const std::string& bytes) {
-    rt::ForceDirectories(rt::ExtractFilePath(path));
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    CloseHandle(h);
-}
+using vtest::WriteBytes;
 
 class PackageInstall : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-pkg"));
         install_ = root_ + L"Kq-Vantorel\\";
         zip_ = root_ + L"Update.zip";
-        Write(install_ + L"Kq-Vantorel.exe", "old exe");
-        Write(install_ + L"Hx.dll", "old dll");
-        Write(install_ + L"Config\\Lists.ini", "user lists");
-        Write(install_ + L"Config\\Config.ini", "user config");
+        WriteBytes(install_ + L"Kq-Vantorel.exe", "old exe");
+        WriteBytes(install_ + L"Hx.dll", "old dll");
+        WriteBytes(install_ + L"Config\\Lists.ini", "user lists");
+        WriteBytes(install_ + L"Config\\Config.ini", "user config");
     }
-    void TearDown() override { rt::RemoveTree(root_); }
 
-    void Package(const std::vector<WriterEntry>& entries) { Write(zip_, BuildZip(entries)); }
+    void Package(const std::vector<WriterEntry>& entries) { WriteBytes(zip_, BuildZip(entries)); }
 
     // Nothing of the installation changed and nothing left beside it.
     void ExpectUntouched() {
@@ -75,7 +67,9 @@ protected:
         if (h != INVALID_HANDLE_VALUE) FindClose(h);
     }
 
-    std::wstring root_, install_, zip_;
+    vtest::TempFolder temp_{L"vr-pkg"};
+    const std::wstring root_ = temp_.path;
+    std::wstring install_, zip_;
 };
 
 TEST_F(PackageInstall, NewFilesInPlaceConfigKept) {
@@ -103,9 +97,9 @@ TEST_F(PackageInstall, NewFilesInPlaceConfigKept) {
 // carries them under any name the file system takes for theirs: another
 // case, blanks and dots at the end (which Windows drops), a short name.
 TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
-    Write(install_ + L"VrLog.db", "user log");
-    Write(install_ + L"VrLog.db-wal", "user log journal");
-    Write(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
+    WriteBytes(install_ + L"VrLog.db", "user log");
+    WriteBytes(install_ + L"VrLog.db-wal", "user log journal");
+    WriteBytes(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
     // (Entries below the back-up folder DB refuse the whole package.)
     std::vector<std::string> names = {"Config/Lists.ini.", "Config/Config.ini ", "CONFIG/lists.INI . .", "VrLog.db.",
                                       "vrlog.DB",          "VrLog.db-wal"};
@@ -132,7 +126,7 @@ TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
         EXPECT_EQ(Read(install_ + L"VrLog.db-wal"), "user log journal");
         EXPECT_EQ(Read(install_ + L"DB\\VrLog-20240101.db"), "user log back-up");
         EXPECT_FALSE(rt::FileExists(install_ + L"DB\\VrLog-20240102.db"));
-        Write(install_ + L"Hx.dll", "old dll");
+        WriteBytes(install_ + L"Hx.dll", "old dll");
     }
 }
 
@@ -140,9 +134,9 @@ TEST_F(PackageInstall, KeptFilesAreMatchedAsTheFileSystemMatchesNames) {
 // with the old files) nor write below a kept path, under any spelling the
 // file system takes for it; a package that has one is refused whole.
 TEST_F(PackageInstall, AnEntryInPlaceOfAFolderOrBelowAKeptPathIsRefused) {
-    Write(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
-    Write(install_ + L"Plugins\\p.dll", "plugin");
-    Write(install_ + L"Skin\\Blue\\skin.ini", "skin");
+    WriteBytes(install_ + L"DB\\VrLog-20240101.db", "user log back-up");
+    WriteBytes(install_ + L"Plugins\\p.dll", "plugin");
+    WriteBytes(install_ + L"Skin\\Blue\\skin.ini", "skin");
     struct Case {
         const char* entry;
         bool withoutConfig;  // the Config folder is not there (yet)
@@ -171,8 +165,8 @@ TEST_F(PackageInstall, AnEntryInPlaceOfAFolderOrBelowAKeptPathIsRefused) {
         if (c.withoutConfig) {
             EXPECT_FALSE(rt::FileExists(install_ + L"Config")) << "a file blocks the user's folder";
             EXPECT_FALSE(rt::DirectoryExists(install_ + L"Config"));
-            Write(install_ + L"Config\\Lists.ini", "user lists");
-            Write(install_ + L"Config\\Config.ini", "user config");
+            WriteBytes(install_ + L"Config\\Lists.ini", "user lists");
+            WriteBytes(install_ + L"Config\\Config.ini", "user config");
         } else {
             EXPECT_EQ(Read(install_ + L"Config\\Lists.ini"), "user lists");
             EXPECT_EQ(Read(install_ + L"Config\\Config.ini"), "user config");
@@ -187,7 +181,7 @@ TEST_F(PackageInstall, AnEntryInPlaceOfAFolderOrBelowAKeptPathIsRefused) {
 // would take there.
 TEST_F(PackageInstall, NothingIsWrittenBesideTheInstallation) {
     const std::wstring beside = rt::ExcludeTrailingBackslash(install_);
-    for (const wchar_t* name : {L".update-new", L".update-old"}) Write(beside + name, "not a folder");
+    for (const wchar_t* name : {L".update-new", L".update-old"}) WriteBytes(beside + name, "not a folder");
     Package({{"Kq-Vantorel.exe", "new exe"}, {"Plugins/new.dll", "new plugin"}});
     upd::InstallResult r = upd::InstallPackage(zip_, install_);
     ASSERT_TRUE(r.ok()) << int(r.error);
@@ -231,7 +225,7 @@ TEST_F(PackageInstall, RefusedPackagesTouchNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Write(zip_, c.bytes);
+        WriteBytes(zip_, c.bytes);
         upd::InstallResult r = upd::InstallPackage(zip_, install_);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.filesUpdated, 0u);
@@ -242,7 +236,7 @@ TEST_F(PackageInstall, RefusedPackagesTouchNothing) {
 
 TEST_F(PackageInstall, FailureInTheMiddlePutsBackWhatWasReplaced) {
     // "sub" is a file, so "sub/x.txt" cannot be placed: the third of four.
-    Write(install_ + L"sub", "a file");
+    WriteBytes(install_ + L"sub", "a file");
     Package({{"Kq-Vantorel.exe", "new exe"},
              {"Plugins/new.dll", "new plugin"},
              {"sub/x.txt", "x"},
@@ -287,16 +281,15 @@ TEST_F(PackageInstall, RunningUpdaterFileIsReplaced) {
 TEST(PackageDigest, Sha256OfKnownTexts) {
     EXPECT_EQ(upd::Sha256OfBytes(""), L"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(upd::Sha256OfBytes("abc"), L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    std::wstring folder = rt::MakeTempFolder(L"vr-sha");
-    std::wstring file = rt::IncludeTrailingBackslash(folder) + L"a.bin";
+    vtest::TempFolder folder(L"vr-sha");
+    std::wstring file = folder.path + L"a.bin";
     // More than one read buffer.
     std::string big(200000, 'a');
-    Write(file, big);
+    WriteBytes(file, big);
     EXPECT_EQ(upd::Sha256OfFile(file), L"2287d207f24a941ff3b56c04c8a25ad56b63e3023207b3bb5b4ac0c9869d74be");
-    Write(file, "abc");
+    WriteBytes(file, "abc");
     EXPECT_EQ(upd::Sha256OfFile(file), L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(upd::Sha256OfFile(file + L".none"), L"");
-    rt::RemoveTree(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/paths.h"
 #include "runtime/registry.h"
 #include "runtime/text.h"
+#include "test_files.h"
 #include "updater/package.h"
 #include "updater/update_flow.h"
 
@@ -19,25 +20,17 @@ namespace {
 
 const wchar_t kKey[] = L"SOFTWARE\\Kq-Vantorel-UpdaterTest";
 
-void Write(const std::wstring& path, const std::string& bytes) {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    CloseHandle(h);
-}
+using vtest::WriteBytes;
 
 class UpdaterFlow : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Start());
-        folder_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-upd"));
         serverUrl_ = L"http://127.0.0.1:" + std::to_wstring(server_.Port());
         rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
     }
     void TearDown() override {
         server_.Stop();
-        rt::RemoveTree(folder_);
         rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
     }
     std::size_t RequestsFor(const std::string& path) {
@@ -48,7 +41,9 @@ protected:
 
     nettest::LocalServer server_;
     net::HttpClient http_;
-    std::wstring folder_, serverUrl_;
+    vtest::TempFolder temp_{L"vr-upd"};
+    const std::wstring folder_ = temp_.path;
+    std::wstring serverUrl_;
 };
 
 TEST_F(UpdaterFlow, InstallRecordGivesTheInfoText) {
@@ -60,10 +55,10 @@ TEST_F(UpdaterFlow, InstallRecordGivesTheInfoText) {
     key.WriteString(L"Version", L"2.0.019");
     key.WriteDword(L"VersionInt", 20019);
     EXPECT_FALSE(upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey)) << "no launcher file";
-    Write(folder_ + L"Kq-Vantorel.exe", "exe");
-    Write(folder_ + L"Update.zip", "left by an earlier run");
-    Write(folder_ + L"Update.zip.~dl4242-1.tmp", "a download cut off by a kill");
-    Write(folder_ + L"Other.~dl1-1.tmp", "not ours");
+    WriteBytes(folder_ + L"Kq-Vantorel.exe", "exe");
+    WriteBytes(folder_ + L"Update.zip", "left by an earlier run");
+    WriteBytes(folder_ + L"Update.zip.~dl4242-1.tmp", "a download cut off by a kill");
+    WriteBytes(folder_ + L"Other.~dl1-1.tmp", "not ours");
     auto info = upd::ReadInstallInfo(HKEY_CURRENT_USER, kKey);
     ASSERT_TRUE(info);
     EXPECT_FALSE(rt::FileExists(folder_ + L"Update.zip.~dl4242-1.tmp"));
@@ -144,7 +139,7 @@ TEST_F(UpdaterFlow, PackageDownloadChecks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Write(zip, "stale");
+        WriteBytes(zip, "stale");
         std::size_t before = server_.Requests().size();
         upd::UpdateInfo info;
         info.downloadUrl = c.url;

@@ -16,6 +16,7 @@
 #include "runtime/registry.h"
 #include "runtime/shell_seam.h"
 #include "runtime/text.h"
+#include "test_files.h"
 #include "updater/package.h"
 #include "updater/update_form.h"
 #include "zip/tests/zip_writer.h"
@@ -24,14 +25,7 @@ namespace {
 
 const wchar_t kKey[] = L"SOFTWARE\\Kq-Vantorel-UpdaterFormTest";
 
-void Write(const std::wstring& path, const std::string& bytes) {
-    rt::ForceDirectories(rt::ExtractFilePath(path));
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    DWORD n = 0;
-    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
-    CloseHandle(h);
-}
+using vtest::WriteBytes;
 
 std::string Read(const std::wstring& path) {
     std::string bytes;
@@ -45,10 +39,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Start());
         server_url_ = L"http://127.0.0.1:" + std::to_wstring(server_.Port());
-        root_ = rt::IncludeTrailingBackslash(rt::MakeTempFolder(L"vr-updform"));
         install_ = root_ + L"Kq-Vantorel\\";
-        Write(install_ + L"Kq-Vantorel.exe", "old exe");
-        Write(install_ + L"Config\\Config.ini", "user config");
+        WriteBytes(install_ + L"Kq-Vantorel.exe", "old exe");
+        WriteBytes(install_ + L"Config\\Config.ini", "user config");
         rt::RegKey key;
         ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true));
         key.WriteString(L"Path", install_);
@@ -63,7 +56,6 @@ protected:
         rt::ModalSeam::Disarm();
         rt::ShellSeam::Disarm();
         server_.Stop();
-        rt::RemoveTree(root_);
         rt::DeleteRegTree(HKEY_CURRENT_USER, kKey);
     }
 
@@ -104,7 +96,9 @@ protected:
     }
 
     nettest::LocalServer server_;
-    std::wstring server_url_, root_, install_;
+    vtest::TempFolder temp_{L"vr-updform"};
+    const std::wstring root_ = temp_.path;
+    std::wstring server_url_, install_;
     std::string package_;
     std::unique_ptr<upd::TForm_Update> form_;
     bool ended_ = false;
@@ -178,7 +172,7 @@ TEST_F(UpdateForm, EveryControlAndCaptionFitsAtEachDpi) {
 // beginning and its last folder, instead of being cut at the label's edge.
 TEST_F(UpdateForm, ALongInstallationPathFitsItsLabel) {
     const std::wstring deep = root_ + L"一个相当长的软件安装目录名称\\再深一层的目录\\Kq-Vantorel 快速启动\\";
-    Write(deep + L"Kq-Vantorel.exe", "old exe");
+    WriteBytes(deep + L"Kq-Vantorel.exe", "old exe");
     rt::RegKey key;
     ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true));
     key.WriteString(L"Path", deep);
@@ -369,7 +363,7 @@ TEST_F(UpdateForm, AnUpdateThatCannotBeInstalledIsNotOffered) {
 TEST_F(UpdateForm, AnUnpackThatCannotWriteSaysWhy) {
     Serve(ziptest::BuildZip({{"Kq-Vantorel.exe", "new exe"}}));
     const std::wstring blocker = upd::StagingFolder(install_);
-    Write(blocker, "held");
+    WriteBytes(blocker, "held");
     HANDLE held = CreateFileW(blocker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     rt::ModalSeam::Push(IDYES);
