@@ -294,22 +294,26 @@ TEST(IniStore, DuplicateKeysOfALargeSection) {
               (std::vector<std::wstring>{L"Ä=1", L"Key=1", L"key2=3"}));
 }
 
+namespace {
+// One kind of change to a store, named for the failure message.
+struct StoreChange {
+    const char* name;
+    std::function<void(IniStore&)> change;
+};
+using LinePairs = std::vector<std::pair<std::wstring, std::wstring>>;
+}  // namespace
+
 // Every kind of change, alone and mixed, is undone by Rollback down to the
 // exact text (order of sections and keys, values, case of names).
 TEST(IniStore, RollbackUndoesEachKindOfChange) {
     const std::wstring start = L"[A]\r\nk1=v1\r\nK2=v2\r\n\r\n[B]\r\nx=1\r\n\r\n[AddList]\r\n0=L\r\n\r\n";
-    using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
-    struct Case {
-        const char* name;
-        std::function<void(IniStore&)> change;
-    };
-    const Case cases[] = {
+    const StoreChange cases[] = {
         {"new value", [](IniStore& i) { i.WriteString(L"a", L"k2", L"changed"); }},
         {"new key", [](IniStore& i) { i.WriteString(L"B", L"y", L"2"); }},
         {"new section", [](IniStore& i) { i.WriteString(L"C", L"z", L"3"); }},
         {"deleted key", [](IniStore& i) { i.DeleteKey(L"A", L"k1"); }},
         {"erased section", [](IniStore& i) { i.EraseSection(L"a"); }},
-        {"lines set", [](IniStore& i) { i.SetSectionLines(L"addlist", Lines{{L"0", L"M"}, {L"1", L"f"}, {L"1", L"g"}}); }},
+        {"lines set", [](IniStore& i) { i.SetSectionLines(L"addlist", LinePairs{{L"0", L"M"}, {L"1", L"f"}, {L"1", L"g"}}); }},
         {"lines emptied", [](IniStore& i) { i.SetSectionLines(L"AddList", {}); }},
         {"text replaced", [](IniStore& i) { i.SetText(L"[Z]\r\nq=w\r\n"); }},
         {"mixed", [](IniStore& i) {
@@ -321,7 +325,7 @@ TEST(IniStore, RollbackUndoesEachKindOfChange) {
              i.WriteString(L"A", L"new", L"n");
          }},
     };
-    for (const Case& c : cases) {
+    for (const StoreChange& c : cases) {
         IniStore ini;
         ini.SetText(start);
         ini.BeginJournal();
@@ -355,17 +359,12 @@ std::wstring Render(const IniStore::SectionLines& lines) {
 TEST(IniStore, LinesTakenStayAsTheyWereThroughEveryKindOfChange) {
     const std::wstring start = L"[A]\r\nk1=v1\r\n;note\r\nK2=v2\r\n\r\n[B]\r\nx=1\r\n";
     const std::wstring taken = L"k1=v1;#;note;K2=v2;";
-    using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
-    struct Case {
-        const char* name;
-        std::function<void(IniStore&)> change;
-    };
-    const Case cases[] = {
+    const StoreChange cases[] = {
         {"new value", [](IniStore& i) { i.WriteString(L"a", L"k2", L"changed"); }},
         {"new key", [](IniStore& i) { i.WriteString(L"A", L"k3", L"v3"); }},
         {"deleted key", [](IniStore& i) { i.DeleteKey(L"A", L"k1"); }},
         {"erased section", [](IniStore& i) { i.EraseSection(L"A"); }},
-        {"lines set", [](IniStore& i) { i.SetSectionLines(L"A", Lines{{L"k1", L"other"}}); }},
+        {"lines set", [](IniStore& i) { i.SetSectionLines(L"A", LinePairs{{L"k1", L"other"}}); }},
         {"text replaced", [](IniStore& i) { i.SetText(L"[A]\r\nk1=new\r\n"); }},
         {"cleared", [](IniStore& i) { i.Clear(); }},
         {"rolled back", [](IniStore& i) {
@@ -377,7 +376,7 @@ TEST(IniStore, LinesTakenStayAsTheyWereThroughEveryKindOfChange) {
              i.WriteString(L"A", L"k1", L"after");
          }},
     };
-    for (const Case& c : cases) {
+    for (const StoreChange& c : cases) {
         IniStore ini;
         ini.SetText(start);
         IniStore::SectionLines lines = ini.Lines(L"a");

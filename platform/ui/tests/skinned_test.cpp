@@ -61,6 +61,13 @@ protected:
         ui::SetSkin(skin::DefaultSkin());
         UiTest::TearDown();
     }
+    // Shows the form as the launcher's captioned window, its first paint done.
+    static void ShowCaptioned(ui::SkinnedForm& f) {
+        f.SetText(L"Kq-Vantorel");
+        f.SetContentSize(300, 200);
+        f.Show();
+        Pump();
+    }
 };
 
 // ---------------------------------------------------------------- skin manager
@@ -225,10 +232,7 @@ TEST_F(SkinnedTest, CaptionDragsAndItsButtonsClickByMouseMessages) {
 
 TEST_F(SkinnedTest, LoadingASkinRepaintsTheCaptionInItsColour) {
     ui::SkinnedForm f(L"TForm_UiSkinPaint");
-    f.SetText(L"Kq-Vantorel");
-    f.SetContentSize(300, 200);
-    f.Show();
-    Pump();
+    ShowCaptioned(f);
     POINT p{f.CaptionRect().left + 3, f.CaptionRect().top + 3};
     auto captionColour = [&] {
         const auto& c = ui::CurrentSkin().colors;
@@ -246,10 +250,7 @@ TEST_F(SkinnedTest, LoadingASkinRepaintsTheCaptionInItsColour) {
 // at the next activation.
 TEST_F(SkinnedTest, ANewCaptionTextIsDrawnAtOnce) {
     ui::SkinnedForm f(L"TForm_UiSkinTitle");
-    f.SetText(L"Kq-Vantorel");
-    f.SetContentSize(300, 200);
-    f.Show();
-    Pump();
+    ShowCaptioned(f);
     UpdateWindow(f.Handle());
     ASSERT_FALSE(GetUpdateRect(f.Handle(), nullptr, FALSE));
     f.SetText(f.Text() + L" 我的启动器");
