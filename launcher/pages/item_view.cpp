@@ -6,6 +6,7 @@
 #include "pages/view_item.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/shell_icons.h"
 #include "runtime/startup_trace.h"
 #include "runtime/text.h"
 #include "ui/image_list.h"
@@ -15,8 +16,17 @@ namespace vr::pages {
 ItemView::ItemView(ItemStore& store, ItemViewParts parts, ItemViewWiring wiring)
     : store_(store), parts_(parts), wiring_(std::move(wiring)) {
     if (wiring_.programFolder.empty()) wiring_.programFolder = rt::ProgramFolder();
-    auto lookup = wiring_.iconLookup ? wiring_.iconLookup : [](const std::wstring& p) { return ui::SystemIconIndex(p); };
-    icons_ = std::make_unique<IconCache>(std::move(lookup));
+    IconLookups lookups;
+    if (wiring_.iconLookup) {
+        lookups.file = wiring_.iconLookup;
+        lookups.type = wiring_.typeIconLookup;
+    } else {
+        lookups.file = [](const std::wstring& p) { return ui::SystemIconIndex(p); };
+        lookups.type = [](const std::wstring& ext) { return ui::TypeIconIndex(ext); };
+    }
+    lookups.fromType = wiring_.iconFromType ? wiring_.iconFromType
+                                            : [](const std::wstring& ext) { return rt::IconComesFromType(ext); };
+    icons_ = std::make_unique<IconCache>(std::move(lookups), Files());
     goneCheck_ = std::make_unique<GoneItemCheck>(wiring_.files);
     switch_ = std::make_unique<ListSwitch>();
     switch_->OnSwitch = [this](const std::wstring& list) { ShowList(list); };

@@ -50,6 +50,11 @@ struct ItemViewWiring {
     FileTests* files = nullptr;
     // A path's index in the system image list; empty: the system's.
     std::function<int(const std::wstring& path)> iconLookup;
+    // The index of a type's icon (".txt"): with iconLookup wired, types are
+    // looked up this way only when this is wired too; else the system's.
+    std::function<int(const std::wstring& ext)> typeIconLookup;
+    // Whether a type's files all show its icon; empty: the registry's word.
+    std::function<bool(const std::wstring& ext)> iconFromType;
     // Lets waiting messages through during the whole-category fill; empty:
     // the application's pump.
     std::function<void()> pumpMessages;

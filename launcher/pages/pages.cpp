@@ -362,10 +362,36 @@ int IconCache::IndexOf(const std::wstring& path) {
     std::wstring key = KeyOf(path);
     auto it = map_.find(key);
     if (it != map_.end()) return it->second;
-    ++lookups_;
-    int index = lookup_ ? lookup_(path) : -1;
+    int index = -1;
+    std::wstring type = TypeOf(path);
+    if (!type.empty()) {
+        auto t = types_.find(type);
+        if (t == types_.end()) {
+            ++count_;
+            t = types_.emplace(type, lookups_.type(rt::ExtractFileExt(path))).first;
+        }
+        index = t->second;
+    } else {
+        ++count_;
+        index = lookups_.file ? lookups_.file(path) : -1;
+    }
     map_.emplace(std::move(key), index);
     return index;
+}
+
+// The extension (as a key) of an existing file that shows its type's icon;
+// empty where the file is looked up on its own.
+std::wstring IconCache::TypeOf(const std::wstring& path) {
+    if (!files_ || !lookups_.fromType || !lookups_.type) return {};
+    std::wstring ext = rt::ExtractFileExt(path);
+    if (ext.size() < 2) return {};
+    std::wstring key = KeyOf(ext);
+    auto d = fromType_.find(key);
+    if (d == fromType_.end()) d = fromType_.emplace(key, lookups_.fromType(ext)).first;
+    // The shell gives a missing file no icon, and a folder named like a file
+    // a folder's.
+    if (!d->second || files_->PathKind(path) != 1) return {};
+    return key;
 }
 
 }  // namespace vr::pages

@@ -161,18 +161,37 @@ std::vector<ViewRow> CategoryListRows(const rt::IniStore& lists, std::wstring_vi
 
 // ---- icons ---------------------------------------------------------------------
 
-// Image indexes of paths, looked up once per path (ignoring case).
+// How icons are looked up: a file's own, and the icon of a type that every
+// file of it shows (the shell's look-up of one file costs several ms).
+struct IconLookups {
+    std::function<int(const std::wstring& path)> file;
+    // Whether every file with this extension shows its type's icon; empty:
+    // every file is looked up on its own.
+    std::function<bool(const std::wstring& ext)> fromType;
+    std::function<int(const std::wstring& ext)> type;
+};
+
+// Image indexes of paths, looked up once per path (ignoring case); an
+// existing file whose type gives every file the same icon costs one look-up
+// per type.
 class IconCache {
 public:
-    explicit IconCache(std::function<int(const std::wstring&)> lookup) : lookup_(std::move(lookup)) {}
+    explicit IconCache(std::function<int(const std::wstring&)> lookup) { lookups_.file = std::move(lookup); }
+    IconCache(IconLookups lookups, FileTests& files) : lookups_(std::move(lookups)), files_(&files) {}
     int IndexOf(const std::wstring& path);
     size_t Size() const { return map_.size(); }
-    size_t Lookups() const { return lookups_; }
+    // The look-ups made, of files and of types.
+    size_t Lookups() const { return count_; }
 
 private:
-    std::function<int(const std::wstring&)> lookup_;
+    std::wstring TypeOf(const std::wstring& path);
+
+    IconLookups lookups_;
+    FileTests* files_ = nullptr;
     std::unordered_map<std::wstring, int> map_;
-    size_t lookups_ = 0;
+    std::unordered_map<std::wstring, bool> fromType_;  // by extension
+    std::unordered_map<std::wstring, int> types_;      // by extension
+    size_t count_ = 0;
 };
 
 }  // namespace vr::pages

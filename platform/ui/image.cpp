@@ -125,6 +125,15 @@ int SystemIconIndex(const std::wstring& path) {
     return own >= 0 ? own : fi.iIcon;
 }
 
+int TypeIconIndex(const std::wstring& ext) {
+    SHFILEINFOW fi{};
+    const std::wstring name = L"file" + ext;
+    if (!SHGetFileInfoW(name.c_str(), FILE_ATTRIBUTE_NORMAL, &fi, sizeof(fi),
+                        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
+        return -1;
+    return fi.iIcon;
+}
+
 // ---------------------------------------------------------------- ImageList
 
 ImageList::ImageList(Component* owner, int size) : Component(owner), size_(size) {

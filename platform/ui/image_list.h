@@ -71,5 +71,8 @@ HICON LoadIconFile(const std::wstring& path, int size);
 HICON LoadIconMemory(const void* data, size_t bytes, int size);
 // Index of a file's icon in the system image lists (-1 when the shell has none).
 int SystemIconIndex(const std::wstring& path);
+// Index of the icon the shell shows for a file of this type (".txt"),
+// without asking any file: right only where rt::IconComesFromType holds.
+int TypeIconIndex(const std::wstring& ext);
 
 }  // namespace ui

@@ -294,4 +294,46 @@ TEST(PagesRules, IconCacheLooksEachPathUpOnce) {
     EXPECT_EQ(calls, 2);
 }
 
+// Existing files of a type that shows one icon for all share one look-up of
+// the type; a file that is missing, a folder named like such a file, and a
+// file of a type with icons of its own are looked up each on its own.
+TEST_F(PagesTest, IconCacheLooksATypesIconUpOncePerType) {
+    WriteFile(folder_ + L"one.txt", L"x");
+    WriteFile(folder_ + L"two.TXT", L"x");
+    WriteFile(folder_ + L"three.doc", L"x");
+    ASSERT_TRUE(rt::ForceDirectories(folder_ + L"folder.txt"));
+    std::vector<std::wstring> files, types, asked;
+    IconLookups lookups;
+    lookups.file = [&](const std::wstring& p) {
+        files.push_back(p);
+        return 100 + static_cast<int>(files.size());
+    };
+    lookups.type = [&](const std::wstring& ext) {
+        types.push_back(ext);
+        return ext == L".doc" ? 7 : 5;
+    };
+    lookups.fromType = [&](const std::wstring& ext) {
+        asked.push_back(ext);
+        return !rt::SameText(ext, L".exe");
+    };
+    IconCache cache(lookups, files_);
+    const struct {
+        std::wstring path;
+        int index;
+    } cases[] = {
+        {folder_ + L"one.txt", 5},
+        {folder_ + L"two.TXT", 5},
+        {folder_ + L"three.doc", 7},
+        {folder_ + L"real.exe", 101},       // its own icon
+        {folder_ + L"missing.txt", 102},    // the shell's answer for a file that is not there
+        {folder_ + L"folder.txt", 103},     // a folder's icon
+        {folder_ + L"ONE.TXT", 5},          // the same file: cached
+    };
+    for (const auto& c : cases) EXPECT_EQ(cache.IndexOf(c.path), c.index) << c.path;
+    EXPECT_EQ(types, (std::vector<std::wstring>{L".txt", L".doc"}));
+    EXPECT_EQ(files, (std::vector<std::wstring>{folder_ + L"real.exe", folder_ + L"missing.txt", folder_ + L"folder.txt"}));
+    EXPECT_EQ(asked.size(), 3u) << "the registry is asked once per extension";
+    EXPECT_EQ(cache.Lookups(), 5u);
+}
+
 }  // namespace

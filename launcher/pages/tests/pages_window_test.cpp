@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ protected:
         argument_ = new ui::Label(form_.get());
         ItemViewWiring w;
         w.programFolder = dir_;
+        if (wire_) wire_(w);
         view_ = std::make_unique<ItemView>(*store_, ItemViewParts{list_, category_, name_, pathBox_, argument_},
                                            std::move(w));
         view_->SetRunLog(&log_);
@@ -144,6 +146,7 @@ protected:
     ui::ListView* list_ = nullptr;
     ui::Label *category_ = nullptr, *name_ = nullptr, *argument_ = nullptr;
     ui::ButtonEdit* pathBox_ = nullptr;
+    std::function<void(ItemViewWiring&)> wire_;  // changes to the view's wiring, before Open
     std::unique_ptr<ItemView> view_;
     std::unique_ptr<CategoryPages> pages_;
     std::unique_ptr<ListTabs> tabs_;
@@ -417,6 +420,55 @@ TEST_F(PagesWindowTest, AProgramItemShowsTheProgramsOwnIcon) {
     ASSERT_GT(ownRed, 0);
     const double scale = double(size) / (ownRight - ownLeft + 1);
     EXPECT_NEAR(red, ownRed * scale * scale, ownRed * scale * scale * 0.15);
+}
+
+// Files of a type that shows one icon for all are not asked one by one; each
+// row still shows what the shell gives that file: a text file, a help file
+// (its type's own icon) and a program (its own icon, not its type's).
+TEST_F(PagesWindowTest, EachRowShowsTheIconTheShellGivesItsFile) {
+    const std::wstring program = dir_ + L"探针.exe";
+    ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"icon_probe.exe").c_str(), program.c_str(), FALSE));
+    const std::vector<std::wstring> paths = {folder_.Touch(L"甲.txt"), folder_.Touch(L"乙.TXT"),
+                                             folder_.Touch(L"帮助.chm"), program};
+    std::wstring lists = L"[Application]\r\n文件=文件\r\n[文件]\r\n";
+    for (size_t i = 0; i < paths.size(); ++i) lists += L"f" + std::to_wstring(i) + L"=" + paths[i] + L"\r\n";
+    Open(lists);
+    view_->OpenList(L"文件");
+    ASSERT_EQ(list_->Count(), 4);
+    UpdateWindow(list_->Handle());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list_->Row(i).image, ui::SystemIconIndex(paths[i])) << i;
+    EXPECT_NE(list_->Row(2).image, list_->Row(0).image) << "the help file's type has an icon of its own";
+    EXPECT_NE(list_->Row(3).image, ui::TypeIconIndex(L".exe")) << "the program shows its own icon";
+    EXPECT_EQ(view_->Icons().Lookups(), 3u) << "the two text files share one look-up";
+}
+
+// Through the view's seams: rows of one type share one look-up of the type;
+// a program and a missing file are looked up on their own.
+TEST_F(PagesWindowTest, RowsOfOneTypeShareOneLookUp) {
+    std::vector<std::wstring> files, types;
+    wire_ = [&](ItemViewWiring& w) {
+        w.iconLookup = [&](const std::wstring& p) {
+            files.push_back(p);
+            return -1;
+        };
+        w.typeIconLookup = [&](const std::wstring& ext) {
+            types.push_back(ext);
+            return 1;
+        };
+    };
+    std::wstring lists = L"[Application]\r\n文件=文件\r\n[文件]\r\n";
+    for (int i = 0; i < 5; ++i) lists += L"t" + std::to_wstring(i) + L"=" + folder_.Touch(L"t" + std::to_wstring(i) + L".txt") + L"\r\n";
+    lists += L"p=" + app_ + L"\r\nm=" + dir_ + L"不在.txt\r\n";
+    Open(lists);
+    view_->OpenList(L"文件");
+    ASSERT_EQ(list_->Count(), 7);
+    UpdateWindow(list_->Handle());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(list_->Row(i).image, i < 5 ? 1 : -1) << i;
+    EXPECT_EQ(types, std::vector<std::wstring>{L".txt"});
+    std::sort(files.begin(), files.end());  // in the order rows are painted
+    std::vector<std::wstring> own{app_, dir_ + L"不在.txt"};
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(files, own);
 }
 
 }  // namespace
