@@ -169,6 +169,7 @@ int wmain(int argc, wchar_t** argv) {
         struct Start {
             double total = 0;
             std::vector<Stretch> stretches;
+            size_t iconPaths = 0, iconLookups = 0;  // the icons the first screen asked for
         };
         int startNo = 0;
         auto startOnce = [&](const std::wstring& lists) {
@@ -190,6 +191,8 @@ int wmain(int argc, wchar_t** argv) {
             point(L"(list painted)");
             Start s;
             s.total = Now() - a;
+            s.iconPaths = w->View().Icons().Size();
+            s.iconLookups = w->View().Icons().Lookups();
             delete w;
             Pump();
             // Marks in ms from the counter's zero, as Now() has them.
@@ -219,6 +222,8 @@ int wmain(int argc, wchar_t** argv) {
         double empty = totals(empties), full = totals(fulls);
         std::printf("start-up: empty store median %.1f ms; 2,000-item list shown median %.1f ms (ratio %.2f)\n", empty,
                     full, full / empty);
+        std::printf("  icons of the 2,000-item start's first screen: %zu paths, %zu shell look-ups\n",
+                    fulls.front().iconPaths, fulls.front().iconLookups);
 
         // Each stretch's medians side by side, in the order of the first
         // 2,000-item start (a stretch only one start has shows 0 for the other).
