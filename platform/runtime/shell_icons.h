@@ -1,5 +1,6 @@
 #pragma once
-// A program's own icon where the shell shows only the generic one.
+// A program's own icon where the shell shows only the generic one, and
+// the types whose files all show the type's icon.
 #include <windows.h>
 
 #include <string>
