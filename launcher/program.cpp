@@ -19,6 +19,13 @@
 
 namespace {
 
+// Marks the first static initialiser for the start-up benchmark: the time
+// from here to the program body is the initialisers'.
+struct FirstInitialiserMark {
+    FirstInitialiserMark() { rt::StartupMark(L"static initialisers begin"); }
+};
+__attribute__((init_priority(101))) FirstInitialiserMark g_FirstInitialiserMark;
+
 // Full path of the importer, in the launcher's own folder.
 std::wstring g_ImporterPath;
 // The running instance's main window, found by the single-instance test.

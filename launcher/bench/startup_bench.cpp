@@ -7,6 +7,10 @@
 // The launcher's runs are traced (VANTOREL_STARTUP_TRACE): after the totals
 // the benchmark prints, for each mark the launcher passed, the median time
 // from CreateProcess and the median working set there.
+//
+// startup_bench.exe [runs] loader: also runs, in each round, the bare window
+// built again with one more of the launcher's imported libraries each
+// (loader_*.exe) and prints their medians beside the bare window's.
 #include <windows.h>
 #include <psapi.h>
 
@@ -35,13 +39,15 @@ struct Sample {
 };
 
 // Starts exe in dir, waits for a visible window of the class, measures, and
-// ends the program (the close message, then by force).
-Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* windowClass, bool launcher) {
+// ends the program (the launcher's close command or WM_CLOSE, then by
+// force). A traced run reads the program's marks.
+Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* windowClass, bool launcher,
+               bool traced) {
     Sample s;
     Process p;
     const std::wstring trace = dir + L"startup-trace.txt";
     DeleteFileW(trace.c_str());
-    SetEnvironmentVariableW(L"VANTOREL_STARTUP_TRACE", launcher ? trace.c_str() : nullptr);
+    SetEnvironmentVariableW(L"VANTOREL_STARTUP_TRACE", traced ? trace.c_str() : nullptr);
     std::wstring cmd = L"\"" + dir + exe + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
@@ -73,7 +79,7 @@ Sample RunOnce(const std::wstring& dir, const std::wstring& exe, const wchar_t* 
     else
         PostMessageW(shown, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(p.pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(p.pi.hProcess, 1);
-    if (launcher) {
+    if (traced) {
         s.marks = bench::ReadTraceMarks(trace, t0.QuadPart);
         s.marks.push_back({L"(seen visible by the benchmark; working set 1.5 s later)", s.ms, s.workingSetMb});
         std::stable_sort(s.marks.begin(), s.marks.end(), [](const Mark& a, const Mark& b) { return a.ms < b.ms; });
@@ -125,12 +131,31 @@ int wmain(int argc, wchar_t** argv) {
     SavedRecord saved = SaveRecord();
     WriteRecord(folder, vr::kVersionInt);
 
+    const bool loader = argc > 2 && std::wstring(argv[2]) == L"loader";
+    const std::vector<std::wstring> variants =
+        loader ? std::vector<std::wstring>{L"none",    L"advapi32", L"comctl32", L"comctl32v6", L"gdi32",
+                                           L"gdiplus", L"ole32",    L"shell32",  L"shlwapi",    L"version",
+                                           L"hx",      L"monitoring", L"system", L"all"}
+               : std::vector<std::wstring>{};
+    for (const std::wstring& v : variants) {
+        const std::wstring exe = L"loader_" + v + L".exe";
+        CopyFileW((BinFolder() + exe).c_str(), (folder + exe).c_str(), FALSE);
+    }
+    std::map<std::wstring, std::vector<double>> variantMs, variantWs, variantBody, variantBodyWs;
+
     std::vector<double> launcherMs, bareMs, launcherWs, bareWs;
     std::vector<std::vector<Mark>> marks;
     // Alternate the two so that both see the same machine load.
     for (int i = 0; i < runs; ++i) {
-        Sample b = RunOnce(folder, L"bare_window.exe", L"VantorelBareWindow", false);
-        Sample l = RunOnce(folder, L"Kq-Vantorel.exe", vr::kMainWindowClass, true);
+        for (const std::wstring& v : variants) {
+            Sample s = RunOnce(folder, L"loader_" + v + L".exe", L"VantorelBareWindow", false, true);
+            if (s.ms < 0) continue;
+            variantMs[v].push_back(s.ms), variantWs[v].push_back(s.workingSetMb);
+            for (const Mark& m : s.marks)
+                if (m.name == L"program body") variantBody[v].push_back(m.ms), variantBodyWs[v].push_back(m.workingSetMb);
+        }
+        Sample b = RunOnce(folder, L"bare_window.exe", L"VantorelBareWindow", false, false);
+        Sample l = RunOnce(folder, L"Kq-Vantorel.exe", vr::kMainWindowClass, true, true);
         if (b.ms >= 0) bareMs.push_back(b.ms), bareWs.push_back(b.workingSetMb);
         if (l.ms >= 0) launcherMs.push_back(l.ms), launcherWs.push_back(l.workingSetMb), marks.push_back(l.marks);
         std::printf("run %d: launcher %.0f ms %.1f MB, bare window %.0f ms %.1f MB\n", i + 1, l.ms, l.workingSetMb,
@@ -143,6 +168,16 @@ int wmain(int argc, wchar_t** argv) {
                 bm > 0 ? lm / bm : 0.0);
     std::printf("median working set: launcher %.1f MB, bare window %.1f MB (%.1f MB above)\n", Median(launcherWs),
                 Median(bareWs), Median(launcherWs) - Median(bareWs));
+    if (!variants.empty())
+        std::printf("the bare window importing more libraries (medians: ms and working set MB at its first line, "
+                    "then at the visible window; +: more than loader_none):\n");
+    for (const std::wstring& v : variants) {
+        const double b = Median(variantBody[v]), bw = Median(variantBodyWs[v]);
+        const double m = Median(variantMs[v]), w = Median(variantWs[v]);
+        std::printf("  %-12ls first line %4.0f ms %+4.0f %5.1f MB %+4.1f   visible %4.0f ms %+4.0f %5.1f MB %+4.1f\n",
+                    v.c_str(), b, b - Median(variantBody[L"none"]), bw, bw - Median(variantBodyWs[L"none"]), m,
+                    m - Median(variantMs[L"none"]), w, w - Median(variantWs[L"none"]));
+    }
     PrintMarks(marks);
     return launcherMs.empty() || bareMs.empty() ? 1 : 0;
 }
