@@ -8,9 +8,10 @@
 // the benchmark prints, for each mark the launcher passed, the median time
 // from CreateProcess and the median working set there.
 //
-// startup_bench.exe [runs] loader: also runs, in each round, the bare window
-// built again with one more of the launcher's imported libraries each
-// (loader_*.exe) and prints their medians beside the bare window's.
+// startup_bench.exe [runs] loader [variant...]: also runs, in each round, the
+// bare window built again with more of the launcher's imported libraries
+// (loader_*.exe: all of them, or loader_none and the variants named) and
+// prints their medians at their first line and at the visible window.
 #include <windows.h>
 #include <psapi.h>
 
@@ -132,11 +133,16 @@ int wmain(int argc, wchar_t** argv) {
     WriteRecord(folder, vr::kVersionInt);
 
     const bool loader = argc > 2 && std::wstring(argv[2]) == L"loader";
-    const std::vector<std::wstring> variants =
-        loader ? std::vector<std::wstring>{L"none",    L"advapi32", L"comctl32", L"comctl32v6", L"gdi32",
-                                           L"gdiplus", L"ole32",    L"shell32",  L"shlwapi",    L"version",
-                                           L"hx",      L"monitoring", L"system", L"all"}
-               : std::vector<std::wstring>{};
+    // The variants named after "loader" (loader_none always), or all of them.
+    std::vector<std::wstring> variants;
+    if (loader && argc > 3) {
+        variants.push_back(L"none");
+        for (int i = 3; i < argc; ++i)
+            if (std::wstring(argv[i]) != L"none") variants.push_back(argv[i]);
+    } else if (loader) {
+        variants = {L"none",    L"advapi32", L"comctl32", L"comctl32v6", L"gdi32",  L"gdiplus", L"ole32",
+                    L"shell32", L"shlwapi",  L"version",  L"hx",         L"monitoring", L"system", L"all"};
+    }
     for (const std::wstring& v : variants) {
         const std::wstring exe = L"loader_" + v + L".exe";
         CopyFileW((BinFolder() + exe).c_str(), (folder + exe).c_str(), FALSE);
