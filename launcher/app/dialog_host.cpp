@@ -16,7 +16,7 @@ void MainDialogHost::WarnMain(const std::wstring& text) { p_.messages.ShowWarnin
 void MainDialogHost::InformMain(const std::wstring& text) { p_.messages.ShowInformation(text); }
 
 void MainDialogHost::ShowAddedBalloon() {
-    p_.tray.Icon().ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    p_.tray.Balloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
 }
 
 void MainDialogHost::ShowNewListDialog() { commands_.Run(kCmdNewItems); }

@@ -102,7 +102,7 @@ std::unique_ptr<ToolsFeature> MakeTools(ToolsNeeds n) {
     w.withdrawLogForThisRun = [&keeper = n.keeper] { keeper.WithdrawForThisRun(Flag::WriteLog); };
     w.recycleBinEnabled = [&settings] { return settings.On(Flag::EnableRecycleBin); };
     w.balloon = [&tray = n.tray](const std::wstring& title, const std::wstring& text, bool warning) {
-        tray.Icon().ShowBalloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
+        tray.Balloon(title, text, warning ? ui::BalloonKind::Warning : ui::BalloonKind::Info);
     };
     w.launchTask = [&launch = n.launch](const std::wstring& path, const std::wstring& arguments) {
         launch.LaunchItem(nullptr, path, arguments, SW_SHOW);

@@ -60,6 +60,8 @@ std::vector<Step> MainSteps::FirstShowingSteps() {
 // Other windows than the main one, which nothing before them depends on.
 std::vector<Step> MainSteps::AfterFirstPaintSteps() {
     return {
+        // The shell's call is not waited for before the window shows.
+        {L"ShowTrayIcon", [this] { ShowTrayIcon(); }},
         // Over the painted window, never while it is made.
         {L"SayHeldFiles", [this] { SayHeldFiles(); }},
         {L"StartConfigProgram", [this] { StartConfigProgram(); }},
@@ -138,7 +140,7 @@ void MainSteps::ShowFloatingWindowIfOn() {
     if (!p_.settings.On(Flag::ShowFloating)) return;
     p_.floating.LoadFloatingWindow(p_.settings.FloatingDllPath());
     if (!p_.floating.FloatingWindowHandle())
-        p_.tray.Icon().ShowBalloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
+        p_.tray.Balloon(L"警告", L"悬浮窗加载失败.", ui::BalloonKind::Warning);
 }
 
 void MainSteps::LoadPlugins() { p_.plugins.LoadPlugins(); }
@@ -155,6 +157,8 @@ void MainSteps::TrimWorkingSet() {
 }
 
 // ============================================================== after the first paint
+
+void MainSteps::ShowTrayIcon() { p_.tray.ShowIcon(); }
 
 // A settings file or item store another program held at start: said once
 // each, the settings first.
@@ -177,8 +181,8 @@ void MainSteps::ShowRunRecordsIfOn() {
 
 void MainSteps::NewsTimerFired() {
     if (vr::IsWindows7() == 7 && !cfg::Read(p_.config.Ini(), cfg::Win7Info)) {
-        p_.tray.Icon().ShowBalloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
-                                   ui::BalloonKind::Info);
+        p_.tray.Balloon(L"信息", L"您的操作系统是Win7,如果运行不正常请使用管理员身份运行.",
+                        ui::BalloonKind::Info);
         p_.config.Change([](rt::IniStore& ini) { cfg::Write(ini, cfg::Win7Info, true); });
     }
     std::wstring brivel = KqUnits::GetFullPath(L"Brivel.exe");

@@ -40,6 +40,7 @@ private:
     void LoadRunRecordsIfOn();
     void TrimWorkingSet();
     // ---- after the first paint ----
+    void ShowTrayIcon();
     void SayHeldFiles();
     void StartConfigProgram();
     void ShowRunRecordsIfOn();

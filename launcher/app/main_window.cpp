@@ -6,6 +6,7 @@
 #include "launcher/settings/config_ini.h"
 #include "runtime/application.h"
 #include "runtime/paths.h"
+#include "runtime/startup_trace.h"
 #include "skin/icon_index.h"
 #include "skin/icons.h"
 #include "ui/dialogs.h"
@@ -68,25 +69,32 @@ void TForm_Vantorel::MakeParts() {
     Position = ui::FormPosition::Default;
     HICON big = skin::LoadAppIcon(32), small = skin::LoadAppIcon(16);
     if (big || small) SetIcon(big, small);
+    rt::StartupMark(L"  made: window and icons");
     layout_.BuildImages(*this);
+    rt::StartupMark(L"  made: skin image lists");
     messages_ = new KqNVCp::TkqMessageBox(this);
     openDialog_ = new ui::OpenDialog(this);
+    rt::StartupMark(L"  made: message box, open dialog");
     AddQuickButtons();
+    rt::StartupMark(L"  made: quick buttons");
     layout_.Build(*this, commandTable_);
+    rt::StartupMark(L"  made: ribbon, menus, bars, panels");
     SetContentSize(ui::Scale(chrome::MainLayout::kClientWidth), ui::Scale(chrome::MainLayout::kClientHeight));
 
-    // The tray icon shows from now on; its menu and its double-click wait
-    // with the other inputs.
+    // The tray icon shows once the window is painted; its menu and its
+    // double-click wait with the other inputs.
     tray_ = std::make_unique<chrome::Tray>(*this, layout_.Icon_16, commandTable_, [this] {
         commandQueue_->Take([this] { commandTable_.Run(kCmdHideOrShow); });
     });
     tray_->HoldMenu(true);
     commandQueue_->OnHoldChanged = [this](bool held) { tray_->HoldMenu(held); };
+    rt::StartupMark(L"  made: tray");
 
     // The item store and what shows it. Page clicks and tab clicks choose a
     // list in the item view.
     store_ = app::MakeStore(configFolder_, settings_, warnings_);
     itemView_ = app::MakeItemView(*store_, settings_, layout_);
+    rt::StartupMark(L"  made: store and item view");
     layout_.BuildCategoryMenu(*this, *itemView_);
     pages_ = std::make_unique<pages::CategoryPages>(layout_.PageBoxes(), layout_.Icon_32, *itemView_);
     tabs_ = std::make_unique<pages::ListTabs>(*layout_.HeaderControl, this, *itemView_);
@@ -98,7 +106,9 @@ void TForm_Vantorel::MakeParts() {
     // A file another program held at start: once it reads, the pages show
     // what it holds.
     store_->OnReloaded = [this] { pages_->Build(); };
+    rt::StartupMark(L"  made: category menu, pages, tabs");
     search_ = app::MakeSearchPanel(layout_, *itemView_, &ShowWarning, *messages_);
+    rt::StartupMark(L"  made: search panel");
 
     // Launching; the run log joins once the tools feature that owns it exists.
     launcher_ = std::make_unique<launching::Launcher>(nullptr, &companions_);
@@ -110,12 +120,14 @@ void TForm_Vantorel::MakeParts() {
     // A changed setting reaches its owner and Config.ini, whoever changed it.
     SettingsKeeper::Owners owners{&companions_, &companions_, &floating_};
     keeper_ = std::make_unique<SettingsKeeper>(settings_, config_, owners);
+    rt::StartupMark(L"  made: launching, hot keys, settings keeper");
 
     // The tools with the run log; its window, made at its first use, asks
     // for the parts (all made by then: only a command or a menu opens it).
     tools_ = app::MakeTools({*store_, settings_, *keeper_, *tray_, *launch_, *pages_,
                              [this](TForm_Process& form) { app::WireToolsWindow(form, *parts_); }});
     SetRunLog(nullptr);  // launching and the pages write VrLog.db too
+    rt::StartupMark(L"  made: tools");
     auto runLog = [this]() -> RunLog& { return *runLog_; };
     app::ShownLists shownLists{config_, runLog};
     itemMenu_ = app::MakeItemMenu({*this, layout_, *itemView_, *launch_, *messages_, *tools_, shownLists});
@@ -127,6 +139,7 @@ void TForm_Vantorel::MakeParts() {
     plugins_ = app::MakePlugins(
         {layout_, config_, *itemView_, *itemMenu_, *new ui::OpenDialog(this), *messages_, runLog});
     prompt_ = app::MakePrompt(settings_, *tools_);
+    rt::StartupMark(L"  made: item menu, view, editing, plug-ins, prompt");
 
     // Every part exists: what reaches them is bound now.
     parts_ = std::make_unique<MainParts>(MainParts{

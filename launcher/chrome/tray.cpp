@@ -89,7 +89,6 @@ Tray::Tray(ui::Form& window, ui::ImageList* images, const CommandTable& table, s
     icon_->OnDblClick = [dblClick = std::move(dblClick)](ui::TrayIcon&) {
         if (dblClick) dblClick();
     };
-    icon_->SetVisible(true);
 }
 
 ui::MenuItem* Tray::EntryOf(UINT id) const {
@@ -122,6 +121,18 @@ void Tray::Popup(int x, int y) { menu_->Popup(x, y); }
 
 void Tray::HoldMenu(bool hold) { icon_->Menu = hold ? nullptr : menu_; }
 
-void Tray::Remove() { icon_->SetVisible(false); }
+void Tray::ShowIcon() {
+    if (!removed_) icon_->SetVisible(true);
+}
+
+void Tray::Balloon(const std::wstring& title, const std::wstring& text, ui::BalloonKind kind) {
+    ShowIcon();
+    icon_->ShowBalloon(title, text, kind);
+}
+
+void Tray::Remove() {
+    removed_ = true;
+    icon_->SetVisible(false);
+}
 
 }  // namespace vr::chrome

@@ -16,9 +16,11 @@ namespace vr::chrome {
 
 class Tray {
 public:
-    // Makes the icon (shown at once) and its menu, owned by the window; each
-    // entry runs its command of the table. `dblClick` is what a double-click
-    // on the icon runs (the window defers it while it starts).
+    // Makes the icon and its menu, owned by the window; each entry runs its
+    // command of the table. `dblClick` is what a double-click on the icon
+    // runs (the window defers it while it starts). The icon shows at
+    // ShowIcon: handing it to the shell takes tens of milliseconds, which the
+    // window's start does not wait for.
     Tray(ui::Form& window, ui::ImageList* images, const CommandTable& table, std::function<void()> dblClick);
     Tray(const Tray&) = delete;
     Tray& operator=(const Tray&) = delete;
@@ -38,6 +40,10 @@ public:
     void Popup(int x, int y);
     // While held, a right click on the icon opens no menu.
     void HoldMenu(bool hold);
+    // Puts the icon in the notification area (not once it was taken away).
+    void ShowIcon();
+    // A balloon beside the icon; an icon not shown yet shows first.
+    void Balloon(const std::wstring& title, const std::wstring& text, ui::BalloonKind kind);
     // Takes the icon away (the exit).
     void Remove();
 
@@ -48,6 +54,7 @@ private:
     ui::TrayIcon* icon_ = nullptr;
     ui::PopupMenu* menu_ = nullptr;
     bool shown_ = false;
+    bool removed_ = false;
 };
 
 }  // namespace vr::chrome

@@ -24,6 +24,7 @@
 #include "fake_log.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/plugins/tests/plugin_fixture.h"
+#include "launcher/runlog/run_log.h"
 #include "launcher/tests/main_window_fixture.h"
 #include "runtime/application.h"
 #include "runtime/ini_store.h"
@@ -181,6 +182,9 @@ TEST_F(MainWindowTest, TheShownWindowFollowsConfigIniAndOnlyTheExitEndsIt) {
     EXPECT_FALSE(window_->SettingsDialogMade());
     EXPECT_FALSE(window_->AppSettings().On(vr::Flag::WriteLog));
     EXPECT_FALSE(window_->AppSettings().Available(vr::Flag::WriteLog));
+    // Asked before the tray icon shows, the first warning is on show; the
+    // other waits its turn.
+    EXPECT_EQ(window_->Tray().Icon().ShownBalloonText(), vr::RunLogDatabase::kInitError);
     EXPECT_EQ(window_->Tray().Icon().BalloonText(), L"悬浮窗加载失败.");
     EXPECT_EQ(window_->Tray().Icon().BalloonTitle(), L"警告");
     EXPECT_EQ(window_->Tray().Icon().LastBalloonKind(), ui::BalloonKind::Warning);

@@ -83,6 +83,7 @@ TEST_F(TrayTest, ToggleHidesAndShowsTheWindowAndTheEntrySaysWhatComesNext) {
 }
 
 TEST_F(TrayTest, AHeldMenuIsNotShownAndTheExitTakesTheIconAway) {
+    tray->ShowIcon();
     EXPECT_TRUE(tray->Icon().Visible());
     EXPECT_EQ(tray->Icon().Menu, &tray->Menu());
     tray->HoldMenu(true);
@@ -93,6 +94,23 @@ TEST_F(TrayTest, AHeldMenuIsNotShownAndTheExitTakesTheIconAway) {
     EXPECT_EQ(dblClicks, 1);
     tray->Remove();
     EXPECT_FALSE(tray->Icon().Visible());
+}
+
+// The icon waits for ShowIcon, but a balloon asked before shows it (and
+// is shown); once the exit took the icon away, neither brings it back.
+TEST_F(TrayTest, TheIconShowsWhenAskedOrForABalloonAndNotAfterTheExit) {
+    EXPECT_FALSE(tray->Icon().Visible());
+    tray->Balloon(L"警告", L"甲", ui::BalloonKind::Warning);
+    EXPECT_TRUE(tray->Icon().Visible());
+    EXPECT_EQ(tray->Icon().ShownBalloonText(), L"甲");
+    tray->ShowIcon();
+    EXPECT_TRUE(tray->Icon().Visible());
+    tray->Remove();
+    tray->ShowIcon();
+    EXPECT_FALSE(tray->Icon().Visible());
+    tray->Balloon(L"信息", L"乙", ui::BalloonKind::Info);
+    EXPECT_FALSE(tray->Icon().Visible());
+    EXPECT_NE(tray->Icon().ShownBalloonText(), L"乙");
 }
 
 }  // namespace

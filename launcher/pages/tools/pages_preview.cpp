@@ -35,7 +35,7 @@ int wmain(int argc, wchar_t** argv) {
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
     // The menus below are modal: the end timer fires inside their loops.
-    if (option == L"--balloon") w->Tray().Icon().ShowBalloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
+    if (option == L"--balloon") w->Tray().Balloon(L"添加完成", L"您可以继续添加.", ui::BalloonKind::Info);
     if (option == L"--page-menu" || option == L"--tray-menu") {
         RECT r;
         GetWindowRect(w->Handle(), &r);
