@@ -44,7 +44,7 @@ std::vector<Step> MainSteps::FirstShowingSteps() {
         {L"ReturnCutItemsOfTheLastRun", [this] { KeepCutItems(); }},
         // The recycle bin's start-up purge has rewritten Lists.ini when the
         // window shows.
-        {L"OpenRunLogAndRecycleBin", [this] { OpenRunLogAndRecycleBin(); }},
+        {L"LoadRecycleBin", [this] { LoadRecycleBin(); }},
         {L"RestoreWindowPosition", [this] { RestoreWindowPosition(); }},
         {L"ApplyTitleExtension", [this] { ApplyTitleExtension(); }},
         {L"OpenShownLists", [this] { OpenShownLists(); }},
@@ -107,8 +107,8 @@ void MainSteps::ApplyViewOptions() { p_.viewOptions.ApplyStored(); }
 // The settings were read before the window existed; the watcher starts here.
 void MainSteps::StartDesktopMonitoringIfOn() { p_.keeper.StartMonitoringIfOn(); }
 
-// After the settings: a failed open unticks and disables the log box.
-void MainSteps::OpenRunLogAndRecycleBin() { p_.tools.FirstShow(); }
+// The run log opens at its first use.
+void MainSteps::LoadRecycleBin() { p_.tools.FirstShow(); }
 
 void MainSteps::RestoreWindowPosition() {
     if (cfg::Read(p_.config.Ini(), cfg::WindowPosition)) {

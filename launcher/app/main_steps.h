@@ -31,7 +31,7 @@ private:
     void RestoreWindowSize();
     void ApplyViewOptions();
     void StartDesktopMonitoringIfOn();
-    void OpenRunLogAndRecycleBin();
+    void LoadRecycleBin();
     void RestoreWindowPosition();
     void ApplyTitleExtension();
     void OpenShownLists();

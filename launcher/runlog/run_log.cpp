@@ -297,9 +297,21 @@ void RunLogDatabase::Wait(Row row) {
     if (waiting_.size() < kMaxWaiting) waiting_.push_back(std::move(row));
 }
 
+void RunLogDatabase::OpenIfDue() {
+    if (!openDue_) return;
+    std::function<void()> open = std::move(openDue_);
+    openDue_ = nullptr;
+    open();
+}
+
 void RunLogDatabase::WriteRunLog(const std::wstring& category, const std::wstring& message) {
     if (host_ && !host_->LogEnabled()) return;
     if (state_ != ViewState::Normal) return;  // an older file is on view
+    if (openDue_) {
+        OpenIfDue();
+        // A file that could not be had withdrew logging.
+        if (host_ && !host_->LogEnabled()) return;
+    }
     const SYSTEMTIME now = Now();
     Wait(Row{DayTableName(now), LogDateText(now), category + kArrow + message});
     Flush();

@@ -79,6 +79,12 @@ public:
     // stays on and the rows of the run wait. Failed is for the caller to say.
     enum class Opening { Open, Held, Failed };
     Opening OpenAtStart();
+    // The live file opened at its first use instead of now: `open` runs
+    // once, before the first row is written or OpenIfDue is called (a log
+    // never written in a run loads no database engine).
+    void OpenAtFirstUse(std::function<void()> open) { openDue_ = std::move(open); }
+    void OpenIfDue();
+    bool OpenDue() const { return openDue_ != nullptr; }
     // Writes the rows that wait (another program held the file); true when
     // none wait any more.
     bool WriteWaitingRows();
@@ -173,6 +179,7 @@ private:
     std::vector<std::wstring> dayList_;
     ViewState state_ = ViewState::Normal;
     bool clearEnabled_ = true;
+    std::function<void()> openDue_;
 };
 
 // The item store's view of the log: the log box and the writer.

@@ -180,15 +180,19 @@ TEST_F(MainWindowTest, TheShownWindowFollowsConfigIniAndOnlyTheExitEndsIt) {
     // The settings were read before the window; the dialog is not made.
     EXPECT_EQ(window_->AppSettings().TitleExtension(), L"工作");
     EXPECT_FALSE(window_->SettingsDialogMade());
-    EXPECT_FALSE(window_->AppSettings().On(vr::Flag::WriteLog));
-    EXPECT_FALSE(window_->AppSettings().Available(vr::Flag::WriteLog));
-    // Asked before the tray icon shows, the first warning is on show; the
-    // other waits its turn.
-    EXPECT_EQ(window_->Tray().Icon().ShownBalloonText(), vr::RunLogDatabase::kInitError);
-    EXPECT_EQ(window_->Tray().Icon().BalloonText(), L"悬浮窗加载失败.");
+    // Asked before the tray icon shows, the warning is on show.
+    EXPECT_EQ(window_->Tray().Icon().ShownBalloonText(), L"悬浮窗加载失败.");
     EXPECT_EQ(window_->Tray().Icon().BalloonTitle(), L"警告");
     EXPECT_EQ(window_->Tray().Icon().LastBalloonKind(), ui::BalloonKind::Warning);
     EXPECT_EQ(window_->Floating().FloatingWindowHandle(), nullptr);
+    // The run log opens at its first row: a file that cannot be had is
+    // said then, and logging is off for this run, the stored choice kept.
+    EXPECT_TRUE(window_->AppSettings().On(vr::Flag::WriteLog));
+    window_->Tools().StoreLog().WriteRunLog(L";启动", L"记事本");
+    EXPECT_FALSE(window_->AppSettings().On(vr::Flag::WriteLog));
+    EXPECT_FALSE(window_->AppSettings().Available(vr::Flag::WriteLog));
+    EXPECT_EQ(window_->Tray().Icon().BalloonText(), vr::RunLogDatabase::kInitError);
+    EXPECT_EQ(rt::IniStore(folder_ + L"Config.ini").ReadInteger(L"Settings", L"Log", 0), 1);
 
     ASSERT_EQ(Find<ui::HeaderTabs>(L"HeaderControl")->Count(), 2);
     EXPECT_EQ(Find<ui::HeaderTabs>(L"HeaderControl")->Section(0), L"网站");

@@ -1,7 +1,8 @@
 // End-to-end run of the installed launcher's recycle bin and run log under
 // Wine: a staged copy starts with a bin entry in Config\Lists.ini, the bin is
 // opened from the ribbon and restored with its tool-bar button, and the
-// entry's row is read back from VrLog.db with our db layer.
+// entry's row is read back from VrLog.db (made at the log's first use) with
+// our db layer.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -33,9 +34,10 @@ TEST_F(ToolsE2E, RestoringFromTheBinPutsTheItemBackAndLogsItInVrLogDb) {
     HWND main = StartShown(p);
     ASSERT_NE(main, nullptr) << "the main window did not show";
 
-    // The first showing opened the live file in the current directory.
+    // The live file, in the current directory, opens at the log's first
+    // use (here the tools window): the start wrote no row.
     const std::wstring live = folder_ + L"VrLog.db";
-    ASSERT_TRUE(WaitUntil([&] { return rt::FileExists(live); })) << "no VrLog.db";
+    EXPECT_FALSE(rt::FileExists(live)) << "VrLog.db made by a start that logged nothing";
     // The start-up purge dropped the entry whose file is gone.
     rt::IniStore lists = ListsIni();
     EXPECT_FALSE(lists.ValueExists(L"Recycle", L"不在了"));

@@ -31,6 +31,7 @@ ToolsFeature::~ToolsFeature() {
 
 TForm_Process& ToolsFeature::Form() {
     if (!form_) {
+        log_->OpenIfDue();
         form_ = std::make_unique<TForm_Process>(*log_, *bin_, tasks_.get());
         form_->Items = &store_;
         if (w_.formMade) w_.formMade(*form_);
@@ -41,6 +42,15 @@ TForm_Process& ToolsFeature::Form() {
 }
 
 void ToolsFeature::FirstShow() {
+    // The bin's purge may write the first rows.
+    log_->OpenAtFirstUse([this] { OpenLog(); });
+    if (form_)
+        form_->LoadRecycleBin();
+    else
+        bin_->Load();
+}
+
+void ToolsFeature::OpenLog() {
     // A file another program holds is said by the log; its rows wait.
     if (log_->OpenAtStart() == RunLogDatabase::Opening::Failed) {
         // The user's choice stays in Config.ini: the next start tries again.
@@ -52,10 +62,6 @@ void ToolsFeature::FirstShow() {
         }
         ShowBalloon(L"警告", RunLogDatabase::kInitError, true);
     }
-    if (form_)
-        form_->LoadRecycleBin();
-    else
-        bin_->Load();
 }
 
 void ToolsFeature::ReleaseTimedTasks() {

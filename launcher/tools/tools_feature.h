@@ -37,10 +37,11 @@ public:
     explicit ToolsFeature(ItemStore& store, ToolsWiring wiring, RunLogDatabase::Options logOptions = {});
     ~ToolsFeature() override;
 
-    // The main window's first showing: opens the live log (a failure unticks
-    // and disables the log box with the warning; a file another program
-    // holds keeps logging on, its rows waiting) and loads the recycle bin
-    // (the purge of entries whose file is gone).
+    // The main window's first showing: loads the recycle bin (the purge of
+    // entries whose file is gone). The live log opens at its first use (a
+    // row written, the window made): a failure then withdraws logging for
+    // the run with the warning; a file another program holds keeps logging
+    // on, its rows waiting.
     void FirstShow();
 
     RunLogDatabase& Log() { return *log_; }
@@ -69,6 +70,8 @@ public:
     }
 
 private:
+    void OpenLog();
+
     ItemStore& store_;
     ToolsWiring w_;
     std::unique_ptr<RunLogDatabase> log_;

@@ -101,11 +101,12 @@ TEST_F(ToolsFeatureTest, ARunLogHeldAtStartKeepsLoggingOnAndWritesItsRowsOnceFre
         }
 
         Feature().FirstShow();
+        EXPECT_TRUE(balloons_.empty()) << "the log was opened before its first row";
+        Feature().StoreLog().WriteRunLog(L";a", L"1");
         EXPECT_EQ(withdrawn_, 0);
         EXPECT_TRUE(logOn_);
         EXPECT_TRUE(boxOn_);
         EXPECT_EQ(balloons_, std::vector<std::wstring>{RunLogDatabase::kBusyNote});
-        Feature().StoreLog().WriteRunLog(L";a", L"1");
         Feature().StoreLog().WriteRunLog(L";a", L"2");
         EXPECT_EQ(Feature().Log().WaitingRows(), 2u);
         EXPECT_TRUE(Feature().LogRetryTimer().Enabled());
@@ -126,11 +127,29 @@ TEST_F(ToolsFeatureTest, ARunLogHeldAtStartKeepsLoggingOnAndWritesItsRowsOnceFre
     }
 }
 
-// A file that cannot be had at all still turns logging off for this run,
-// the user's choice kept, with the warning.
-TEST_F(ToolsFeatureTest, ARunLogThatCannotBeOpenedAtStartIsWithdrawnForTheRun) {
-    ASSERT_TRUE(rt::ForceDirectories(live_));
-    Feature().FirstShow();
-    EXPECT_EQ(withdrawn_, 1);
-    EXPECT_EQ(balloons_, std::vector<std::wstring>{RunLogDatabase::kInitError});
+// A file that cannot be had at all, found at the first use of the log (a
+// row, or the window made), still turns logging off for this run only, the
+// user's choice kept, with the warning, once.
+TEST_F(ToolsFeatureTest, ARunLogThatCannotBeOpenedAtItsFirstUseIsWithdrawnForTheRun) {
+    enum class FirstUse { Row, Window };
+    for (FirstUse use : {FirstUse::Row, FirstUse::Window}) {
+        SCOPED_TRACE(use == FirstUse::Row ? "a row" : "the window");
+        feature_.reset();
+        logOn_ = boxOn_ = true;
+        withdrawn_ = 0;
+        balloons_.clear();
+        ASSERT_TRUE(rt::ForceDirectories(live_));
+        Feature().FirstShow();
+        EXPECT_EQ(withdrawn_, 0);
+        EXPECT_TRUE(balloons_.empty());
+        if (use == FirstUse::Row)
+            Feature().StoreLog().WriteRunLog(L";a", L"1");
+        else
+            Feature().Form();
+        EXPECT_EQ(withdrawn_, 1);
+        EXPECT_EQ(balloons_, std::vector<std::wstring>{RunLogDatabase::kInitError});
+        Feature().StoreLog().WriteRunLog(L";a", L"2");
+        EXPECT_EQ(withdrawn_, 1);
+        EXPECT_EQ(balloons_.size(), 1u);
+    }
 }

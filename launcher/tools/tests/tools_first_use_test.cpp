@@ -133,7 +133,7 @@ TEST_F(ToolsFirstUseTest, TheBinAndTheTasksWorkWithoutTheWindowWhichIsMadeAtItsF
     EXPECT_EQ(Form_Process->RecList->Row(0).subItems[0], L"kept");
 }
 
-// A damaged run log at the first showing is moved aside for a fresh one:
+// A damaged run log found at its first row is moved aside for a fresh one:
 // logging goes on, without the warning of a log that cannot be opened. (A file that cannot be had at all is
 // withdrawn for the run: tools_feature_test.)
 TEST_F(ToolsFirstUseTest, ADamagedRunLogKeepsLoggingOn) {
@@ -141,6 +141,9 @@ TEST_F(ToolsFirstUseTest, ADamagedRunLogKeepsLoggingOn) {
     ASSERT_TRUE(rt::WriteFileAtomic(live, std::string(3000, 'x')));
     Make(L"[Application]\r\n常用=\r\n", live);
     tools_->FirstShow();
+    tools_->StoreLog().WriteRunLog(L";a", L"1");
+    EXPECT_TRUE(tools_->Log().IsOpen());
+    EXPECT_EQ(tools_->Log().WaitingRows(), 0u);
     EXPECT_EQ(withdrawn_, 0);
     EXPECT_TRUE(logOn_);
     for (const std::wstring& b : balloons_) EXPECT_NE(b, std::wstring(L"!") + RunLogDatabase::kInitError);
