@@ -50,6 +50,13 @@ protected:
         }
         return *feature_;
     }
+    // A new feature, as at the next start of the launcher.
+    void Restart() {
+        feature_.reset();
+        logOn_ = boxOn_ = true;
+        withdrawn_ = 0;
+        balloons_.clear();
+    }
     std::vector<std::wstring> Memos() {
         db::Connection c;
         c.Open(live_);
@@ -79,10 +86,7 @@ TEST_F(ToolsFeatureTest, ARunLogHeldAtStartKeepsLoggingOnAndWritesItsRowsOnceFre
     enum class Hold { ExclusiveLock, NoSharing };
     for (Hold hold : {Hold::ExclusiveLock, Hold::NoSharing}) {
         SCOPED_TRACE(hold == Hold::ExclusiveLock ? "an exclusive lock, no WAL yet" : "opened without sharing");
-        feature_.reset();
-        logOn_ = boxOn_ = true;
-        withdrawn_ = 0;
-        balloons_.clear();
+        Restart();
         for (const wchar_t* ext : {L"", L"-wal", L"-shm", L"-journal"}) DeleteFileW((live_ + ext).c_str());
         {
             db::Connection earlier;  // a file of an earlier run, in rollback-journal mode
@@ -134,10 +138,7 @@ TEST_F(ToolsFeatureTest, ARunLogThatCannotBeOpenedAtItsFirstUseIsWithdrawnForThe
     enum class FirstUse { Row, Window };
     for (FirstUse use : {FirstUse::Row, FirstUse::Window}) {
         SCOPED_TRACE(use == FirstUse::Row ? "a row" : "the window");
-        feature_.reset();
-        logOn_ = boxOn_ = true;
-        withdrawn_ = 0;
-        balloons_.clear();
+        Restart();
         ASSERT_TRUE(rt::ForceDirectories(live_));
         Feature().FirstShow();
         EXPECT_EQ(withdrawn_, 0);
