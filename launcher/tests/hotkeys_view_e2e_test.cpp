@@ -126,9 +126,13 @@ TEST_F(HotKeysViewE2E, RibbonRollUpStaysAfterARestart) {
     GetWindowRect(ribbon, &open);
     PostMessageW(main, WM_COMMAND, vr::kCmdRibbonRollUp, 0);
     EXPECT_TRUE(WaitUntil([&] { return Config().ReadInteger(L"View", L"RibbonRollup", 0) == 18; }));
+    // The choice is written before the ribbon takes its new height: wait for
+    // the height too, or a slow machine reads the ribbon still open.
     RECT rolled{};
-    GetWindowRect(ribbon, &rolled);
-    EXPECT_LT(rolled.bottom - rolled.top, open.bottom - open.top);
+    EXPECT_TRUE(WaitUntil([&] {
+        GetWindowRect(ribbon, &rolled);
+        return rolled.bottom - rolled.top < open.bottom - open.top;
+    })) << "the ribbon did not roll up";
     Exit(p, main);
 
     Process again;
