@@ -8,6 +8,9 @@
 // first line in the start-up trace.
 #include <windows.h>
 
+#if defined(LOADER_COMCTL32V6)  // the same import, with the manifest linked
+#define LOADER_COMCTL32
+#endif
 #if defined(LOADER_ALL)
 #define LOADER_SYSTEM
 #define LOADER_HX

@@ -84,7 +84,6 @@ public:
     // never written in a run loads no database engine).
     void OpenAtFirstUse(std::function<void()> open) { openDue_ = std::move(open); }
     void OpenIfDue();
-    bool OpenDue() const { return openDue_ != nullptr; }
     // Writes the rows that wait (another program held the file); true when
     // none wait any more.
     bool WriteWaitingRows();
