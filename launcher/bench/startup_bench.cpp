@@ -140,8 +140,19 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 3; i < argc; ++i)
             if (std::wstring(argv[i]) != L"none") variants.push_back(argv[i]);
     } else if (loader) {
-        variants = {L"none",    L"advapi32", L"comctl32", L"comctl32v6", L"gdi32",  L"gdiplus", L"ole32",
-                    L"shell32", L"shlwapi",  L"version",  L"hx",         L"monitoring", L"system", L"all"};
+        // Every variant the build made (the list is the build's own).
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((BinFolder() + L"loader_*.exe").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                std::wstring name = fd.cFileName;
+                variants.push_back(name.substr(7, name.size() - 11));  // "loader_" ... ".exe"
+            } while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        std::sort(variants.begin(), variants.end());
+        std::erase(variants, std::wstring(L"none"));
+        variants.insert(variants.begin(), L"none");
     }
     for (const std::wstring& v : variants) {
         const std::wstring exe = L"loader_" + v + L".exe";
