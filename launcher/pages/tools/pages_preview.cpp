@@ -2,7 +2,8 @@
 // docs/:   pages_preview.exe CONFIG_FOLDER [--menu | --view-menu | --search TEXT]
 // --menu opens the application menu on its first category page, --view-menu
 // the view menu, --search searches all categories for TEXT; --page-menu
-// and --tray-menu open those menus, --balloon shows the tray balloon.
+// and --tray-menu open those menus, --balloon shows the tray balloon;
+// --ribbon-page N shows the ribbon's page N as a click on its tab does.
 #include <windows.h>
 
 #include <string>
@@ -31,6 +32,8 @@ int wmain(int argc, wchar_t** argv) {
         dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
         dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
     }
+    if (option == L"--ribbon-page" && argc > 3)
+        dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickTab(_wtoi(argv[3]));
     if (viewMenu) PostMessageW(w->Handle(), WM_COMMAND, vr::kCmdViewMenu, 0);
     // Long enough for the picture; then the program ends by itself.
     SetTimer(nullptr, 0, 14000, EndPreview);
