@@ -124,18 +124,18 @@ void BuildRibbon(ui::Ribbon& ribbon, const CommandTable& table, const std::vecto
     {
         Update update(ribbon);
         for (const RibbonPageLayout& p : pages) {
-            ui::RibbonPage* page = ribbon.AddPage(p.caption);
+            // As data: a page not in view is made when first shown.
+            std::vector<ui::RibbonGroupSpec> groups;
             for (const RibbonGroupLayout& g : p.groups) {
-                ui::RibbonGroup* group = page->AddGroup(g.caption);
-                group->SetText(g.caption);  // also as the window's text, for tools that read it
+                ui::RibbonGroupSpec& group = groups.emplace_back();
+                group.caption = g.caption;
                 for (UINT id : g.ids) {
                     const Command* c = table.Find(id);
                     if (!c) throw std::logic_error("ribbon button without a command");
-                    ui::SpeedButton* b = group->AddButton(c->image, c->hint);
-                    SetWindowLongPtrW(b->Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
-                    b->OnClick = [t, id](ui::Control&) { t->Run(id); };
+                    group.buttons.push_back({id, c->image, c->hint, [t, id](ui::Control&) { t->Run(id); }});
                 }
             }
+            ribbon.AddPage(p.caption, std::move(groups));
         }
     }
     for (UINT id : sideButtons) {

@@ -101,7 +101,9 @@ const std::vector<UINT>& LauncherSideButtons();
 
 // Makes the ribbon's pages, groups and buttons from the layout: each button
 // carries its command id and image and hint from the table, and a click
-// runs the table's command. Then the side buttons in the same way.
+// runs the table's command. Then the side buttons in the same way. Only the
+// page in view is made at once; the others at their first showing or when
+// their buttons are asked for (ui::Ribbon).
 void BuildRibbon(ui::Ribbon& ribbon, const CommandTable& table, const std::vector<RibbonPageLayout>& pages,
                  const std::vector<UINT>& sideButtons);
 

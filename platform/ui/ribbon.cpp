@@ -152,9 +152,48 @@ void RibbonGroup::PaintBackground(HDC dc, const RECT& r) {
 
 // ---------------------------------------------------------------- RibbonPage
 
-RibbonPage::RibbonPage(Ribbon* ribbon, const std::wstring& caption) : Panel(ribbon) {
+RibbonPage::RibbonPage(Ribbon* ribbon, const std::wstring& caption) : Panel(ribbon), ribbon_(ribbon) {
     text_ = caption;
     ShowCaption = false;
+}
+
+int RibbonPage::GroupCount() const {
+    const_cast<RibbonPage*>(this)->Make();
+    return static_cast<int>(groups_.size());
+}
+
+RibbonGroup* RibbonPage::Group(int i) const {
+    const_cast<RibbonPage*>(this)->Make();
+    return groups_.at(i);
+}
+
+bool RibbonPage::Holds(UINT command) const {
+    for (const RibbonGroupSpec& g : pending_)
+        for (const RibbonButtonSpec& b : g.buttons)
+            if (b.command == command) return true;
+    return false;
+}
+
+void RibbonPage::Make() {
+    if (pending_.empty()) return;
+    // Taken out first: the page is made once, whatever its making asks.
+    std::vector<RibbonGroupSpec> content = std::move(pending_);
+    pending_.clear();
+    // Laid out once at the end, as in an update; inside the caller's own
+    // update its end does it.
+    const bool outer = ribbon_->Updating();
+    ribbon_->BeginUpdate();
+    for (RibbonGroupSpec& g : content) {
+        RibbonGroup* group = AddGroup(g.caption);
+        group->SetText(g.caption);  // also as the window's text, for tools that read it
+        for (RibbonButtonSpec& b : g.buttons) {
+            SpeedButton* button = group->AddButton(b.image, b.hint);
+            SetWindowLongPtrW(button->Handle(), GWLP_ID, static_cast<LONG_PTR>(b.command));
+            button->OnClick = std::move(b.onClick);
+        }
+    }
+    --ribbon_->updating_;
+    if (!outer) ribbon_->LayOut(this);
 }
 
 RibbonGroup* RibbonPage::AddGroup(const std::wstring& caption) {
@@ -187,10 +226,7 @@ Ribbon::Ribbon(Control* parent) : Panel(parent) {
     SetBounds(0, 0, Scale(500), FullHeight());
     SetAlign(Align::Top);
     listener_ = AddSkinListener([this] {
-        for (RibbonPage* p : pages_) {
-            for (int i = 0; i < p->GroupCount(); ++i) p->Group(i)->Layout();
-            p->Realign();
-        }
+        for (RibbonPage* p : pages_) LayOut(p);
         Invalidate();
     });
 }
@@ -215,18 +251,29 @@ RibbonPage* Ribbon::AddPage(const std::wstring& caption) {
     return p;
 }
 
+RibbonPage* Ribbon::AddPage(const std::wstring& caption, std::vector<RibbonGroupSpec> content) {
+    RibbonPage* p = AddPage(caption);
+    p->pending_ = std::move(content);
+    if (active_ == PageCount() - 1) p->Make();  // in view from the start
+    return p;
+}
+
+// Only the groups made so far: a page still waiting is laid out when made.
+void Ribbon::LayOut(RibbonPage* p) {
+    for (RibbonGroup* g : p->groups_) g->Layout();
+    p->Realign();
+}
+
 void Ribbon::EndUpdate() {
     if (updating_ == 0 || --updating_ > 0) return;
-    for (RibbonPage* p : pages_) {
-        for (int i = 0; i < p->GroupCount(); ++i) p->Group(i)->Layout();
-        p->Realign();
-    }
+    for (RibbonPage* p : pages_) LayOut(p);
     Realign();
     Invalidate();
 }
 
 void Ribbon::SetActivePageIndex(int i) {
     if (i < 0 || i >= PageCount()) return;
+    pages_[i]->Make();
     active_ = i;
     for (int k = 0; k < PageCount(); ++k) pages_[k]->SetVisible(k == i && !rolledUp_);
     Realign();
@@ -268,15 +315,23 @@ void Ribbon::ClickSideButton(int i) {
 
 std::vector<SpeedButton*> Ribbon::AllButtons() const {
     std::vector<SpeedButton*> out;
-    for (RibbonPage* p : pages_)
-        for (int g = 0; g < p->GroupCount(); ++g)
-            for (int b = 0; b < p->Group(g)->ButtonCount(); ++b) out.push_back(p->Group(g)->Button(b));
+    for (RibbonPage* p : pages_) {
+        p->Make();
+        for (RibbonGroup* g : p->groups_) out.insert(out.end(), g->buttons_.begin(), g->buttons_.end());
+    }
     return out;
 }
 
 SpeedButton* Ribbon::ButtonByCommand(UINT command) const {
-    for (SpeedButton* b : AllButtons())
-        if (b->Command() == command) return b;
+    for (RibbonPage* p : pages_) {
+        if (!p->Made()) {
+            if (!p->Holds(command)) continue;
+            p->Make();
+        }
+        for (RibbonGroup* g : p->groups_)
+            for (SpeedButton* b : g->buttons_)
+                if (b->Command() == command) return b;
+    }
     return nullptr;
 }
 

@@ -6,6 +6,11 @@
 // Every speed button has a stable command id (its control id): sending
 // WM_COMMAND with that id (wParam, lParam 0) to the ribbon clicks it, and so
 // does the button's own BN_CLICKED notification to its parent.
+//
+// A page may be given its content as data (RibbonGroupSpec): its groups and
+// buttons are then made when the page is first shown, or when anything asks
+// for them (its groups, a button by command id, all buttons, a WM_COMMAND
+// with a button's id), once; it lays out as one made at once.
 #include <windows.h>
 
 #include <functional>
@@ -50,6 +55,18 @@ private:
     int image_;
 };
 
+// A button of a page's content given as data.
+struct RibbonButtonSpec {
+    UINT command = 0;  // its control id
+    int image = -1;
+    std::wstring hint;
+    NotifyEvent onClick;
+};
+struct RibbonGroupSpec {
+    std::wstring caption;  // also the group window's text
+    std::vector<RibbonButtonSpec> buttons;
+};
+
 class RibbonGroup : public Panel {
 public:
     RibbonGroup(Control* page, const std::wstring& caption);
@@ -72,8 +89,11 @@ class RibbonPage : public Panel {
 public:
     RibbonPage(Ribbon* ribbon, const std::wstring& caption);
     RibbonGroup* AddGroup(const std::wstring& caption);
-    int GroupCount() const { return static_cast<int>(groups_.size()); }
-    RibbonGroup* Group(int i) const { return groups_.at(i); }
+    // Both make the content still waiting first.
+    int GroupCount() const;
+    RibbonGroup* Group(int i) const;
+    // False while the content given as data waits to be made.
+    bool Made() const { return pending_.empty(); }
     std::wstring Text() const override { return text_; }
 
 protected:
@@ -81,7 +101,12 @@ protected:
     RECT AlignRect() const override;
 
 private:
+    friend class Ribbon;
+    void Make();
+    bool Holds(UINT command) const;
+    Ribbon* ribbon_;
     std::vector<RibbonGroup*> groups_;
+    std::vector<RibbonGroupSpec> pending_;
 };
 
 // A button of the tab row's right end (image of SmallImages, hint, click).
@@ -104,6 +129,9 @@ public:
     std::wstring HintTitle;
 
     RibbonPage* AddPage(const std::wstring& caption);
+    // A page whose groups and buttons are made from `content` when first
+    // needed; the first page, shown at once, is made at once.
+    RibbonPage* AddPage(const std::wstring& caption, std::vector<RibbonGroupSpec> content);
     // Between these the groups are not laid out at each added button; the
     // end lays every group out once.
     void BeginUpdate() { ++updating_; }
@@ -131,7 +159,9 @@ public:
     void ClickSideButton(int i);
 
     // The speed button with this command id on any page; null when none.
+    // Makes only the page that holds it.
     SpeedButton* ButtonByCommand(UINT command) const;
+    // Makes every page.
     std::vector<SpeedButton*> AllButtons() const;
 
     // Heights: the full height of the skin, the tab row, and roll-up to the
@@ -158,6 +188,8 @@ protected:
     RECT AlignRect() const override;
 
 private:
+    friend class RibbonPage;
+    void LayOut(RibbonPage* p);
     void SetHot(HitInfo h);
     std::vector<RibbonPage*> pages_;
     std::vector<RibbonSideButton> side_;

@@ -1,5 +1,6 @@
 // The main window's controls as the layout builds them on a form of their
-// own: the ribbon's pages, groups and buttons from the command table, the
+// own: the ribbon's pages, groups and buttons from the command table (the
+// pages not in view made when asked for), the
 // application menu with the three category pages, the status bar's design
 // texts, the hidden edit of the desktop watcher, and the category menu that
 // shows a whole category in the item view.
@@ -84,6 +85,13 @@ TEST_F(MainLayoutTest, RibbonHasEveryPageGroupButtonAndHint) {
     EXPECT_EQ(r.Page(0)->Text(), L"开始");
     EXPECT_EQ(r.Page(1)->Text(), L"工具");
     EXPECT_EQ(r.Page(2)->Text(), L"帮助");
+    // Only the page in view has its groups with the window; the others get
+    // theirs when first shown or asked for (as below).
+    EXPECT_NE(GetWindow(r.Page(0)->Handle(), GW_CHILD), nullptr);
+    for (int p : {1, 2}) {
+        EXPECT_EQ(GetWindow(r.Page(p)->Handle(), GW_CHILD), nullptr) << p;
+        EXPECT_FALSE(r.Page(p)->Made()) << p;
+    }
     const wchar_t* groups[3][2] = {{L"创建-添加", L"设置"}, {L"......", nullptr}, {L"信息 ", L"帮助"}};
     for (int p = 0; p < 3; ++p)
         for (int g = 0; g < 2 && groups[p][g]; ++g) EXPECT_EQ(r.Page(p)->Group(g)->Text(), groups[p][g]);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dpi_fit.h"
 #include "runtime/paths.h"
 #include "skin/icon_index.h"
 #include "skin/skin_resources.h"
@@ -468,6 +470,252 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
     EXPECT_TRUE(opened) << "the list's menu did not open";
     EXPECT_TRUE(underIt) << "the application menu closed under the list's menu";
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
+}
+
+// ---------------------------------------------------------------- pages made late
+
+namespace {
+
+// Three pages given as data, as the launcher's: groups by page, buttons
+// with fixed ids from 0xF101 on.
+struct LateGroupRow {
+    int page;
+    const wchar_t* caption;
+    int buttons;
+};
+constexpr const wchar_t* kLatePages[] = {L"开始", L"工具", L"帮助"};
+constexpr LateGroupRow kLateGroups[] = {
+    {0, L"创建-添加", 5}, {0, L"设置", 3}, {1, L"......", 7}, {2, L"信息 ", 3}, {2, L"帮助", 2},
+};
+constexpr UINT kFirstLateId = 0xF101;
+
+std::wstring LateHint(int n) { return L"按钮" + std::to_wstring(n); }
+
+// The late ribbon: each page's content as data.
+ui::Ribbon* LateRibbon(ui::Control* parent, std::vector<std::wstring>* clicked = nullptr) {
+    auto* r = new ui::Ribbon(parent);
+    r->BeginUpdate();
+    int n = 0;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<ui::RibbonGroupSpec> groups;
+        for (const LateGroupRow& g : kLateGroups) {
+            if (g.page != p) continue;
+            ui::RibbonGroupSpec& spec = groups.emplace_back();
+            spec.caption = g.caption;
+            for (int b = 0; b < g.buttons; ++b, ++n)
+                spec.buttons.push_back({kFirstLateId + n, n % 3, LateHint(n), [clicked, n](ui::Control&) {
+                                            if (clicked) clicked->push_back(LateHint(n));
+                                        }});
+        }
+        r->AddPage(kLatePages[p], std::move(groups));
+    }
+    r->EndUpdate();
+    return r;
+}
+
+// The same ribbon with every page made at once, button by button.
+ui::Ribbon* EagerRibbon(ui::Control* parent) {
+    auto* r = new ui::Ribbon(parent);
+    r->BeginUpdate();
+    int n = 0;
+    for (int p = 0; p < 3; ++p) {
+        ui::RibbonPage* page = r->AddPage(kLatePages[p]);
+        for (const LateGroupRow& g : kLateGroups) {
+            if (g.page != p) continue;
+            ui::RibbonGroup* group = page->AddGroup(g.caption);
+            for (int b = 0; b < g.buttons; ++b, ++n) {
+                ui::SpeedButton* button = group->AddButton(n % 3, LateHint(n));
+                SetWindowLongPtrW(button->Handle(), GWLP_ID, kFirstLateId + n);
+            }
+        }
+    }
+    r->EndUpdate();
+    return r;
+}
+
+// The windows directly inside a window, in z order.
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+int GroupsOnPage(int page) {
+    int n = 0;
+    for (const LateGroupRow& g : kLateGroups) n += g.page == page;
+    return n;
+}
+
+}  // namespace
+
+class LateRibbonTest : public SkinnedTest {
+protected:
+    void SetUp() override {
+        SkinnedTest::SetUp();
+        form = std::make_unique<ui::SkinnedForm>(L"TForm_UiLateRibbon");
+        form->SetContentSize(570, 494);
+        ribbon = LateRibbon(form.get(), &clicked);
+        form->Show();
+    }
+    void TearDown() override {
+        form.reset();
+        SkinnedTest::TearDown();
+    }
+    // Whether the page has windows of its own, asked of the system.
+    bool HasWindows(int page) const { return !ChildWindows(ribbon->Page(page)->Handle()).empty(); }
+    std::unique_ptr<ui::SkinnedForm> form;
+    ui::Ribbon* ribbon = nullptr;
+    std::vector<std::wstring> clicked;
+};
+
+// Only the page in view has groups at the start; another gets them when it
+// is first shown, by a tab click or by code, and never a second time.
+TEST_F(LateRibbonTest, APageNotInViewIsMadeAtItsFirstShowingOnce) {
+    EXPECT_TRUE(ribbon->Page(0)->Made());
+    EXPECT_EQ(ChildWindows(ribbon->Page(0)->Handle()).size(), static_cast<size_t>(GroupsOnPage(0)));
+    for (int p : {1, 2}) {
+        EXPECT_FALSE(ribbon->Page(p)->Made()) << p;
+        EXPECT_FALSE(HasWindows(p)) << p;
+    }
+    int changes = 0;
+    ribbon->OnChange = [&](ui::Control&) { ++changes; };
+    struct Case {
+        const char* how;
+        int page;
+        std::function<void()> show;
+    } cases[] = {
+        {"tab click", 1, [&] { ClickAt(ribbon->Handle(), Center(ribbon->TabRect(1))); }},
+        {"code", 2, [&] { ribbon->SetActivePageIndex(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.show();
+        ASSERT_EQ(ribbon->ActivePageIndex(), c.page);
+        EXPECT_TRUE(ribbon->Page(c.page)->Visible());
+        std::vector<HWND> groups = ChildWindows(ribbon->Page(c.page)->Handle());
+        ASSERT_EQ(groups.size(), static_cast<size_t>(GroupsOnPage(c.page)));
+        EXPECT_TRUE(IsWindowVisible(groups[0]));
+        // Shown again: the same windows, none added.
+        ribbon->ClickTab(0);
+        ribbon->ClickTab(c.page);
+        EXPECT_EQ(ChildWindows(ribbon->Page(c.page)->Handle()), groups);
+        EXPECT_EQ(ribbon->Page(c.page)->GroupCount(), GroupsOnPage(c.page));
+    }
+    EXPECT_EQ(changes, 5);  // tabs 1, 0, 1, then 0, 2 by clicks; SetActivePageIndex raises none
+}
+
+// A button of a page never shown is found by its id and clicks by a
+// WM_COMMAND to the ribbon; only the page that holds it is made.
+TEST_F(LateRibbonTest, ButtonsOfAPageNeverShownAreFoundAndClickByTheirIds) {
+    EXPECT_EQ(ribbon->ButtonByCommand(0x1234), nullptr);
+    EXPECT_FALSE(ribbon->Page(1)->Made());
+    EXPECT_FALSE(ribbon->Page(2)->Made());
+    // Ids 15..19 are on page 帮助, 8..14 on 工具.
+    ui::SpeedButton* b = ribbon->ButtonByCommand(kFirstLateId + 16);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Command(), kFirstLateId + 16);
+    EXPECT_EQ(b->Hint(), LateHint(16));
+    EXPECT_EQ(b->ImageIndex(), 16 % 3);
+    EXPECT_EQ(GetParent(GetParent(b->Handle())), ribbon->Page(2)->Handle());
+    EXPECT_FALSE(HasWindows(1)) << "a page that does not hold the id was made";
+
+    SendMessageW(ribbon->Handle(), WM_COMMAND, MAKEWPARAM(kFirstLateId + 9, 0), 0);
+    EXPECT_EQ(clicked, std::vector<std::wstring>{LateHint(9)});
+    EXPECT_TRUE(HasWindows(1));
+    // The button's own notification reaches its handler too.
+    Command(*ribbon->ButtonByCommand(kFirstLateId + 19), BN_CLICKED);
+    EXPECT_EQ(clicked, (std::vector<std::wstring>{LateHint(9), LateHint(19)}));
+}
+
+// Asked for groups or all buttons, a page waiting is made: every button in
+// order with its id, each group with its caption also as its window's text.
+TEST_F(LateRibbonTest, GroupsAndAllButtonsOfPagesNeverShownAreThere) {
+    ASSERT_EQ(ribbon->Page(2)->GroupCount(), 2);
+    wchar_t text[32] = {};
+    GetWindowTextW(ribbon->Page(2)->Group(0)->Handle(), text, 32);
+    EXPECT_STREQ(text, L"信息 ");
+    EXPECT_FALSE(HasWindows(1));
+    auto all = ribbon->AllButtons();
+    ASSERT_EQ(all.size(), 20u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(static_cast<UINT>(GetDlgCtrlID(all[i]->Handle())), kFirstLateId + i) << i;
+        EXPECT_EQ(all[i]->Hint(), LateHint(static_cast<int>(i)));
+    }
+    EXPECT_EQ(ChildWindows(ribbon->Page(1)->Handle()).size(), 1u);
+}
+
+// A late button shows the ribbon's hint title above its hint.
+TEST_F(LateRibbonTest, ALateButtonShowsTheHintTitle) {
+    ribbon->HintTitle = L"分类|列表  选择菜单.";
+    ribbon->ClickTab(1);
+    ui::SpeedButton* b = ribbon->ButtonByCommand(kFirstLateId + 8);
+    SendMessageW(b->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(ui::SharedSkinHint().Visible());
+    EXPECT_EQ(ui::SharedSkinHint().Text(), L"分类|列表  选择菜单.\n" + LateHint(8));
+    SendMessageW(b->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(ui::SharedSkinHint().Visible());
+}
+
+// A page made at its first showing lies exactly as in a ribbon that made
+// every page at once: groups, buttons, the page and the ribbon's height, at
+// 96 and 144 DPI, also when the ribbon was rolled up or shrunk (the view
+// options' roll-up) before that first showing.
+TEST_F(SkinnedTest, ALatePageOfTheRibbonLiesAsOneMadeAtOnce) {
+    enum class Before { Nothing, RolledUp, Shrunk };
+    struct Case {
+        int dpi;
+        Before before;
+    } cases[] = {{96, Before::Nothing}, {144, Before::Nothing}, {96, Before::RolledUp},
+                 {144, Before::RolledUp}, {96, Before::Shrunk}, {144, Before::Shrunk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, case " << static_cast<int>(c.before));
+        testsupport::ScopedDpi dpi(c.dpi);
+        ui::SkinnedForm eagerForm(L"TForm_UiLateRibbon"), lateForm(L"TForm_UiLateRibbon");
+        ui::Ribbon* eager = EagerRibbon(&eagerForm);
+        ui::Ribbon* late = LateRibbon(&lateForm);
+        for (ui::SkinnedForm* f : {&eagerForm, &lateForm}) {
+            f->SetContentSize(ui::Scale(570), ui::Scale(494));
+            f->Show();
+        }
+        for (ui::Ribbon* r : {eager, late}) {
+            if (c.before == Before::RolledUp) r->SetRolledUp(true);
+            if (c.before == Before::Shrunk) r->SetHeight(r->Height() - ui::Scale(30));
+        }
+        ASSERT_FALSE(late->Page(1)->Made());
+        ASSERT_FALSE(late->Page(2)->Made());
+        for (int p : {2, 1}) {
+            for (ui::Ribbon* r : {eager, late}) {
+                r->ClickTab(p);
+                if (c.before == Before::RolledUp) r->SetRolledUp(false);
+            }
+            ASSERT_TRUE(late->Page(p)->Made());
+            EXPECT_EQ(late->Height(), eager->Height());
+            // Every window of the page in the ribbon's client coordinates.
+            auto places = [](ui::Ribbon* r, int page) {
+                std::vector<RECT> out;
+                auto add = [&](HWND h) {
+                    RECT w;
+                    GetWindowRect(h, &w);
+                    MapWindowPoints(nullptr, r->Handle(), reinterpret_cast<POINT*>(&w), 2);
+                    out.push_back(w);
+                };
+                add(r->Page(page)->Handle());
+                for (HWND g : ChildWindows(r->Page(page)->Handle())) {
+                    add(g);
+                    for (HWND b : ChildWindows(g)) add(b);
+                }
+                return out;
+            };
+            std::vector<RECT> want = places(eager, p), got = places(late, p);
+            ASSERT_EQ(got.size(), want.size()) << "page " << p;
+            ASSERT_GT(want.size(), 3u);
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_TRUE(EqualRect(&got[i], &want[i]))
+                    << "page " << p << " window " << i << ": " << got[i].left << "," << got[i].top << ","
+                    << got[i].right << "," << got[i].bottom << " instead of " << want[i].left << ","
+                    << want[i].top << "," << want[i].right << "," << want[i].bottom;
+        }
+    }
 }
 
 // A panel laid out in 96-DPI pixels grows with the screen: its controls'
