@@ -182,17 +182,22 @@ void RibbonPage::Make() {
     // Laid out once at the end, as in an update; inside the caller's own
     // update its end does it.
     const bool outer = ribbon_->Updating();
-    ribbon_->BeginUpdate();
-    for (RibbonGroupSpec& g : content) {
-        RibbonGroup* group = AddGroup(g.caption);
-        group->SetText(g.caption);  // also as the window's text, for tools that read it
-        for (RibbonButtonSpec& b : g.buttons) {
-            SpeedButton* button = group->AddButton(b.image, b.hint);
-            SetWindowLongPtrW(button->Handle(), GWLP_ID, static_cast<LONG_PTR>(b.command));
-            button->OnClick = std::move(b.onClick);
+    {
+        struct Update {  // ended also when a window cannot be made
+            Ribbon* r;
+            explicit Update(Ribbon* ribbon) : r(ribbon) { r->BeginUpdate(); }
+            ~Update() { --r->updating_; }
+        } update(ribbon_);
+        for (RibbonGroupSpec& g : content) {
+            RibbonGroup* group = AddGroup(g.caption);
+            group->SetText(g.caption);  // also as the window's text, for tools that read it
+            for (RibbonButtonSpec& b : g.buttons) {
+                SpeedButton* button = group->AddButton(b.image, b.hint);
+                SetWindowLongPtrW(button->Handle(), GWLP_ID, static_cast<LONG_PTR>(b.command));
+                button->OnClick = std::move(b.onClick);
+            }
         }
     }
-    --ribbon_->updating_;
     if (!outer) ribbon_->LayOut(this);
 }
 
