@@ -10,9 +10,8 @@ CategoryPages::CategoryPages(std::array<ui::PageListBox*, 3> boxes, ui::ImageLis
         ui::PageListBox& box = *boxes_[kind - 1];
         // Left and right button choose the page's kind (the page menu acts
         // on it); the middle button leaves it.
-        box.OnMouseDown = [this, kind](ui::Control& c, ui::MouseButton button, unsigned, int x, int y) {
+        box.OnMouseDown = [this, kind](ui::PageListBox& b, ui::MouseButton button, unsigned, int x, int y) {
             if (button != ui::MouseButton::Middle) view_.SetCurrentKind(static_cast<unsigned char>(kind));
-            auto& b = static_cast<ui::PageListBox&>(c);
             b.SetItemIndex(b.ItemAt(x, y));
         };
         box.OnItemClick = [this, kind](ui::PageListBox&, int) { EntryClicked(kind); };

@@ -2,6 +2,10 @@
 // The ribbon's application menu: a pop-up with a list of pages at its left
 // and, at its right, the chosen page's page list box. A page list box shows
 // entries of 70 px (title, caption and a 32 px image) under a 20 px header.
+//
+// The menu's windows are made when it first pops up (or when something asks
+// for them): until then the pages and their boxes live as data, which the
+// program fills and edits from the start, and the windows show it as it is.
 #include <windows.h>
 
 #include <functional>
@@ -14,6 +18,9 @@ namespace ui {
 
 class ImageList;
 class PageListBox;
+class PageListView;
+class AppMenu;
+class AppMenuForm;
 
 struct PageEntry {
     std::wstring title;    // first line, in the text colour
@@ -24,15 +31,19 @@ struct PageEntry {
     std::function<void(PageListBox&, int index)> onClick;
 };
 
-class PageListBox : public Control {
+// A page list box's entries, selection and events. It needs no window: a
+// PageListView shows it once one is made, and follows every change.
+class PageListBox : public Component {
 public:
-    explicit PageListBox(Control* parent);
+    explicit PageListBox(Component* owner = nullptr);
     ~PageListBox() override;
 
     ImageList* Images = nullptr;  // not owned
     // Text of the header band; empty shows the band without text.
     std::wstring Header;
     bool ShowTitles = true;
+    // Shown by a right click on the box (or its context key).
+    class PopupMenu* PopupMenu = nullptr;
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const PageEntry& Entry(int i) const { return entries_.at(i); }
@@ -52,8 +63,40 @@ public:
     // At most one selected entry; -1 for none.
     int ItemIndex() const { return selected_; }
     void SetItemIndex(int i);
-    NotifyEvent OnChange;  // the user changed the selection
+    std::function<void(PageListBox&)> OnChange;  // the user changed the selection
+    // A mouse button pressed on the box (client coordinates of its window),
+    // after the press has selected the entry under it.
+    std::function<void(PageListBox&, MouseButton, unsigned shift, int x, int y)> OnMouseDown;
 
+    // A click on an entry: the entry's onClick, then this.
+    std::function<void(PageListBox&, int index)> OnItemClick;
+    // Runs a click on an entry as the user's click does (selects it first).
+    void ClickItem(int i);
+
+    // The window showing the box; nullptr until it is made.
+    PageListView* View() const { return view_; }
+    // Entry under a client point of the window; -1 when none (or no window).
+    int ItemAt(int x, int y) const;
+
+private:
+    friend class PageListView;
+    friend class AppMenuPage;
+    void Changed();
+    void RunClick(int i);
+    std::function<void()> beforeClick_;  // the menu closes itself first
+    std::vector<PageEntry> entries_;
+    int selected_ = -1;
+    PageListView* view_ = nullptr;
+};
+
+// The window of a page list box: draws its entries and turns the mouse and
+// keys into the box's selection and clicks. The box outlives it.
+class PageListView : public Control {
+public:
+    PageListView(Control* parent, PageListBox& box);
+    ~PageListView() override;
+
+    PageListBox& Box() const { return box_; }
     int ItemHeight() const;    // 70 px logical
     int HeaderHeight() const;  // 20 px logical
     // Entry under a client point; -1 when none.
@@ -62,46 +105,50 @@ public:
     int TopIndex() const { return top_; }
     void ScrollTo(int topIndex);
 
-    // A click on an entry: the entry's onClick, then this.
-    std::function<void(PageListBox&, int index)> OnItemClick;
-    // Runs a click on an entry as the user's click does (selects it first).
-    void ClickItem(int i);
-
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void PaintBackground(HDC dc, const RECT& r) override;
 
 private:
-    friend class AppMenuPage;
+    friend class PageListBox;
+    // The box changed: entries (removed ones drop the hot and pressed marks).
+    void BoxChanged(bool removed);
+    // The selection moved: it scrolls into view.
+    void SelectionChanged();
     void UpdateScroll();
-    void RunClick(int i);
-    std::function<void()> beforeClick_;  // the menu closes itself first
-    std::vector<PageEntry> entries_;
-    int selected_ = -1;
+    int VisibleRows() const;
+    PageListBox& box_;
     int hot_ = -1;
     int top_ = 0;
     int pressed_ = -1;
     int listener_ = 0;
 };
 
-class AppMenu;
-
-// One page of the application menu; holds a page list box filling it.
-class AppMenuPage : public Panel {
+// One page of the application menu; holds a page list box filling it. Its
+// panel and the box's window are made with the menu's window.
+class AppMenuPage : public Component {
 public:
     AppMenuPage(AppMenu* menu, const std::wstring& caption, int imageIndex);
     PageListBox& ListBox() { return *list_; }
-    std::wstring Text() const override { return text_; }
+    std::wstring Text() const { return text_; }
     int ImageIndex = -1;
+    // The page shows in the menu's window (false before it is made).
+    bool Visible() const { return panel_ && panel_->Visible(); }
+    Panel* Window() const { return panel_; }
 
 private:
+    friend class AppMenu;
+    friend class AppMenuForm;
+    void MakeWindow(Control& menuWindow, bool shown);
+    std::wstring text_;
     PageListBox* list_;
+    Panel* panel_ = nullptr;
 };
 
 // The pop-up. Its pages are listed at the left (images from PageImages,
 // 32 px logical); pointing at or clicking one shows it. Clicking an entry
 // closes the menu, then runs the entry's click.
-class AppMenu : public Form {
+class AppMenu : public Component {
 public:
     explicit AppMenu(Component* owner = nullptr);
     ~AppMenu() override;
@@ -112,7 +159,7 @@ public:
     AppMenuPage* Page(int i) const { return pages_.at(i); }
     int ActivePageIndex() const { return active_; }
     void SetActivePageIndex(int i);
-    NotifyEvent OnPageChange;
+    std::function<void(AppMenu&)> OnPageChange;
 
     // Shows the menu with its top-left corner at a screen point.
     void Popup(int x, int y);
@@ -120,23 +167,25 @@ public:
     void PopupBelow(Control& anchor);
     void CloseUp();
     std::function<void(AppMenu&)> OnPopup;
+    bool Visible() const;
+
+    // The menu's window, made (with its pages' windows) at the first call.
+    Form& Window();
+    // Its window when made; nullptr before.
+    HWND Handle() const;
+    bool WindowMade() const { return form_ != nullptr; }
 
     void SetMenuSize(int width, int height);  // 96-DPI pixels
     int PageColumnWidth() const;
     RECT PageTabRect(int i) const;
     int PageTabAt(POINT client) const;
 
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void PaintBackground(HDC dc, const RECT& r) override;
-    RECT AlignRect() const override;
-
 private:
-    friend class AppMenuPage;
+    friend class AppMenuForm;
     std::vector<AppMenuPage*> pages_;
     int active_ = -1;
-    int hot_ = -1;
-    int listener_ = 0;
+    int width_ = 470, height_ = 330;
+    AppMenuForm* form_ = nullptr;
 };
 
 }  // namespace ui

@@ -47,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
             dynamic_cast<ui::Ribbon*>(w->FindComponent(L"Ribbon"))->ClickAppButton();
             dynamic_cast<ui::AppMenu*>(w->FindComponent(L"AppMenu"))->SetActivePageIndex(0);
             app.ProcessMessages();
-            ui::PageListBox* box = w->Pages().Box(vr::kApplication);
+            ui::PageListView* box = w->Pages().Box(vr::kApplication)->View();
             const RECT e = box->ItemRect(0);
             const LPARAM at = MAKELPARAM((e.left + e.right) / 2, (e.top + e.bottom) / 2);
             SendMessageW(box->Handle(), WM_MOUSEMOVE, 0, at);

@@ -465,7 +465,8 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
         underIt = IsWindowVisible(menu.Handle()) != FALSE;
         PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
     });
-    ClickAt(apps->ListBox().Handle(), Center(apps->ListBox().ItemRect(0)), WM_RBUTTONDOWN, WM_RBUTTONUP);
+    ui::PageListView* view = apps->ListBox().View();
+    ClickAt(view->Handle(), Center(view->ItemRect(0)), WM_RBUTTONDOWN, WM_RBUTTONUP);
     watcher.join();
     EXPECT_TRUE(opened) << "the list's menu did not open";
     EXPECT_TRUE(underIt) << "the application menu closed under the list's menu";
@@ -768,7 +769,8 @@ protected:
         form = std::make_unique<ui::Form>(L"TForm_UiPageList");
         form->SetClientSize(400, 600);
         box = new ui::PageListBox(form.get());
-        box->SetBounds(0, 0, 300, box->HeaderHeight() + 5 * box->ItemHeight());
+        view = new ui::PageListView(form.get(), *box);
+        view->SetBounds(0, 0, 300, view->HeaderHeight() + 5 * view->ItemHeight());
         for (const wchar_t* t : {L"常用软件", L"办公工具", L"开发环境"}) {
             ui::PageEntry e;
             e.title = t;
@@ -783,32 +785,33 @@ protected:
         form.reset();
         SkinnedTest::TearDown();
     }
-    POINT RowPoint(int i) const { return Center(box->ItemRect(i)); }
+    POINT RowPoint(int i) const { return Center(view->ItemRect(i)); }
     std::unique_ptr<ui::Form> form;
     ui::PageListBox* box = nullptr;
+    ui::PageListView* view = nullptr;
     std::vector<std::wstring> log;
 };
 
 TEST_F(PageListTest, EntriesAre70PixelsUnderA20PixelHeaderAndHitTestByRow) {
-    EXPECT_EQ(box->ItemHeight(), ui::Scale(70));
-    EXPECT_EQ(box->HeaderHeight(), ui::Scale(20));
-    int hh = box->HeaderHeight(), ih = box->ItemHeight();
+    EXPECT_EQ(view->ItemHeight(), ui::Scale(70));
+    EXPECT_EQ(view->HeaderHeight(), ui::Scale(20));
+    int hh = view->HeaderHeight(), ih = view->ItemHeight();
     struct Case {
         int y, row;
     } cases[] = {{0, -1}, {hh - 1, -1}, {hh, 0}, {hh + ih - 1, 0}, {hh + ih, 1}, {hh + 3 * ih - 1, 2}, {hh + 3 * ih, -1}};
-    for (const auto& c : cases) EXPECT_EQ(box->ItemAt(10, c.y), c.row) << c.y;
+    for (const auto& c : cases) EXPECT_EQ(view->ItemAt(10, c.y), c.row) << c.y;
 }
 
 TEST_F(PageListTest, MouseDownSelectsTheEntryUnderItOrNoneAndAClickRunsBothHandlers) {
     int changes = 0;
-    box->OnChange = [&](ui::Control&) { ++changes; };
-    ClickAt(box->Handle(), RowPoint(1), WM_RBUTTONDOWN, 0);
+    box->OnChange = [&](ui::PageListBox&) { ++changes; };
+    ClickAt(view->Handle(), RowPoint(1), WM_RBUTTONDOWN, 0);
     EXPECT_EQ(box->ItemIndex(), 1);
-    ClickAt(box->Handle(), {10, box->HeaderHeight() + 4 * box->ItemHeight()}, WM_RBUTTONDOWN, 0);
+    ClickAt(view->Handle(), {10, view->HeaderHeight() + 4 * view->ItemHeight()}, WM_RBUTTONDOWN, 0);
     EXPECT_EQ(box->ItemIndex(), -1);
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(log.empty());
-    ClickAt(box->Handle(), RowPoint(2));
+    ClickAt(view->Handle(), RowPoint(2));
     EXPECT_EQ(box->ItemIndex(), 2);
     EXPECT_EQ(log, (std::vector<std::wstring>{L"entry:开发环境", L"box:开发环境"}));
 }
