@@ -22,6 +22,7 @@
 #include "launcher/dialogs/new_list_form.h"
 #include "launcher/editing/editing_menus.h"
 #include "fake_log.h"
+#include "own_windows.h"
 #include "launcher/floating/about_form.h"
 #include "launcher/plugins/tests/plugin_fixture.h"
 #include "launcher/runlog/run_log.h"
@@ -445,6 +446,29 @@ TEST_F(MainWindowTest, CommandIdsAndMenuEntriesReachTheirParts) {
 
 // Each file picker starts with its own state: the skin chooser proposes no
 // file after a plug-in was picked.
+// The application menu costs the start nothing: the first showing fills its
+// pages without a window of it, and the application button makes them.
+TEST_F(MainWindowTest, TheApplicationMenuHasNoWindowUntilItsButtonOpensIt) {
+    WriteFile(folder_ + L"Lists.ini", L"[Application]\r\nTools=Tools\r\n乙=乙\r\n[Web]\r\nSites=Sites\r\n");
+    Open();
+    window_->Pages().Add(vr::kApplication, L"丙", L"", L"");
+    EXPECT_TRUE(testsupport::OwnWindowsOfClass(L"VantorelAppMenu").empty());
+    EXPECT_TRUE(testsupport::OwnWindowsOfClass(L"VantorelPageList").empty());
+
+    Find<ui::Ribbon>(L"Ribbon")->ClickAppButton();
+    const std::vector<HWND> menus = testsupport::OwnWindowsOfClass(L"VantorelAppMenu");
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(menus[0]));
+    EXPECT_EQ(testsupport::OwnWindowsOfClass(L"VantorelPageList").size(), 3u);
+    ui::PageListView* apps = Find<ui::PageListBox>(L"AppPageListBox")->View();
+    ASSERT_NE(apps, nullptr);
+    EXPECT_TRUE(IsChild(menus[0], apps->Handle()));
+    EXPECT_TRUE(IsWindowVisible(apps->Handle()));
+    const int x = apps->ClientWidth() / 2;
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(apps->ItemAt(x, apps->ItemRect(row).top + 1), row < 3 ? row : -1) << row;
+}
+
 TEST_F(MainWindowTest, TheSkinChooserProposesNoFileLeftByThePlugInPicker) {
     Open();
     const std::wstring plugIn = rt::ProgramFolder() + L"Plugins\\没有这个插件.dll";

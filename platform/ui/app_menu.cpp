@@ -369,6 +369,7 @@ void AppMenuPage::MakeWindow(Control& menuWindow, bool shown) {
     panel_->SetVisible(shown);
     auto* view = new PageListView(panel_, *list_);
     view->SetAlign(Align::Client);
+    view->SelectionChanged();  // in view at the page's own size
 }
 
 // ---------------------------------------------------------------- AppMenu

@@ -111,6 +111,7 @@ protected:
 
 private:
     friend class PageListBox;
+    friend class AppMenuPage;
     // The box changed: entries (removed ones drop the hot and pressed marks).
     void BoxChanged(bool removed);
     // The selection moved: it scrolls into view.

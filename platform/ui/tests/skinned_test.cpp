@@ -25,6 +25,7 @@
 #include "ui/skinned.h"
 #include "ui_fixture.h"
 #include "open_menu.h"
+#include "own_windows.h"
 #include "pixels.h"
 
 namespace {
@@ -471,6 +472,98 @@ TEST_F(RibbonTest, AListsMenuOpensOverTheApplicationMenuWithoutClosingIt) {
     EXPECT_TRUE(opened) << "the list's menu did not open";
     EXPECT_TRUE(underIt) << "the application menu closed under the list's menu";
     EXPECT_EQ(apps->ListBox().ItemIndex(), 0);
+}
+
+// Nothing of the menu is a window before it first opens: its pages and boxes
+// take entries meanwhile. The application button makes the menu's window with
+// one page list window per page, once.
+TEST_F(RibbonTest, TheApplicationMenuMakesItsWindowsAtItsFirstOpeningOnly) {
+    ui::AppMenu menu(form.get());
+    ribbon->ApplicationMenu = &menu;
+    for (const wchar_t* page : {L"应用-启动项目", L"网页-启动项目", L"目录-启动项目"})
+        menu.AddPage(page)->ListBox().Add(std::wstring(page) + L"列表", L"");
+    EXPECT_TRUE(testsupport::OwnWindowsOfClass(L"VantorelAppMenu").empty());
+    EXPECT_TRUE(testsupport::OwnWindowsOfClass(L"VantorelPageList").empty());
+    EXPECT_EQ(menu.Handle(), nullptr);
+    EXPECT_FALSE(menu.Visible());
+    menu.CloseUp();  // closing a menu never opened makes nothing either
+    menu.SetActivePageIndex(1);
+    EXPECT_TRUE(testsupport::OwnWindowsOfClass(L"VantorelAppMenu").empty());
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ClickAt(ribbon->Handle(), Center(ribbon->AppButtonRect()), WM_LBUTTONDOWN, 0);
+        const std::vector<HWND> menus = testsupport::OwnWindowsOfClass(L"VantorelAppMenu");
+        ASSERT_EQ(menus.size(), 1u);
+        EXPECT_EQ(menus[0], menu.Handle());
+        EXPECT_TRUE(IsWindowVisible(menus[0]));
+        const std::vector<HWND> lists = testsupport::OwnWindowsOfClass(L"VantorelPageList");
+        ASSERT_EQ(lists.size(), 3u);
+        int shown = 0;
+        for (HWND list : lists) {
+            EXPECT_TRUE(IsChild(menus[0], list));
+            shown += IsWindowVisible(list) ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 1) << "one page shows at a time";
+        EXPECT_TRUE(IsWindowVisible(menu.Page(1)->ListBox().View()->Handle())) << "the page chosen before";
+        menu.CloseUp();
+        EXPECT_FALSE(IsWindowVisible(menus[0]));
+    }
+}
+
+// What a page's box took before the menu had windows shows in the opened
+// menu exactly as in a box filled while its window was there: the entries
+// added, renamed, deleted and exchanged, the selection, and the rows scrolled
+// so that the selection is in view.
+TEST_F(RibbonTest, EntriesChangedBeforeTheFirstOpeningShowInTheOpenedMenu) {
+    ui::ImageList* images = ui::CreateSkinImages(form.get(), 32);
+    ui::AppMenu menu(form.get());
+    ribbon->ApplicationMenu = &menu;
+    ui::PageListBox& early = menu.AddPage(L"应用-启动项目", skin::kIconCatApp)->ListBox();
+    early.Images = images;
+    for (const wchar_t* t : {L"甲", L"乙", L"丙", L"丁", L"戊", L"己"}) early.Add(t, std::wstring(t) + L"说明", 0);
+    early.SetTitle(1, L"乙改");
+    early.SetCaption(2, L"新说明");
+    early.SetImageIndex(3, -1);
+    early.Delete(0);
+    early.Swap(2, 3);
+    early.SetItemIndex(4);  // the last of five: below the rows the page shows
+    ASSERT_EQ(menu.Handle(), nullptr);
+
+    ClickAt(ribbon->Handle(), Center(ribbon->AppButtonRect()), WM_LBUTTONDOWN, 0);
+    ASSERT_TRUE(menu.Visible());
+    ui::PageListView* shown = early.View();
+    ASSERT_NE(shown, nullptr);
+    const int rows = (shown->ClientHeight() - shown->HeaderHeight()) / shown->ItemHeight();
+    ASSERT_EQ(rows, 4) << "the fixture wants a page one row short of the entries";
+
+    // The same box as it is built with its window there from the start.
+    ui::Form plain(L"TForm_UiPageListExpected");
+    plain.SetClientSize(600, 600);
+    ui::PageListBox expected(&plain);
+    auto* view = new ui::PageListView(&plain, expected);
+    const RECT b = shown->BoundsRect();
+    view->SetBounds(0, 0, b.right - b.left, b.bottom - b.top);
+    expected.Images = images;
+    expected.Header = L"应用-启动项目";
+    expected.Add(L"乙改", L"乙说明", 0);
+    expected.Add(L"丙", L"新说明", 0);
+    expected.Add(L"戊", L"戊说明", 0);
+    expected.Add(L"丁", L"丁说明", -1);
+    expected.Add(L"己", L"己说明", 0);
+    expected.SetItemIndex(4);
+
+    SCROLLINFO si{sizeof(si), SIF_POS | SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(GetScrollInfo(shown->Handle(), SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 1) << "the selection is not scrolled into view";
+    EXPECT_EQ(si.nMax, 4);
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const std::vector<DWORD> got = vtest::PrintedClient(shown->Handle(), w1, h1);
+    const std::vector<DWORD> want = vtest::PrintedClient(view->Handle(), w2, h2);
+    ASSERT_EQ(w1, w2);
+    ASSERT_EQ(h1, h2);
+    ASSERT_FALSE(got.empty());
+    EXPECT_TRUE(got == want) << "the opened page draws other rows than the box holds";
 }
 
 // ---------------------------------------------------------------- pages made late
