@@ -553,7 +553,9 @@ TEST_F(RibbonTest, EntriesChangedBeforeTheFirstOpeningShowInTheOpenedMenu) {
     expected.Add(L"己", L"己说明", 0);
     expected.SetItemIndex(4);
 
-    SCROLLINFO si{sizeof(si), SIF_POS | SIF_RANGE | SIF_PAGE};
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS | SIF_RANGE | SIF_PAGE;
     ASSERT_TRUE(GetScrollInfo(shown->Handle(), SB_VERT, &si));
     EXPECT_EQ(si.nPos, 1) << "the selection is not scrolled into view";
     EXPECT_EQ(si.nMax, 4);
