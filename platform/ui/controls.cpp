@@ -381,11 +381,13 @@ ComboBox::ComboBox(Control* parent, ComboKind kind)
         // A plain combo box: its window's height is the open list's room.
         // Drawn here, it is the combo box ComboBoxEx would hold, without the
         // ComboBoxEx window around it, which costs as much again to make.
+        // Made with the list's room: every later move of the box moves its
+        // list, which takes a while.
         const DWORD drawn = drawn_ ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT | WS_CLIPCHILDREN : 0;
+        bounds_.bottom += Scale(kDropHeight);
         CreateHandle(WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST | drawn, 0);
         ownProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
         if (drawn_) SetRowHeights();
-        SetDropHeight();
         return;
     }
     CreateHandle(WC_COMBOBOXEXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
@@ -404,12 +406,8 @@ ComboBox::ComboBox(Control* parent, ComboKind kind)
 // selection field: ComboBoxEx makes that combo box as tall as itself when
 // created and keeps its height when it is resized, so a one-line control
 // would open a list one pixel high. The inner box is given its room itself.
+// (A plain box is given its room with its own size.)
 void ComboBox::SetDropHeight() {
-    if (plain_) {
-        SetWindowPos(hwnd_, nullptr, 0, 0, std::max(0, Width()), std::max(0, Height()) + Scale(kDropHeight),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
     HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
     if (!combo) return;
     RECT field{};
@@ -429,14 +427,14 @@ void ComboBox::SetRowHeights() {
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     const int row = size.cy + 3;
-    // Each change resizes the box and its list; a new font has the combo box
-    // measure its field again.
-    const LRESULT field = SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    if (row == rowHeight_ && field == fieldHeight_) return;
-    SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), row);
-    SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, row);
+    // A change of the field's height resizes the box and its list, which
+    // takes a while; a new font has the combo box measure its field again.
+    if (row != rowHeight_ || SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != fieldHeight_) {
+        SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), row);
+        fieldHeight_ = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    }
+    if (row != rowHeight_) SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, row);
     rowHeight_ = row;
-    fieldHeight_ = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
 }
 
 void ComboBox::FontChanged() {
@@ -475,6 +473,12 @@ bool ComboBox::HandleDrawItem(const DRAWITEMSTRUCT& di) {
 }
 
 void ComboBox::SetBounds(int left, int top, int width, int height) {
+    if (plain_) {
+        // In one move: a plain box keeps its field's height, and the height
+        // asked for beyond it is the list's room.
+        Control::SetBounds(left, top, width, Height() + Scale(kDropHeight));
+        return;
+    }
     Control::SetBounds(left, top, width, height);
     SetDropHeight();
 }

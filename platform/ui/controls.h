@@ -185,7 +185,7 @@ protected:
 
 private:
     static constexpr int kDropHeight = 240;  // the open list's room at 96 DPI
-    void SetDropHeight();
+    void SetDropHeight();  // ComboBoxEx only
     void SetRowHeights();  // ImagesLook only
     LRESULT ListMessage(UINT msg, WPARAM wp, LPARAM lp) const;  // plain box only
     bool list_;
