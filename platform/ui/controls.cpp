@@ -477,6 +477,12 @@ void ComboBox::SetBounds(int left, int top, int width, int height) {
         // In one move: a plain box keeps its field's height, and the height
         // asked for beyond it is the list's room.
         Control::SetBounds(left, top, width, Height() + Scale(kDropHeight));
+        // The window kept its field's height: the bounds follow it, also
+        // when its size did not change and no size message came.
+        RECT r{};
+        GetWindowRect(hwnd_, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
+        bounds_ = r;
         return;
     }
     Control::SetBounds(left, top, width, height);
