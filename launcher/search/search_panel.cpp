@@ -39,7 +39,7 @@ SearchPanel::SearchPanel(ui::ExpandPanel& panel, SearchPanelWiring wiring) : w_(
     Check_CaseUpp->SetFont(ui::SkinFont());
     Check_CaseUpp->SetBounds(ui::Scale(202), row + ui::Scale(8), ui::Scale(90), ui::Scale(20));
     label(L"搜索分类: ", 296);
-    SelectSearchItems = new ui::ComboBox(&panel);
+    SelectSearchItems = new ui::ComboBox(&panel, ui::ComboKind::ImagesLook);
     SelectSearchItems->Name = L"SelectSearchItems";
     SelectSearchItems->SetFont(ui::SkinFont());
     SelectSearchItems->SetBounds(ui::Scale(360), row + ui::Scale(6), ui::Scale(90), ui::Scale(24));

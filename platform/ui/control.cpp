@@ -332,7 +332,19 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
-        if (!wp && HandleMenuImage(msg, lp)) return TRUE;  // a menu bar's entry
+        if (!wp) {
+            if (HandleMenuImage(msg, lp)) return TRUE;  // a menu bar's entry
+        } else if (msg == WM_DRAWITEM) {
+            const auto& di = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (Control* c = FromHandle(di.hwndItem); c && c != this) {
+                if (c->HandleDrawItem(di)) return TRUE;
+            } else {
+                // A combo box's open list may draw under the list's own
+                // window: the child that owns it says so.
+                for (Control* child : controls_)
+                    if (child->hwnd_ && child->HandleDrawItem(di)) return TRUE;
+            }
+        }
         break;
     case WM_NOTIFY: {
         auto* nm = reinterpret_cast<NMHDR*>(lp);

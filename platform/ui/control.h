@@ -167,6 +167,8 @@ protected:
     virtual bool HandleCommand(WORD code) { (void)code; return false; }
     virtual bool HandleNotify(NMHDR* nm, LRESULT& result) { (void)nm; (void)result; return false; }
     virtual bool HandleScroll(WORD code) { (void)code; return false; }
+    // Owner-drawn entries of a child (a combo box's field and list).
+    virtual bool HandleDrawItem(const DRAWITEMSTRUCT& di) { (void)di; return false; }
     virtual HBRUSH HandleCtlColor(HDC dc, UINT msg);
     // Painting of our own containers and of windowless controls.
     virtual void PaintBackground(HDC dc, const RECT& r);

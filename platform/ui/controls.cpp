@@ -361,18 +361,37 @@ RECT GroupBox::AlignRect() const {
 
 // ---------------------------------------------------------------- ComboBox
 
+namespace {
+ComboKind KindOf(bool dropDownList, bool withImages) {
+    if (!dropDownList) return ComboKind::Editable;
+    return withImages ? ComboKind::Images : ComboKind::Plain;
+}
+}  // namespace
+
 ComboBox::ComboBox(Control* parent, bool dropDownList, bool withImages)
-    : Control(parent), list_(dropDownList), plain_(!withImages && dropDownList) {
+    : ComboBox(parent, KindOf(dropDownList, withImages)) {}
+
+ComboBox::ComboBox(Control* parent, ComboKind kind)
+    : Control(parent),
+      list_(kind != ComboKind::Editable),
+      plain_(kind == ComboKind::Plain || kind == ComboKind::ImagesLook),
+      drawn_(kind == ComboKind::ImagesLook) {
     bounds_ = {0, 0, 145, 24};
     if (plain_) {
         // A plain combo box: its window's height is the open list's room.
-        CreateHandle(WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST, 0);
+        // Drawn here, it is the combo box ComboBoxEx would hold, without the
+        // ComboBoxEx window around it, which costs as much again to make.
+        // Made with the list's room: every later move of the box moves its
+        // list, which takes a while.
+        const DWORD drawn = drawn_ ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT | WS_CLIPCHILDREN : 0;
+        bounds_.bottom += Scale(kDropHeight);
+        CreateHandle(WC_COMBOBOXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST | drawn, 0);
         ownProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC));
-        SetDropHeight();
+        if (drawn_) SetRowHeights();
         return;
     }
     CreateHandle(WC_COMBOBOXEXW, WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS |
-                                     (dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN),
+                                     (list_ ? CBS_DROPDOWNLIST : CBS_DROPDOWN),
                  0);
     SendMessageW(hwnd_, CBEM_SETEXTENDEDSTYLE, CBES_EX_NOSIZELIMIT, CBES_EX_NOSIZELIMIT);
     SetDropHeight();
@@ -387,12 +406,8 @@ ComboBox::ComboBox(Control* parent, bool dropDownList, bool withImages)
 // selection field: ComboBoxEx makes that combo box as tall as itself when
 // created and keeps its height when it is resized, so a one-line control
 // would open a list one pixel high. The inner box is given its room itself.
+// (A plain box is given its room with its own size.)
 void ComboBox::SetDropHeight() {
-    if (plain_) {
-        SetWindowPos(hwnd_, nullptr, 0, 0, std::max(0, Width()), std::max(0, Height()) + Scale(kDropHeight),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    }
     HWND combo = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
     if (!combo) return;
     RECT field{};
@@ -402,7 +417,74 @@ void ComboBox::SetDropHeight() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The heights ComboBoxEx gives its combo box: the field and the rows as
+// tall as an "A" of the box's font, with 3 pixels more.
+void ComboBox::SetRowHeights() {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font_.Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"A", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int row = size.cy + 3;
+    // A change of the field's height resizes the box and its list, which
+    // takes a while; a new font has the combo box measure its field again.
+    if (row != rowHeight_ || SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != fieldHeight_) {
+        SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), row);
+        fieldHeight_ = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    }
+    if (row != rowHeight_) SendMessageW(hwnd_, CB_SETITEMHEIGHT, 0, row);
+    rowHeight_ = row;
+}
+
+void ComboBox::FontChanged() {
+    if (drawn_) SetRowHeights();
+}
+
+// As ComboBoxEx draws an entry without an image: the text alone, 6 pixels
+// in, on the highlight when chosen.
+bool ComboBox::HandleDrawItem(const DRAWITEMSTRUCT& di) {
+    if (!drawn_) return false;
+    if (di.hwndItem != hwnd_) {
+        COMBOBOXINFO info{sizeof(info)};
+        if (!GetComboBoxInfo(hwnd_, &info) || di.hwndItem != info.hwndList) return false;
+    }
+    const std::wstring text = static_cast<int>(di.itemID) >= 0 ? Item(static_cast<int>(di.itemID)) : L"";
+    SIZE size{};
+    GetTextExtentPoint32W(di.hDC, text.c_str(), static_cast<int>(text.size()), &size);
+    const int x = 6;
+    if (di.itemAction & (ODA_SELECT | ODA_DRAWENTIRE)) {
+        const bool chosen = (di.itemState & ODS_SELECTED) != 0;
+        const COLORREF bk = SetBkColor(di.hDC, GetSysColor(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const COLORREF fg = SetTextColor(di.hDC, GetSysColor((di.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                                             : chosen                      ? COLOR_HIGHLIGHTTEXT
+                                                                                           : COLOR_WINDOWTEXT));
+        const int y = di.rcItem.top + (di.rcItem.bottom - di.rcItem.top - size.cy) / 2;
+        RECT r{x, di.rcItem.top + 1, x + size.cx, di.rcItem.bottom - 1};
+        ExtTextOutW(di.hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &r, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        SetBkColor(di.hDC, bk);
+        SetTextColor(di.hDC, fg);
+    }
+    if (di.itemAction & ODA_FOCUS) {
+        RECT r{x - 1, di.rcItem.top, x - 1 + size.cx + 2, di.rcItem.bottom};
+        DrawFocusRect(di.hDC, &r);
+    }
+    return true;
+}
+
 void ComboBox::SetBounds(int left, int top, int width, int height) {
+    if (plain_) {
+        // In one move: a plain box keeps its field's height, and the height
+        // asked for beyond it is the list's room.
+        Control::SetBounds(left, top, width, Height() + Scale(kDropHeight));
+        // The window kept its field's height: the bounds follow it, also
+        // when its size did not change and no size message came.
+        RECT r{};
+        GetWindowRect(hwnd_, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
+        bounds_ = r;
+        return;
+    }
     Control::SetBounds(left, top, width, height);
     SetDropHeight();
 }

@@ -141,11 +141,22 @@ protected:
     RECT AlignRect() const override;
 };
 
+// What a combo box is made as.
+enum class ComboKind {
+    Editable,  // the user may type (ComboBoxEx)
+    Images,    // pick only, images before the entries (ComboBoxEx)
+    Plain,     // pick only, texts: the system's plain box, far quicker to fill with thousands of entries
+    // Pick only, texts, looking as an Images box without images does (the
+    // text set in, the rows as tall) but made as quickly as a plain box.
+    ImagesLook,
+};
+
 class ComboBox : public Control {
 public:
     // dropDownList: pick only (no typing). Without images, a pick-only box
-    // is a plain combo box, far quicker to fill with thousands of entries.
+    // is a plain combo box (ComboKind::Plain).
     explicit ComboBox(Control* parent, bool dropDownList = true, bool withImages = true);
+    ComboBox(Control* parent, ComboKind kind);
     void Clear();
     int Add(const std::wstring& item, int imageIndex = -1);
     void Insert(int index, const std::wstring& item, int imageIndex = -1);
@@ -169,13 +180,19 @@ public:
 protected:
     bool HandleCommand(WORD code) override;
     bool HandleNotify(NMHDR*, LRESULT&) override { return false; }
+    bool HandleDrawItem(const DRAWITEMSTRUCT& di) override;
+    void FontChanged() override;
 
 private:
     static constexpr int kDropHeight = 240;  // the open list's room at 96 DPI
-    void SetDropHeight();
+    void SetDropHeight();  // ComboBoxEx only
+    void SetRowHeights();  // ImagesLook only
     LRESULT ListMessage(UINT msg, WPARAM wp, LPARAM lp) const;  // plain box only
     bool list_;
-    bool plain_;
+    bool plain_;   // a plain combo box (Plain, ImagesLook)
+    bool drawn_;   // its entries drawn here (ImagesLook)
+    int rowHeight_ = 0;    // ImagesLook: the rows' height set
+    int fieldHeight_ = 0;  // and the field's as the box then told it
     WNDPROC ownProc_ = nullptr;  // the plain box's class procedure
     ImageList* images_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dpi_fit.h"
+#include "pixels.h"
 #include "ui/controls.h"
 #include "ui/extras.h"
 #include "ui/mask_edit.h"
@@ -135,12 +136,26 @@ TEST_F(ControlsTest, MemoLinesRoundTrip) {
     EXPECT_EQ(memo->Lines().back(), L"四");
 }
 
-// A pick-only box with images (ComboBoxEx) and without (a plain combo box)
-// keep, pick and replace their entries alike.
+// The pick-only kinds of combo box, for tests that hold for each.
+struct PickKind {
+    ui::ComboKind kind;
+    const char* name;
+    bool comboBoxEx;  // the combo box is inside a ComboBoxEx window
+};
+constexpr PickKind kPickKinds[] = {{ui::ComboKind::Images, "with images", true},
+                                   {ui::ComboKind::Plain, "plain", false},
+                                   {ui::ComboKind::ImagesLook, "plain, drawn as with images", false}};
+
+HWND InnerCombo(const ui::ComboBox& c, bool comboBoxEx) {
+    return comboBoxEx ? reinterpret_cast<HWND>(SendMessageW(c.Handle(), CBEM_GETCOMBOCONTROL, 0, 0)) : c.Handle();
+}
+
+// A pick-only box with images (ComboBoxEx) and without (a plain combo box,
+// drawn by the system or here) keep, pick and replace their entries alike.
 TEST_F(ControlsTest, ComboBoxItemsSelectionAndUserChange) {
-    for (bool withImages : {true, false}) {
-        SCOPED_TRACE(withImages ? "with images" : "plain");
-        auto* combo = new ui::ComboBox(&form, true, withImages);
+    for (const PickKind& k : kPickKinds) {
+        SCOPED_TRACE(k.name);
+        auto* combo = new ui::ComboBox(&form, k.kind);
         for (auto* s : {L"应用", L"网页", L"目录"}) combo->Add(s);
         EXPECT_EQ(combo->Count(), 3);
         EXPECT_EQ(combo->IndexOf(L"网页"), 1);
@@ -170,6 +185,59 @@ TEST_F(ControlsTest, ComboBoxItemsSelectionAndUserChange) {
     editable->Add(L"a");
     editable->SetText(L"自由文本");
     EXPECT_EQ(editable->Text(), L"自由文本");
+}
+
+// A pick-only box of texts drawn here looks as a ComboBoxEx box without
+// images does, pixel for pixel: its field (also with the focus) and its list
+// with an entry chosen, in the default font and a larger one.
+TEST_F(ControlsTest, ComboBoxDrawnAsWithImagesLooksAsComboBoxEx) {
+    form.SetBounds(100, 100, 320, 240);
+    form.Show();
+    ui::Font large = ui::DefaultFont();
+    large.size = 16;
+    for (const ui::Font& font : {ui::DefaultFont(), large}) {
+        SCOPED_TRACE(font.size);
+        struct Picture {
+            const char* what;
+            int width = 0, height = 0;
+            std::vector<DWORD> px;
+        };
+        auto picturesOf = [&](ui::ComboKind kind, bool comboBoxEx) {
+            auto* box = new ui::ComboBox(&form, kind);
+            box->SetFont(font);
+            box->SetBounds(10, 10, 120, 24);
+            for (auto* s : {L"所以分类", L"应用", L"网页", L"目录"}) box->Add(s);
+            box->SetItemIndex(2);
+            Pump();
+            HWND inner = InnerCombo(*box, comboBoxEx);
+            COMBOBOXINFO info{sizeof(info)};
+            EXPECT_TRUE(GetComboBoxInfo(inner, &info));
+            std::vector<Picture> out(3);
+            out[0].what = "field";
+            out[0].px = vtest::PrintedClient(inner, out[0].width, out[0].height);
+            out[1].what = "list";
+            out[1].px = vtest::PrintedClient(info.hwndList, out[1].width, out[1].height);
+            // The focus as the box hears of it, whatever window is active.
+            SendMessageW(inner, WM_SETFOCUS, 0, 0);
+            out[2].what = "field with the focus";
+            out[2].px = vtest::PrintedClient(inner, out[2].width, out[2].height);
+            SendMessageW(inner, WM_KILLFOCUS, 0, 0);
+            delete box;
+            return out;
+        };
+        const std::vector<Picture> ex = picturesOf(ui::ComboKind::Images, true);
+        const std::vector<Picture> drawn = picturesOf(ui::ComboKind::ImagesLook, false);
+        for (size_t i = 0; i < ex.size(); ++i) {
+            SCOPED_TRACE(ex[i].what);
+            ASSERT_EQ(drawn[i].width, ex[i].width);
+            ASSERT_EQ(drawn[i].height, ex[i].height);
+            ASSERT_FALSE(ex[i].px.empty());
+            size_t differ = 0, first = 0;
+            for (size_t p = 0; p < ex[i].px.size(); ++p)
+                if (drawn[i].px[p] != ex[i].px[p] && differ++ == 0) first = p;
+            EXPECT_EQ(differ, 0u) << "first at x " << first % ex[i].width << ", y " << first / ex[i].width;
+        }
+    }
 }
 
 TEST_F(ControlsTest, TrackBarReportsEachNewPositionOnce) {
@@ -440,15 +508,14 @@ TEST_F(MaskEditTest, TypingFillsPlacesOverTheFixedCharactersAndDeletingBlanksThe
 // its one-line height by SetBounds (as every dialog does).
 TEST_F(ControlsTest, ComboBoxArrowClickOpensAListOfSeveralEntries) {
     form.SetBounds(100, 100, 320, 240);
-    for (bool withImages : {true, false}) {
-        SCOPED_TRACE(withImages ? "with images" : "plain");
-        auto* combo = new ui::ComboBox(&form, true, withImages);
+    for (const PickKind& k : kPickKinds) {
+        SCOPED_TRACE(k.name);
+        auto* combo = new ui::ComboBox(&form, k.kind);
         combo->SetBounds(10, 10, 200, 24);
         for (int i = 0; i < 8; ++i) combo->Add(L"列表" + std::to_wstring(i));
         form.Show();
         Pump();
-        HWND inner = withImages ? reinterpret_cast<HWND>(SendMessageW(combo->Handle(), CBEM_GETCOMBOCONTROL, 0, 0))
-                                : combo->Handle();
+        HWND inner = InnerCombo(*combo, k.comboBoxEx);
         ASSERT_NE(inner, nullptr);
         COMBOBOXINFO info{sizeof(info)};
         ASSERT_TRUE(GetComboBoxInfo(inner, &info));
