@@ -26,6 +26,9 @@ ItemView::ItemView(ItemStore& store, ItemViewParts parts, ItemViewWiring wiring)
     }
     lookups.fromType = wiring_.iconFromType ? wiring_.iconFromType
                                             : [](const std::wstring& ext) { return rt::IconComesFromType(ext); };
+    lookups.showsTypeIcon = wiring_.showsTypeIcon
+                                ? wiring_.showsTypeIcon
+                                : [](const std::wstring& path) { return rt::ProgramShowsTypeIcon(path); };
     icons_ = std::make_unique<IconCache>(std::move(lookups), Files());
     goneCheck_ = std::make_unique<GoneItemCheck>(wiring_.files);
     switch_ = std::make_unique<ListSwitch>();

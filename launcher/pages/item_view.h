@@ -55,6 +55,8 @@ struct ItemViewWiring {
     std::function<int(const std::wstring& ext)> typeIconLookup;
     // Whether a type's files all show its icon; empty: the registry's word.
     std::function<bool(const std::wstring& ext)> iconFromType;
+    // Whether a program file has no icon of its own; empty: the file's word.
+    std::function<bool(const std::wstring& path)> showsTypeIcon;
     // Lets waiting messages through during the whole-category fill; empty:
     // the application's pump.
     std::function<void()> pumpMessages;

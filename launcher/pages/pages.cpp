@@ -390,8 +390,10 @@ std::wstring IconCache::TypeOf(const std::wstring& path) {
     if (d == fromType_.end()) d = fromType_.emplace(key, lookups_.fromType(ext)).first;
     // The shell gives a missing file no icon, and a folder named like a file
     // a folder's.
-    if (!d->second || files_->PathKind(path) != 1) return {};
-    return key;
+    if (!d->second && !lookups_.showsTypeIcon) return {};
+    if (files_->PathKind(path) != 1) return {};
+    if (d->second) return key;
+    return lookups_.showsTypeIcon(path) ? key : std::wstring();
 }
 
 }  // namespace vr::pages

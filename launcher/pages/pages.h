@@ -169,6 +169,9 @@ struct IconLookups {
     // every file is looked up on its own.
     std::function<bool(const std::wstring& ext)> fromType;
     std::function<int(const std::wstring& ext)> type;
+    // Whether an existing file of a type whose files have icons of their
+    // own has none and shows its type's; empty: never.
+    std::function<bool(const std::wstring& path)> showsTypeIcon;
 };
 
 // Image indexes of paths, looked up once per path (ignoring case); an

@@ -44,6 +44,11 @@ bool ShellMissesOwnIcon(const std::wstring& path) {
     return lstrcmpiW(given, own) != 0;
 }
 
+bool ProgramShowsTypeIcon(const std::wstring& path) {
+    if (!SameText(ExtractFileExt(path), L".exe")) return false;
+    return ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0) == 0;
+}
+
 int OwnSystemIconIndex(const std::wstring& path) {
     if (!ShellMissesOwnIcon(path)) return -1;
     // Taken by its ordinal: every shell32 has ordinal 72 (wide on NT), while

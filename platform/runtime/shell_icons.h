@@ -27,5 +27,9 @@ struct FileTypeKeys {
 // icon files and the like, for a type whose registered icon is taken from
 // each file (DefaultIcon "%1", an icon handler), and for no extension.
 bool IconComesFromType(const std::wstring& ext, const FileTypeKeys& keys = {});
+// True for a program file (.exe) with no icon of its own: the shell shows
+// it with the program type's icon, so one look-up serves all such files.
+// Counting its icons reads the file far faster than the shell's look-up.
+bool ProgramShowsTypeIcon(const std::wstring& path);
 
 }  // namespace rt

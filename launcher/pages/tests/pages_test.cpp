@@ -301,6 +301,9 @@ TEST_F(PagesTest, IconCacheLooksATypesIconUpOncePerType) {
     WriteFile(folder_ + L"one.txt", L"x");
     WriteFile(folder_ + L"two.TXT", L"x");
     WriteFile(folder_ + L"three.doc", L"x");
+    WriteFile(folder_ + L"real.exe", L"x");
+    WriteFile(folder_ + L"plain.exe", L"x");
+    WriteFile(folder_ + L"bare.EXE", L"x");
     ASSERT_TRUE(rt::ForceDirectories(folder_ + L"folder.txt"));
     std::vector<std::wstring> files, types, asked;
     IconLookups lookups;
@@ -310,12 +313,14 @@ TEST_F(PagesTest, IconCacheLooksATypesIconUpOncePerType) {
     };
     lookups.type = [&](const std::wstring& ext) {
         types.push_back(ext);
-        return ext == L".doc" ? 7 : 5;
+        return ext == L".doc" ? 7 : rt::SameText(ext, L".exe") ? 9 : 5;
     };
     lookups.fromType = [&](const std::wstring& ext) {
         asked.push_back(ext);
         return !rt::SameText(ext, L".exe");
     };
+    // Programs without icons of their own (the file's word, here its name).
+    lookups.showsTypeIcon = [&](const std::wstring& p) { return p.find(L"real") == std::wstring::npos; };
     IconCache cache(lookups, files_);
     const struct {
         std::wstring path;
@@ -325,15 +330,19 @@ TEST_F(PagesTest, IconCacheLooksATypesIconUpOncePerType) {
         {folder_ + L"two.TXT", 5},
         {folder_ + L"three.doc", 7},
         {folder_ + L"real.exe", 101},       // its own icon
-        {folder_ + L"missing.txt", 102},    // the shell's answer for a file that is not there
-        {folder_ + L"folder.txt", 103},     // a folder's icon
+        {folder_ + L"plain.exe", 9},        // no icon of its own: the type's
+        {folder_ + L"bare.EXE", 9},         // the same type, no second look-up
+        {folder_ + L"gone.exe", 102},       // the shell's answer for a program that is not there
+        {folder_ + L"missing.txt", 103},    // the shell's answer for a file that is not there
+        {folder_ + L"folder.txt", 104},     // a folder's icon
         {folder_ + L"ONE.TXT", 5},          // the same file: cached
     };
     for (const auto& c : cases) EXPECT_EQ(cache.IndexOf(c.path), c.index) << c.path;
-    EXPECT_EQ(types, (std::vector<std::wstring>{L".txt", L".doc"}));
-    EXPECT_EQ(files, (std::vector<std::wstring>{folder_ + L"real.exe", folder_ + L"missing.txt", folder_ + L"folder.txt"}));
+    EXPECT_EQ(types, (std::vector<std::wstring>{L".txt", L".doc", L".exe"}));
+    EXPECT_EQ(files, (std::vector<std::wstring>{folder_ + L"real.exe", folder_ + L"gone.exe", folder_ + L"missing.txt",
+                                                folder_ + L"folder.txt"}));
     EXPECT_EQ(asked.size(), 3u) << "the registry is asked once per extension";
-    EXPECT_EQ(cache.Lookups(), 5u);
+    EXPECT_EQ(cache.Lookups(), 7u);
 }
 
 }  // namespace

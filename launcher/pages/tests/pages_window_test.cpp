@@ -424,22 +424,24 @@ TEST_F(PagesWindowTest, AProgramItemShowsTheProgramsOwnIcon) {
 
 // Files of a type that shows one icon for all are not asked one by one; each
 // row still shows what the shell gives that file: a text file, a help file
-// (its type's own icon) and a program (its own icon, not its type's).
+// (its type's own icon), a program (its own icon, not its type's) and
+// programs without icons of their own (the type's, looked up once).
 TEST_F(PagesWindowTest, EachRowShowsTheIconTheShellGivesItsFile) {
     const std::wstring program = dir_ + L"探针.exe";
     ASSERT_TRUE(CopyFileW((rt::ProgramFolder() + L"icon_probe.exe").c_str(), program.c_str(), FALSE));
-    const std::vector<std::wstring> paths = {folder_.Touch(L"甲.txt"), folder_.Touch(L"乙.TXT"),
-                                             folder_.Touch(L"帮助.chm"), program};
+    const std::vector<std::wstring> paths = {folder_.Touch(L"甲.txt"),   folder_.Touch(L"乙.TXT"),
+                                             folder_.Touch(L"帮助.chm"), program,
+                                             folder_.Touch(L"空.exe"),   folder_.Touch(L"无图标.EXE")};
     std::wstring lists = L"[Application]\r\n文件=文件\r\n[文件]\r\n";
     for (size_t i = 0; i < paths.size(); ++i) lists += L"f" + std::to_wstring(i) + L"=" + paths[i] + L"\r\n";
     Open(lists);
     view_->OpenList(L"文件");
-    ASSERT_EQ(list_->Count(), 4);
+    ASSERT_EQ(list_->Count(), 6);
     UpdateWindow(list_->Handle());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list_->Row(i).image, ui::SystemIconIndex(paths[i])) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list_->Row(i).image, ui::SystemIconIndex(paths[i])) << i;
     EXPECT_NE(list_->Row(2).image, list_->Row(0).image) << "the help file's type has an icon of its own";
     EXPECT_NE(list_->Row(3).image, ui::TypeIconIndex(L".exe")) << "the program shows its own icon";
-    EXPECT_EQ(view_->Icons().Lookups(), 3u) << "the two text files share one look-up";
+    EXPECT_EQ(view_->Icons().Lookups(), 4u) << "the text files share one look-up, the programs without icons another";
 }
 
 // Through the view's seams: rows of one type share one look-up of the type;
@@ -455,6 +457,8 @@ TEST_F(PagesWindowTest, RowsOfOneTypeShareOneLookUp) {
             types.push_back(ext);
             return 1;
         };
+        // app.exe stands for a program with icons of its own.
+        w.showsTypeIcon = [](const std::wstring&) { return false; };
     };
     std::wstring lists = L"[Application]\r\n文件=文件\r\n[文件]\r\n";
     for (int i = 0; i < 5; ++i) lists += L"t" + std::to_wstring(i) + L"=" + folder_.Touch(L"t" + std::to_wstring(i) + L".txt") + L"\r\n";
