@@ -17,7 +17,7 @@ void Put(std::string& b, size_t at, uint64_t v, int size) {
     for (int i = 0; i < size; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-struct Spec {
+struct ImageShape {
     bool plus = false;  // PE32+ (64-bit)
     std::vector<std::string> imports, delayed;
     bool delayByAddress = false;  // old-style delay-load table
@@ -25,7 +25,7 @@ struct Spec {
 
 // A one-section image: import descriptors, then delay descriptors, then the
 // names, all in the section at kSectionVa.
-std::string Image(const Spec& s) {
+std::string Image(const ImageShape& s) {
     std::string b;
     b += "MZ";
     Put(b, 0x3C, 0x40, 4);
@@ -88,7 +88,7 @@ TEST(PeImports, ReadsTheImportTableOfBothImageKinds) {
 
 TEST(PeImports, ReadsTheDelayLoadTableAfterTheImports) {
     for (bool byAddress : {false, true}) {
-        Spec s{false, {"KERNEL32.dll"}, {"sqlite3.dll", "zlib1.dll"}, byAddress};
+        ImageShape s{false, {"KERNEL32.dll"}, {"sqlite3.dll", "zlib1.dll"}, byAddress};
         auto names = pe::ImportedDlls(Image(s));
         ASSERT_TRUE(names) << "by address: " << byAddress;
         EXPECT_EQ(*names, (Names{"KERNEL32.dll", "sqlite3.dll", "zlib1.dll"})) << "by address: " << byAddress;

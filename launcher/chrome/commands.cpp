@@ -125,9 +125,9 @@ void BuildRibbon(ui::Ribbon& ribbon, const CommandTable& table, const std::vecto
         Update update(ribbon);
         for (const RibbonPageLayout& p : pages) {
             // As data: a page not in view is made when first shown.
-            std::vector<ui::RibbonGroupSpec> groups;
+            std::vector<ui::RibbonGroupContent> groups;
             for (const RibbonGroupLayout& g : p.groups) {
-                ui::RibbonGroupSpec& group = groups.emplace_back();
+                ui::RibbonGroupContent& group = groups.emplace_back();
                 group.caption = g.caption;
                 for (UINT id : g.ids) {
                     const Command* c = table.Find(id);

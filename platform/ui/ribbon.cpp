@@ -168,8 +168,8 @@ RibbonGroup* RibbonPage::Group(int i) const {
 }
 
 bool RibbonPage::Holds(UINT command) const {
-    for (const RibbonGroupSpec& g : pending_)
-        for (const RibbonButtonSpec& b : g.buttons)
+    for (const RibbonGroupContent& g : pending_)
+        for (const RibbonButtonContent& b : g.buttons)
             if (b.command == command) return true;
     return false;
 }
@@ -177,7 +177,7 @@ bool RibbonPage::Holds(UINT command) const {
 void RibbonPage::Make() {
     if (pending_.empty()) return;
     // Taken out first: the page is made once, whatever its making asks.
-    std::vector<RibbonGroupSpec> content = std::move(pending_);
+    std::vector<RibbonGroupContent> content = std::move(pending_);
     pending_.clear();
     // Laid out once at the end, as in an update; inside the caller's own
     // update its end does it.
@@ -188,10 +188,10 @@ void RibbonPage::Make() {
             explicit Update(Ribbon* ribbon) : r(ribbon) { r->BeginUpdate(); }
             ~Update() { --r->updating_; }
         } update(ribbon_);
-        for (RibbonGroupSpec& g : content) {
+        for (RibbonGroupContent& g : content) {
             RibbonGroup* group = AddGroup(g.caption);
             group->SetText(g.caption);  // also as the window's text, for tools that read it
-            for (RibbonButtonSpec& b : g.buttons) {
+            for (RibbonButtonContent& b : g.buttons) {
                 SpeedButton* button = group->AddButton(b.image, b.hint);
                 SetWindowLongPtrW(button->Handle(), GWLP_ID, static_cast<LONG_PTR>(b.command));
                 button->OnClick = std::move(b.onClick);
@@ -256,7 +256,7 @@ RibbonPage* Ribbon::AddPage(const std::wstring& caption) {
     return p;
 }
 
-RibbonPage* Ribbon::AddPage(const std::wstring& caption, std::vector<RibbonGroupSpec> content) {
+RibbonPage* Ribbon::AddPage(const std::wstring& caption, std::vector<RibbonGroupContent> content) {
     RibbonPage* p = AddPage(caption);
     p->pending_ = std::move(content);
     if (active_ == PageCount() - 1) p->Make();  // in view from the start

@@ -7,7 +7,7 @@
 // WM_COMMAND with that id (wParam, lParam 0) to the ribbon clicks it, and so
 // does the button's own BN_CLICKED notification to its parent.
 //
-// A page may be given its content as data (RibbonGroupSpec): its groups and
+// A page may be given its content as data (RibbonGroupContent): its groups and
 // buttons are then made when the page is first shown, or when anything asks
 // for them (its groups, a button by command id, all buttons, a WM_COMMAND
 // with a button's id), once; it lays out as one made at once.
@@ -56,15 +56,15 @@ private:
 };
 
 // A button of a page's content given as data.
-struct RibbonButtonSpec {
+struct RibbonButtonContent {
     UINT command = 0;  // its control id
     int image = -1;
     std::wstring hint;
     NotifyEvent onClick;
 };
-struct RibbonGroupSpec {
+struct RibbonGroupContent {
     std::wstring caption;  // also the group window's text
-    std::vector<RibbonButtonSpec> buttons;
+    std::vector<RibbonButtonContent> buttons;
 };
 
 class RibbonGroup : public Panel {
@@ -106,7 +106,7 @@ private:
     bool Holds(UINT command) const;
     Ribbon* ribbon_;
     std::vector<RibbonGroup*> groups_;
-    std::vector<RibbonGroupSpec> pending_;
+    std::vector<RibbonGroupContent> pending_;
 };
 
 // A button of the tab row's right end (image of SmallImages, hint, click).
@@ -131,7 +131,7 @@ public:
     RibbonPage* AddPage(const std::wstring& caption);
     // A page whose groups and buttons are made from `content` when first
     // needed; the first page, shown at once, is made at once.
-    RibbonPage* AddPage(const std::wstring& caption, std::vector<RibbonGroupSpec> content);
+    RibbonPage* AddPage(const std::wstring& caption, std::vector<RibbonGroupContent> content);
     // Between these the groups are not laid out at each added button; the
     // end lays every group out once.
     void BeginUpdate() { ++updating_; }

@@ -31,12 +31,12 @@ using namespace ui;
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonData {
     int image;
     const wchar_t* hint;
 };
 
-void AddGroup(RibbonPage* page, const wchar_t* caption, std::initializer_list<ButtonSpec> buttons,
+void AddGroup(RibbonPage* page, const wchar_t* caption, std::initializer_list<ButtonData> buttons,
               SkinStatusBar* status) {
     RibbonGroup* g = page->AddGroup(caption);
     for (const auto& b : buttons) {

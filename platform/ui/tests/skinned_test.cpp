@@ -593,13 +593,13 @@ ui::Ribbon* LateRibbon(ui::Control* parent, std::vector<std::wstring>* clicked =
     r->BeginUpdate();
     int n = 0;
     for (int p = 0; p < 3; ++p) {
-        std::vector<ui::RibbonGroupSpec> groups;
+        std::vector<ui::RibbonGroupContent> groups;
         for (const LateGroupRow& g : kLateGroups) {
             if (g.page != p) continue;
-            ui::RibbonGroupSpec& spec = groups.emplace_back();
-            spec.caption = g.caption;
+            ui::RibbonGroupContent& content = groups.emplace_back();
+            content.caption = g.caption;
             for (int b = 0; b < g.buttons; ++b, ++n)
-                spec.buttons.push_back({kFirstLateId + n, n % 3, LateHint(n), [clicked, n](ui::Control&) {
+                content.buttons.push_back({kFirstLateId + n, n % 3, LateHint(n), [clicked, n](ui::Control&) {
                                             if (clicked) clicked->push_back(LateHint(n));
                                         }});
         }
